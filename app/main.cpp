@@ -1,0 +1,6 @@
+#include <QApplication>
+
+int main(int argc, char** argv) {
+  QApplication App(argc, argv);
+  return 0;
+}
