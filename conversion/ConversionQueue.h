@@ -1,0 +1,91 @@
+#pragma once
+// One conversion run: every item with a profile becomes one task of the converter, all tasks
+// start together, each task's progress and end are reported per item, and the video output hook
+// draws each item's watermark. The desktop program's media list and mevrano-cli both run their
+// conversions through this class, so the queueing rules exist once.
+//
+// All calls and all reports happen on the UI thread (the dispatcher's), except the hook, which
+// runs on the conversion threads; the task table is locked for it.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "conversion/MediaItemData.h"
+#include "conversion/TaskOptions.h"
+#include "conversion/WaterMarkPainter.h"
+
+class TFFEncoder;
+
+// Item state codes of the rows.
+enum : int {
+  csFinished = 0,
+  csConverting = 1,
+  csPaused = 2,
+  csResumed = 3,
+  csStopped = 4,
+  csStopping = 5,
+};
+// The state texts the rows show for the codes; empty for an unknown code.
+std::string StateText(int Code);
+
+struct TQueueEvents {
+  // One line for the operation log.
+  std::function<void(const std::string&)> Log;
+  // The item's row shows state Code with Percent (SetState).
+  std::function<void(TMediaItemData&, int Code, int Percent)> State;
+  // A task ended: Finished (ran to its end), Failed with the converter's ErrorText, or stopped.
+  std::function<void(TMediaItemData&, bool Finished, bool Failed, const std::string& ErrorText)>
+      TaskEnded;
+  // Progress with the converter's raw figures (for displays that show speed and time left).
+  std::function<void(TMediaItemData&, int64_t CurrentUs, int64_t TotalUs)> Progress;
+  // The run is over (also at once when no task was accepted).
+  std::function<void()> RunEnded;
+};
+
+class TConversionQueue {
+ public:
+  TConversionQueue(TFFEncoder& Encoder, TQueueEvents Events);
+  ~TConversionQueue();
+
+  // Builds the item's options (output first, then input) and queues one task. Items without a
+  // profile are passed over silently (false). A refusal of the converter is logged framed by
+  // empty lines, and the item stays as it was (false).
+  bool QueueItem(TMediaItemData& Item, const TTaskOptionsEnv& Env);
+  // Starts every queued task at once (or at most MaxAtOnce when > 0). Returns false when the
+  // converter still has a run going (nothing started). A run with no task ends at once.
+  bool StartTasks(int MaxAtOnce = 0);
+  // Code 2 pauses, any other resumes; every item still in the run gets that state.
+  void PauseResumeAll(int Code);
+  // Stops every task and waits for them (reports keep arriving meanwhile); every item still in
+  // the run shows "stopped". The end-of-run report still follows.
+  void StopAll();
+
+  bool Converting() const { return FConverting; }
+  // Tasks accepted and not yet finished.
+  size_t TaskCount() const;
+  // The message of a refused start: a run is still going.
+  static const char* BusyText();
+
+ private:
+  struct TTask {
+    TMediaItemData* Item = nullptr;
+    std::unique_ptr<TWaterMarkPainter> Painter;
+  };
+  TMediaItemData* ItemOf(int TaskIndex) const;
+  void OnProgress(int TaskIndex, int64_t Current, int64_t Total);
+  void OnTerminate(int TaskIndex, bool Finished, bool Failed, const std::string& ErrorText);
+  void EndRun();
+
+  TFFEncoder& FEncoder;
+  TQueueEvents FEvents;
+  mutable std::mutex FTasksLock;
+  std::map<int, TTask> FTasks;
+  std::set<std::string> FClaimedNames;
+  bool FConverting = false;
+};

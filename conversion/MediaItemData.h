@@ -1,0 +1,76 @@
+#pragma once
+// The data side of one media item of the list: the facts probed from its file, the profile
+// applied to it, the codec choices the parameter pages pick, and its estimated output size.
+// The desktop program's item row derives from TMediaItemData (so the queue's reports, which
+// carry a TMediaItemData&, lead straight back to the row); mevrano-cli uses it as it is.
+
+#include <cstdint>
+#include <string>
+
+#include "catalogue/EntyMediaInfo.h"
+#include "catalogue/EntyProfile.h"
+
+class TFFDecoder;
+
+class TMediaItemData {
+ public:
+  TMediaItemData() = default;
+  virtual ~TMediaItemData() = default;
+  TMediaItemData(const TMediaItemData&) = delete;
+  TMediaItemData& operator=(const TMediaItemData&) = delete;
+
+  // The item itself. Its address stays the same for the object's life (the hub holds it).
+  TMediaInfo& Info() { return FInfo; }
+  const TMediaInfo& Info() const { return FInfo; }
+
+  // Fills the source facts from a prober that has the file open: InfoText, FilePath, FileName,
+  // Duration ("hh:mm:ss"), FormatName, FileSize (both keep the blank after the colon), and
+  // SourceFrameSize when the file has video. Keeps the prober's duration for the estimate.
+  void LoadMedia(TFFDecoder& Decoder);
+  // The same from the prober's facts directly (what LoadMedia reads from the prober).
+  void LoadFacts(const std::string& FilePath, const std::string& InfoText, int64_t DurationUs,
+                 bool HasVideo);
+
+  // Gives the item profile P (the catalogue's rule of applying a profile) and remembers the
+  // codec choices examined last: the matching one, or P's last one when none matched.
+  void ApplyProfile(const TProfile* P);
+
+  // The estimate of the output size in bytes; resolves "default" bit rates first (from the
+  // choices remembered by ApplyProfile), which is why it changes the item.
+  int64_t RefreshSize();
+  // RefreshSize as the row shows it (TPFTools::SizeText; empty below 1 KB).
+  std::string RefreshSizeText();
+
+  // The prober's duration in microseconds (-1: unknown).
+  int64_t SourceDuration() const { return FDurationUs; }
+  const TVideoCodc* VideoCodecEntry() const { return FVideoCodecEntry; }
+  const TAudioCodc* AudioCodecEntry() const { return FAudioCodecEntry; }
+
+ private:
+  TMediaInfo FInfo;
+  int64_t FDurationUs = -1;
+  const TVideoCodc* FVideoCodecEntry = nullptr;
+  const TAudioCodc* FAudioCodecEntry = nullptr;
+};
+
+// The rules the row and the list read out of the probe's texts.
+
+// The source frame size: the third field (index 2) of the text after the first ": Video: " up to
+// the line end, fields split at commas and blanks (not inside double quotes); empty without one.
+std::string SourceFrameSizeFromInfo(const std::string& InfoText);
+// The extension the row shows: FileName from its last dot on, every "." removed.
+std::string ExtensionText(const std::string& FileName);
+// The row's length text: the first eight characters of the time text (00:00:00 when unknown).
+std::string LengthText(int64_t DurationUs);
+// The estimate itself: (video kB/s + audio kB/s) * seconds * 1024, with V = number before "K" of
+// VideoBitrate div 8 (0 when empty), A = the same of AudioBitrate (192 when not a number) div 8,
+// and the seconds from the trim record (applied, positive length) or the source duration.
+int64_t EstimateOutputBytes(const TMediaInfo& Item, int64_t DurationUs);
+
+// The parameter pages' codec picks: the first of the profile's choices named Name becomes the
+// item's, and its values are copied into the item as when a profile is applied. False (and the
+// item unchanged) when the item has no profile or no choice has that name.
+bool PickVideoCodec(TMediaInfo& Item, const std::string& Name);
+bool PickAudioCodec(TMediaInfo& Item, const std::string& Name);
+// The volume list's rule: the number left after removing every "%", 100 when none.
+int VolumeFromText(const std::string& Text);

@@ -1,0 +1,41 @@
+#pragma once
+// Turns a media item into the converter's two option records: what is read from the source
+// (TInputOptions) and how the output is made (TOutputOptions). The item rows of the desktop
+// program and mevrano-cli both call these, so a rule about options lives only here.
+
+#include <functional>
+#include <string>
+
+#include "catalogue/EntyMediaInfo.h"
+#include "engine/FFOptions.h"
+
+// What the assembly needs besides the item itself.
+struct TTaskOptionsEnv {
+  // The hub's OutputPath: the folder the output goes to.
+  std::string OutputPath;
+  // Four random letters for the output name; empty: TPFTools::RandomName4.
+  std::function<std::string()> RandomLetters;
+  // Whether an output of that full name may be written without replacing anything; empty: no
+  // file or folder of that name exists. The queue widens it to names earlier tasks of the same
+  // run have claimed.
+  std::function<bool(const std::string&)> NameIsFree;
+  // One line for the operation log (the crop that cannot be computed); may be empty.
+  std::function<void(const std::string&)> Log;
+};
+
+TInputOptions BuildInputOptions(const TMediaInfo& Item);
+TOutputOptions BuildOutputOptions(const TMediaInfo& Item, const TTaskOptionsEnv& Env);
+
+// The pieces of the assembly that other code reads the same way.
+
+// The number before the first capital "K" times 1000, or Fallback * 1000 when there is no
+// number there ("768K" -> 768000; "768k", "1.5M", "default" -> Fallback * 1000).
+int BitsPerSecFromText(const std::string& Text, int FallbackKbit);
+// Splits "WxH" at the letter x into two integers; false when either part is not one.
+bool SplitFrameSize(const std::string& Text, int& Width, int& Height);
+// Crop margin in pixels: Trunc(Pixels * Percent / 100) rounded down to an even count.
+int CropPixels(int Pixels, long double Percent);
+// The output name for a source: Folder + "/" + source name with extension + "_(new)_" + Letters
+// + Ext (Ext with its dot).
+std::string OutputFileName(const std::string& Folder, const std::string& SourcePath,
+                           const std::string& Letters, const std::string& Ext);

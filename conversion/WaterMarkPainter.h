@@ -1,0 +1,47 @@
+#pragma once
+// Draws an item's text watermark into the pictures of its converted video. The converter hands
+// every picture about to be encoded to the video output hook as 24-bit RGB; one painter per task
+// draws the text there with QPainter. It runs on the conversion thread (QGuiApplication must
+// exist for the fonts).
+
+#include <QFont>
+#include <QColor>
+#include <QString>
+#include <cstdint>
+
+#include "catalogue/EntyWaterMarkEft.h"
+
+// The part of a picture a paint changed (empty: nothing), so the converter copies back only it.
+struct TPaintedRect {
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+  bool Empty() const { return Width <= 0 || Height <= 0; }
+};
+
+class TWaterMarkPainter {
+ public:
+  // Takes what it needs from the record now, so later edits of the item do not reach a running
+  // task. The record's font is used when it has a name and a size; otherwise white 18-point bold
+  // "Tahoma".
+  explicit TWaterMarkPainter(const TWarterMarkEft& Record);
+
+  // Draws the text onto a 24-bit RGB picture (Stride bytes per line) with its top-left corner at
+  // the record's percentages of this picture's own size, with no background. Only the text's
+  // pixels change; text beyond the edges is clipped. Every picture gets it, the first too.
+  TPaintedRect Paint(uint8_t* Rgb, int Width, int Height, int Stride) const;
+
+  const QFont& Font() const { return FFont; }
+  QColor Color() const { return FColor; }
+  // Top-left corner of the text on a picture of that size.
+  static int TextLeft(int Width, long double LeftPercent);
+  static int TextTop(int Height, long double TopPercent);
+
+ private:
+  QString FText;
+  long double FLeftPercent = 0;
+  long double FTopPercent = 0;
+  QFont FFont;
+  QColor FColor;
+};
