@@ -1,0 +1,35 @@
+#pragma once
+// One audio codec choice of a profile: its encoder, its settings and their choice lists.
+
+#include <string>
+
+#include "catalogue/CommaText.h"
+
+class TAudioCodc {
+ public:
+  TOptStringList SampleRateItems;
+  TOptStringList BitrateItems;
+  TOptStringList ChannelItems;
+  TOptStringList ChannelData;
+  TOptStringList CbrOrVbrItems;
+  TOptStringList VbrQualityItems;
+  std::string Name;
+  std::string Codec;
+  std::string SampleRate;
+  std::string DefaultSampleRate;
+  std::string Bitrate;
+  std::string DefaultBitrate;
+  std::string Channels;
+  std::string DefaultChannels;
+  std::string CbrOrVbr;  // never filled by the loader
+  std::string DefaultCbrOrVbr;
+  std::string VbrQuality;  // never filled by the loader
+  std::string DefaultVbrQuality;
+
+  // Each setter makes new lists from comma texts, replacing any lists held before.
+  void SetSampleRateList(const std::string& Items);
+  void SetBitrateList(const std::string& Items);
+  void SetChannelLists(const std::string& Items, const std::string& Data);
+  void SetCbrOrVbrList(const std::string& Items);
+  void SetVbrQualityList(const std::string& Items);
+};

@@ -1,0 +1,62 @@
+#pragma once
+// One media item of the list: the facts of its source file and its conversion settings.
+
+#include <memory>
+#include <string>
+
+#include "catalogue/EntyAudioCodc.h"
+#include "catalogue/EntyCropEft.h"
+#include "catalogue/EntyDurationEft.h"
+#include "catalogue/EntyMetadata.h"
+#include "catalogue/EntyProfile.h"
+#include "catalogue/EntyVideoCodc.h"
+#include "catalogue/EntyWaterMarkEft.h"
+
+// Settings are texts in the form the profile files give them (frame sizes "WxH" or "ignore_me",
+// bit rates "NNNK" or "default", extensions without the dot); they become numbers only when the
+// task options are built. Catalogue objects are referred to, never owned: the catalogue outlives
+// every item. The effect records belong to the item.
+class TMediaInfo {
+ public:
+  TMediaInfo() = default;
+  TMediaInfo(const TMediaInfo&) = delete;
+  TMediaInfo& operator=(const TMediaInfo&) = delete;
+
+  std::string ItemName;  // the item's key in the media list
+  std::string FileName;  // without folder
+  std::string FilePath;  // full path
+  std::string FileSize;
+  std::string FormatName;
+  std::string InfoText;         // the whole probe report
+  std::string SourceFrameSize;  // "WxH"
+  const TProfile* Profile = nullptr;  // not owned
+  std::string StartTime;        // "00:00:00"
+  std::string Duration;         // "00:00:00"
+  std::string OutputExt;        // without the dot
+  std::string VideoCodecId;
+  std::string FrameSize;
+  std::string VideoBitrate;
+  std::string Aspect;
+  std::string FrameRate;
+  std::string Zoom;
+  std::string AudioCodecId;
+  std::string AudioBitrate;
+  std::string SampleRate;
+  std::string Channels;
+  int Volume = 0;                    // percent
+  const TVideoCodc* VideoCodec = nullptr;  // not owned
+  const TAudioCodc* AudioCodec = nullptr;  // not owned
+  const TMetadata* Metadata = nullptr;  // the profile's, shared by all items using it
+  bool Stopping = false;
+  bool Converting = false;
+  std::unique_ptr<TDurationEft> DurationEft;      // owned; absent until first used
+  std::unique_ptr<TCropEft> CropEft;              // owned
+  std::unique_ptr<TWarterMarkEft> WaterMarkEft;   // owned
+};
+
+// Gives Info the profile P (the data side of the item's ApplyProfile): the profile, the default
+// video and audio codec choices' values (fields of a kind keep their values when the profile's
+// default names no choice of that kind), Volume 100 with an audio choice, the default extension
+// and the profile's metadata. Source facts, StartTime and effects are left alone.
+// A null P changes nothing.
+void ApplyProfileToMediaInfo(TMediaInfo& Info, const TProfile* P);

@@ -1,0 +1,3 @@
+#include "catalogue/EntyProfile.h"
+
+void TProfile::SetExtNames(const std::string& CommaText) { ExtNames = ParseCommaText(CommaText); }

@@ -1,0 +1,47 @@
+#pragma once
+// One video codec choice of a profile: its encoder, its settings and their choice lists.
+
+#include <string>
+
+#include "catalogue/CommaText.h"
+
+// Each setting has up to three parts: choice lists (captions, and for some settings the parallel
+// stored values), the value in use, and the codec file's default. The loader decides which parts
+// are filled; a list that was never set is absent.
+class TVideoCodc {
+ public:
+  TOptStringList SizeItems;
+  TOptStringList SizeData;
+  TOptStringList BitrateItems;
+  TOptStringList FrameRateItems;
+  TOptStringList FrameRateData;
+  TOptStringList ZoomItems;
+  TOptStringList ZoomData;
+  TOptStringList AspectItems;
+  TOptStringList AspectData;
+  TOptStringList LevelItems;
+  std::string Name;
+  std::string Codec;
+  std::string Size;
+  std::string DefaultSize;
+  std::string Bitrate;
+  std::string DefaultBitrate;
+  std::string FrameRate;
+  std::string DefaultFrameRate;
+  std::string Zoom;  // never filled by the loader
+  std::string DefaultZoom;
+  std::string Aspect;  // never filled by the loader
+  std::string DefaultAspect;
+  std::string Level;  // never filled by the loader
+  std::string DefaultLevel;
+  bool SameQuality = false;
+  bool Pass = false;
+
+  // Each setter makes new lists from comma texts, replacing any lists held before.
+  void SetSizeLists(const std::string& Items, const std::string& Data);
+  void SetBitrateList(const std::string& Items);
+  void SetFrameRateLists(const std::string& Items, const std::string& Data);
+  void SetZoomLists(const std::string& Items, const std::string& Data);
+  void SetAspectLists(const std::string& Items, const std::string& Data);
+  void SetLevelList(const std::string& Items);
+};
