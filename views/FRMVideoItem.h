@@ -1,0 +1,96 @@
+#pragma once
+// One row of the media list: a thumbnail and the facts of one media file, its chosen profile and
+// output size estimate, and its conversion state. The row is the item's TMediaItemData, so it owns
+// the item's TMediaInfo (Info()) and the queue's reports lead straight back to it; the list owns
+// the prober the row reads from and finds the row by its object name, the item's ItemName.
+
+#include <QFrame>
+#include <QImage>
+#include <string>
+
+#include "conversion/MediaItemData.h"
+
+class QLabel;
+class QProgressBar;
+class QToolButton;
+class TFFDecoder;
+class TVideoListFrm;
+
+class TVidoeItemFrm : public QFrame, public TMediaItemData {
+  Q_OBJECT
+
+ public:
+  // List: the media list the row reports presses and button clicks to (may be nullptr for a row
+  // shown on its own). Parent: the list's scroll box content.
+  TVidoeItemFrm(TVideoListFrm* List, QWidget* Parent);
+  ~TVidoeItemFrm() override;
+
+  // Fills the row from a prober that has the file open (not owned; kept for the item's lifetime).
+  void LoadMedia(TFFDecoder* Decoder);
+  // Gives the item the profile P (its default codec choices and extension) and shows it.
+  void ApplyProfile(const TProfile* P);
+  // Shows a conversion state (codes of TItemStateCode) with a percentage for the gauge.
+  void SetState(int Code, int Percent);
+  // Resolves "default" bit rates and shows the estimated output size.
+  void RefreshRow();
+  // Effects button: image 6 and "查看特效" when the item has effects, image 7 and "编辑特效" if not.
+  void SetEffectLook(bool HasEffect);
+
+  std::string ItemName() const { return Info().ItemName; }
+  TFFDecoder* Decoder() const { return FDecoder; }
+  const QImage& Thumbnail() const { return FThumbnail; }
+  // Where the thumbnail is drawn inside imgSlit (empty without a thumbnail).
+  QRect ThumbnailRect() const { return FThumbRect; }
+
+  // Lays the columns out under the heading's sections; NameWidth is the file name section's width.
+  void SetNameColumnWidth(int NameWidth);
+
+  // The form's controls (public for the list and for tests, as a form's are).
+  QFrame* spnlVideoItem = nullptr;
+  QToolButton* btnPopupEffect = nullptr;
+  QFrame* spnlImgBorder = nullptr;
+  QLabel* imgSlit = nullptr;
+  QLabel* lblSourceName = nullptr;
+  QProgressBar* sprgrsbrCvt = nullptr;
+  QLabel* lblExt = nullptr;
+  QLabel* lblLength = nullptr;
+  QLabel* imgProfile = nullptr;
+  QLabel* lblProfileName = nullptr;
+  QLabel* lblSize_C = nullptr;
+  QLabel* lblStatu = nullptr;
+  QToolButton* btnUp = nullptr;
+  QToolButton* btnDown = nullptr;
+  QToolButton* btnDel = nullptr;
+
+ public slots:
+  void btnDelClick();
+  void btnUpClick();
+  void btnDownClick();
+  void imgProfileClick();
+  void imgSlitClick();
+  void btnPopupEffectClick();
+
+ protected:
+  void enterEvent(QEnterEvent* Event) override;
+  void leaveEvent(QEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+ private:
+  void spnlVideoItemMouseEnter();
+  void spnlVideoItemMouseLeave();
+  void spnlVideoItemMouseDown(Qt::KeyboardModifiers Keys);
+  void DrawThumbnail();
+  void LayoutColumns();
+
+  TVideoListFrm* FList;
+  TFFDecoder* FDecoder = nullptr;
+  QImage FThumbnail;
+  QRect FThumbRect;
+  int FNameWidth = 150;
+};
+
+// Skin section of a row: "DRAGBAR" when selected, "COLHEADER" otherwise. The section is the
+// dynamic property "skinSection" of the row's panel spnlVideoItem, which the style sheet styles
+// (QFrame#spnlVideoItem[skinSection="DRAGBAR"] { ... }).
+void SetSelectedLook(TVidoeItemFrm* Row, bool Selected);
