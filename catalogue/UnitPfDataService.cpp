@@ -1,0 +1,412 @@
+#include "catalogue/UnitPfDataService.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlerror.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+void TXmlDocDeleter::operator()(_xmlDoc* Doc) const { xmlFreeDoc(Doc); }
+
+namespace {
+
+// Ends a load; caught in LoadCatalogue, which turns it into the false result and LastErrorText.
+class TLoadError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct TParserCtxtDeleter {
+  void operator()(xmlParserCtxt* Ctxt) const { xmlFreeParserCtxt(Ctxt); }
+};
+using TParserCtxtPtr = std::unique_ptr<xmlParserCtxt, TParserCtxtDeleter>;
+
+struct TXmlCharDeleter {
+  void operator()(xmlChar* Text) const { xmlFree(Text); }
+};
+using TXmlCharPtr = std::unique_ptr<xmlChar, TXmlCharDeleter>;
+
+const xmlChar* X(const char* S) { return reinterpret_cast<const xmlChar*>(S); }
+
+std::string Str(const xmlChar* S) { return S ? reinterpret_cast<const char*>(S) : std::string(); }
+
+// The catalogue files never need anything from outside themselves: external entities and DTDs
+// are refused while a catalogue file is parsed, so a file cannot make us read other files or the
+// network. The previous loader is put back afterwards.
+xmlParserInputPtr RefuseExternalEntity(const char* Url, const char*, xmlParserCtxtPtr Ctxt) {
+  if (Ctxt != nullptr && Ctxt->_private != nullptr) {
+    auto* First = static_cast<std::string*>(Ctxt->_private);
+    if (First->empty())
+      *First = "the external entity \"" + std::string(Url ? Url : "") + "\" is not loaded";
+  }
+  return nullptr;
+}
+
+class TEntityLoaderGuard {
+ public:
+  TEntityLoaderGuard() : FPrevious(xmlGetExternalEntityLoader()) {
+    xmlSetExternalEntityLoader(RefuseExternalEntity);
+  }
+  ~TEntityLoaderGuard() { xmlSetExternalEntityLoader(FPrevious); }
+  TEntityLoaderGuard(const TEntityLoaderGuard&) = delete;
+  TEntityLoaderGuard& operator=(const TEntityLoaderGuard&) = delete;
+
+ private:
+  xmlExternalEntityLoader FPrevious;
+};
+
+// Keeps the parser's first error (the later ones usually follow from it) instead of letting
+// libxml2 print it.
+void KeepFirstError(void* UserData, xmlErrorPtr Error) {
+  auto* Ctxt = static_cast<xmlParserCtxt*>(UserData);
+  if (Ctxt == nullptr || Ctxt->_private == nullptr || Error == nullptr) return;
+  if (Error->level == XML_ERR_WARNING) return;
+  auto* First = static_cast<std::string*>(Ctxt->_private);
+  if (!First->empty()) return;
+  std::string Message = Str(reinterpret_cast<const xmlChar*>(Error->message));
+  while (!Message.empty() && (Message.back() == '\n' || Message.back() == '\r'))
+    Message.pop_back();
+  *First = "line " + std::to_string(Error->line) + ": " + Message;
+}
+
+std::string LineOf(const xmlNode* Node) {
+  return "line " + std::to_string(xmlGetLineNo(Node));
+}
+
+// One parsed catalogue file with the reading operations the loader needs. Elements only count
+// as children: blank text between elements, comments and processing instructions are no entries.
+class TXmlFile {
+ public:
+  // Reads and parses FileName; the document goes to Keeper (the service's last document of
+  // that kind), which keeps it alive while the file's values are read.
+  TXmlFile(const std::string& FileName, TXmlDocPtr& Keeper) : FFileName(FileName) {
+    std::ifstream In(FileName, std::ios::binary);
+    if (!In) Fail("cannot be opened: " + std::string(std::strerror(errno)));
+    std::string Bytes((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+    if (In.bad()) Fail("cannot be read: " + std::string(std::strerror(errno)));
+    if (Bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+      Fail("is too large for a catalogue file");
+
+    TParserCtxtPtr Ctxt(xmlNewParserCtxt());
+    if (!Ctxt) Fail("no memory for the XML parser");
+    std::string FirstError;
+    Ctxt->_private = &FirstError;
+    Ctxt->sax->serror = KeepFirstError;
+    // No network, no DTD loading and no entity substitution: the files are plain data.
+    const int Options = XML_PARSE_NONET | XML_PARSE_NOWARNING;
+    TEntityLoaderGuard Guard;
+    xmlDocPtr Doc = xmlCtxtReadMemory(Ctxt.get(), Bytes.data(), static_cast<int>(Bytes.size()),
+                                      FileName.c_str(), nullptr, Options);
+    TXmlDocPtr Owned(Doc);
+    if (!Owned || !Ctxt->wellFormed) {
+      if (FirstError.empty()) {
+        const xmlError* Last = xmlCtxtGetLastError(Ctxt.get());
+        FirstError = Last && Last->message ? Str(X(Last->message)) : "not a well-formed XML file";
+        while (!FirstError.empty() && FirstError.back() == '\n') FirstError.pop_back();
+      }
+      Fail(FirstError);
+    }
+    FRoot = xmlDocGetRootElement(Owned.get());
+    if (FRoot == nullptr) Fail("has no root element");
+    Keeper = std::move(Owned);
+  }
+
+  const std::string& FileName() const { return FFileName; }
+  xmlNode* Root() const { return FRoot; }
+
+  [[noreturn]] void Fail(const std::string& Why) const {
+    throw TLoadError(FFileName + ": " + Why);
+  }
+
+  static std::vector<xmlNode*> Children(const xmlNode* Node) {
+    std::vector<xmlNode*> Result;
+    for (xmlNode* C = Node->children; C != nullptr; C = C->next)
+      if (C->type == XML_ELEMENT_NODE) Result.push_back(C);
+    return Result;
+  }
+
+  static xmlNode* Child(const xmlNode* Node, const char* Name) {
+    for (xmlNode* C = Node->children; C != nullptr; C = C->next)
+      if (C->type == XML_ELEMENT_NODE && xmlStrcmp(C->name, X(Name)) == 0) return C;
+    return nullptr;
+  }
+
+  static bool HasAttr(const xmlNode* Node, const char* Name) {
+    return xmlHasProp(Node, X(Name)) != nullptr;
+  }
+
+  static std::optional<std::string> Attr(const xmlNode* Node, const char* Name) {
+    if (!HasAttr(Node, Name)) return std::nullopt;
+    TXmlCharPtr V(xmlGetProp(Node, X(Name)));
+    return Str(V.get());
+  }
+
+  static std::string Text(const xmlNode* Node) {
+    TXmlCharPtr V(xmlNodeGetContent(Node));
+    return Str(V.get());
+  }
+
+  std::string RequiredAttr(const xmlNode* Node, const char* Name) const {
+    std::optional<std::string> V = Attr(Node, Name);
+    if (!V || V->empty())
+      Fail(LineOf(Node) + ": the required attribute \"" + Name + "\" of <" + Str(Node->name) +
+           "> is " + (V ? "empty" : "missing"));
+    return *V;
+  }
+
+  xmlNode* RequiredChild(const xmlNode* Node, const char* Name) const {
+    xmlNode* C = Child(Node, Name);
+    if (C == nullptr)
+      Fail(LineOf(Node) + ": the required element <" + Name + "> is missing in <" +
+           Str(Node->name) + ">");
+    return C;
+  }
+
+  std::string RequiredText(const xmlNode* Node, const char* Name) const {
+    xmlNode* C = RequiredChild(Node, Name);
+    std::string V = Text(C);
+    if (V.empty()) Fail(LineOf(C) + ": the required value of <" + std::string(Name) + "> is empty");
+    return V;
+  }
+
+ private:
+  std::string FFileName;
+  xmlNode* FRoot = nullptr;
+};
+
+// Choice lists read from one setting element: "items" and, where the setting has them,
+// "item_data" (both required once the element is used for its lists).
+struct TListTexts {
+  std::string Items;
+  std::string Data;
+};
+
+TListTexts ReadLists(const TXmlFile& File, const xmlNode* Node, bool WithData) {
+  TListTexts L;
+  L.Items = File.RequiredAttr(Node, "items");
+  if (WithData) L.Data = File.RequiredAttr(Node, "item_data");
+  return L;
+}
+
+// The outcome of the merge of a profile entry's setting (P) with the codec file's (C).
+struct TMerged {
+  std::optional<TListTexts> Lists;  // absent: no choice lists
+  std::string Value;
+  std::string Default;
+};
+
+TMerged MergeSetting(const TXmlFile& ProfileFile, const xmlNode* Entry,
+                     const TXmlFile& CodecFile, const xmlNode* CodecElement, const char* Name,
+                     bool WithData) {
+  TMerged M;
+  const xmlNode* P = TXmlFile::Child(Entry, Name);
+  const xmlNode* C = TXmlFile::Child(CodecElement, Name);
+  if (P != nullptr) {
+    const bool OwnLists =
+        TXmlFile::HasAttr(P, "items") && (!WithData || TXmlFile::HasAttr(P, "item_data"));
+    if (OwnLists)
+      M.Lists = ReadLists(ProfileFile, P, WithData);
+    else if (C != nullptr)
+      M.Lists = ReadLists(CodecFile, C, WithData);
+    M.Value = TXmlFile::Text(P);
+  } else if (C != nullptr) {
+    M.Lists = ReadLists(CodecFile, C, WithData);
+    M.Default = TXmlFile::Text(C);
+    M.Value = M.Default;
+  }
+  return M;
+}
+
+// Walks the catalogue files into the model. Anything that ends the load throws TLoadError; the
+// objects under construction are then dropped with the stack, while the catalogue entries
+// already added to General stay.
+class TCatalogueReader {
+ public:
+  TCatalogueReader(TPfDataService& Service, std::string ProfileFolder)
+      : FService(Service), FFolder(std::move(ProfileFolder)) {}
+
+  void Run(const std::string& FileName) {
+    TXmlFile Index(FFolder + FileName, FService.GeneralDoc);
+    FService.General->SetName(Index.RequiredText(Index.Root(), "name"));
+    xmlNode* CatalogElement = Index.RequiredChild(Index.Root(), "catalog");
+    for (xmlNode* Entry : TXmlFile::Children(CatalogElement)) {
+      auto Catalog = std::make_unique<TProfileAdp>();
+      Catalog->Name = Index.RequiredAttr(Entry, "name");
+      Catalog->Icon = Index.RequiredAttr(Entry, "icon");
+      Catalog->ViewName = Index.RequiredAttr(Entry, "viewname");
+      for (xmlNode* Ref : TXmlFile::Children(Entry))
+        Catalog->Profiles.push_back(ReadProfile(Index, Ref));
+      const std::string Name = Catalog->Name;
+      FService.General->AddCatalog(Name, std::move(Catalog));
+    }
+  }
+
+ private:
+  // The file an href names below the profile folder. Hrefs are relative paths within that
+  // folder: an absolute path or a ".." step would read files the catalogue does not own.
+  std::string HrefPath(const TXmlFile& File, const xmlNode* Node) const {
+    std::string Href = File.RequiredAttr(Node, "href");
+    for (char& C : Href)
+      if (C == '\\') C = '/';  // catalogues written with Windows separators
+    if (Href.front() == '/')
+      File.Fail(LineOf(Node) + ": href \"" + Href +
+                "\" is an absolute path; it must name a file below the profile folder");
+    std::stringstream Steps(Href);
+    std::string Step;
+    while (std::getline(Steps, Step, '/'))
+      if (Step == "..")
+        File.Fail(LineOf(Node) + ": href \"" + Href +
+                  "\" leads out of the profile folder; \"..\" is not allowed");
+    return FFolder + Href;
+  }
+
+  std::unique_ptr<TProfile> ReadProfile(const TXmlFile& Index, const xmlNode* Ref) {
+    auto Profile = std::make_unique<TProfile>();
+    TXmlFile File(HrefPath(Index, Ref), FService.ProfileDoc);
+    const xmlNode* Root = File.Root();
+    Profile->UniqueId = File.RequiredAttr(Root, "unique_id");
+    Profile->Name = File.RequiredText(Root, "name");
+    Profile->FullName = File.RequiredText(Root, "full_name");
+    Profile->Description = File.RequiredText(Root, "desc");
+    Profile->Icon = File.RequiredText(Root, "icon");
+    Profile->Catalog = File.RequiredText(Root, "catalog");
+    const xmlNode* Ext = File.RequiredChild(Root, "ext_name");
+    Profile->SetExtNames(File.RequiredAttr(Ext, "items"));
+    Profile->DefaultExt = File.RequiredText(Root, "ext_name");
+
+    if (const xmlNode* V = TXmlFile::Child(Root, "vcodec")) {
+      Profile->DefaultVideoCodec = File.RequiredAttr(V, "default");
+      for (const xmlNode* Entry : TXmlFile::Children(V))
+        Profile->VideoCodecs.push_back(ReadVideoCodec(File, Entry));
+    }
+    if (const xmlNode* A = TXmlFile::Child(Root, "acodec")) {
+      Profile->DefaultAudioCodec = File.RequiredAttr(A, "default");
+      for (const xmlNode* Entry : TXmlFile::Children(A))
+        Profile->AudioCodecs.push_back(ReadAudioCodec(File, Entry));
+    }
+    if (TXmlFile::Child(Root, "metadata") != nullptr)
+      Profile->Metadata = std::make_unique<TMetadata>();
+    return Profile;
+  }
+
+  std::unique_ptr<TVideoCodc> ReadVideoCodec(const TXmlFile& ProfileFile, const xmlNode* Entry) {
+    auto Codec = std::make_unique<TVideoCodc>();
+    const std::string Path = HrefPath(ProfileFile, Entry);
+    const xmlNode* OwnCodec = TXmlFile::Child(Entry, "codec");
+    TXmlFile File(Path, FService.VideoCodecDoc);
+    const xmlNode* C = File.RequiredChild(File.Root(), "vcodec");
+    Codec->Name = ProfileFile.RequiredAttr(Entry, "name");
+    Codec->Codec = OwnCodec ? TXmlFile::Text(OwnCodec) : File.RequiredText(C, "codec");
+
+    TMerged Size = MergeSetting(ProfileFile, Entry, File, C, "size", true);
+    if (Size.Lists) Codec->SetSizeLists(Size.Lists->Items, Size.Lists->Data);
+    Codec->Size = Size.Value;
+    Codec->DefaultSize = Size.Default;
+
+    TMerged Bitrate = MergeSetting(ProfileFile, Entry, File, C, "bitrate", false);
+    if (Bitrate.Lists) Codec->SetBitrateList(Bitrate.Lists->Items);
+    Codec->Bitrate = Bitrate.Value;
+    Codec->DefaultBitrate = Bitrate.Default;
+
+    TMerged Rate = MergeSetting(ProfileFile, Entry, File, C, "frame_rate", true);
+    if (Rate.Lists) Codec->SetFrameRateLists(Rate.Lists->Items, Rate.Lists->Data);
+    Codec->FrameRate = Rate.Value;
+    Codec->DefaultFrameRate = Rate.Default;
+
+    if (const xmlNode* Z = TXmlFile::Child(C, "zoom")) {
+      TListTexts L = ReadLists(File, Z, true);
+      Codec->SetZoomLists(L.Items, L.Data);
+      Codec->DefaultZoom = TXmlFile::Text(Z);
+    }
+    if (const xmlNode* A = TXmlFile::Child(C, "aspect")) {
+      TListTexts L = ReadLists(File, A, true);
+      Codec->SetAspectLists(L.Items, L.Data);
+      Codec->DefaultAspect = TXmlFile::Text(A);
+    }
+    if (const xmlNode* L = TXmlFile::Child(C, "level")) {
+      Codec->SetLevelList(ReadLists(File, L, false).Items);
+      Codec->DefaultLevel = TXmlFile::Text(L);
+    }
+    if (const xmlNode* Q = TXmlFile::Child(C, "same_quality"))
+      Codec->SameQuality = !TXmlFile::Text(Q).empty();
+    if (const xmlNode* P = TXmlFile::Child(C, "pass")) Codec->Pass = !TXmlFile::Text(P).empty();
+    return Codec;
+  }
+
+  std::unique_ptr<TAudioCodc> ReadAudioCodec(const TXmlFile& ProfileFile, const xmlNode* Entry) {
+    auto Codec = std::make_unique<TAudioCodc>();
+    const std::string Path = HrefPath(ProfileFile, Entry);
+    TXmlFile File(Path, FService.AudioCodecDoc);
+    const xmlNode* C = File.RequiredChild(File.Root(), "acodec");
+    Codec->Name = ProfileFile.RequiredAttr(Entry, "name");
+    Codec->Codec = File.RequiredText(C, "codec");
+
+    TMerged Bitrate = MergeSetting(ProfileFile, Entry, File, C, "bitrate", false);
+    if (Bitrate.Lists) Codec->SetBitrateList(Bitrate.Lists->Items);
+    Codec->Bitrate = Bitrate.Value;
+    Codec->DefaultBitrate = Bitrate.Default;
+
+    TMerged Rate = MergeSetting(ProfileFile, Entry, File, C, "sample_rate", false);
+    if (Rate.Lists) Codec->SetSampleRateList(Rate.Lists->Items);
+    Codec->SampleRate = Rate.Value;
+    Codec->DefaultSampleRate = Rate.Default;
+
+    if (const xmlNode* Ch = TXmlFile::Child(C, "channels")) {
+      TListTexts L = ReadLists(File, Ch, true);
+      Codec->SetChannelLists(L.Items, L.Data);
+      Codec->DefaultChannels = TXmlFile::Text(Ch);
+      Codec->Channels = Codec->DefaultChannels;
+    }
+    if (const xmlNode* Cv = TXmlFile::Child(C, "cbrorvbr")) {
+      Codec->SetCbrOrVbrList(ReadLists(File, Cv, false).Items);
+      Codec->DefaultCbrOrVbr = TXmlFile::Text(Cv);
+    }
+    if (const xmlNode* Vq = TXmlFile::Child(C, "vbrquality")) {
+      Codec->SetVbrQualityList(ReadLists(File, Vq, false).Items);
+      Codec->DefaultVbrQuality = TXmlFile::Text(Vq);
+    }
+    return Codec;
+  }
+
+  TPfDataService& FService;
+  std::string FFolder;
+};
+
+}  // namespace
+
+TPfDataService::TPfDataService(const std::string& BaseFolder)
+    : General(std::make_unique<TGeneral>()) {
+  std::string Base = BaseFolder;
+  if (Base.empty()) {
+    std::error_code Ec;
+    Base = std::filesystem::current_path(Ec).string();
+  }
+  AppPath = Base;
+  if (AppPath.empty() || AppPath.back() != '/') AppPath += '/';
+}
+
+TPfDataService::~TPfDataService() = default;
+
+bool TPfDataService::LoadCatalogue(const std::string& Folder, const std::string& FileName) {
+  FLastErrorText.clear();
+  std::string ProfileFolder = AppPath + Folder;
+  if (!ProfileFolder.empty() && ProfileFolder.back() != '/') ProfileFolder += '/';
+  try {
+    TCatalogueReader Reader(*this, ProfileFolder);
+    Reader.Run(FileName);
+  } catch (const TLoadError& E) {
+    FLastErrorText = E.what();
+    return false;
+  }
+  return true;
+}
