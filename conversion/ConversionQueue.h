@@ -20,7 +20,7 @@
 #include "conversion/TaskOptions.h"
 #include "conversion/WaterMarkPainter.h"
 
-class TFFEncoder;
+#include "engine/FFEncoder.h"
 
 // Item state codes of the rows.
 enum : int {
@@ -37,7 +37,8 @@ std::string StateText(int Code);
 struct TQueueEvents {
   // One line for the operation log.
   std::function<void(const std::string&)> Log;
-  // The item's row shows state Code with Percent (SetState).
+  // The item's row shows state Code with Percent (SetState). The item's Converting and Stopping
+  // flags are already set for the code when this is called.
   std::function<void(TMediaItemData&, int Code, int Percent)> State;
   // A task ended: Finished (ran to its end), Failed with the converter's ErrorText, or stopped.
   std::function<void(TMediaItemData&, bool Finished, bool Failed, const std::string& ErrorText)>
@@ -69,6 +70,8 @@ class TConversionQueue {
   bool Converting() const { return FConverting; }
   // Tasks accepted and not yet finished.
   size_t TaskCount() const;
+  // The converter's reason for the last item QueueItem could not queue.
+  const std::string& LastErrorText() const { return FLastErrorText; }
   // The message of a refused start: a run is still going.
   static const char* BusyText();
 
@@ -78,8 +81,10 @@ class TConversionQueue {
     std::unique_ptr<TWaterMarkPainter> Painter;
   };
   TMediaItemData* ItemOf(int TaskIndex) const;
-  void OnProgress(int TaskIndex, int64_t Current, int64_t Total);
-  void OnTerminate(int TaskIndex, bool Finished, bool Failed, const std::string& ErrorText);
+  void SetState(TMediaItemData& Item, int Code, int Percent);
+  void OnProgress(const TProgressInfo& Info);
+  void OnTerminate(const TTerminateInfo& Info);
+  void OnVideoOutputHook(TVideoHookInfo& Info);
   void EndRun();
 
   TFFEncoder& FEncoder;
@@ -87,5 +92,6 @@ class TConversionQueue {
   mutable std::mutex FTasksLock;
   std::map<int, TTask> FTasks;
   std::set<std::string> FClaimedNames;
+  std::string FLastErrorText;
   bool FConverting = false;
 };

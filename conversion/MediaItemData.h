@@ -31,9 +31,10 @@ class TMediaItemData {
   void LoadFacts(const std::string& FilePath, const std::string& InfoText, int64_t DurationUs,
                  bool HasVideo);
 
-  // Gives the item profile P (the catalogue's rule of applying a profile) and remembers the
-  // codec choices examined last: the matching one, or P's last one when none matched.
-  void ApplyProfile(const TProfile* P);
+  // Gives the item profile P (the catalogue's rule of applying a profile), remembers the codec
+  // choices examined last (the matching one, or P's last one when none matched), then
+  // RefreshSize as the row does after applying. A null P changes nothing.
+  void ApplyProfile(TProfile* P);
 
   // The estimate of the output size in bytes; resolves "default" bit rates first (from the
   // choices remembered by ApplyProfile), which is why it changes the item.

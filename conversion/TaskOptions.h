@@ -35,6 +35,8 @@ int BitsPerSecFromText(const std::string& Text, int FallbackKbit);
 bool SplitFrameSize(const std::string& Text, int& Width, int& Height);
 // Crop margin in pixels: Trunc(Pixels * Percent / 100) rounded down to an even count.
 int CropPixels(int Pixels, long double Percent);
+// True when nothing (file, folder, link) has that name.
+bool NoFileNamed(const std::string& Name);
 // The output name for a source: Folder + "/" + source name with extension + "_(new)_" + Letters
 // + Ext (Ext with its dot).
 std::string OutputFileName(const std::string& Folder, const std::string& SourcePath,

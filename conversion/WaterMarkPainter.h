@@ -4,12 +4,16 @@
 // draws the text there with QPainter. It runs on the conversion thread (QGuiApplication must
 // exist for the fonts).
 
-#include <QFont>
 #include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <cstdint>
 
 #include "catalogue/EntyWaterMarkEft.h"
+#include "engine/Bitmap24.h"
 
 // The part of a picture a paint changed (empty: nothing), so the converter copies back only it.
 struct TPaintedRect {
@@ -31,6 +35,7 @@ class TWaterMarkPainter {
   // the record's percentages of this picture's own size, with no background. Only the text's
   // pixels change; text beyond the edges is clipped. Every picture gets it, the first too.
   TPaintedRect Paint(uint8_t* Rgb, int Width, int Height, int Stride) const;
+  TPaintedRect Paint(TBitmap24& Picture) const;
 
   const QFont& Font() const { return FFont; }
   QColor Color() const { return FColor; }
@@ -44,4 +49,8 @@ class TWaterMarkPainter {
   long double FTopPercent = 0;
   QFont FFont;
   QColor FColor;
+  // The text drawn once on a transparent layer, cut to the pixels it covers, and where that
+  // layer's top-left lies relative to the text's top-left corner.
+  QImage FLayer;
+  QPoint FLayerOffset;
 };

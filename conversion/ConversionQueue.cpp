@@ -1,0 +1,227 @@
+#include "conversion/ConversionQueue.h"
+
+#include <utility>
+
+std::string StateText(int Code) {
+  switch (Code) {
+    case csFinished: return "转换完成";
+    case csConverting:
+    case csResumed: return "转换中...";
+    case csPaused: return "暂停中";
+    case csStopped: return "已终止";
+    case csStopping: return "正在终止...";
+    default: return std::string();
+  }
+}
+
+const char* TConversionQueue::BusyText() { return "转换中的任务尚未结束,请稍后再试"; }
+
+TConversionQueue::TConversionQueue(TFFEncoder& Encoder, TQueueEvents Events)
+    : FEncoder(Encoder), FEvents(std::move(Events)) {
+  FEncoder.OnProgress = [this](const TProgressInfo& I) { OnProgress(I); };
+  FEncoder.OnTerminate = [this](const TTerminateInfo& I) { OnTerminate(I); };
+  FEncoder.OnVideoOutputHook = [this](TVideoHookInfo& I) { OnVideoOutputHook(I); };
+  // The input hook and the audio hook have nothing to do.
+  FEncoder.OnVideoInputHook = nullptr;
+  FEncoder.OnAudioHook = nullptr;
+}
+
+TConversionQueue::~TConversionQueue() {
+  // A run still going would report into a queue that is gone.
+  if (FEncoder.Working()) FEncoder.Stop(true);
+  FEncoder.OnProgress = nullptr;
+  FEncoder.OnTerminate = nullptr;
+  FEncoder.OnVideoOutputHook = nullptr;
+}
+
+size_t TConversionQueue::TaskCount() const {
+  std::lock_guard<std::mutex> Guard(FTasksLock);
+  return FTasks.size();
+}
+
+TMediaItemData* TConversionQueue::ItemOf(int TaskIndex) const {
+  std::lock_guard<std::mutex> Guard(FTasksLock);
+  auto It = FTasks.find(TaskIndex);
+  return It == FTasks.end() ? nullptr : It->second.Item;
+}
+
+bool TConversionQueue::QueueItem(TMediaItemData& Item, const TTaskOptionsEnv& Env) {
+  FLastErrorText.clear();
+  TMediaInfo& Info = Item.Info();
+  if (!Info.Profile) return false;
+
+  auto Log = [this](const std::string& Line) {
+    if (FEvents.Log) FEvents.Log(Line);
+  };
+  // Two tasks of one run must not get the same output name either: nothing is on disk yet.
+  TTaskOptionsEnv RunEnv = Env;
+  RunEnv.NameIsFree = [this, Outer = Env.NameIsFree](const std::string& Name) {
+    if (FClaimedNames.count(Name)) return false;
+    return Outer ? Outer(Name) : NoFileNamed(Name);
+  };
+  if (!RunEnv.Log) RunEnv.Log = Log;
+
+  TOutputOptions Out = BuildOutputOptions(Info, RunEnv);
+  TInputOptions In = BuildInputOptions(Info);
+
+  int Index = FEncoder.AddTask(In.InFileName, In);
+  if (Index < 0) {
+    FLastErrorText = FEncoder.LastErrorText();
+    Log("");
+    Log("***文件打开失败: " + FLastErrorText);
+    Log("");
+    return false;
+  }
+  if (!FEncoder.SetOutputFile(Index, Out.OutFileName, Out)) {
+    FLastErrorText = FEncoder.LastErrorText();
+    FEncoder.RemoveTask(Index);
+    Log("");
+    Log("***不能进行转换, 错误: " + FLastErrorText);
+    Log("");
+    return false;
+  }
+  TTask Task;
+  Task.Item = &Item;
+  if (Info.WaterMarkEft) Task.Painter = std::make_unique<TWaterMarkPainter>(*Info.WaterMarkEft);
+  {
+    std::lock_guard<std::mutex> Guard(FTasksLock);
+    FTasks[Index] = std::move(Task);
+  }
+  FClaimedNames.insert(Out.OutFileName);
+  return true;
+}
+
+bool TConversionQueue::StartTasks(int MaxAtOnce) {
+  if (FEncoder.Working()) return false;
+  FConverting = true;
+  size_t Count = TaskCount();
+  if (Count == 0) {
+    // The converter reports no end for an empty start, so the run ends here.
+    EndRun();
+    return true;
+  }
+  int AtOnce = MaxAtOnce > 0 ? MaxAtOnce : static_cast<int>(Count);
+  if (!FEncoder.Start(AtOnce)) {
+    std::string Reason = FEncoder.LastErrorText();
+    if (FEvents.Log) {
+      FEvents.Log("");
+      FEvents.Log("***不能进行转换, 错误: " + Reason);
+      FEvents.Log("");
+    }
+    std::vector<TMediaItemData*> Items;
+    {
+      std::lock_guard<std::mutex> Guard(FTasksLock);
+      for (auto& [Index, Task] : FTasks) Items.push_back(Task.Item);
+    }
+    for (TMediaItemData* Item : Items) {
+      SetState(*Item, csStopped, 0);
+      if (FEvents.TaskEnded) FEvents.TaskEnded(*Item, false, true, Reason);
+    }
+    EndRun();
+  }
+  return true;
+}
+
+void TConversionQueue::SetState(TMediaItemData& Item, int Code, int Percent) {
+  TMediaInfo& Info = Item.Info();
+  switch (Code) {
+    case csFinished: Info.Converting = false; break;
+    case csConverting: Info.Converting = true; break;
+    case csStopped:
+      Info.Converting = false;
+      Info.Stopping = false;
+      break;
+    default: break;
+  }
+  if (FEvents.State) FEvents.State(Item, Code, Percent);
+}
+
+void TConversionQueue::PauseResumeAll(int Code) {
+  if (Code == csPaused) FEncoder.Pause();
+  else FEncoder.Resume();
+  std::vector<TMediaItemData*> Items;
+  {
+    std::lock_guard<std::mutex> Guard(FTasksLock);
+    for (auto& [Index, Task] : FTasks) Items.push_back(Task.Item);
+  }
+  for (TMediaItemData* Item : Items) SetState(*Item, Code, 0);
+}
+
+void TConversionQueue::StopAll() {
+  std::vector<TMediaItemData*> Items;
+  {
+    std::lock_guard<std::mutex> Guard(FTasksLock);
+    for (auto& [Index, Task] : FTasks) Items.push_back(Task.Item);
+  }
+  for (TMediaItemData* Item : Items) Item->Info().Stopping = true;
+  // Reports keep arriving while this waits, so a task may finish (and leave the table) here.
+  FEncoder.Stop(true);
+  Items.clear();
+  {
+    std::lock_guard<std::mutex> Guard(FTasksLock);
+    for (auto& [Index, Task] : FTasks) Items.push_back(Task.Item);
+  }
+  for (TMediaItemData* Item : Items) SetState(*Item, csStopped, 0);
+}
+
+void TConversionQueue::OnProgress(const TProgressInfo& Info) {
+  TMediaItemData* Item = ItemOf(Info.TaskIndex);
+  if (!Item) return;  // a task the run no longer knows
+  if (FEvents.Progress) FEvents.Progress(*Item, Info.CurrentDuration, Info.TotalDuration);
+  if (Info.TotalDuration <= 0) return;
+  if (Item->Info().Stopping) {
+    SetState(*Item, csStopping, 0);
+  } else {
+    int64_t Percent = Info.CurrentDuration * 100 / Info.TotalDuration;
+    SetState(*Item, csConverting, static_cast<int>(Percent));
+  }
+}
+
+void TConversionQueue::OnTerminate(const TTerminateInfo& Info) {
+  if (Info.TaskIndex < 0) {
+    EndRun();
+    return;
+  }
+  TMediaItemData* Item = ItemOf(Info.TaskIndex);
+  if (!Item) return;
+  if (Info.Finished) {
+    {
+      std::lock_guard<std::mutex> Guard(FTasksLock);
+      FTasks.erase(Info.TaskIndex);
+    }
+    SetState(*Item, csFinished, 100);
+  } else {
+    SetState(*Item, csStopped, 0);
+  }
+  if (FEvents.TaskEnded) FEvents.TaskEnded(*Item, Info.Finished, Info.Failed, Info.ErrorText);
+}
+
+void TConversionQueue::EndRun() {
+  {
+    std::lock_guard<std::mutex> Guard(FTasksLock);
+    FTasks.clear();
+  }
+  FClaimedNames.clear();
+  FEncoder.ClearTasks();
+  FConverting = false;
+  if (FEvents.RunEnded) FEvents.RunEnded();
+}
+
+void TConversionQueue::OnVideoOutputHook(TVideoHookInfo& Info) {
+  Info.Update = true;
+  Info.StopHook = false;
+  // Nothing drawn means nothing to copy back: the picture stays exactly as it was encoded.
+  Info.HasChangedRect = true;
+  Info.ChangedRect = THookRect();
+  if (!Info.Bitmap) return;
+  // Held while drawing, so the UI thread cannot drop the task's painter underneath.
+  std::lock_guard<std::mutex> Guard(FTasksLock);
+  auto It = FTasks.find(Info.TaskIndex);
+  if (It == FTasks.end() || !It->second.Painter) return;
+  TPaintedRect R = It->second.Painter->Paint(*Info.Bitmap);
+  if (R.Empty()) return;
+  Info.ChangedRect.Left = R.Left;
+  Info.ChangedRect.Top = R.Top;
+  Info.ChangedRect.Right = R.Left + R.Width;
+  Info.ChangedRect.Bottom = R.Top + R.Height;
+}

@@ -1,0 +1,154 @@
+#include "conversion/MediaItemData.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "catalogue/CommaText.h"
+#include "catalogue/UnitTools.h"
+#include "engine/FFDecoder.h"
+
+namespace {
+
+// A whole text as a decimal integer; false when it is not one.
+bool ReadInt64(const std::string& Text, long long& Value) {
+  if (Text.empty()) return false;
+  const char* Begin = Text.c_str();
+  char* End = nullptr;
+  errno = 0;
+  long long V = std::strtoll(Begin, &End, 10);
+  if (End == Begin || *End != '\0' || errno == ERANGE) return false;
+  Value = V;
+  return true;
+}
+
+// The number before the first "K" of a bit-rate text; false when there is none.
+bool KbitBeforeK(const std::string& Text, long long& Kbit) {
+  size_t K = Text.find('K');
+  if (K == std::string::npos) return false;
+  return ReadInt64(Text.substr(0, K), Kbit);
+}
+
+}  // namespace
+
+std::string SourceFrameSizeFromInfo(const std::string& InfoText) {
+  const std::string Marker = ": Video: ";
+  size_t At = InfoText.find(Marker);
+  if (At == std::string::npos) return std::string();
+  size_t Begin = At + Marker.size();
+  size_t End = InfoText.find_first_of("\r\n", Begin);
+  std::string Line = InfoText.substr(Begin, End == std::string::npos ? std::string::npos
+                                                                      : End - Begin);
+  std::vector<std::string> Fields = ParseCommaText(Line);
+  return Fields.size() > 2 ? Fields[2] : std::string();
+}
+
+std::string ExtensionText(const std::string& FileName) {
+  size_t Dot = FileName.find_last_of('.');
+  if (Dot == std::string::npos) return std::string();
+  std::string Ext;
+  for (size_t I = Dot; I < FileName.size(); ++I)
+    if (FileName[I] != '.') Ext += FileName[I];
+  return Ext;
+}
+
+std::string LengthText(int64_t DurationUs) {
+  return TPFTools().TimeText(DurationUs).substr(0, 8);
+}
+
+int64_t EstimateOutputBytes(const TMediaInfo& Item, int64_t DurationUs) {
+  long long V = 0;
+  if (!Item.VideoBitrate.empty() && KbitBeforeK(Item.VideoBitrate, V)) V /= 8;
+  else V = 0;
+  long long A = 0;
+  if (!KbitBeforeK(Item.AudioBitrate, A)) A = 192;
+  A /= 8;
+  int64_t Seconds = 0;
+  if (!Item.DurationEft) Seconds = DurationUs > 0 ? DurationUs / 1000000 : 0;
+  else if (Item.DurationEft->Applied && Item.DurationEft->DurationTime > 0)
+    Seconds = Item.DurationEft->DurationTime / 1000000;
+  return static_cast<int64_t>(V + A) * Seconds * 1024;
+}
+
+void TMediaItemData::LoadMedia(TFFDecoder& Decoder) {
+  LoadFacts(Decoder.ProbeFileName(), Decoder.FileInfoText(), Decoder.GetFileStreamInfo().Duration,
+            Decoder.VideoStreamCount() > 0);
+}
+
+void TMediaItemData::LoadFacts(const std::string& FilePath, const std::string& InfoText,
+                               int64_t DurationUs, bool HasVideo) {
+  TPFTools Tools;
+  FDurationUs = DurationUs;
+  FInfo.InfoText = InfoText;
+  FInfo.FilePath = FilePath;
+  size_t Slash = FilePath.find_last_of('/');
+  FInfo.FileName = Slash == std::string::npos ? FilePath : FilePath.substr(Slash + 1);
+  FInfo.Duration = LengthText(DurationUs);
+  FInfo.FormatName = Tools.ExtractValue(InfoText, "Format Name:", "\r\n");
+  FInfo.FileSize = Tools.ExtractValue(InfoText, "File Size:", "\r\n");
+  if (HasVideo) FInfo.SourceFrameSize = SourceFrameSizeFromInfo(InfoText);
+}
+
+void TMediaItemData::ApplyProfile(TProfile* P) {
+  if (!P) return;
+  ApplyProfileToMediaInfo(FInfo, P);
+  // The row keeps the choice it examined last: the matching one, or the last one of the list.
+  for (const auto& C : P->VideoCodecs) {
+    FVideoCodecEntry = C.get();
+    if (C->Name == P->DefaultVideoCodec) break;
+  }
+  for (const auto& C : P->AudioCodecs) {
+    FAudioCodecEntry = C.get();
+    if (C->Name == P->DefaultAudioCodec) break;
+  }
+  RefreshSize();
+}
+
+int64_t TMediaItemData::RefreshSize() {
+  if (FInfo.VideoBitrate == "default" && FVideoCodecEntry)
+    FInfo.VideoBitrate = FVideoCodecEntry->Bitrate;
+  if (FInfo.AudioBitrate == "default" && FAudioCodecEntry)
+    FInfo.AudioBitrate = FAudioCodecEntry->Bitrate;
+  return EstimateOutputBytes(FInfo, FDurationUs);
+}
+
+std::string TMediaItemData::RefreshSizeText() { return TPFTools().SizeText(RefreshSize()); }
+
+bool PickVideoCodec(TMediaInfo& Item, const std::string& Name) {
+  if (!Item.Profile) return false;
+  for (const auto& C : Item.Profile->VideoCodecs) {
+    if (C->Name != Name) continue;
+    Item.VideoCodec = C.get();
+    Item.VideoCodecId = C->Codec;
+    Item.FrameSize = C->Size;
+    Item.Aspect = C->Aspect;
+    Item.VideoBitrate = C->Bitrate;
+    Item.FrameRate = C->FrameRate;
+    Item.Zoom = C->DefaultZoom;
+    return true;
+  }
+  return false;
+}
+
+bool PickAudioCodec(TMediaInfo& Item, const std::string& Name) {
+  if (!Item.Profile) return false;
+  for (const auto& C : Item.Profile->AudioCodecs) {
+    if (C->Name != Name) continue;
+    Item.AudioCodec = C.get();
+    Item.AudioCodecId = C->Codec;
+    Item.AudioBitrate = C->Bitrate;
+    Item.SampleRate = C->SampleRate;
+    Item.Channels = C->Channels;
+    return true;
+  }
+  return false;
+}
+
+int VolumeFromText(const std::string& Text) {
+  std::string Digits;
+  for (char C : Text)
+    if (C != '%') Digits += C;
+  long long V = 0;
+  if (!ReadInt64(Digits, V) || V < INT_MIN || V > INT_MAX) return 100;
+  return static_cast<int>(V);
+}

@@ -1,0 +1,190 @@
+#include "conversion/TaskOptions.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "catalogue/UnitTools.h"
+
+namespace {
+
+// Reads a whole text as a decimal integer (leading blanks and a sign allowed, nothing after).
+bool ReadInt(const std::string& Text, long long& Value) {
+  size_t I = 0;
+  while (I < Text.size() && Text[I] == ' ') ++I;
+  if (I == Text.size()) return false;
+  const char* Begin = Text.c_str() + I;
+  char* End = nullptr;
+  errno = 0;
+  long long V = std::strtoll(Begin, &End, 10);
+  if (End == Begin || *End != '\0' || errno == ERANGE) return false;
+  // strtoll also takes blanks before the sign; a digit must follow the optional sign here.
+  if (*Begin == '+' || *Begin == '-') {
+    if (Begin[1] < '0' || Begin[1] > '9') return false;
+  }
+  Value = V;
+  return true;
+}
+
+int IntOr(const std::string& Text, int Fallback) {
+  long long V = 0;
+  if (!ReadInt(Text, V) || V < INT_MIN || V > INT_MAX) return Fallback;
+  return static_cast<int>(V);
+}
+
+bool TrimApplied(const TMediaInfo& Item) { return Item.DurationEft && Item.DurationEft->Applied; }
+
+// Enough draws to find a free name among 52^4 while never spinning forever on a broken source.
+constexpr int MaxNameDraws = 100000;
+
+}  // namespace
+
+bool NoFileNamed(const std::string& Name) {
+  std::error_code Ec;
+  // A dangling link still takes the name; symlink_status sees it.
+  // A name that cannot be looked up counts as taken.
+  auto Status = std::filesystem::symlink_status(Name, Ec);
+  return Status.type() == std::filesystem::file_type::not_found;
+}
+
+int BitsPerSecFromText(const std::string& Text, int FallbackKbit) {
+  size_t K = Text.find('K');
+  std::string Number = K == std::string::npos ? std::string() : Text.substr(0, K);
+  long long V = 0;
+  if (!ReadInt(Number, V) || V < INT_MIN / 1000 || V > INT_MAX / 1000) V = FallbackKbit;
+  return static_cast<int>(V * 1000);
+}
+
+bool SplitFrameSize(const std::string& Text, int& Width, int& Height) {
+  size_t X = Text.find('x');
+  if (X == std::string::npos) return false;
+  long long W = 0, H = 0;
+  if (!ReadInt(Text.substr(0, X), W) || !ReadInt(Text.substr(X + 1), H)) return false;
+  if (W < INT_MIN || W > INT_MAX || H < INT_MIN || H > INT_MAX) return false;
+  Width = static_cast<int>(W);
+  Height = static_cast<int>(H);
+  return true;
+}
+
+int CropPixels(int Pixels, long double Percent) {
+  long double Exact = static_cast<long double>(Pixels) * Percent / 100.0L;
+  if (!(Exact > INT_MIN && Exact < INT_MAX)) return 0;  // also catches NaN
+  long long Whole = static_cast<long long>(Exact);       // drops the fraction toward zero
+  return static_cast<int>(Whole / 2 * 2);
+}
+
+std::string OutputFileName(const std::string& Folder, const std::string& SourcePath,
+                           const std::string& Letters, const std::string& Ext) {
+  size_t Slash = SourcePath.find_last_of('/');
+  std::string Name = Slash == std::string::npos ? SourcePath : SourcePath.substr(Slash + 1);
+  return Folder + "/" + Name + "_(new)_" + Letters + Ext;
+}
+
+TInputOptions BuildInputOptions(const TMediaInfo& Item) {
+  TInputOptions Options;
+  InitInputOptions(Options);
+  Options.InFileName = Item.FilePath;
+  // The list opens every file with format detection, so no format is forced here.
+  Options.ForceFormat.clear();
+  if (TrimApplied(Item)) Options.StartOffset = Item.DurationEft->StartTime;
+  return Options;
+}
+
+TOutputOptions BuildOutputOptions(const TMediaInfo& Item, const TTaskOptionsEnv& Env) {
+  TOutputOptions O;
+  InitOutputOptions(O);
+
+  const std::string Ext = "." + Item.OutputExt;
+  O.FileExt = Ext;
+
+  O.AudioChannels = IntOr(Item.Channels, 2);
+  O.AudioSampleRate = IntOr(Item.SampleRate, 22050);
+  O.AudioVol = Item.Volume * 256 / 100;
+
+  O.VideoFrameSize = Item.FrameSize == "ignore_me" ? Item.SourceFrameSize : Item.FrameSize;
+  if (Item.Aspect != "ignore_me") O.VideoAspect = Item.Aspect;
+  if (Item.FrameRate != "ignore_me") O.VideoFrameRate = Item.FrameRate;
+
+  O.VideoBitsPerSec = BitsPerSecFromText(Item.VideoBitrate, 200);
+  O.AudioBitsPerSec = BitsPerSecFromText(Item.AudioBitrate, 64);
+
+  O.VideoEncoder = Item.VideoCodecId;
+  O.AudioEncoder = Item.AudioCodecId;
+
+  // Only the first of these rules that applies takes effect.
+  const std::string ProfileName = Item.Profile ? Item.Profile->Name : std::string();
+  if (O.VideoEncoder == "libx264") {
+    O.VideoPreset = "libx264-default";
+    O.VideoFrameRate = "30";
+  } else if (ProfileName == "DivX") {
+    O.VideoTag = "DIVX";
+  } else if (ProfileName == "MPEG-2" || ProfileName == "MPEG-1") {
+    O.VideoFrameRate = "25";
+    O.TargetNorm = 1;
+    O.TargetFallbackNorm = 1;
+  } else if (Ext == ".rm") {
+    O.VideoFrameRate.clear();
+    O.AudioEncoder.clear();
+  }
+
+  if (std::string(".vob.vcd.svcd.dvd.mpg").find(Ext) != std::string::npos) {
+    if (Ext == ".vcd") O.Target = 1;
+    else if (Ext == ".svcd") O.Target = 2;
+    else if (Ext == ".dvd") O.Target = 3;
+    const std::string Entry = Item.VideoCodec ? Item.VideoCodec->Name : std::string();
+    if (Entry == "NTSC") {
+      O.TargetNorm = 2;
+      O.TargetFallbackNorm = 2;
+    } else if (Entry == "PAL") {
+      O.TargetNorm = 1;
+      O.TargetFallbackNorm = 1;
+    }
+  } else if (std::string(".flv.swf").find(Ext) != std::string::npos) {
+    O.VideoEncoder.clear();
+  }
+
+  if (TrimApplied(Item)) O.RecordingTime = Item.DurationEft->DurationTime;
+
+  O.EnableVideoInputHook = true;
+  O.EnableVideoOutputHook = true;
+  O.EnableAudioHook = false;
+
+  // Never replace a file the user already has (nor an output an earlier task claimed): draw new
+  // letters until the name is free.
+  std::function<std::string()> Letters = Env.RandomLetters;
+  if (!Letters) Letters = [] {
+    std::string Name;
+    TPFTools().RandomName4(Name);
+    return Name;
+  };
+  std::function<bool(const std::string&)> IsFree = Env.NameIsFree;
+  if (!IsFree) IsFree = NoFileNamed;
+  int Draws = 0;
+  do {
+    O.OutFileName = OutputFileName(Env.OutputPath, Item.FilePath, Letters(), Ext);
+  } while (!IsFree(O.OutFileName) && ++Draws < MaxNameDraws);
+  if (Draws == MaxNameDraws) {
+    // No free name: an empty name makes the converter refuse the output, which the queue logs.
+    if (Env.Log) Env.Log("***找不到空闲的输出文件名: " + O.OutFileName);
+    O.OutFileName.clear();
+  }
+
+  if (Item.CropEft) {
+    // The converter cuts the margins from the source picture before it scales it, so they are
+    // pixels of the source; the output size serves only when the source size is not known.
+    int W = 0, H = 0;
+    bool Known = SplitFrameSize(Item.SourceFrameSize, W, H) ||
+                 SplitFrameSize(O.VideoFrameSize, W, H);
+    if (Known) {
+      O.CropTop = CropPixels(H, Item.CropEft->TopPercent);
+      O.CropBottom = CropPixels(H, Item.CropEft->BottomPercent);
+      O.CropLeft = CropPixels(W, Item.CropEft->LeftPercent);
+      O.CropRight = CropPixels(W, Item.CropEft->RightPercent);
+    } else if (Env.Log) {
+      Env.Log("***无法裁剪 " + Item.FileName + ": 画面尺寸未知, 转换时不裁剪");
+    }
+  }
+  return O;
+}
