@@ -28,7 +28,7 @@ class TVidoeItemFrm : public QFrame, public TMediaItemData {
   // Fills the row from a prober that has the file open (not owned; kept for the item's lifetime).
   void LoadMedia(TFFDecoder* Decoder);
   // Gives the item the profile P (its default codec choices and extension) and shows it.
-  void ApplyProfile(const TProfile* P);
+  void ApplyProfile(TProfile* P);
   // Shows a conversion state (codes of TItemStateCode) with a percentage for the gauge.
   void SetState(int Code, int Percent);
   // Resolves "default" bit rates and shows the estimated output size.

@@ -109,4 +109,6 @@ class TVideoListFrm : public QFrame, private TSelectionHost {
   // The probers of the rows, by item name; each lives as long as its row.
   std::map<std::string, std::unique_ptr<TFFDecoder>> FDecoders;
   bool FGuidesShown = true;
+  // The current item when no hub is set up (a list shown on its own).
+  TMediaInfo* FOwnCurrent = nullptr;
 };

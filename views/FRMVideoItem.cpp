@@ -1,0 +1,337 @@
+#include "views/FRMVideoItem.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QStyle>
+#include <QToolButton>
+
+#include "catalogue/UnitPfDataAdapter.h"
+#include "engine/FFDecoder.h"
+#include "views/FRMVideoList.h"
+#include "views/Globals.h"
+#include "views/MainWindowLink.h"
+#include "views/UnitItemState.h"
+#include "views/UnitListLayout.h"
+
+namespace {
+
+constexpr int ThumbWidth = 62;
+constexpr int ThumbHeight = 41;
+
+// Pictures are read below the application folder the hub recorded (the working folder without
+// a hub, e.g. a row shown on its own).
+QString ResourcePath(const char* Name) {
+  const std::string Base = PfDataAdapter ? PfDataAdapter->AppPath : std::string();
+  return QString::fromStdString(Base) + QStringLiteral("Resource/") + QString::fromUtf8(Name);
+}
+
+QLabel* MakeLabel(QWidget* Parent, const char* Name, const QString& Text, Qt::Alignment Align) {
+  auto* L = new QLabel(Text, Parent);
+  L->setObjectName(QString::fromUtf8(Name));
+  L->setAlignment(Align);
+  return L;
+}
+
+QToolButton* MakeSmallButton(QWidget* Parent, const char* Name, const char* Picture,
+                             const QString& Hint) {
+  auto* B = new QToolButton(Parent);
+  B->setObjectName(QString::fromUtf8(Name));
+  B->setAutoRaise(true);
+  B->setFixedSize(16, 16);
+  B->setIconSize(QSize(16, 16));
+  B->setIcon(QIcon(ResourcePath(Picture)));
+  B->setToolTip(Hint);
+  B->setFocusPolicy(Qt::NoFocus);
+  B->hide();
+  return B;
+}
+
+}  // namespace
+
+TVidoeItemFrm::TVidoeItemFrm(TVideoListFrm* List, QWidget* Parent) : QFrame(Parent), FList(List) {
+  resize(730, ItemRowHeight);
+
+  spnlVideoItem = new QFrame(this);
+  spnlVideoItem->setObjectName("spnlVideoItem");
+  spnlVideoItem->setAutoFillBackground(true);
+
+  btnPopupEffect = new QToolButton(spnlVideoItem);
+  btnPopupEffect->setObjectName("btnPopupEffect");
+  btnPopupEffect->setAutoRaise(true);
+  btnPopupEffect->setFocusPolicy(Qt::NoFocus);
+  btnPopupEffect->setIconSize(QSize(16, 16));
+  SetEffectLook(false);
+
+  spnlImgBorder = new QFrame(spnlVideoItem);
+  spnlImgBorder->setObjectName("spnlImgBorder");
+  spnlImgBorder->setFrameShape(QFrame::Box);
+  spnlImgBorder->setToolTip(QStringLiteral("点击查看媒体信息"));
+  imgSlit = new QLabel(spnlImgBorder);
+  imgSlit->setObjectName("imgSlit");
+  imgSlit->setGeometry(2, 2, ThumbWidth, ThumbHeight);
+  imgSlit->setToolTip(QStringLiteral("点击查看媒体信息"));
+  imgSlit->setCursor(Qt::PointingHandCursor);
+
+  lblSourceName = MakeLabel(spnlVideoItem, "lblSourceName", QStringLiteral("未知"),
+                            Qt::AlignLeft | Qt::AlignVCenter);
+  sprgrsbrCvt = new QProgressBar(spnlVideoItem);
+  sprgrsbrCvt->setObjectName("sprgrsbrCvt");
+  sprgrsbrCvt->setRange(0, 100);
+  sprgrsbrCvt->setValue(0);
+  sprgrsbrCvt->setFormat(QStringLiteral("%p%"));
+  sprgrsbrCvt->setAlignment(Qt::AlignCenter);
+  sprgrsbrCvt->hide();
+
+  lblExt = MakeLabel(spnlVideoItem, "lblExt", QStringLiteral("未知"), Qt::AlignCenter);
+  lblLength = MakeLabel(spnlVideoItem, "lblLength", QStringLiteral("[未知]"), Qt::AlignCenter);
+
+  imgProfile = new QLabel(spnlVideoItem);
+  imgProfile->setObjectName("imgProfile");
+  imgProfile->setCursor(Qt::PointingHandCursor);
+  imgProfile->setAlignment(Qt::AlignCenter);
+  const QPixmap ProfilePicture(ResourcePath("mp4.png"));
+  if (!ProfilePicture.isNull()) imgProfile->setPixmap(ProfilePicture);
+  imgProfile->setToolTip(QStringLiteral("选择转换方案"));
+
+  lblProfileName = MakeLabel(spnlVideoItem, "lblProfileName", QStringLiteral("请选择转换方案"),
+                             Qt::AlignLeft | Qt::AlignVCenter);
+  lblProfileName->setWordWrap(true);
+  lblSize_C = MakeLabel(spnlVideoItem, "lblSize_C", QStringLiteral("未知"), Qt::AlignCenter);
+  lblStatu = MakeLabel(spnlVideoItem, "lblStatu", QStringLiteral("未转换"), Qt::AlignCenter);
+
+  btnUp = MakeSmallButton(spnlVideoItem, "btnUp", "up16.png", QStringLiteral("上移"));
+  btnDown = MakeSmallButton(spnlVideoItem, "btnDown", "down16.png", QStringLiteral("下移"));
+  btnDel = MakeSmallButton(spnlVideoItem, "btnDel", "del16.png", QStringLiteral("移除"));
+
+  connect(btnDel, &QToolButton::clicked, this, &TVidoeItemFrm::btnDelClick);
+  connect(btnUp, &QToolButton::clicked, this, &TVidoeItemFrm::btnUpClick);
+  connect(btnDown, &QToolButton::clicked, this, &TVidoeItemFrm::btnDownClick);
+  connect(btnPopupEffect, &QToolButton::clicked, this, &TVidoeItemFrm::btnPopupEffectClick);
+
+  // A press anywhere but on the three small buttons selects the row first; the picture clicks
+  // then do their own work on the release.
+  for (QWidget* W : {static_cast<QWidget*>(spnlVideoItem), static_cast<QWidget*>(btnPopupEffect),
+                     static_cast<QWidget*>(spnlImgBorder), static_cast<QWidget*>(imgSlit),
+                     static_cast<QWidget*>(lblSourceName), static_cast<QWidget*>(sprgrsbrCvt),
+                     static_cast<QWidget*>(lblExt), static_cast<QWidget*>(lblLength),
+                     static_cast<QWidget*>(imgProfile), static_cast<QWidget*>(lblProfileName),
+                     static_cast<QWidget*>(lblSize_C), static_cast<QWidget*>(lblStatu)})
+    W->installEventFilter(this);
+
+  SetSelectedLook(this, false);
+  LayoutColumns();
+}
+
+TVidoeItemFrm::~TVidoeItemFrm() = default;
+
+void TVidoeItemFrm::LoadMedia(TFFDecoder* Decoder) {
+  if (!Decoder) return;
+  FDecoder = Decoder;
+  TMediaItemData::LoadMedia(*Decoder);
+  const TMediaInfo& I = Info();
+
+  const QString Name = QString::fromStdString(I.FileName);
+  lblSourceName->setText(Name);
+  lblSourceName->setToolTip(Name);
+  lblExt->setText(QString::fromStdString(ExtensionText(I.FileName)));
+  lblLength->setText(QString::fromStdString(I.Duration));
+
+  if (Decoder->VideoStreamCount() <= 0) return;
+  if (!Decoder->DecodeFrame(-1)) {
+    if (PfDataAdapter) PfDataAdapter->AppendLog("***解码出现错误: " + Decoder->LastErrorText());
+    return;
+  }
+  TBitmap24 Bitmap;
+  if (!Decoder->CopyFrameToBitmap(Bitmap) || Bitmap.Empty()) {
+    if (PfDataAdapter)
+      PfDataAdapter->AppendLog("***添加到位图失败, 错误: " + Decoder->LastErrorText());
+    return;
+  }
+  // Own copy: the bitmap's buffer goes away with this function.
+  FThumbnail = QImage(Bitmap.Pixels.data(), Bitmap.Width, Bitmap.Height, Bitmap.Stride,
+                      QImage::Format_RGB888)
+                   .copy();
+  DrawThumbnail();
+}
+
+void TVidoeItemFrm::DrawThumbnail() {
+  const TFitRect R = FitRect(FThumbnail.width(), FThumbnail.height(),
+                             TFitRect{0, 0, ThumbWidth, ThumbHeight});
+  if (R.Width() <= 0 || R.Height() <= 0) return;
+  FThumbRect = QRect(R.Left, R.Top, R.Width(), R.Height());
+  QPixmap Canvas(ThumbWidth, ThumbHeight);
+  Canvas.fill(Qt::transparent);
+  QPainter P(&Canvas);
+  P.setRenderHint(QPainter::SmoothPixmapTransform);
+  P.drawImage(FThumbRect, FThumbnail);
+  P.end();
+  imgSlit->setPixmap(Canvas);
+}
+
+void TVidoeItemFrm::ApplyProfile(TProfile* P) {
+  if (!P) return;
+  TMediaItemData::ApplyProfile(P);
+  const QString FullName = QString::fromStdString(P->FullName);
+  imgProfile->setToolTip(FullName + QStringLiteral("\n") + QString::fromStdString(P->Description));
+  lblProfileName->setText(FullName);
+  RefreshRow();
+}
+
+void TVidoeItemFrm::RefreshRow() {
+  lblSize_C->setText(QString::fromStdString(RefreshSizeText()));
+}
+
+void TVidoeItemFrm::SetState(int Code, int Percent) {
+  const TItemStateLook L = ItemStateLook(Code, Percent);
+  if (!L.Known) {
+    QMessageBox::warning(window(), QApplication::applicationDisplayName(),
+                         QStringLiteral("发生错误!"));
+    return;
+  }
+  lblStatu->setText(QString::fromStdString(L.StatusText));
+  if (L.GaugeValue) sprgrsbrCvt->setValue(*L.GaugeValue);
+  if (L.GaugeVisible) {
+    sprgrsbrCvt->setVisible(*L.GaugeVisible);
+    // The remove button only shows on a row that is not converting.
+    if (*L.GaugeVisible) btnDel->hide();
+  }
+  if (L.PictureEnabled) imgProfile->setEnabled(*L.PictureEnabled);
+  if (L.Converting) Info().Converting = *L.Converting;
+  if (L.Stopping) Info().Stopping = *L.Stopping;
+}
+
+void TVidoeItemFrm::SetEffectLook(bool HasEffect) {
+  const int Image = HasEffect ? 6 : 7;
+  btnPopupEffect->setProperty("ImageIndex", Image);
+  btnPopupEffect->setIcon(QIcon(ResourcePath(HasEffect ? "effect16_6.png" : "effect16_7.png")));
+  btnPopupEffect->setToolTip(HasEffect ? QStringLiteral("查看特效") : QStringLiteral("编辑特效"));
+}
+
+void TVidoeItemFrm::SetNameColumnWidth(int NameWidth) {
+  FNameWidth = NameWidth;
+  LayoutColumns();
+}
+
+void TVidoeItemFrm::resizeEvent(QResizeEvent* Event) {
+  QFrame::resizeEvent(Event);
+  LayoutColumns();
+}
+
+// The columns sit under the heading's sections: preview, name (its width follows the heading),
+// extension, length, profile, size, and the state taking the rest of the row.
+void TVidoeItemFrm::LayoutColumns() {
+  const int W = width();
+  const int H = height();
+  spnlVideoItem->setGeometry(0, 0, W, H);
+
+  btnPopupEffect->setGeometry(6, (H - 22) / 2, 22, 22);
+  spnlImgBorder->setGeometry(34, (H - 45) / 2, ThumbWidth + 4, ThumbHeight + 4);
+
+  int X = HeaderSectionWidths[0];
+  lblSourceName->setGeometry(X + 4, 6, FNameWidth - 8, 20);
+  sprgrsbrCvt->setGeometry(X + 4, 30, FNameWidth - 8, 14);
+  X += FNameWidth;
+  lblExt->setGeometry(X, 0, HeaderSectionWidths[2], H);
+  X += HeaderSectionWidths[2];
+  lblLength->setGeometry(X, 0, HeaderSectionWidths[3], H);
+  X += HeaderSectionWidths[3];
+  imgProfile->setGeometry(X + 4, (H - 42) / 2, 42, 42);
+  lblProfileName->setGeometry(X + 50, 2, HeaderSectionWidths[4] - 52, H - 4);
+  X += HeaderSectionWidths[4];
+  lblSize_C->setGeometry(X, 0, HeaderSectionWidths[5], H);
+  X += HeaderSectionWidths[5];
+  lblStatu->setGeometry(X, 0, std::max(HeaderSectionWidths[6], W - X), H);
+
+  btnDel->move(W - 20, 3);
+  btnDown->move(W - 38, 3);
+  btnUp->move(W - 56, 3);
+  for (QWidget* B : {btnUp, btnDown, btnDel}) B->raise();
+}
+
+void TVidoeItemFrm::enterEvent(QEnterEvent* Event) {
+  QFrame::enterEvent(Event);
+  spnlVideoItemMouseEnter();
+}
+
+void TVidoeItemFrm::leaveEvent(QEvent* Event) {
+  QFrame::leaveEvent(Event);
+  spnlVideoItemMouseLeave();
+}
+
+void TVidoeItemFrm::spnlVideoItemMouseEnter() {
+  btnDel->setVisible(sprgrsbrCvt->isHidden());
+  btnUp->show();
+  btnDown->show();
+}
+
+void TVidoeItemFrm::spnlVideoItemMouseLeave() {
+  btnDel->hide();
+  btnUp->hide();
+  btnDown->hide();
+}
+
+bool TVidoeItemFrm::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Event->type() == QEvent::MouseButtonPress) {
+    spnlVideoItemMouseDown(static_cast<QMouseEvent*>(Event)->modifiers());
+  } else if (Event->type() == QEvent::MouseButtonRelease &&
+             static_cast<QMouseEvent*>(Event)->button() == Qt::LeftButton) {
+    // A click is a release over the picture that was pressed.
+    auto* W = static_cast<QWidget*>(Watched);
+    const bool Inside = W->rect().contains(static_cast<QMouseEvent*>(Event)->position().toPoint());
+    if (Inside && Watched == imgProfile && imgProfile->isEnabled()) imgProfileClick();
+    else if (Inside && Watched == imgSlit) imgSlitClick();
+  }
+  return QFrame::eventFilter(Watched, Event);
+}
+
+void TVidoeItemFrm::spnlVideoItemMouseDown(Qt::KeyboardModifiers Keys) {
+  if (!FList) return;
+  const bool Selected = FList->ClickItem(ItemName(), Keys, &Info());
+  SetSelectedLook(this, Selected);
+}
+
+void TVidoeItemFrm::btnDelClick() {
+  if (FList) FList->RemoveItem(this);
+}
+
+void TVidoeItemFrm::btnUpClick() {
+  if (FList) FList->MoveItemUp(this);
+}
+
+void TVidoeItemFrm::btnDownClick() {
+  if (FList) FList->MoveItemDown(this);
+}
+
+void TVidoeItemFrm::imgProfileClick() {
+  if (!MainLink) return;
+  const QPoint TopLeft = imgProfile->mapToGlobal(QPoint(0, 0));
+  MainLink->PopupCvtWndFromItem(TopLeft.x() + imgProfile->width(), TopLeft.y() - 18);
+}
+
+void TVidoeItemFrm::imgSlitClick() {
+  if (MainLink) MainLink->ShowItemProperty(Info().InfoText);
+}
+
+void TVidoeItemFrm::btnPopupEffectClick() {
+  if (MainLink) MainLink->RunClip();
+}
+
+void SetSelectedLook(TVidoeItemFrm* Row, bool Selected) {
+  if (!Row) return;
+  QFrame* Panel = Row->spnlVideoItem;
+  Panel->setProperty("skinSection", Selected ? "DRAGBAR" : "COLHEADER");
+  // Without a style sheet rule for the section the palette still tells the two apart.
+  QPalette Pal = Panel->palette();
+  Pal.setColor(QPalette::Window, Selected ? QColor(200, 225, 250)
+                                          : Row->palette().color(QPalette::Window));
+  Panel->setPalette(Pal);
+  Panel->style()->unpolish(Panel);
+  Panel->style()->polish(Panel);
+  Panel->update();
+}

@@ -1,0 +1,339 @@
+#include "views/FRMVideoList.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QEvent>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMimeData>
+#include <QPixmap>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "catalogue/UnitPfDataAdapter.h"
+#include "catalogue/UnitTools.h"
+#include "engine/FFDecoder.h"
+#include "engine/MediaLibraries.h"
+#include "views/FRMVideoItem.h"
+#include "views/Globals.h"
+#include "views/MainWindowLink.h"
+#include "views/UnitListLayout.h"
+
+namespace {
+
+constexpr int ProfileListenerSlot = 1;
+
+const TPFTools& Tools() {
+  static const TPFTools Own;
+  return PFTools ? *PFTools : Own;
+}
+
+QString ResourcePath(const char* Name) {
+  const std::string Base = PfDataAdapter ? PfDataAdapter->AppPath : std::string();
+  return QString::fromStdString(Base) + QStringLiteral("Resource/") + QString::fromUtf8(Name);
+}
+
+}  // namespace
+
+TVideoListFrm::TVideoListFrm(QWidget* Owner) : QFrame(Owner), FSelection(*this) {
+  setObjectName("VideoListFrm");
+  setAcceptDrops(true);
+
+  auto* Model = new QStandardItemModel(0, HeaderSectionCount, this);
+  QStringList Titles;
+  for (const char* T : HeaderSectionTitles) Titles << QString::fromUtf8(T);
+  Model->setHorizontalHeaderLabels(Titles);
+
+  shdrcntrlHeader = new QHeaderView(Qt::Horizontal, this);
+  shdrcntrlHeader->setObjectName("shdrcntrlHeader");
+  shdrcntrlHeader->setModel(Model);
+  shdrcntrlHeader->setDefaultAlignment(Qt::AlignCenter);
+  shdrcntrlHeader->setSectionsClickable(false);
+  shdrcntrlHeader->setSectionResizeMode(QHeaderView::Fixed);
+  shdrcntrlHeader->setStretchLastSection(true);
+  shdrcntrlHeader->setFont(QFont(QStringLiteral("微软雅黑")));
+  for (int I = 0; I < HeaderSectionCount; ++I)
+    shdrcntrlHeader->resizeSection(I, HeaderSectionWidths[I]);
+  // A heading only: no clicks, no dragging of sections.
+  shdrcntrlHeader->setEnabled(false);
+
+  scrlbxVLContent = new QScrollArea(this);
+  scrlbxVLContent->setObjectName("scrlbxVLContent");
+  scrlbxVLContent->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scrlbxVLContent->setWidgetResizable(true);
+  scrlbxVLContent->setFrameShape(QFrame::NoFrame);
+  scrlbxVLContent->verticalScrollBar()->setSingleStep(ItemRowHeight / 4);
+  scrlbxVLContent->verticalScrollBar()->setTracking(true);
+  FContent = new QWidget;
+  FContent->setObjectName("VLContent");
+  scrlbxVLContent->setWidget(FContent);
+  scrlbxVLContent->installEventFilter(this);
+  scrlbxVLContent->viewport()->installEventFilter(this);
+
+  imgGuideInfo = new QLabel(FContent);
+  imgGuideInfo->setObjectName("imgGuideInfo");
+  imgGuideInfo->setPixmap(QPixmap(ResourcePath("guide_info.png")));
+  imgGuideInfo->setGeometry(20, 20, 604, 198);
+  imgIdxpic = new QLabel(FContent);
+  imgIdxpic->setObjectName("imgIdxpic");
+  imgIdxpic->setPixmap(QPixmap(ResourcePath("guide_steps.png")));
+  imgIdxpic->setGeometry(40, 304, 656, 139);
+
+  auto* Layout = new QVBoxLayout(this);
+  Layout->setContentsMargins(0, 0, 0, 0);
+  Layout->setSpacing(0);
+  Layout->addWidget(shdrcntrlHeader);
+  Layout->addWidget(scrlbxVLContent, 1);
+
+  if (PfDataAdapter)
+    PfDataAdapter->AddProfileListener(ProfileListenerSlot,
+                                      [this](TProfile* P) { CurrentProfileChanged(P); });
+  if (!LibrariesLoaded()) {
+    std::string Error;
+    const std::string Folder =
+        PfDataAdapter ? PfDataAdapter->AppPath + PfDataAdapter->LibAVPath : std::string("LibAV");
+    if (!LoadLibraries(Folder, Error) && PfDataAdapter) PfDataAdapter->AppendLog(Error);
+  }
+}
+
+TVideoListFrm::~TVideoListFrm() {
+  if (PfDataAdapter) {
+    PfDataAdapter->AddProfileListener(ProfileListenerSlot, {});
+    // The items go with their rows: the hub must not keep one. Quietly, since the other views
+    // may be going away as well.
+    for (TVidoeItemFrm* Row : FRows)
+      if (PfDataAdapter->CurrentItem == &Row->Info()) PfDataAdapter->CurrentItem = nullptr;
+  }
+  // Rows (also those already waiting for deletion) go before the probers they read from.
+  const QList<TVidoeItemFrm*> All = FContent->findChildren<TVidoeItemFrm*>();
+  qDeleteAll(All);
+}
+
+void TVideoListFrm::AddFiles(const QStringList& Names) {
+  std::vector<std::string> List;
+  List.reserve(Names.size());
+  for (const QString& N : Names) List.push_back(N.toStdString());
+  AddFiles(List);
+}
+
+void TVideoListFrm::AddFiles(const std::vector<std::string>& Names) {
+  for (int I = static_cast<int>(Names.size()) - 1; I >= 0; --I) {
+    auto Decoder = std::make_unique<TFFDecoder>();
+    // A file that does not open gets no row; nothing is logged.
+    if (!Decoder->LoadFile(Names[I], std::string())) continue;
+
+    std::string Name;
+    Tools().RandomName16(Name);
+    Name += std::to_string(I);
+    auto* Row = new TVidoeItemFrm(this, FContent);
+    Row->setObjectName(QString::fromStdString(Name));
+    Row->Info().ItemName = Name;
+    TFFDecoder* D = Decoder.get();
+    FDecoders[Name] = std::move(Decoder);
+    // The prober lives as long as its row.
+    connect(Row, &QObject::destroyed, this, [this, Name] { FDecoders.erase(Name); });
+    FRows.push_back(Row);
+    Row->SetNameColumnWidth(shdrcntrlHeader->sectionSize(HeaderNameSection));
+    LayoutRows();
+    Row->show();
+    Row->LoadMedia(D);
+  }
+  imgGuideInfo->hide();
+  imgIdxpic->hide();
+  FGuidesShown = false;
+}
+
+TVidoeItemFrm* TVideoListFrm::RowAt(int Index) const {
+  return Index >= 0 && Index < RowCount() ? FRows[Index] : nullptr;
+}
+
+int TVideoListFrm::RowIndex(const TVidoeItemFrm* Row) const {
+  auto It = std::find(FRows.begin(), FRows.end(), Row);
+  return It == FRows.end() ? -1 : static_cast<int>(It - FRows.begin());
+}
+
+TVidoeItemFrm* TVideoListFrm::FindRow(const std::string& ItemName) const {
+  for (TVidoeItemFrm* Row : FRows)
+    if (Row->Info().ItemName == ItemName) return Row;
+  return nullptr;
+}
+
+TVidoeItemFrm* TVideoListFrm::CurrentRow() const {
+  const TMediaInfo* Current = CurrentItem();
+  if (!Current) return nullptr;
+  for (TVidoeItemFrm* Row : FRows)
+    if (&Row->Info() == Current) return Row;
+  return nullptr;
+}
+
+void TVideoListFrm::RemoveItem(TVidoeItemFrm* Row) {
+  if (RowIndex(Row) < 0) return;
+  FSelection.RemoveItem(Row->ItemName());
+}
+
+void TVideoListFrm::MoveItemUp(TVidoeItemFrm* Row) {
+  const int I = RowIndex(Row);
+  if (I <= 0) return;
+  std::swap(FRows[I], FRows[I - 1]);
+  LayoutRows();
+}
+
+void TVideoListFrm::MoveItemDown(TVidoeItemFrm* Row) {
+  const int I = RowIndex(Row);
+  if (I < 0 || I >= RowCount() - 1) return;
+  std::swap(FRows[I], FRows[I + 1]);
+  LayoutRows();
+}
+
+bool TVideoListFrm::ClickItem(const std::string& Name, Qt::KeyboardModifiers Keys,
+                              TMediaInfo* Item) {
+  return FSelection.ClickItem(Name, Keys.testFlag(Qt::ControlModifier),
+                              Keys.testFlag(Qt::ShiftModifier), Item);
+}
+
+void TVideoListFrm::RemoveSelected() { FSelection.RemoveSelected(); }
+void TVideoListFrm::ClearAll() { FSelection.ClearAll(); }
+void TVideoListFrm::SelectAll() { FSelection.SelectAll(); }
+void TVideoListFrm::UnselectAll() { FSelection.UnselectAll(); }
+void TVideoListFrm::ClearSelection() { FSelection.ClearSelection(); }
+
+static bool PopupFromItem() { return MainLink && MainLink->PopupFromItem(); }
+
+void TVideoListFrm::RefreshItemRows() {
+  if (PopupFromItem()) {
+    if (TVidoeItemFrm* Row = CurrentRow()) Row->RefreshRow();
+    return;
+  }
+  for (const TItemSelection::TEntry& E : FSelection.Entries())
+    if (TVidoeItemFrm* Row = FindRow(E.first)) Row->RefreshRow();
+}
+
+void TVideoListFrm::SetEffectMark(bool HasEffect) {
+  TVidoeItemFrm* Row = CurrentRow();
+  if (!Row || Row->Info().Converting) return;
+  Row->SetEffectLook(HasEffect);
+  // A trim changes the size estimate.
+  Row->RefreshRow();
+}
+
+void TVideoListFrm::CurrentProfileChanged(TProfile* P) {
+  if (PopupFromItem()) {
+    TVidoeItemFrm* Row = CurrentRow();
+    if (Row && !Row->Info().Converting) Row->ApplyProfile(P);
+    return;
+  }
+  // Chosen for the selection: the walk stops at the first item being converted.
+  for (const TItemSelection::TEntry& E : FSelection.Entries()) {
+    TVidoeItemFrm* Row = FindRow(E.first);
+    if (!Row) continue;
+    if (Row->Info().Converting) break;
+    Row->ApplyProfile(P);
+  }
+}
+
+void TVideoListFrm::scrlbxVLContentResize() {
+  const int NameWidth = FileNameSectionWidth(scrlbxVLContent->width());
+  shdrcntrlHeader->resizeSection(HeaderNameSection, NameWidth);
+  for (TVidoeItemFrm* Row : FRows) Row->SetNameColumnWidth(NameWidth);
+  LayoutRows();
+}
+
+void TVideoListFrm::LayoutRows() {
+  const int W = scrlbxVLContent->viewport()->width();
+  for (int I = 0; I < RowCount(); ++I) FRows[I]->setGeometry(0, I * ItemRowHeight, W, ItemRowHeight);
+  FContent->setMinimumHeight(RowCount() * ItemRowHeight);
+  PlaceGuides();
+}
+
+// The step picture keeps its place at the bottom left of the empty list, under the first one.
+void TVideoListFrm::PlaceGuides() {
+  if (!FGuidesShown) return;
+  const int H = scrlbxVLContent->viewport()->height();
+  imgIdxpic->move(40, std::max(20 + 198 + 10, H - 139 - 8));
+}
+
+bool TVideoListFrm::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Event->type() == QEvent::Resize) {
+    if (Watched == scrlbxVLContent) scrlbxVLContentResize();
+    else if (Watched == scrlbxVLContent->viewport()) LayoutRows();
+  }
+  return QFrame::eventFilter(Watched, Event);
+}
+
+void TVideoListFrm::dragEnterEvent(QDragEnterEvent* Event) {
+  const QMimeData* Data = Event->mimeData();
+  if (!Data->hasUrls()) return;
+  for (const QUrl& U : Data->urls())
+    if (U.isLocalFile()) {
+      Event->acceptProposedAction();
+      return;
+    }
+}
+
+void TVideoListFrm::dropEvent(QDropEvent* Event) {
+  std::vector<std::string> Paths;
+  for (const QUrl& U : Event->mimeData()->urls())
+    if (U.isLocalFile()) Paths.push_back(U.toLocalFile().toStdString());
+  if (Paths.empty()) return;
+  Event->acceptProposedAction();
+  if (MainLink) {
+    MainLink->AddDroppedPaths(Paths);
+    return;
+  }
+  // No main window to search folders with its filter: take the files as they are.
+  std::vector<std::string> Files;
+  for (const std::string& P : Paths)
+    if (QFileInfo(QString::fromStdString(P)).isFile()) Files.push_back(P);
+  AddFiles(Files);
+}
+
+// Selection host: the rows as the selection rules see them.
+
+std::vector<std::string> TVideoListFrm::RowNames() const {
+  std::vector<std::string> Names;
+  Names.reserve(FRows.size());
+  for (TVidoeItemFrm* Row : FRows) Names.push_back(Row->Info().ItemName);
+  return Names;
+}
+
+TMediaInfo* TVideoListFrm::RowItem(const std::string& Name) const {
+  TVidoeItemFrm* Row = FindRow(Name);
+  return Row ? &Row->Info() : nullptr;
+}
+
+bool TVideoListFrm::IsConverting(const std::string& Name) const {
+  TVidoeItemFrm* Row = FindRow(Name);
+  return Row && Row->Info().Converting;
+}
+
+void TVideoListFrm::SetRowLook(const std::string& Name, bool Selected) {
+  SetSelectedLook(FindRow(Name), Selected);
+}
+
+void TVideoListFrm::FreeRow(const std::string& Name) {
+  TVidoeItemFrm* Row = FindRow(Name);
+  if (!Row) return;
+  FRows.erase(std::find(FRows.begin(), FRows.end(), Row));
+  // The row may be the one whose button is being handled: it goes once that has returned.
+  Row->hide();
+  Row->deleteLater();
+  LayoutRows();
+}
+
+TMediaInfo* TVideoListFrm::CurrentItem() const {
+  return PfDataAdapter ? PfDataAdapter->CurrentItem : FOwnCurrent;
+}
+
+void TVideoListFrm::SetCurrentItem(TMediaInfo* Item) {
+  if (PfDataAdapter) PfDataAdapter->SetCurrentItem(Item);
+  else FOwnCurrent = Item;
+}
+
+void TVideoListFrm::SelectionCleared() {
+  if (OnSelectionCleared) OnSelectionCleared();
+}
