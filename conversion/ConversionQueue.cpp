@@ -47,6 +47,7 @@ TMediaItemData* TConversionQueue::ItemOf(int TaskIndex) const {
 
 bool TConversionQueue::QueueItem(TMediaItemData& Item, const TTaskOptionsEnv& Env) {
   FLastErrorText.clear();
+  FLastOutputFile.clear();
   TMediaInfo& Info = Item.Info();
   if (!Info.Profile) return false;
 
@@ -88,6 +89,7 @@ bool TConversionQueue::QueueItem(TMediaItemData& Item, const TTaskOptionsEnv& En
     FTasks[Index] = std::move(Task);
   }
   FClaimedNames.insert(Out.OutFileName);
+  FLastOutputFile = Out.OutFileName;
   return true;
 }
 

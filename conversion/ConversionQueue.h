@@ -70,6 +70,8 @@ class TConversionQueue {
   bool Converting() const { return FConverting; }
   // Tasks accepted and not yet finished.
   size_t TaskCount() const;
+  // The output file of the last item QueueItem queued.
+  const std::string& LastOutputFile() const { return FLastOutputFile; }
   // The converter's reason for the last item QueueItem could not queue.
   const std::string& LastErrorText() const { return FLastErrorText; }
   // The message of a refused start: a run is still going.
@@ -93,5 +95,6 @@ class TConversionQueue {
   std::map<int, TTask> FTasks;
   std::set<std::string> FClaimedNames;
   std::string FLastErrorText;
+  std::string FLastOutputFile;
   bool FConverting = false;
 };
