@@ -1,0 +1,92 @@
+#pragma once
+// The player: plays one media file with sound, its pictures going to a display sink, on threads
+// of its own. Each player opens its own sound device, so the preview panel's player and the
+// effects editor's can exist at the same time. Its reports reach the UI thread through the
+// engine's dispatcher. All methods are called on the UI thread.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/Bitmap24.h"
+#include "engine/FFDecoder.h"
+#include "engine/PlayerDisplay.h"
+
+enum class TPlayState { psPlay, psPause, psResume, psStep, psStop, psEnd };
+
+class TPlaySession;
+struct TPlayerEvents;
+
+class TFFPlayer {
+ public:
+  TFFPlayer();
+  ~TFFPlayer();
+  TFFPlayer(const TFFPlayer&) = delete;
+  TFFPlayer& operator=(const TFFPlayer&) = delete;
+
+  bool LibrariesLoaded() const;
+  // False leaves the reason in LastErrorText.
+  bool LoadLibraries(const std::string& Folder);
+
+  // Stops any playback, opens FileName (UTF-8), raises OnFileOpen before it returns, and plays
+  // into ScreenHandle (nullptr: sound and position reports only). Reports queued meanwhile are
+  // delivered while it waits. False leaves the reason in LastErrorText.
+  bool OpenMedia(const std::string& FileName, TDisplaySink* ScreenHandle, bool Paused = false);
+  // With WaitForStop, returns once playback has ended, delivering queued reports meanwhile.
+  void StopPlayback(bool WaitForStop = true);
+  // Pauses or resumes; nothing without an open file.
+  void PauseOrResume();
+  // Asynchronous; PTS (microseconds from the start) is limited to the duration. Ignored while
+  // another seek is pending.
+  void SeekTo(int64_t PTS);
+
+  // The current picture at the video's own size; width 0 without one. Owned by the player and
+  // overwritten by the next call: callers copy it.
+  const TBitmap24& CurrentFrameBitmap();
+
+  // 0: the video's own proportions, negative: fill the screen, positive: width / height.
+  float AspectRatio() const { return FAspectRatio; }
+  void SetAspectRatio(float Value);
+  // 0..128, default 128.
+  int AudioVolume() const { return FAudioVolume; }
+  void SetAudioVolume(int Value);
+  bool Mute() const { return FMute; }
+  void SetMute(bool Value);
+  // The screen changed size: shows the current picture again (also while paused).
+  void RefreshDisplay();
+
+  // psPlay before any playback.
+  TPlayState PlayState() const;
+  std::string LastErrorText() const { return FLastErrorText; }
+  // The prober's description of the open file, or "file not loaded.".
+  std::string FileInfoText() const;
+  // The prober opened on the current file (FileLoaded false without one).
+  const TFFDecoder& Decoder() const { return *FDecoder; }
+
+  // Inside OpenMedia: duration (0 when unknown), frame size (-1 without video); the handler may
+  // set the screen size, left at 0 the sink's own size is used.
+  std::function<void(TFFPlayer& Sender, int64_t ADuration, int AFrameWidth, int AFrameHeight,
+                     int& AScreenWidth, int& AScreenHeight)>
+      OnFileOpen;
+  // Position from the start of the media, when it moved more than 10000 us since the last report.
+  std::function<void(TFFPlayer& Sender, int64_t APTS)> OnPosition;
+
+ private:
+  friend struct TPlayerEvents;
+  void DeliverPosition(uint64_t Session, int64_t Pts);
+
+  std::shared_ptr<TPlaySession> FSession;
+  std::shared_ptr<TPlayerEvents> FEvents;
+  std::unique_ptr<TFFDecoder> FDecoder;
+  uint64_t FSessionCount = 0;
+  uint64_t FCurrentSession = 0;  // whose reports are delivered; 0 none
+  TPlayState FIdleState = TPlayState::psPlay;
+  TDisplaySink* FSink = nullptr;
+  int64_t FDuration = 0;
+  std::string FLastErrorText;
+  float FAspectRatio = 0;
+  int FAudioVolume = 128;
+  bool FMute = false;
+  TBitmap24 FSnapshot;
+};

@@ -1,0 +1,162 @@
+#include "engine/PlayerAudio.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+// SDL counts its subsystem initialisations; the lock keeps two players from racing through
+// SDL's own (unlocked) bookkeeping.
+std::mutex GSdlLock;
+
+bool AcquireSdlAudio(std::string& Error) {
+  std::lock_guard<std::mutex> L(GSdlLock);
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    Error = SDL_GetError();
+    return false;
+  }
+  return true;
+}
+
+void ReleaseSdlAudio() {
+  std::lock_guard<std::mutex> L(GSdlLock);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+int64_t MicrosecondsSince(std::chrono::steady_clock::time_point T) {
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                               T)
+      .count();
+}
+}  // namespace
+
+TPlayerAudio::~TPlayerAudio() { Close(); }
+
+bool TPlayerAudio::Open(int SampleRate, int Channels, std::string& Error) {
+  Close();
+  if (!AcquireSdlAudio(Error)) return false;
+  FSdlAcquired = true;
+
+  SDL_AudioSpec Want{};
+  SDL_AudioSpec Have{};
+  Want.freq = SampleRate > 0 ? SampleRate : 44100;
+  Want.format = AUDIO_S16SYS;
+  Want.channels = static_cast<Uint8>(std::clamp(Channels, 1, 2));
+  // About 30 callbacks a second, a power of two as SDL prefers.
+  int Samples = 512;
+  while (Samples * 2 <= Want.freq / 30) Samples *= 2;
+  Want.samples = static_cast<Uint16>(Samples);
+  Want.callback = &TPlayerAudio::Callback;
+  Want.userdata = this;
+  {
+    std::lock_guard<std::mutex> L(GSdlLock);
+    FDevice = SDL_OpenAudioDevice(nullptr, 0, &Want, &Have,
+                                  SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+  }
+  if (FDevice == 0) {
+    Error = SDL_GetError();
+    Close();
+    return false;
+  }
+  FRate = Have.freq;
+  FChannels = Have.channels;
+  std::lock_guard<std::mutex> L(FLock);
+  // One second of sound; the player keeps it about half full.
+  FRing.assign(static_cast<size_t>(FRate) * BytesPerSample(), 0);
+  FRead = FFill = 0;
+  FPlayedAt = std::chrono::steady_clock::now();
+  return true;
+}
+
+void TPlayerAudio::Start() {
+  if (FDevice) SDL_PauseAudioDevice(FDevice, 0);
+}
+
+void TPlayerAudio::Close() {
+  if (FDevice) {
+    // Waits for a running callback to return, so the ring can go afterwards.
+    std::lock_guard<std::mutex> L(GSdlLock);
+    SDL_CloseAudioDevice(FDevice);
+    FDevice = 0;
+  }
+  if (FSdlAcquired) {
+    ReleaseSdlAudio();
+    FSdlAcquired = false;
+  }
+}
+
+int64_t TPlayerAudio::BytesToUs(size_t Bytes) const {
+  if (FRate <= 0 || FChannels <= 0) return 0;
+  return static_cast<int64_t>(Bytes / BytesPerSample()) * 1000000 / FRate;
+}
+
+bool TPlayerAudio::Push(const uint8_t* Data, size_t Bytes, int64_t Pts) {
+  std::lock_guard<std::mutex> L(FLock);
+  if (Bytes > FRing.size() - FFill) return false;
+  if (FFill == 0) FReadPts = Pts;
+  size_t Write = (FRead + FFill) % FRing.size();
+  size_t First = std::min(Bytes, FRing.size() - Write);
+  std::memcpy(FRing.data() + Write, Data, First);
+  std::memcpy(FRing.data(), Data + First, Bytes - First);
+  FFill += Bytes;
+  return true;
+}
+
+int64_t TPlayerAudio::Buffered() const {
+  std::lock_guard<std::mutex> L(FLock);
+  return BytesToUs(FFill);
+}
+
+void TPlayerAudio::Flush(int64_t Pts) {
+  std::lock_guard<std::mutex> L(FLock);
+  FRead = FFill = 0;
+  FReadPts = FPlayedPts = Pts;
+  FPlayedUs = 0;
+  FPlayedAt = std::chrono::steady_clock::now();
+}
+
+int64_t TPlayerAudio::Clock() const {
+  std::lock_guard<std::mutex> L(FLock);
+  // The device plays what the last callback handed over in real time; between callbacks the
+  // clock moves on with the wall clock, up to the end of that piece.
+  return FPlayedPts + std::clamp<int64_t>(MicrosecondsSince(FPlayedAt), 0, FPlayedUs);
+}
+
+bool TPlayerAudio::Drained() const {
+  std::lock_guard<std::mutex> L(FLock);
+  return FFill == 0 && MicrosecondsSince(FPlayedAt) >= FPlayedUs;
+}
+
+void TPlayerAudio::Callback(void* User, uint8_t* Stream, int Len) {
+  static_cast<TPlayerAudio*>(User)->Fill(Stream, Len);
+}
+
+void TPlayerAudio::Fill(uint8_t* Stream, int Len) {
+  std::memset(Stream, 0, static_cast<size_t>(Len));
+  std::lock_guard<std::mutex> L(FLock);
+  size_t Take = FPaused.load() ? 0 : std::min(static_cast<size_t>(Len), FFill);
+  Take -= Take % BytesPerSample();
+  FPlayedPts = FReadPts;
+  FPlayedUs = BytesToUs(Take);
+  FPlayedAt = std::chrono::steady_clock::now();
+  if (Take == 0) return;
+
+  const int Volume = std::clamp(FVolume.load(), 0, SDL_MIX_MAXVOLUME);
+  const bool Silent = FMute.load() || Volume == 0;
+  size_t Done = 0;
+  while (Done < Take) {
+    size_t Piece = std::min(Take - Done, FRing.size() - FRead);
+    if (!Silent) {
+      if (Volume == SDL_MIX_MAXVOLUME)
+        std::memcpy(Stream + Done, FRing.data() + FRead, Piece);
+      else
+        SDL_MixAudioFormat(Stream + Done, FRing.data() + FRead, AUDIO_S16SYS,
+                           static_cast<Uint32>(Piece), Volume);
+    }
+    FRead = (FRead + Piece) % FRing.size();
+    Done += Piece;
+  }
+  FFill -= Take;
+  FReadPts += FPlayedUs;
+}

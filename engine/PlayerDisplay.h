@@ -1,0 +1,35 @@
+#pragma once
+// Where the player's pictures go. The engine knows nothing of widgets: the window side implements
+// TDisplaySink (a widget that paints the latest picture), and the player hands it pictures already
+// scaled to the rectangle the aspect rule gives, so each shown frame is converted once.
+
+#include "engine/Bitmap24.h"
+
+// A rectangle inside the screen, in pixels.
+struct TDisplayRect {
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+  bool Empty() const { return Width <= 0 || Height <= 0; }
+  bool operator==(const TDisplayRect&) const = default;
+};
+
+class TDisplaySink {
+ public:
+  virtual ~TDisplaySink() = default;
+  // The size of the screen in pixels (the widget's client size). Called on the player's thread,
+  // so the implementation keeps it where another thread may read it.
+  virtual void ScreenSize(int& Width, int& Height) = 0;
+  // Shows Picture (exactly Target's size) at Target; the rest of the screen stays black. Called on
+  // the player's thread; the sink copies what it keeps before returning.
+  virtual void ShowPicture(const TBitmap24& Picture, const TDisplayRect& Target) = 0;
+  // Playback has been stopped: the screen goes back to black. Called on the UI thread.
+  virtual void ClearPicture() {}
+};
+
+// The aspect rule. AspectRatio 0: the picture's own proportions (frame size times SampleAspect,
+// the pixel shape); negative: the whole screen; positive: that width / height. The largest such
+// rectangle that fits the screen, centred. Empty when the screen or the frame has no size.
+TDisplayRect AspectRectangle(int ScreenWidth, int ScreenHeight, int FrameWidth, int FrameHeight,
+                             float AspectRatio, double SampleAspect = 1.0);

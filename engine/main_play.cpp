@@ -1,0 +1,141 @@
+// engine-play: plays a media file without a window, with SDL's dummy sound driver unless another
+// is asked for, printing the file-open report and every position report. Used by the tests and
+// the playback benchmark.
+//
+//   engine-play FILE [--seek SECONDS] [--for SECONDS] [--sink WxH] [--cycles N]
+//
+// --sink paints every picture into an off-screen screen of that size, as a window would;
+// --cycles opens and stops the file N times, printing the memory in use after each cycle.
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <string>
+
+#include "engine/Dispatcher.h"
+#include "engine/FFPlayer.h"
+
+namespace {
+using std::chrono::steady_clock;
+
+// An off-screen screen: each picture is copied into place, the way a widget paints it.
+class TOffscreenSink : public TDisplaySink {
+ public:
+  TOffscreenSink(int W, int H) { FScreen.SetSize(W, H); }
+  void ScreenSize(int& Width, int& Height) override {
+    Width = FScreen.Width;
+    Height = FScreen.Height;
+  }
+  void ShowPicture(const TBitmap24& Picture, const TDisplayRect& Target) override {
+    std::lock_guard<std::mutex> L(FLock);
+    for (int Y = 0; Y < Target.Height && Y + Target.Top < FScreen.Height; ++Y)
+      std::memcpy(FScreen.Row(Y + Target.Top) + Target.Left * 3, Picture.Row(Y),
+                  static_cast<size_t>(Target.Width) * 3);
+    ++FPictures;
+  }
+  long Pictures() {
+    std::lock_guard<std::mutex> L(FLock);
+    return FPictures;
+  }
+
+ private:
+  std::mutex FLock;
+  TBitmap24 FScreen;
+  long FPictures = 0;
+};
+
+long ResidentKb() {
+  std::ifstream Statm("/proc/self/statm");
+  long Size = 0, Resident = 0;
+  Statm >> Size >> Resident;
+  return Resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+long MaxResidentKb() {
+  rusage U{};
+  getrusage(RUSAGE_SELF, &U);
+  return U.ru_maxrss;
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: engine-play FILE [--seek SECONDS] [--for SECONDS] [--sink WxH] "
+               "[--cycles N]\n");
+  return 2;
+}
+}  // namespace
+
+int main(int Argc, char** Argv) {
+  std::string File;
+  double Seek = -1, For = -1;
+  int SinkW = 0, SinkH = 0, Cycles = 0;
+  for (int I = 1; I < Argc; ++I) {
+    const std::string A = Argv[I];
+    const bool HasValue = I + 1 < Argc;
+    if (A == "--seek" && HasValue) {
+      Seek = std::atof(Argv[++I]);
+    } else if (A == "--for" && HasValue) {
+      For = std::atof(Argv[++I]);
+    } else if (A == "--sink" && HasValue) {
+      if (std::sscanf(Argv[++I], "%dx%d", &SinkW, &SinkH) != 2 || SinkW <= 0 || SinkH <= 0)
+        return Usage();
+    } else if (A == "--cycles" && HasValue) {
+      Cycles = std::atoi(Argv[++I]);
+    } else if (!A.empty() && A[0] != '-' && File.empty()) {
+      File = A;
+    } else {
+      return Usage();
+    }
+  }
+  if (File.empty()) return Usage();
+  // Headless by default: no sound card is needed.
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+
+  // The built-in dispatcher belongs to this (the first) thread.
+  auto* Queue = dynamic_cast<TQueueDispatcher*>(&GetDispatcher());
+  TFFPlayer Player;
+  if (!Player.LoadLibraries("LibAV")) {
+    std::fprintf(stderr, "engine-play: %s\n", Player.LastErrorText().c_str());
+    return 1;
+  }
+  std::unique_ptr<TOffscreenSink> Sink;
+  if (SinkW > 0) Sink = std::make_unique<TOffscreenSink>(SinkW, SinkH);
+
+  Player.OnFileOpen = [](TFFPlayer&, int64_t Duration, int W, int H, int& SW, int& SH) {
+    std::printf("FileOpen duration=%lld frame=%dx%d screen=%dx%d\n",
+                static_cast<long long>(Duration), W, H, SW, SH);
+  };
+  Player.OnPosition = [](TFFPlayer&, int64_t Pts) {
+    std::printf("Position %lld\n", static_cast<long long>(Pts));
+  };
+
+  const int Runs = Cycles > 0 ? Cycles : 1;
+  for (int Run = 1; Run <= Runs; ++Run) {
+    if (!Player.OpenMedia(File, Sink.get(), false)) {
+      std::fprintf(stderr, "engine-play: %s\n", Player.LastErrorText().c_str());
+      return 1;
+    }
+    if (Seek >= 0) Player.SeekTo(static_cast<int64_t>(Seek * 1e6));
+    const auto Start = steady_clock::now();
+    while (Player.PlayState() != TPlayState::psEnd) {
+      if (For >= 0 && std::chrono::duration<double>(steady_clock::now() - Start).count() >= For)
+        break;
+      if (Queue)
+        Queue->WaitAndProcess(std::chrono::milliseconds(20));
+      else
+        GetDispatcher().ProcessPending();
+    }
+    Player.StopPlayback(true);
+    if (Cycles > 0)
+      std::printf("Cycle %d rss_kb=%ld maxrss_kb=%ld\n", Run, ResidentKb(), MaxResidentKb());
+  }
+  if (Sink) std::printf("Pictures %ld\n", Sink->Pictures());
+  std::fflush(stdout);
+  return 0;
+}
