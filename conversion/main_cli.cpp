@@ -555,7 +555,7 @@ int Run(int Argc, char** Argv) {
     A = ParseArgs(std::vector<std::string>(Argv + 1, Argv + Argc));
   } catch (const TUsageError& E) {
     if (*E.what()) {
-      std::fprintf(stderr, "mevrano-cli: %s\n%s", E.what(), UsageText);
+      std::fprintf(stderr, "mevrano-cli: %s (see mevrano-cli --help)\n", E.what());
       return ExitUsage;
     }
     std::fputs(UsageText, stdout);
@@ -564,8 +564,8 @@ int Run(int Argc, char** Argv) {
 
   TPfDataAdapter Hub(FindDataFolder(A.Data));
   if (!Hub.Loaded) {
-    std::fprintf(stderr, "mevrano-cli: cannot load the profile catalogue %sProfile/general.xml: %s\n",
-                 Hub.AppPath.c_str(), Hub.LoadErrorText.c_str());
+    std::fprintf(stderr, "mevrano-cli: cannot load the profile catalogue: %s\n",
+                 Hub.LoadErrorText.c_str());
     return ExitUsage;
   }
   if (A.ListProfiles) return ListProfiles(Hub);
@@ -719,7 +719,15 @@ int Run(int Argc, char** Argv) {
 
 }  // namespace
 
+// Qt's own chatter about the session (no runtime folder and the like) means nothing to a script.
+void QuietQtMessages(QtMsgType Type, const QMessageLogContext&, const QString& Message) {
+  if (Type == QtDebugMsg || Type == QtInfoMsg) return;
+  if (Message.startsWith(QStringLiteral("QStandardPaths:"))) return;
+  std::fprintf(stderr, "%s\n", Message.toLocal8Bit().constData());
+}
+
 int main(int Argc, char** Argv) {
+  qInstallMessageHandler(QuietQtMessages);
   // Text is drawn with QPainter, which needs a GUI application; without a display the
   // offscreen platform serves.
   if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))

@@ -1,0 +1,351 @@
+// The option records a media item turns into, rule by rule.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "conversion/TaskOptions.h"
+
+namespace {
+
+// An item as a profile leaves it: mp4 with libx264/aac, plain values.
+struct TItemFixture {
+  TProfile Profile;
+  TVideoCodc VideoEntry;
+  TMediaInfo Item;
+
+  TItemFixture() {
+    Profile.Name = "MP4";
+    VideoEntry.Name = "H264";
+    Item.Profile = &Profile;
+    Item.VideoCodec = &VideoEntry;
+    Item.FilePath = "/media/v/clip.avi";
+    Item.FileName = "clip.avi";
+    Item.SourceFrameSize = "640x480";
+    Item.OutputExt = "mp4";
+    Item.VideoCodecId = "mpeg4";
+    Item.AudioCodecId = "aac";
+    Item.FrameSize = "320x240";
+    Item.VideoBitrate = "768K";
+    Item.AudioBitrate = "128K";
+    Item.Aspect = "4:3";
+    Item.FrameRate = "25";
+    Item.SampleRate = "44100";
+    Item.Channels = "2";
+    Item.Volume = 100;
+  }
+};
+
+TTaskOptionsEnv FixedLetters(const std::string& Letters = "QwEr") {
+  TTaskOptionsEnv Env;
+  Env.OutputPath = "/out";
+  Env.RandomLetters = [Letters] { return Letters; };
+  Env.NameIsFree = [](const std::string&) { return true; };
+  return Env;
+}
+
+TOutputOptions Build(TItemFixture& F) { return BuildOutputOptions(F.Item, FixedLetters()); }
+
+}  // namespace
+
+TEST(TaskOptions, PlainItemCarriesItsSettings) {
+  TItemFixture F;
+  TOutputOptions O = Build(F);
+  EXPECT_EQ(O.FileExt, ".mp4");
+  EXPECT_EQ(O.VideoEncoder, "mpeg4");
+  EXPECT_EQ(O.AudioEncoder, "aac");
+  EXPECT_EQ(O.VideoFrameSize, "320x240");
+  EXPECT_EQ(O.VideoAspect, "4:3");
+  EXPECT_EQ(O.VideoFrameRate, "25");
+  EXPECT_EQ(O.VideoBitsPerSec, 768000);
+  EXPECT_EQ(O.AudioBitsPerSec, 128000);
+  EXPECT_EQ(O.AudioSampleRate, 44100);
+  EXPECT_EQ(O.AudioChannels, 2);
+  EXPECT_EQ(O.AudioVol, 256);
+  EXPECT_EQ(O.OutFileName, "/out/clip.avi_(new)_QwEr.mp4");
+  EXPECT_TRUE(O.EnableVideoInputHook);
+  EXPECT_TRUE(O.EnableVideoOutputHook);
+  EXPECT_FALSE(O.EnableAudioHook);
+  EXPECT_EQ(O.Target, 0);
+  EXPECT_EQ(O.TargetNorm, 0);
+  EXPECT_EQ(O.TargetFallbackNorm, 1);
+  EXPECT_TRUE(O.VideoPreset.empty());
+  EXPECT_TRUE(O.VideoTag.empty());
+  EXPECT_EQ(O.StartOffset, UnsetTime);
+  EXPECT_EQ(O.RecordingTime, UnsetTime);
+  EXPECT_EQ(O.CropTop, -1);
+  EXPECT_EQ(O.CropLeft, -1);
+}
+
+TEST(TaskOptions, IgnoreMeLeavesSizeToSourceAndDropsAspectAndRate) {
+  TItemFixture F;
+  F.Item.FrameSize = "ignore_me";
+  F.Item.Aspect = "ignore_me";
+  F.Item.FrameRate = "ignore_me";
+  TOutputOptions O = Build(F);
+  EXPECT_EQ(O.VideoFrameSize, "640x480");
+  EXPECT_TRUE(O.VideoAspect.empty());
+  EXPECT_TRUE(O.VideoFrameRate.empty());
+  // Only the exact word counts.
+  F.Item.Aspect = "Ignore_me";
+  EXPECT_EQ(Build(F).VideoAspect, "Ignore_me");
+}
+
+TEST(TaskOptions, NumbersFromTextsWithTheirFallbacks) {
+  struct TCase {
+    std::string VideoBitrate, AudioBitrate, Channels, SampleRate;
+    int Volume;
+    int WantVideo, WantAudio, WantChannels, WantRate, WantVol;
+  };
+  const std::vector<TCase> Cases = {
+      {"1500K", "96K", "1", "22050", 100, 1500000, 96000, 1, 22050, 256},
+      {"1500k", "128k", "two", "", 0, 200000, 64000, 2, 22050, 0},
+      {"1.5M", "default", "", "48kHz", 150, 200000, 64000, 2, 22050, 384},
+      {"default", "K", "6", "8000", 33, 200000, 64000, 6, 8000, 84},
+      {"768K2K", "64KK", " 1", "44100 ", 300, 768000, 64000, 1, 22050, 768},
+      {"", "", "2", "32000", 1, 200000, 64000, 2, 32000, 2},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.VideoBitrate + " / " + C.AudioBitrate + " / " + C.Channels + " / " +
+                 C.SampleRate);
+    TItemFixture F;
+    F.Item.VideoBitrate = C.VideoBitrate;
+    F.Item.AudioBitrate = C.AudioBitrate;
+    F.Item.Channels = C.Channels;
+    F.Item.SampleRate = C.SampleRate;
+    F.Item.Volume = C.Volume;
+    TOutputOptions O = Build(F);
+    EXPECT_EQ(O.VideoBitsPerSec, C.WantVideo);
+    EXPECT_EQ(O.AudioBitsPerSec, C.WantAudio);
+    EXPECT_EQ(O.AudioChannels, C.WantChannels);
+    EXPECT_EQ(O.AudioSampleRate, C.WantRate);
+    EXPECT_EQ(O.AudioVol, C.WantVol);
+  }
+}
+
+TEST(TaskOptions, OnlyTheFirstMatchingEncoderProfileOrExtensionRuleApplies) {
+  struct TCase {
+    const char* What;
+    std::string Encoder, ProfileName, Ext, VideoEntry;
+    std::string WantRate, WantPreset, WantTag, WantVideoEncoder, WantAudioEncoder;
+    int WantTarget, WantNorm, WantFallback;
+  };
+  const std::vector<TCase> Cases = {
+      {"x264 beats every other rule", "libx264", "DivX", "mp4", "H264", "30", "libx264-default", "",
+       "libx264", "aac", 0, 0, 1},
+      {"DivX tag", "mpeg4", "DivX", "avi", "H264", "29.97", "", "DIVX", "mpeg4", "aac", 0, 0, 1},
+      {"MPEG-1 to mpg", "mpeg1video", "MPEG-1", "mpg", "H264", "25", "", "", "mpeg1video", "aac", 0,
+       1, 1},
+      {"MPEG-2 norms", "mpeg2video", "MPEG-2", "mp4", "H264", "25", "", "", "mpeg2video", "aac", 0,
+       1, 1},
+      {"vcd target with NTSC entry, MPEG-1 rate", "mpeg1video", "MPEG-1", "vcd", "NTSC", "25", "",
+       "", "mpeg1video", "aac", 1, 2, 2},
+      {"svcd target with PAL entry", "mpeg2video", "SVCD", "svcd", "PAL", "29.97", "", "",
+       "mpeg2video", "aac", 2, 1, 1},
+      {"dvd target, other entry keeps auto norm", "mpeg2video", "DVD", "dvd", "Best", "29.97", "",
+       "", "mpeg2video", "aac", 3, 0, 1},
+      {"vob gets no target", "mpeg2video", "VOB", "vob", "NTSC", "29.97", "", "", "mpeg2video",
+       "aac", 0, 2, 2},
+      {"rm drops rate and audio encoder", "rv10", "Real", "rm", "H264", "", "", "", "rv10", "", 0, 0,
+       1},
+      {"flv uses the container's video encoder", "flv", "FLV", "flv", "H264", "29.97", "", "", "",
+       "aac", 0, 0, 1},
+      {"swf likewise", "flv", "SWF", "swf", "H264", "29.97", "", "", "", "aac", 0, 0, 1},
+      {"x264 in flv still loses its encoder", "libx264", "FLV", "flv", "H264", "30",
+       "libx264-default", "", "", "aac", 0, 0, 1},
+      {"DivX in rm: only the DivX rule", "mpeg4", "DivX", "rm", "H264", "29.97", "", "DIVX",
+       "mpeg4", "aac", 0, 0, 1},
+      {"profile names compare exactly", "mpeg4", "divx", "mp4", "H264", "29.97", "", "", "mpeg4",
+       "aac", 0, 0, 1},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.What);
+    TItemFixture F;
+    F.Item.VideoCodecId = C.Encoder;
+    F.Profile.Name = C.ProfileName;
+    F.Item.OutputExt = C.Ext;
+    F.VideoEntry.Name = C.VideoEntry;
+    F.Item.FrameRate = "29.97";
+    TOutputOptions O = Build(F);
+    EXPECT_EQ(O.VideoFrameRate, C.WantRate);
+    EXPECT_EQ(O.VideoPreset, C.WantPreset);
+    EXPECT_EQ(O.VideoTag, C.WantTag);
+    EXPECT_EQ(O.VideoEncoder, C.WantVideoEncoder);
+    EXPECT_EQ(O.AudioEncoder, C.WantAudioEncoder);
+    EXPECT_EQ(O.Target, C.WantTarget);
+    EXPECT_EQ(O.TargetNorm, C.WantNorm);
+    EXPECT_EQ(O.TargetFallbackNorm, C.WantFallback);
+  }
+}
+
+TEST(TaskOptions, TrimOnlyWhenApplied) {
+  TItemFixture F;
+  F.Item.DurationEft = std::make_unique<TDurationEft>();
+  F.Item.DurationEft->StartTime = 10000000;
+  F.Item.DurationEft->DurationTime = 30000000;
+  F.Item.DurationEft->StartMark = 100;
+  F.Item.DurationEft->EndMark = 400;
+  // Set begin/end without applying leaves only marks: nothing reaches the options.
+  EXPECT_EQ(BuildInputOptions(F.Item).StartOffset, UnsetTime);
+  EXPECT_EQ(Build(F).RecordingTime, UnsetTime);
+  F.Item.DurationEft->Applied = true;
+  TInputOptions In = BuildInputOptions(F.Item);
+  TOutputOptions O = Build(F);
+  EXPECT_EQ(In.StartOffset, 10000000);
+  EXPECT_EQ(O.RecordingTime, 30000000);
+  EXPECT_EQ(O.StartOffset, UnsetTime);  // the seek is on the input side
+}
+
+TEST(TaskOptions, InputOptionsNameTheItemsFile) {
+  TItemFixture F;
+  TInputOptions In = BuildInputOptions(F.Item);
+  EXPECT_EQ(In.InFileName, "/media/v/clip.avi");
+  EXPECT_TRUE(In.ForceFormat.empty());
+  EXPECT_EQ(In.ProgramId, -1);
+  EXPECT_TRUE(In.ExtraOptions.empty());
+}
+
+TEST(TaskOptions, CropMarginsAreEvenPixelsOfTheSourcePicture) {
+  struct TCase {
+    std::string Source, Frame;
+    double Left, Top, Right, Bottom;
+    int WantLeft, WantTop, WantRight, WantBottom;
+  };
+  const std::vector<TCase> Cases = {
+      // 10 % of 240 rows is 24; 5 % of 321 columns is 16.05 -> 16; 1 % of 150 is 1.5 -> 0.
+      {"321x240", "ignore_me", 5, 10, 0, 0, 16, 24, 0, 0},
+      {"640x150", "ignore_me", 0, 1, 0, 1, 0, 0, 0, 0},
+      // The margins come from the source, whatever the output size.
+      {"640x480", "320x240", 10, 10, 25, 5, 64, 48, 160, 24},
+      {"1280x720", "176x144", 12.5, 33.3, 0.5, 0, 160, 238, 6, 0},
+      // 3 % of 99 is 2.97 -> 2; 7 % of 99 is 6.93 -> 6 (down to even: 6).
+      {"99x99", "64x48", 3, 7, 0, 0, 2, 6, 0, 0},
+      // The source size unknown: the output size serves.
+      {"", "320x240", 10, 10, 0, 0, 32, 24, 0, 0},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Source + " -> " + C.Frame);
+    TItemFixture F;
+    F.Item.SourceFrameSize = C.Source;
+    F.Item.FrameSize = C.Frame;
+    F.Item.CropEft = std::make_unique<TCropEft>();
+    F.Item.CropEft->Applied = true;
+    F.Item.CropEft->LeftPercent = C.Left;
+    F.Item.CropEft->TopPercent = C.Top;
+    F.Item.CropEft->RightPercent = C.Right;
+    F.Item.CropEft->BottomPercent = C.Bottom;
+    TOutputOptions O = Build(F);
+    EXPECT_EQ(O.CropLeft, C.WantLeft);
+    EXPECT_EQ(O.CropTop, C.WantTop);
+    EXPECT_EQ(O.CropRight, C.WantRight);
+    EXPECT_EQ(O.CropBottom, C.WantBottom);
+  }
+}
+
+TEST(TaskOptions, CropWithoutAKnownSizeIsLeftOutWithOneLogLine) {
+  TItemFixture F;
+  F.Item.SourceFrameSize = "";  // an audio-only source
+  F.Item.FrameSize = "ignore_me";
+  F.Item.CropEft = std::make_unique<TCropEft>();
+  F.Item.CropEft->TopPercent = 10;
+  std::vector<std::string> Lines;
+  TTaskOptionsEnv Env = FixedLetters();
+  Env.Log = [&](const std::string& L) { Lines.push_back(L); };
+  TOutputOptions O = BuildOutputOptions(F.Item, Env);
+  EXPECT_EQ(O.CropTop, -1);
+  EXPECT_EQ(O.CropBottom, -1);
+  ASSERT_EQ(Lines.size(), 1u);
+  EXPECT_EQ(Lines[0].rfind("***", 0), 0u) << Lines[0];
+  EXPECT_NE(Lines[0].find("clip.avi"), std::string::npos);
+
+  // A size given by name does not split either.
+  Lines.clear();
+  F.Item.FrameSize = "vga";
+  O = BuildOutputOptions(F.Item, Env);
+  EXPECT_EQ(O.CropTop, -1);
+  EXPECT_EQ(Lines.size(), 1u);
+
+  // Without a crop record nothing is logged.
+  Lines.clear();
+  F.Item.CropEft.reset();
+  BuildOutputOptions(F.Item, Env);
+  EXPECT_TRUE(Lines.empty());
+}
+
+TEST(TaskOptions, OutputNamesKeepTheSourceNameAndNeverReplaceAFile) {
+  TItemFixture F;
+  F.Item.FilePath = "/media/a.b.mkv";
+  TTaskOptionsEnv Env = FixedLetters();
+  Env.OutputPath = "/out/";
+  // A folder text ending in the separator gives it twice, as the rule joins them.
+  EXPECT_EQ(BuildOutputOptions(F.Item, Env).OutFileName, "/out//a.b.mkv_(new)_QwEr.mp4");
+
+  // Taken names make the assembly draw again, until one is free.
+  std::vector<std::string> Draws = {"AAAA", "BBBB", "CCCC"};
+  size_t Next = 0;
+  std::set<std::string> Taken = {"/out/a.b.mkv_(new)_AAAA.mp4", "/out/a.b.mkv_(new)_BBBB.mp4"};
+  Env.OutputPath = "/out";
+  Env.RandomLetters = [&] { return Draws[Next++ % Draws.size()]; };
+  Env.NameIsFree = [&](const std::string& N) { return Taken.count(N) == 0; };
+  EXPECT_EQ(BuildOutputOptions(F.Item, Env).OutFileName, "/out/a.b.mkv_(new)_CCCC.mp4");
+  EXPECT_EQ(Next, 3u);
+}
+
+TEST(TaskOptions, DefaultNameCheckLooksAtTheDisk) {
+  namespace fs = std::filesystem;
+  fs::path Dir = fs::temp_directory_path() / ("mevrano_names_" + std::to_string(getpid()));
+  fs::create_directories(Dir);
+  TItemFixture F;
+  F.Item.FilePath = "/media/clip.avi";
+  // The file that is there already, and a dangling link: both names are taken.
+  std::ofstream(Dir / "clip.avi_(new)_AAAA.mp4") << "keep me";
+  fs::create_symlink(Dir / "nowhere", Dir / "clip.avi_(new)_BBBB.mp4");
+  std::vector<std::string> Draws = {"AAAA", "BBBB", "CCCC"};
+  size_t Next = 0;
+  TTaskOptionsEnv Env;
+  Env.OutputPath = Dir.string();
+  Env.RandomLetters = [&] { return Draws[Next++]; };
+  EXPECT_EQ(BuildOutputOptions(F.Item, Env).OutFileName,
+            (Dir / "clip.avi_(new)_CCCC.mp4").string());
+  fs::remove_all(Dir);
+}
+
+TEST(TaskOptions, RandomLettersByDefault) {
+  TItemFixture F;
+  TTaskOptionsEnv Env;
+  Env.OutputPath = "/nonexistent-folder-of-mevrano";
+  std::set<std::string> Names;
+  for (int I = 0; I < 20; ++I) {
+    std::string N = BuildOutputOptions(F.Item, Env).OutFileName;
+    const std::string Head = "/nonexistent-folder-of-mevrano/clip.avi_(new)_";
+    ASSERT_EQ(N.rfind(Head, 0), 0u) << N;
+    std::string Letters = N.substr(Head.size(), 4);
+    for (char C : Letters) EXPECT_TRUE(std::isalpha(static_cast<unsigned char>(C))) << N;
+    EXPECT_EQ(N.substr(Head.size() + 4), ".mp4");
+    Names.insert(N);
+  }
+  EXPECT_GT(Names.size(), 1u);
+}
+
+TEST(TaskOptions, HelperRules) {
+  int W = 0, H = 0;
+  EXPECT_TRUE(SplitFrameSize("1280x720", W, H));
+  EXPECT_EQ(W, 1280);
+  EXPECT_EQ(H, 720);
+  EXPECT_FALSE(SplitFrameSize("1280X720", W, H));
+  EXPECT_FALSE(SplitFrameSize("ignore_me", W, H));
+  EXPECT_FALSE(SplitFrameSize("x720", W, H));
+  EXPECT_FALSE(SplitFrameSize("", W, H));
+  EXPECT_EQ(CropPixels(321, 5), 16);
+  EXPECT_EQ(CropPixels(150, 1), 0);
+  EXPECT_EQ(CropPixels(240, 10), 24);
+  EXPECT_EQ(CropPixels(100, 100), 100);
+  EXPECT_EQ(CropPixels(99, 3), 2);
+}
