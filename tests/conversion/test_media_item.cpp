@@ -1,0 +1,209 @@
+// The item's data side: facts read from the probe, the codec choices it remembers, the size
+// estimate, and the parameter pages' codec picks.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "catalogue/UnitTools.h"
+#include "conversion/MediaItemData.h"
+#include "engine/FFDecoder.h"
+#include "engine/MediaLibraries.h"
+#include "support_fixtures.h"
+
+namespace {
+
+std::unique_ptr<TVideoCodc> VideoChoice(const std::string& Name, const std::string& Codec,
+                                        const std::string& Size, const std::string& Bitrate) {
+  auto C = std::make_unique<TVideoCodc>();
+  C->Name = Name;
+  C->Codec = Codec;
+  C->Size = Size;
+  C->Bitrate = Bitrate;
+  C->FrameRate = "25";
+  C->DefaultZoom = "letterbox";
+  return C;
+}
+
+std::unique_ptr<TAudioCodc> AudioChoice(const std::string& Name, const std::string& Bitrate) {
+  auto C = std::make_unique<TAudioCodc>();
+  C->Name = Name;
+  C->Codec = "aac";
+  C->Bitrate = Bitrate;
+  C->SampleRate = "44100";
+  C->Channels = "2";
+  return C;
+}
+
+// Two video and two audio choices; the defaults name the second of each.
+struct TProfileFixture {
+  TProfile P;
+  TProfileFixture() {
+    P.Name = "MP4";
+    P.FullName = "MP4 video";
+    P.DefaultExt = "mp4";
+    P.VideoCodecs.push_back(VideoChoice("Low", "mpeg4", "320x240", "384K"));
+    P.VideoCodecs.push_back(VideoChoice("High", "libx264", "640x480", "768K"));
+    P.AudioCodecs.push_back(AudioChoice("Low", "64K"));
+    P.AudioCodecs.push_back(AudioChoice("High", "128K"));
+    P.DefaultVideoCodec = "High";
+    P.DefaultAudioCodec = "High";
+  }
+};
+
+const char* InfoWithVideo =
+    "File Name: /m/clip.mp4\r\n"
+    "Format Name: mov,mp4,m4a,3gp,3g2,mj2\r\n"
+    "File Size: 1.20 MB\r\n"
+    "Duration: 00:01:00.00\r\n"
+    "Stream #0, 1/12800: Video: h264, yuv420p, 1280x720, (High) (avc1 / 0x31637661), 25 fps\r\n"
+    "Stream #1, 1/44100: Audio: aac, 44100 Hz, stereo\r\n";
+
+}  // namespace
+
+TEST(MediaItem, SourceFrameSizeIsTheThirdFieldOfTheFirstVideoLine) {
+  EXPECT_EQ(SourceFrameSizeFromInfo(InfoWithVideo), "1280x720");
+  // Blanks split as commas do, but not inside double quotes.
+  EXPECT_EQ(SourceFrameSizeFromInfo("x: Video: h264 yuv420p 64x48 more\r\n"), "64x48");
+  EXPECT_EQ(SourceFrameSizeFromInfo("x: Video: \"h 264\", yuv420p, 64x48\r\n"), "64x48");
+  // Only the line of the first video stream counts.
+  EXPECT_EQ(SourceFrameSizeFromInfo("a: Video: h264, yuv420p\r\nb: Video: a, b, 9x9\r\n"), "");
+  EXPECT_EQ(SourceFrameSizeFromInfo("Stream #0: Audio: aac, 44100 Hz, stereo\r\n"), "");
+}
+
+TEST(MediaItem, ExtensionAndLengthTexts) {
+  EXPECT_EQ(ExtensionText("a.b.mp4"), "mp4");
+  EXPECT_EQ(ExtensionText("noext"), "");
+  EXPECT_EQ(ExtensionText("trailing."), "");
+  EXPECT_EQ(LengthText(3723004000), "01:02:03");
+  EXPECT_EQ(LengthText(-1), "00:00:00");
+}
+
+TEST(MediaItem, LoadFactsFillsWhatTheRowShows) {
+  TMediaItemData D;
+  D.LoadFacts("/m/clip.mp4", InfoWithVideo, 60000000, true);
+  const TMediaInfo& I = D.Info();
+  EXPECT_EQ(I.FileName, "clip.mp4");
+  EXPECT_EQ(I.FilePath, "/m/clip.mp4");
+  EXPECT_EQ(I.FormatName, " mov,mp4,m4a,3gp,3g2,mj2");  // the blank after the colon stays
+  EXPECT_EQ(I.FileSize, " 1.20 MB");
+  EXPECT_EQ(I.Duration, "00:01:00");
+  EXPECT_EQ(I.SourceFrameSize, "1280x720");
+  EXPECT_EQ(I.InfoText, InfoWithVideo);
+  EXPECT_EQ(D.SourceDuration(), 60000000);
+
+  TMediaItemData Audio;
+  Audio.LoadFacts("/m/song.mp3", InfoWithVideo, 60000000, false);
+  EXPECT_EQ(Audio.Info().SourceFrameSize, "");
+}
+
+TEST(MediaItem, SizeEstimates) {
+  struct TCase {
+    const char* What;
+    std::string Video, Audio;
+    int Trim;  // 0 none, 1 applied 30 s, 2 not applied
+    int64_t Want;
+    std::string WantText;
+  };
+  const std::vector<TCase> Cases = {
+      {"768K + 128K for 60 s", "768K", "128K", 0, (96 + 16) * 60 * 1024, "6.56MB"},
+      {"no profile: audio 192 only", "", "", 0, 24 * 60 * 1024, "1.41MB"},
+      {"an applied 30 s trim halves it", "768K", "128K", 1, (96 + 16) * 30 * 1024, "3.28MB"},
+      {"an unapplied trim counts no time", "768K", "128K", 2, 0, ""},
+      {"bit rates without K", "768", "128", 0, 24 * 60 * 1024, "1.41MB"},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.What);
+    TMediaItemData D;
+    D.LoadFacts("/m/clip.mp4", InfoWithVideo, 60500000, true);
+    D.Info().VideoBitrate = C.Video;
+    D.Info().AudioBitrate = C.Audio;
+    if (C.Trim) {
+      D.Info().DurationEft = std::make_unique<TDurationEft>();
+      D.Info().DurationEft->Applied = C.Trim == 1;
+      D.Info().DurationEft->DurationTime = 30000000;
+    }
+    EXPECT_EQ(D.RefreshSize(), C.Want);
+    EXPECT_EQ(D.RefreshSizeText(), C.WantText);
+  }
+  // An unknown duration estimates nothing.
+  TMediaItemData Unknown;
+  Unknown.LoadFacts("/m/x", InfoWithVideo, -1, true);
+  EXPECT_EQ(Unknown.RefreshSize(), 0);
+}
+
+TEST(MediaItem, ApplyProfileRemembersTheExaminedChoicesAndResolvesDefault) {
+  TProfileFixture F;
+  TMediaItemData D;
+  D.LoadFacts("/m/clip.mp4", InfoWithVideo, 60000000, true);
+  D.ApplyProfile(&F.P);
+  EXPECT_EQ(D.VideoCodecEntry(), F.P.VideoCodecs[1].get());
+  EXPECT_EQ(D.AudioCodecEntry(), F.P.AudioCodecs[1].get());
+  EXPECT_EQ(D.Info().FrameSize, "640x480");
+
+  // The quick panel's "default" stands for the remembered choice's own bit rate.
+  D.Info().VideoBitrate = "default";
+  D.Info().AudioBitrate = "default";
+  EXPECT_EQ(D.RefreshSize(), (96 + 16) * 60 * 1024);
+  EXPECT_EQ(D.Info().VideoBitrate, "768K");
+  EXPECT_EQ(D.Info().AudioBitrate, "128K");
+
+  // A default naming no choice: the last choice examined is the list's last one, while the item
+  // keeps the values it had.
+  TProfileFixture G;
+  G.P.DefaultVideoCodec = "Nothing";
+  G.P.VideoCodecs.push_back(VideoChoice("Last", "mpeg4", "176x144", "96K"));
+  D.ApplyProfile(&G.P);
+  EXPECT_EQ(D.VideoCodecEntry(), G.P.VideoCodecs[2].get());
+  EXPECT_EQ(D.Info().FrameSize, "640x480");
+  EXPECT_EQ(D.Info().Profile, &G.P);
+}
+
+TEST(MediaItem, CodecPicksCopyTheChoicesValues) {
+  TProfileFixture F;
+  TMediaItemData D;
+  D.ApplyProfile(&F.P);
+  D.Info().Aspect = "16:9";
+  D.Info().Volume = 150;
+  ASSERT_TRUE(PickVideoCodec(D.Info(), "Low"));
+  EXPECT_EQ(D.Info().VideoCodec, F.P.VideoCodecs[0].get());
+  EXPECT_EQ(D.Info().VideoCodecId, "mpeg4");
+  EXPECT_EQ(D.Info().FrameSize, "320x240");
+  EXPECT_EQ(D.Info().VideoBitrate, "384K");
+  EXPECT_EQ(D.Info().Aspect, "");  // the loader never fills a choice's aspect
+  EXPECT_EQ(D.Info().Zoom, "letterbox");
+  ASSERT_TRUE(PickAudioCodec(D.Info(), "Low"));
+  EXPECT_EQ(D.Info().AudioBitrate, "64K");
+  EXPECT_EQ(D.Info().Volume, 150);  // a codec pick leaves the volume alone
+  EXPECT_FALSE(PickVideoCodec(D.Info(), "low"));  // names compare exactly
+  EXPECT_EQ(D.Info().VideoCodecId, "mpeg4");
+
+  TMediaInfo NoProfile;
+  EXPECT_FALSE(PickAudioCodec(NoProfile, "Low"));
+}
+
+TEST(MediaItem, VolumeTexts) {
+  EXPECT_EQ(VolumeFromText("150%"), 150);
+  EXPECT_EQ(VolumeFromText("0%"), 0);
+  EXPECT_EQ(VolumeFromText("%"), 100);
+  EXPECT_EQ(VolumeFromText("loud"), 100);
+}
+
+TEST(MediaItem, LoadMediaFromARealProbe) {
+  TTempFolder Dir;
+  std::string Clip = MakeClip(Dir, "a.b.mkv", "64x48", 2);
+  std::string Error;
+  ASSERT_TRUE(LoadLibraries("", Error)) << Error;
+  TFFDecoder Decoder;
+  ASSERT_TRUE(Decoder.LoadFile(Clip, "")) << Decoder.LastErrorText();
+  TMediaItemData D;
+  D.LoadMedia(Decoder);
+  EXPECT_EQ(D.Info().FileName, "a.b.mkv");
+  EXPECT_EQ(ExtensionText(D.Info().FileName), "mkv");
+  EXPECT_EQ(D.Info().SourceFrameSize, "64x48");
+  EXPECT_EQ(D.Info().Duration, "00:00:02");
+  EXPECT_EQ(D.Info().FormatName.substr(0, 1), " ");
+  EXPECT_NE(D.Info().FormatName.find("matroska"), std::string::npos) << D.Info().FormatName;
+}
