@@ -76,6 +76,10 @@ void KeepFirstError(void* UserData, xmlErrorPtr Error) {
   std::string Message = Str(reinterpret_cast<const xmlChar*>(Error->message));
   while (!Message.empty() && (Message.back() == '\n' || Message.back() == '\r'))
     Message.pop_back();
+  // Some messages continue on a second line (the offending bytes); one line reads better in
+  // the log.
+  for (char& C : Message)
+    if (C == '\n' || C == '\r') C = ' ';
   *First = "line " + std::to_string(Error->line) + ": " + Message;
 }
 

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Runs every benchmark: the bench_* programs built into $BUILD_DIR/bench (default build/) and
+# every bench/bench_*.sh script, each from the build folder (where Profile/, Skin/ and
+# Resource/ are). Build first (scripts/build.sh). Each prints its own ratios.
+set -uo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
+FAILED=0
+
+for b in "$BUILD_DIR"/bench/bench_*; do
+  [ -f "$b" ] && [ -x "$b" ] || continue
+  echo "== $(basename "$b")"
+  (cd "$BUILD_DIR" && "$b") || { echo "** $(basename "$b") failed"; FAILED=1; }
+done
+
+for s in "$ROOT"/bench/bench_*.sh; do
+  [ -f "$s" ] || continue
+  echo "== $(basename "$s")"
+  (cd "$BUILD_DIR" && BUILD_DIR="$BUILD_DIR" bash "$s") || { echo "** $(basename "$s") failed"; FAILED=1; }
+done
+
+exit $FAILED

@@ -1,0 +1,110 @@
+#include "catalogue/support_catalogue.h"
+
+#include <gtest/gtest.h>
+#include <iconv.h>
+#include <stdlib.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+TTempFolder::TTempFolder() {
+  std::string Pattern = (fs::temp_directory_path() / "mevrano-cat-XXXXXX").string();
+  if (mkdtemp(Pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  FPath = Pattern;
+}
+
+TTempFolder::~TTempFolder() {
+  std::error_code Ec;
+  fs::remove_all(FPath, Ec);
+}
+
+void TTempFolder::Write(const std::string& RelativeName, const std::string& Bytes) const {
+  const fs::path Full = fs::path(FPath) / RelativeName;
+  fs::create_directories(Full.parent_path());
+  std::ofstream Out(Full, std::ios::binary | std::ios::trunc);
+  Out << Bytes;
+  if (!Out) throw std::runtime_error("cannot write " + Full.string());
+}
+
+std::string IndexXml(const std::string& CatalogueEntries) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<general>\n"
+         "  <name>general.xml</name>\n"
+         "  <catalog>\n" +
+         CatalogueEntries +
+         "  </catalog>\n"
+         "</general>\n";
+}
+
+TCatalogueFiles TCatalogueFiles::Basic() {
+  TCatalogueFiles C;
+  C.Files["general.xml"] = IndexXml(
+      "    <cat name=\"apple\" icon=\"3\" viewname=\"Apple\">\n"
+      "      <profile href=\"iphone.xml\"/>\n"
+      "    </cat>\n");
+  C.Files["iphone.xml"] =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<profile unique_id=\"p1\">\n"
+      "  <name>MP4</name>\n"
+      "  <full_name>iPhone MPEG-4</full_name>\n"
+      "  <desc>For the iPhone</desc>\n"
+      "  <icon>1</icon>\n"
+      "  <catalog>apple</catalog>\n"
+      "  <ext_name items=\"mp4,m4v\">mp4</ext_name>\n"
+      "  <vcodec default=\"H264\">\n"
+      "    <entry href=\"video/h264.xml\" name=\"H264\"/>\n"
+      "  </vcodec>\n"
+      "  <acodec default=\"AAC\">\n"
+      "    <entry href=\"audio/aac.xml\" name=\"AAC\"/>\n"
+      "  </acodec>\n"
+      "</profile>\n";
+  C.Files["video/h264.xml"] =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<codecfile>\n"
+      "  <vcodec>\n"
+      "    <codec>libx264</codec>\n"
+      "    <size items=\"320x240,640x480\" item_data=\"320x240,640x480\">320x240</size>\n"
+      "    <bitrate items=\"512K,768K\">768K</bitrate>\n"
+      "    <frame_rate items=\"25,30\" item_data=\"25,30\">25</frame_rate>\n"
+      "    <zoom items=\"Fit,Full\" item_data=\"fit,full\">fit</zoom>\n"
+      "    <aspect items=\"4:3,16:9\" item_data=\"4:3,16:9\">4:3</aspect>\n"
+      "  </vcodec>\n"
+      "</codecfile>\n";
+  C.Files["audio/aac.xml"] =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<codecfile>\n"
+      "  <acodec>\n"
+      "    <codec>aac</codec>\n"
+      "    <bitrate items=\"96K,128K\">128K</bitrate>\n"
+      "    <sample_rate items=\"44100,48000\">44100</sample_rate>\n"
+      "    <channels items=\"Mono,Stereo\" item_data=\"1,2\">2</channels>\n"
+      "  </acodec>\n"
+      "</codecfile>\n";
+  return C;
+}
+
+void TCatalogueFiles::WriteTo(const TTempFolder& Folder) const {
+  for (const auto& [Name, Text] : Files) Folder.Write("Profile/" + Name, Text);
+}
+
+std::string Reencode(const std::string& Utf8, const char* Charset) {
+  iconv_t Cd = iconv_open(Charset, "UTF-8");
+  if (Cd == reinterpret_cast<iconv_t>(-1)) {
+    ADD_FAILURE() << "iconv cannot convert to " << Charset;
+    return {};
+  }
+  std::string Out(Utf8.size() * 4 + 16, '\0');
+  char* In = const_cast<char*>(Utf8.data());
+  size_t InLeft = Utf8.size();
+  char* OutP = Out.data();
+  size_t OutLeft = Out.size();
+  if (iconv(Cd, &In, &InLeft, &OutP, &OutLeft) == static_cast<size_t>(-1))
+    ADD_FAILURE() << "iconv failed for " << Charset << ": errno " << errno;
+  iconv_close(Cd);
+  Out.resize(Out.size() - OutLeft);
+  return Out;
+}

@@ -1,0 +1,250 @@
+// The catalogue hub: construction, listener slots, catalogue look-ups and the log hand-over.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "catalogue/CommaText.h"
+#include "catalogue/UnitPfDataAdapter.h"
+#include "catalogue/UserFolders.h"
+#include "catalogue/support_catalogue.h"
+
+namespace {
+
+// Sets environment variables for one test and puts the old values back afterwards.
+class TEnvGuard {
+ public:
+  void Set(const char* Name, const char* Value) {
+    const char* Old = getenv(Name);
+    FSaved.emplace_back(Name, Old ? std::optional<std::string>(Old) : std::nullopt);
+    if (Value)
+      setenv(Name, Value, 1);
+    else
+      unsetenv(Name);
+  }
+  ~TEnvGuard() {
+    for (auto It = FSaved.rbegin(); It != FSaved.rend(); ++It) {
+      if (It->second)
+        setenv(It->first.c_str(), It->second->c_str(), 1);
+      else
+        unsetenv(It->first.c_str());
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> FSaved;
+};
+
+class Hub : public testing::Test {
+ protected:
+  void SetUp() override {
+    TCatalogueFiles C = TCatalogueFiles::Basic();
+    C.Files["general.xml"] = IndexXml(
+        "<cat name=\"dup\" icon=\"1\" viewname=\"First\"><p href=\"iphone.xml\"/></cat>\n"
+        "<cat name=\"odd name\" icon=\"2\" viewname=\"A,B\"/>\n"
+        "<cat name=\"dup\" icon=\"3\" viewname=\"Second\"><p href=\"iphone.xml\"/>"
+        "<p href=\"iphone.xml\"/></cat>\n");
+    C.WriteTo(FDir);
+  }
+  TTempFolder FDir;
+};
+
+TEST_F(Hub, ConstructionReadsTheCatalogueAndSetsTheFolders) {
+  TPfDataAdapter H(FDir.Path(), "/home/someone/Docs");
+  EXPECT_TRUE(H.Loaded) << H.LoadErrorText;
+  EXPECT_EQ(H.LoadErrorText, "");
+  EXPECT_EQ(H.AppPath, FDir.Path() + "/");
+  EXPECT_EQ(H.LibAVPath, "LibAV");
+  EXPECT_EQ(H.OutputPath, "/home/someone/Docs/Video Converter");
+  EXPECT_EQ(H.DataService->General->Catalogs.size(), 3u);
+  EXPECT_EQ(H.CurrentItem, nullptr);
+  EXPECT_EQ(H.CurrentProfile, nullptr);
+  EXPECT_EQ(H.CatalogLines, nullptr);
+  H.SetOutputPath("/tmp/out");
+  EXPECT_EQ(H.OutputPath, "/tmp/out");
+}
+
+TEST_F(Hub, AFailedLoadLeavesLoadedFalseWithTheReason) {
+  TTempFolder Empty;
+  TPfDataAdapter H(Empty.Path(), "/d");
+  EXPECT_FALSE(H.Loaded);
+  EXPECT_NE(H.LoadErrorText.find("Profile/general.xml"), std::string::npos) << H.LoadErrorText;
+  EXPECT_NE(H.LoadErrorText.find("cannot be opened"), std::string::npos) << H.LoadErrorText;
+  // The hub still works: no catalogue lines, no profiles.
+  EXPECT_TRUE(H.GetCatalogLines().empty());
+  EXPECT_EQ(H.FindCatalogProfiles("dup"), nullptr);
+}
+
+TEST_F(Hub, CatalogLinesAreBuiltOnceAndJoinedAsTheyStand) {
+  TPfDataAdapter H(FDir.Path(), "/d");
+  const TStringList& First = H.GetCatalogLines();
+  EXPECT_EQ(First, (TStringList{"dup,1,First", "odd name,2,A,B", "dup,3,Second"}));
+  // A blank or a comma inside a part makes the line split into more than three parts.
+  EXPECT_EQ(ParseCommaText(First[1]), (TStringList{"odd", "name", "2", "A", "B"}));
+  // Later calls give the same list, even when the catalogue changed in between.
+  H.DataService->General->Catalogs[0].Catalog->ViewName = "Changed";
+  const TStringList& Second = H.GetCatalogLines();
+  EXPECT_EQ(&First, &Second);
+  EXPECT_EQ(Second[0], "dup,1,First");
+}
+
+TEST_F(Hub, FindCatalogProfilesTakesTheFirstOfEqualNames) {
+  TPfDataAdapter H(FDir.Path(), "/d");
+  const TProfileList* Dup = H.FindCatalogProfiles("dup");
+  ASSERT_NE(Dup, nullptr);
+  EXPECT_EQ(Dup, &H.DataService->General->Catalogs[0].Catalog->Profiles);
+  EXPECT_EQ(Dup->size(), 1u);
+  const TProfileList* Odd = H.FindCatalogProfiles("odd name");
+  ASSERT_NE(Odd, nullptr);
+  EXPECT_TRUE(Odd->empty());
+  EXPECT_EQ(H.FindCatalogProfiles("odd"), nullptr);
+  EXPECT_EQ(H.FindCatalogProfiles("DUP"), nullptr);
+}
+
+struct TCall {
+  int Slot;
+  const void* Argument;
+  bool operator==(const TCall&) const = default;
+};
+
+TEST_F(Hub, AnnouncementsRunSlotsInOrderSkippingEmptyOnesAndReReadTheValue) {
+  TPfDataAdapter H(FDir.Path(), "/d");
+  TMediaInfo A, B;
+  std::vector<TCall> Calls;
+  bool Redirected = false;
+  for (int Slot : {5, 3, 0, 2, 1}) {  // registration order does not matter, slot order does
+    H.AddItemListener(Slot, [&, Slot](TMediaInfo* Item) {
+      Calls.push_back({Slot, Item});
+      // The slot-1 listener moves the current item on once, inside the announcement.
+      if (Slot == 1 && !Redirected) {
+        Redirected = true;
+        H.SetCurrentItem(&B);
+      }
+    });
+  }
+  H.SetCurrentItem(&A);
+  const std::vector<TCall> Expected = {
+      {0, &A}, {1, &A},                                  // the outer announcement so far
+      {0, &B}, {1, &B}, {2, &B}, {3, &B}, {5, &B},       // the one made by slot 1
+      {2, &B}, {3, &B}, {5, &B}};                        // the outer one reads the new value
+  EXPECT_EQ(Calls, Expected);
+  EXPECT_EQ(H.CurrentItem, &B);
+
+  Calls.clear();
+  H.SetCurrentItem(nullptr);
+  EXPECT_EQ(Calls, (std::vector<TCall>{{0, nullptr}, {1, nullptr}, {2, nullptr}, {3, nullptr},
+                                       {5, nullptr}}));
+}
+
+TEST_F(Hub, ProfileSlotsAreATableOfTheirOwn) {
+  TPfDataAdapter H(FDir.Path(), "/d");
+  std::vector<TCall> ProfileCalls;
+  int ItemCalls = 0;
+  H.AddItemListener(0, [&](TMediaInfo*) { ++ItemCalls; });
+  H.AddProfileListener(2, [&](TProfile* P) { ProfileCalls.push_back({2, P}); });
+  H.AddProfileListener(0, [&](TProfile* P) { ProfileCalls.push_back({99, P}); });
+  // Replacing a slot's handler; an empty handler clears a slot; bad indices are ignored.
+  H.AddProfileListener(0, [&](TProfile* P) { ProfileCalls.push_back({0, P}); });
+  H.AddProfileListener(3, [&](TProfile* P) { ProfileCalls.push_back({3, P}); });
+  H.AddProfileListener(3, nullptr);
+  H.AddProfileListener(6, [&](TProfile* P) { ProfileCalls.push_back({6, P}); });
+  H.AddProfileListener(-1, [&](TProfile* P) { ProfileCalls.push_back({-1, P}); });
+
+  TProfile* P = (*H.FindCatalogProfiles("dup"))[0].get();
+  H.SetCurrentProfile(P);
+  EXPECT_EQ(H.CurrentProfile, P);
+  EXPECT_EQ(ProfileCalls, (std::vector<TCall>{{0, P}, {2, P}}));
+  EXPECT_EQ(ItemCalls, 0);
+}
+
+TEST_F(Hub, AHandlerMayReplaceItsOwnSlotWhileRunning) {
+  TPfDataAdapter H(FDir.Path(), "/d");
+  std::vector<std::string> Log;
+  H.AddItemListener(1, [&](TMediaInfo*) {
+    Log.push_back("old");
+    H.AddItemListener(1, [&](TMediaInfo*) { Log.push_back("new"); });
+    Log.push_back("old still running");
+  });
+  H.SetCurrentItem(nullptr);
+  H.SetCurrentItem(nullptr);
+  EXPECT_EQ(Log, (std::vector<std::string>{"old", "old still running", "new"}));
+}
+
+TEST_F(Hub, LogLinesWrittenBeforeTheViewAreHandedOver) {
+  TPfDataAdapter H(FDir.Path(), "/d");
+  std::vector<std::pair<std::string, bool>> Seen;
+  H.AppendLog("lost in the replace");
+  H.ReplaceLog("whole text");
+  H.AppendLog("one more line");
+  H.SetLogView([&](const std::string& Text, bool Replace) { Seen.emplace_back(Text, Replace); });
+  EXPECT_EQ(Seen, (std::vector<std::pair<std::string, bool>>{{"whole text", true},
+                                                              {"one more line", false}}));
+  Seen.clear();
+  H.AppendLog("***error");
+  H.ReplaceLog("");
+  EXPECT_EQ(Seen,
+            (std::vector<std::pair<std::string, bool>>{{"***error", false}, {"", true}}));
+
+  // Without a view, lines are kept again for the next one.
+  Seen.clear();
+  H.SetLogView(nullptr);
+  H.AppendLog("while away");
+  EXPECT_TRUE(Seen.empty());
+  std::vector<std::pair<std::string, bool>> Next;
+  H.SetLogView([&](const std::string& Text, bool Replace) { Next.emplace_back(Text, Replace); });
+  EXPECT_EQ(Next, (std::vector<std::pair<std::string, bool>>{{"while away", false}}));
+  EXPECT_TRUE(Seen.empty());
+}
+
+TEST(UserFolders, DocumentsFolderFollowsTheDesktopsSettings) {
+  TTempFolder Config;
+  TEnvGuard Env;
+  Env.Set("HOME", "/home/tester");
+  Env.Set("XDG_CONFIG_HOME", Config.Path().c_str());
+  Env.Set("XDG_DOCUMENTS_DIR", nullptr);
+  EXPECT_EQ(UserDocumentsFolder(), "/home/tester/Documents");
+
+  Config.Write("user-dirs.dirs",
+               "# written by xdg-user-dirs-update\n"
+               "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+               "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n");
+  EXPECT_EQ(UserDocumentsFolder(), "/home/tester/Dokumente");
+  Config.Write("user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"/data/papers/\"\n");
+  EXPECT_EQ(UserDocumentsFolder(), "/data/papers");
+
+  Env.Set("XDG_DOCUMENTS_DIR", "/elsewhere");
+  EXPECT_EQ(UserDocumentsFolder(), "/elsewhere");
+
+  // The hub's default output folder is below it.
+  TTempFolder Work;
+  TCatalogueFiles::Basic().WriteTo(Work);
+  TPfDataAdapter H(Work.Path());
+  EXPECT_EQ(H.OutputPath, "/elsewhere/Video Converter");
+}
+
+TEST(UserFolders, WithoutAHomeTheFolderIsBelowTheRoot) {
+  TTempFolder Config;
+  TEnvGuard Env;
+  Env.Set("HOME", nullptr);
+  Env.Set("XDG_CONFIG_HOME", Config.Path().c_str());
+  Env.Set("XDG_DOCUMENTS_DIR", nullptr);
+  EXPECT_EQ(UserDocumentsFolder(), "/Documents");
+}
+
+TEST(HubWorkingFolder, DefaultsToTheWorkingFolder) {
+  TTempFolder Work;
+  TCatalogueFiles::Basic().WriteTo(Work);
+  const std::filesystem::path Before = std::filesystem::current_path();
+  std::filesystem::current_path(Work.Path());
+  TPfDataAdapter H;
+  std::filesystem::current_path(Before);
+  EXPECT_TRUE(H.Loaded) << H.LoadErrorText;
+  EXPECT_EQ(H.AppPath, std::filesystem::canonical(Work.Path()).string() + "/");
+}
+
+}  // namespace
