@@ -1,6 +1,12 @@
+// The desktop program. It runs in the folder that holds Profile/, Skin/ and Resource/.
+
 #include <QApplication>
+
+#include "app/AppStartup.h"
 
 int main(int argc, char** argv) {
   QApplication App(argc, argv);
-  return 0;
+  App.setApplicationName("mevrano");
+  App.setApplicationVersion("2.0.1");
+  return RunMevrano(App);
 }

@@ -10,7 +10,7 @@ PACKAGES=(
   libsdl2-dev libxml2-dev
   fonts-wqy-microhei
   libgtest-dev ffmpeg
-  xvfb xauth imagemagick
+  xvfb xauth imagemagick xdotool
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,0 +1,59 @@
+#include "app/AppStartup.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <memory>
+
+#include "app/FMLoad.h"
+#include "app/FMMain.h"
+#include "catalogue/UnitPfDataAdapter.h"
+#include "conversion/QtDispatcher.h"
+#include "engine/Dispatcher.h"
+#include "views/Globals.h"
+
+namespace {
+
+// Waits Ms while the application keeps painting and answering.
+void Pause(int Ms) {
+  if (Ms <= 0) return;
+  QEventLoop Wait;
+  QTimer::singleShot(Ms, &Wait, &QEventLoop::quit);
+  Wait.exec();
+}
+
+}  // namespace
+
+int RunMevrano(QApplication& App, const TStartupOptions& Options) {
+  // Engine reports reach the widgets through the event loop.
+  TQtDispatcher Dispatcher;
+  InstallDispatcher(&Dispatcher);
+  App.setQuitOnLastWindowClosed(true);
+
+  // 2: the splash is on screen during everything that follows
+  auto Splash = std::make_unique<TLoadFm>();
+  Splash->SetFadeMs(Options.FadeMs);
+  Splash->show();
+  Splash->repaint();
+  App.processEvents();
+
+  // 3: the main window, with the hub (the whole catalogue is read here) and the tools
+  auto Main = std::make_unique<TMainApp>();
+  // 4: the skin
+  Main->SwitchSkinOn(QString::fromStdString(PfDataAdapter->AppPath) + "Skin");
+  // 5, 6: pause, then the fade-out
+  Pause(Options.PauseMs);
+  Splash->CloseAndWait();
+  Splash.reset();
+
+  // 7: the message loop; the main window's first showing builds its frames
+  Main->show();
+  if (Options.OnRunning) {
+    TMainApp* Shown = Main.get();
+    QTimer::singleShot(0, Shown, [Shown, &Options] { Options.OnRunning(*Shown); });
+  }
+  const int Code = App.exec();
+  Main.reset();
+  InstallDispatcher(nullptr);
+  return Code;
+}

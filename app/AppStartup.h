@@ -1,0 +1,19 @@
+#pragma once
+// The program's start-up, in its fixed order: splash, main window (hub, catalogue, tools), skin,
+// pause, fade-out, message loop.
+
+#include <functional>
+
+class QApplication;
+class TMainApp;
+
+struct TStartupOptions {
+  int PauseMs = 1000;  // the splash stays this long after the main window was made
+  int FadeMs = 1000;   // then fades out for this long
+  // Runs once the main window is shown and the message loop has started (tests end the loop
+  // from here).
+  std::function<void(TMainApp&)> OnRunning;
+};
+
+// Runs the program in App and returns its exit code.
+int RunMevrano(QApplication& App, const TStartupOptions& Options = TStartupOptions());

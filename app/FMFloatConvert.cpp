@@ -1,0 +1,298 @@
+#include "app/FMFloatConvert.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/AppResources.h"
+#include "catalogue/UnitPfDataAdapter.h"
+#include "views/Globals.h"
+
+THoverMemory TFloatConvertForm::LastCatalogueLine;
+THoverMemory TFloatConvertForm::LastProfileEntry;
+
+namespace {
+
+// Colours of the entries ($777777, $5B5B5B and $FFC17F as the system writes them, 0x00BBGGRR).
+const QColor CategoryTextColour(0x77, 0x77, 0x77);
+const QColor ProfileTextColour(0x5B, 0x5B, 0x5B);
+const QColor SelectionColour(0x7F, 0xC1, 0xFF);
+
+// The profile picture's size when Resource/mp4.jpg cannot be read: the texts keep their places.
+constexpr int NominalPictureWidth = 36;
+
+QString Q(const std::string& Text) { return QString::fromStdString(Text); }
+
+std::string EntryText(const QListWidgetItem* Item) {
+  return Item ? Item->data(EntryTextRole).toString().toStdString() : std::string();
+}
+
+void FillSelection(QPainter* P, const QRect& R) {
+  P->setPen(SelectionColour.darker(115));
+  P->setBrush(SelectionColour);
+  P->drawRect(R.adjusted(0, 0, -1, -1));
+}
+
+class TCategoryDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+    return QSize(100, 34);
+  }
+
+  // lstCatelogDrawItem
+  void paint(QPainter* P, const QStyleOptionViewItem& Option,
+             const QModelIndex& Index) const override {
+    const QRect R = Option.rect;
+    const TCategoryLine Line = SplitCategoryLine(Index.data(EntryTextRole).toString().toStdString());
+    const QPixmap Icon = CategoryImage(CategoryIconIndex(Line.Icon, CategoryImageCount));
+    P->save();
+    QColor Text = CategoryTextColour;
+    if (Option.state & QStyle::State_Selected) {
+      FillSelection(P, QRect(QPoint(R.left() + 24, R.top()), R.bottomRight()));
+      Text = Qt::black;
+    }
+    if (!Icon.isNull()) P->drawPixmap(R.left() + 4, R.top() + 5, Icon);
+    P->setPen(Text);
+    P->setFont(Option.font);
+    const int X = R.left() + (Icon.isNull() ? 0 : Icon.width()) + 14;
+    P->drawText(QRect(X, R.top() + 7, R.right() - X, R.height() - 7),
+                Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, Q(Line.ViewName));
+    P->restore();
+  }
+};
+
+class TProfileDelegate : public QStyledItemDelegate {
+ public:
+  TProfileDelegate(QWidget* Window, QObject* Parent)
+      : QStyledItemDelegate(Parent), FWindow(Window) {}
+
+  QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+    return QSize(100, 44);
+  }
+
+  // lstProfilesDrawItem
+  void paint(QPainter* P, const QStyleOptionViewItem& Option,
+             const QModelIndex& Index) const override {
+    const auto* Profile = static_cast<const TProfile*>(Index.data(EntryProfileRole).value<void*>());
+    if (!Profile) return;
+    const QRect R = Option.rect;
+    // Read for every entry drawn, so a picture replaced on disk shows at the next paint.
+    const QPixmap Picture(ResourcePath("mp4.jpg"));
+    const int PictureWidth = Picture.isNull() ? NominalPictureWidth : Picture.width();
+    P->save();
+    QColor Text = ProfileTextColour;
+    if (Option.state & QStyle::State_Selected) {
+      FillSelection(P, QRect(QPoint(R.left() + 40, R.top()), R.bottomRight()));
+      Text = Qt::black;
+    }
+    if (!Picture.isNull()) P->drawPixmap(R.left() + 4, R.top() + 4, Picture);
+    P->setPen(Text);
+    P->setFont(Option.font);
+    const int X = R.left() + PictureWidth + 10;
+    const int Flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
+    P->drawText(QRect(X, R.top() + 6, R.right() - X, 18), Flags,
+                Q(ProfileEntryTitle(*Profile)));
+    // Measured with the window's own font, whatever the list draws with.
+    const QFontMetrics Metrics(FWindow->font());
+    const std::string Description = DescriptionLine(
+        Profile->Description,
+        [&](const std::string& T) { return Metrics.horizontalAdvance(Q(T)); });
+    P->drawText(QRect(X, R.top() + 25, R.right() - X, 18), Flags, Q(Description));
+    P->restore();
+  }
+
+ private:
+  QWidget* FWindow;
+};
+
+QListWidget* MakeList(QWidget* Parent, const char* Name) {
+  auto* L = new QListWidget(Parent);
+  L->setObjectName(Name);
+  L->setFrameShape(QFrame::NoFrame);
+  L->setMouseTracking(true);
+  L->setSelectionMode(QAbstractItemView::SingleSelection);
+  L->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  L->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  L->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  L->viewport()->setMouseTracking(true);
+  return L;
+}
+
+}  // namespace
+
+TFloatConvertForm::TFloatConvertForm(QWidget* Owner)
+    : QWidget(Owner, Qt::Popup | Qt::FramelessWindowHint) {
+  setObjectName("FloatConvertForm");
+  setFixedSize(492, 409);
+  QFont F("微软雅黑");
+  F.setPixelSize(12);
+  setFont(F);
+
+  auto* Columns = new QHBoxLayout(this);
+  Columns->setContentsMargins(1, 1, 1, 1);
+  Columns->setSpacing(0);
+
+  scrlbxCatelog = new QWidget(this);
+  scrlbxCatelog->setObjectName("scrlbxCatelog");
+  scrlbxCatelog->setFixedWidth(153);
+  auto* Left = new QVBoxLayout(scrlbxCatelog);
+  Left->setContentsMargins(0, 0, 0, 0);
+  Left->setSpacing(0);
+  spnlCattitle = new QLabel("转换分类", scrlbxCatelog);
+  spnlCattitle->setObjectName("spnlCattitle");
+  spnlCattitle->setFixedHeight(26);
+  spnlCattitle->setAlignment(Qt::AlignCenter);
+  lstCatelog = MakeList(scrlbxCatelog, "lstCatelog");
+  lstCatelog->setItemDelegate(new TCategoryDelegate(lstCatelog));
+  Left->addWidget(spnlCattitle);
+  Left->addWidget(lstCatelog, 1);
+  Columns->addWidget(scrlbxCatelog);
+
+  scrlbxProList = new QWidget(this);
+  scrlbxProList->setObjectName("scrlbxProList");
+  auto* Right = new QVBoxLayout(scrlbxProList);
+  Right->setContentsMargins(0, 0, 0, 0);
+  Right->setSpacing(0);
+  btnScrollUP = new QPushButton("上一项", scrlbxProList);
+  btnScrollUP->setObjectName("btnScrollUP");
+  btnScrollUP->setFixedHeight(24);
+  btnScrollUP->setFocusPolicy(Qt::NoFocus);
+  lstProfiles = MakeList(scrlbxProList, "lstProfiles");
+  lstProfiles->setItemDelegate(new TProfileDelegate(this, lstProfiles));
+  btnScrollDown = new QPushButton("下一项", scrlbxProList);
+  btnScrollDown->setObjectName("btnScrollDown");
+  btnScrollDown->setFixedHeight(24);
+  btnScrollDown->setFocusPolicy(Qt::NoFocus);
+  Right->addWidget(btnScrollUP);
+  Right->addWidget(lstProfiles, 1);
+  Right->addWidget(btnScrollDown);
+  Columns->addWidget(scrlbxProList, 1);
+
+  tmrScrollUP = new QTimer(this);
+  tmrScrollUP->setInterval(100);
+  tmrSrollDown = new QTimer(this);
+  tmrSrollDown->setInterval(100);
+  connect(tmrScrollUP, &QTimer::timeout, this, &TFloatConvertForm::tmrScrolUPTimer);
+  connect(tmrSrollDown, &QTimer::timeout, this, &TFloatConvertForm::tmrSrollDownTimer);
+  connect(lstProfiles, &QListWidget::clicked, this, [this] { lstProfilesClick(); });
+
+  lstCatelog->viewport()->installEventFilter(this);
+  lstProfiles->viewport()->installEventFilter(this);
+  btnScrollUP->installEventFilter(this);
+  btnScrollDown->installEventFilter(this);
+
+  btnScrollUP->setEnabled(false);
+  btnScrollDown->setEnabled(false);
+}
+
+void TFloatConvertForm::FormShow() {
+  lstCatelog->clear();
+  if (!PfDataAdapter) return;
+  for (const std::string& Line : PfDataAdapter->GetCatalogLines()) {
+    auto* Item = new QListWidgetItem(lstCatelog);
+    Item->setData(EntryTextRole, Q(Line));
+  }
+}
+
+void TFloatConvertForm::FillProfiles(const std::string& CategoryName) {
+  lstProfiles->setUpdatesEnabled(false);
+  lstProfiles->clear();
+  int Count = 0;
+  if (PfDataAdapter) {
+    if (const TProfileList* Profiles = PfDataAdapter->FindCatalogProfiles(CategoryName)) {
+      for (const auto& P : *Profiles) {
+        auto* Item = new QListWidgetItem(lstProfiles);
+        Item->setData(EntryTextRole, Q(ProfileEntryText(Count)));
+        Item->setData(EntryProfileRole, QVariant::fromValue(static_cast<void*>(P.get())));
+        ++Count;
+      }
+    }
+  }
+  lstProfiles->setCurrentRow(-1);
+  lstProfiles->setUpdatesEnabled(true);
+  const bool Scrolls = ScrollButtonsEnabled(Count);
+  btnScrollUP->setEnabled(Scrolls);
+  btnScrollDown->setEnabled(Scrolls);
+}
+
+void TFloatConvertForm::lstCatelogMouseMove(const QPoint& Pos) {
+  QListWidgetItem* Item = lstCatelog->itemAt(Pos);
+  if (!Item || !LastCatalogueLine.Take(EntryText(Item))) return;
+  lstCatelog->setCurrentItem(Item);
+  FillProfiles(SplitCategoryLine(EntryText(Item)).Name);
+}
+
+void TFloatConvertForm::lstProfilesMouseMove(const QPoint& Pos) {
+  QListWidgetItem* Item = lstProfiles->itemAt(Pos);
+  if (Item && LastProfileEntry.Take(EntryText(Item))) lstProfiles->setCurrentItem(Item);
+  // so that the wheel scrolls the profile column
+  lstProfiles->setFocus();
+}
+
+void TFloatConvertForm::lstProfilesClick() {
+  QList<QListWidgetItem*> Selected = lstProfiles->selectedItems();
+  if (Selected.isEmpty()) return;
+  TProfile* Profile = ProfileAt(lstProfiles->row(Selected.first()));
+  if (!Profile) return;
+  if (PfDataAdapter) PfDataAdapter->SetCurrentProfile(Profile);
+  hide();
+}
+
+void TFloatConvertForm::tmrScrolUPTimer() {
+  const int Next = ScrollUpIndex(lstProfiles->count(), lstProfiles->currentRow());
+  if (Next != lstProfiles->currentRow()) lstProfiles->setCurrentRow(Next);
+}
+
+void TFloatConvertForm::tmrSrollDownTimer() {
+  const int Next = ScrollDownIndex(lstProfiles->count(), lstProfiles->currentRow());
+  if (Next != lstProfiles->currentRow()) lstProfiles->setCurrentRow(Next);
+}
+
+TProfile* TFloatConvertForm::ProfileAt(int Row) const {
+  const QListWidgetItem* Item = lstProfiles->item(Row);
+  return Item ? static_cast<TProfile*>(Item->data(EntryProfileRole).value<void*>()) : nullptr;
+}
+
+void TFloatConvertForm::showEvent(QShowEvent* Event) {
+  FormShow();
+  QWidget::showEvent(Event);
+}
+
+void TFloatConvertForm::keyPressEvent(QKeyEvent* Event) {
+  if (Event->key() == Qt::Key_Escape) {
+    hide();
+    return;
+  }
+  QWidget::keyPressEvent(Event);
+}
+
+bool TFloatConvertForm::eventFilter(QObject* Watched, QEvent* Event) {
+  const QEvent::Type T = Event->type();
+  if (Watched == lstCatelog->viewport() &&
+      (T == QEvent::MouseMove || T == QEvent::MouseButtonPress)) {
+    lstCatelogMouseMove(static_cast<QMouseEvent*>(Event)->position().toPoint());
+    return T == QEvent::MouseButtonPress;  // a press only hovers; the list keeps its own rules out
+  }
+  if (Watched == lstProfiles->viewport() && T == QEvent::MouseMove) {
+    lstProfilesMouseMove(static_cast<QMouseEvent*>(Event)->position().toPoint());
+    return true;  // hovering selects by the rule above, not by the list's drag selection
+  }
+  if (Watched == btnScrollUP) {
+    if (T == QEvent::Enter) tmrScrollUP->start();
+    if (T == QEvent::Leave) tmrScrollUP->stop();
+  }
+  if (Watched == btnScrollDown) {
+    if (T == QEvent::Enter) tmrSrollDown->start();
+    if (T == QEvent::Leave) tmrSrollDown->stop();
+  }
+  return QWidget::eventFilter(Watched, Event);
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The borderless pop-up in which the user picks a conversion profile: categories on the left,
+// the hovered category's profiles on the right, both drawn by the window. Hovering selects,
+// a click on a profile makes it the hub's current profile and hides the window. Resting the
+// pointer on a scroll button moves the profile selection one entry every 100 ms.
+
+#include <QListWidget>
+#include <QWidget>
+#include <string>
+
+#include "app/UnitFloatConvertRules.h"
+
+class QLabel;
+class QPushButton;
+class QTimer;
+class TProfile;
+
+// Data roles of the list entries: the entry's text (catalogue line, or "Profile" + position) and,
+// for profiles, the carried TProfile.
+inline constexpr int EntryTextRole = Qt::UserRole + 1;
+inline constexpr int EntryProfileRole = Qt::UserRole + 2;
+
+class TFloatConvertForm : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TFloatConvertForm(QWidget* Owner);
+
+  // The category entries become the hub's catalogue lines (the category selection is reset; the
+  // profile column keeps what it showed).
+  void FormShow();
+  // The profile column shows the profiles of the catalogue named CategoryName.
+  void FillProfiles(const std::string& CategoryName);
+
+  // Pointer handlers, reached from the lists' events and callable from tests.
+  void lstCatelogMouseMove(const QPoint& Pos);
+  void lstProfilesMouseMove(const QPoint& Pos);
+  void lstProfilesClick();
+  void tmrScrolUPTimer();
+  void tmrSrollDownTimer();
+
+  // The profile carried by the entry at Row of the profile list (nullptr when none).
+  TProfile* ProfileAt(int Row) const;
+
+  // Hover memories shared by every window of the program's run.
+  static THoverMemory LastCatalogueLine;
+  static THoverMemory LastProfileEntry;
+
+  QWidget* scrlbxCatelog = nullptr;
+  QLabel* spnlCattitle = nullptr;
+  QListWidget* lstCatelog = nullptr;
+  QWidget* scrlbxProList = nullptr;
+  QPushButton* btnScrollUP = nullptr;
+  QListWidget* lstProfiles = nullptr;
+  QPushButton* btnScrollDown = nullptr;
+  QTimer* tmrScrollUP = nullptr;
+  QTimer* tmrSrollDown = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* Event) override;
+  void keyPressEvent(QKeyEvent* Event) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+};

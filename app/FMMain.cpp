@@ -1,0 +1,509 @@
+#include "app/FMMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <filesystem>
+
+#include "app/AppResources.h"
+#include "app/FMFloatConvert.h"
+#include "app/FRMCtrlPanel.h"
+#include "app/FRMToolBar.h"
+#include "app/UnitMessages.h"
+#include "app/UnitOpenFilter.h"
+#include "catalogue/UnitPfDataAdapter.h"
+#include "catalogue/UnitTools.h"
+#include "views/FMItmDetail.h"
+#include "views/FRMVideoList.h"
+#include "views/Globals.h"
+
+namespace {
+
+using A = TMainAction;
+
+QString Q(const std::string& Text) { return QString::fromStdString(Text); }
+
+// A menu entry that runs Source under its own caption (and hint), following Source's enabled
+// state; with FollowVisible also its visibility.
+QAction* EntryFor(QAction* Source, const QString& Caption, const QString& Hint, QObject* Parent,
+                  bool FollowVisible = true) {
+  auto* Entry = new QAction(Source->icon(), Caption, Parent);
+  Entry->setToolTip(Hint.isEmpty() ? Caption : Hint);
+  auto Follow = [Entry, Source, FollowVisible] {
+    Entry->setEnabled(Source->isEnabled());
+    if (FollowVisible) Entry->setVisible(Source->isVisible());
+  };
+  Follow();
+  QObject::connect(Source, &QAction::changed, Entry, Follow);
+  QObject::connect(Entry, &QAction::triggered, Source, &QAction::trigger);
+  return Entry;
+}
+
+// A menu entry that has no command.
+QAction* InertEntry(QMenu* Menu, const QString& Caption, bool Checked = false) {
+  QAction* Entry = Menu->addAction(Caption);
+  if (Checked) {
+    Entry->setCheckable(true);
+    Entry->setChecked(true);
+  }
+  return Entry;
+}
+
+QFrame* Panel(QWidget* Parent, const char* Name) {
+  auto* P = new QFrame(Parent);
+  P->setObjectName(Name);
+  return P;
+}
+
+}  // namespace
+
+TMainApp::TMainApp(QWidget* Parent) : QMainWindow(Parent) {
+  setObjectName("MainApp");
+  setWindowTitle("Mevrano苹果iPhone视频转换器 2.0.1");
+  MainApp = this;
+  MainLink = this;
+
+  // FormCreate
+  dlgOpenMainFilter = MainOpenFilter;
+  dlgOpenMain = [](QWidget* Owner, const QString& QtFilter) {
+    return QFileDialog::getOpenFileNames(Owner, QString(), QString(), QtFilter);
+  };
+  FPfDataAdapter = std::make_unique<TPfDataAdapter>(
+      std::string(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                         .toStdString());
+  PfDataAdapter = FPfDataAdapter.get();
+  FPFTools = std::make_unique<TPFTools>();
+  PFTools = FPFTools.get();
+  TPFTools::SetFolderPicker([](void* Owner, const std::string& Title, const std::string& Root,
+                               std::string& Folder) {
+    QString Start = Q(Root).trimmed();
+    if (Start.isEmpty() || !QFileInfo(Start).isDir()) Start = QDir::homePath();
+    const QString Chosen = QFileDialog::getExistingDirectory(static_cast<QWidget*>(Owner),
+                                                             Q(Title), Start);
+    if (Chosen.isEmpty()) return false;
+    Folder = Chosen.toStdString();
+    return true;
+  });
+  PfDataAdapter->AddProfileListener(3, [this](TProfile* P) { CurrentProfileChanged(P); });
+  PfDataAdapter->AddItemListener(0, [this](TMediaInfo* I) { CurrentItemChanged(I); });
+  if (!PfDataAdapter->Loaded)
+    PfDataAdapter->AppendLog("***转换方案加载失败: " + PfDataAdapter->LoadErrorText);
+
+  FLinks = ReadInstallationLinks(Q(PfDataAdapter->AppPath));
+  setWindowIcon(ProgramIcon());
+  CreateActions();
+  CreateMenus();
+  CreateLayout();
+  ApplyCommands();
+}
+
+TMainApp::~TMainApp() {
+  ReleaseAll();
+  if (MainLink == this) MainLink = nullptr;
+  if (MainApp == this) MainApp = nullptr;
+}
+
+void TMainApp::CreateActions() {
+  for (const TMainActionInfo& Info : MainActionTable()) {
+    auto* Act = new QAction(QString::fromUtf8(Info.Caption), this);
+    Act->setObjectName(Info.Name);
+    if (*Info.Hint) Act->setToolTip(QString::fromUtf8(Info.Hint));
+    if (Info.ImageIndex >= 0) Act->setIcon(MainImage(Info.ImageIndex));
+    Act->setEnabled(Info.EnabledAtStart);
+    Act->setVisible(Info.VisibleAtStart);
+    FActions[static_cast<int>(Info.Action)] = Act;
+  }
+  const std::pair<A, void (TMainApp::*)()> Handlers[] = {
+      {A::actAddFile, &TMainApp::actAddFileExecute},
+      {A::actAddDic, &TMainApp::actAddDicExecute},
+      {A::actRmvItem, &TMainApp::actRmvItemExecute},
+      {A::actClearAll, &TMainApp::actClearAllExecute},
+      {A::actItemProperty, &TMainApp::actItemPropertyExecute},
+      {A::actSelectAll, &TMainApp::actSelectAllExecute},
+      {A::actUnSelect, &TMainApp::actUnSelectExecute},
+      {A::actConvert, &TMainApp::actConvertExecute},
+      {A::actCvtPause, &TMainApp::actCvtPauseExecute},
+      {A::actCvtStop, &TMainApp::actCvtStopExecute},
+      {A::actClip, &TMainApp::actClipExecute},
+      {A::actEffect, &TMainApp::actEffectExecute},
+      {A::actPopupCvtWnd, &TMainApp::actPopupCvtWndExecute},
+      {A::actExit, &TMainApp::actExitExecute},
+      {A::actHelpOnline, &TMainApp::actHelpOnlineExecute},
+      {A::actContactUs, &TMainApp::actContactUsExecute},
+      {A::actAboutUs, &TMainApp::actContactUsExecute},
+  };
+  for (const auto& [Which, Handler] : Handlers)
+    connect(Action(Which), &QAction::triggered, this, Handler);
+  // actSettings, actOpenDic, actChain, actAddClone and actOverView have no command.
+}
+
+void TMainApp::CreateMenus() {
+  QMenuBar* Bar = menuBar();
+  Bar->setObjectName("mmMain");
+
+  mnuFile = Bar->addMenu("   文件(&F)   ");
+  mnuFile->addAction(Action(A::actAddFile));
+  mnuFile->addAction(Action(A::actAddDic));
+  mnuFile->addSeparator();
+  // The details command is run from the rows; its menu entry stays hidden.
+  QAction* Property = EntryFor(Action(A::actItemProperty), "属性", "", mnuFile, false);
+  Property->setVisible(false);
+  mnuFile->addAction(Property);
+  mnuFile->addSeparator();
+  mnuFile->addAction(Action(A::actExit));
+
+  mnuEdit = Bar->addMenu("   编辑(&E)   ");
+  mnuEdit->addAction(Action(A::actRmvItem));
+  mnuEdit->addAction(Action(A::actClearAll));
+  mnuEdit->addSeparator();
+  mnuEdit->addAction(Action(A::actSelectAll));
+  mnuEdit->addAction(Action(A::actUnSelect));
+  mnuEdit->addSeparator();
+  mnuEdit->addAction(Action(A::actChain));
+  mnuEdit->addAction(Action(A::actClip));
+  mnuEdit->addAction(Action(A::actEffect));
+  mnuEdit->addAction(Action(A::actAddClone));
+
+  mnuConvert = Bar->addMenu("   转换(&C)   ");
+  mnuConvert->addAction(Action(A::actConvert));
+  mnuConvert->addAction(Action(A::actCvtPause));
+  mnuConvert->addAction(Action(A::actCvtStop));
+  mnuConvert->addSeparator();
+  QMenu* After = mnuConvert->addMenu("转换后动作");
+  InertEntry(After, "无", true);
+  InertEntry(After, "打开输出目录");
+  InertEntry(After, "退出");
+  InertEntry(After, "关机");
+  After->menuAction()->setVisible(false);
+
+  mnuTools = Bar->addMenu("   工具(&T)   ");
+  QMenu* Skins = mnuTools->addMenu("界面皮肤");
+  InertEntry(Skins, "Fashion", true);
+  InertEntry(Skins, "Classic");
+  mnuTools->addAction(Action(A::actSettings));
+  mnuTools->addSeparator();
+  InertEntry(mnuTools, "查看输出目录");
+  mnuTools->menuAction()->setVisible(false);
+
+  mnuHelp = Bar->addMenu("   帮助(&H)   ");
+  mnuHelp->addAction(Action(A::actHelpOnline));
+  mnuHelp->addSeparator();
+  mnuHelp->addAction(Action(A::actContactUs));
+  mnuHelp->addAction(Action(A::actAboutUs));
+
+  pmMainFile = new QMenu(this);
+  pmMainFile->setObjectName("pmMainFile");
+  pmMainFile->setToolTipsVisible(true);
+  pmMainFile->addAction(EntryFor(Action(A::actAddFile), "添加文件...", "添加媒体文件", pmMainFile));
+  pmMainFile->addAction(Action(A::actAddDic));
+  pmMainRmv = new QMenu(this);
+  pmMainRmv->setObjectName("pmMainRmv");
+  pmMainRmv->addAction(EntryFor(Action(A::actRmvItem), "移除", "移除所选项", pmMainRmv));
+  pmMainRmv->addAction(Action(A::actClearAll));
+}
+
+void TMainApp::CreateLayout() {
+  auto* Client = new QWidget(this);
+  Client->setObjectName("MainClient");
+  Client->setFixedSize(1199, 650);
+  auto* Column = new QVBoxLayout(Client);
+  Column->setContentsMargins(0, 0, 0, 0);
+  Column->setSpacing(0);
+
+  panelContent = Panel(Client, "panelContent");
+  auto* Row = new QHBoxLayout(panelContent);
+  Row->setContentsMargins(0, 0, 0, 0);
+  spltrMain = new QSplitter(Qt::Horizontal, panelContent);
+  spltrMain->setObjectName("spltrMain");
+  spltrMain->setHandleWidth(3);
+  spltrMain->setChildrenCollapsible(false);
+  panelLeft = Panel(spltrMain, "panelLeft");
+  panelPlay = Panel(spltrMain, "panelPlay");
+  panelPlay->setFixedWidth(236);
+  panelParams = Panel(spltrMain, "panelParams");
+  panelParams->setFixedWidth(224);
+  spltrMain->addWidget(panelLeft);
+  spltrMain->addWidget(panelPlay);
+  spltrMain->addWidget(panelParams);
+  // spltr1 and spltr2 are fixed: the panels keep their widths.
+  for (int I = 1; I < spltrMain->count(); ++I) {
+    spltrMain->handle(I)->setEnabled(false);
+    spltrMain->handle(I)->setObjectName(I == 1 ? "spltr1" : "spltr2");
+  }
+  Row->addWidget(spltrMain);
+  auto* LeftColumn = new QVBoxLayout(panelLeft);
+  LeftColumn->setContentsMargins(0, 0, 0, 0);
+  LeftColumn->setSpacing(0);
+  for (QFrame* P : {panelPlay, panelParams}) {
+    auto* L = new QVBoxLayout(P);
+    L->setContentsMargins(0, 0, 0, 0);
+    L->setSpacing(0);
+  }
+  Column->addWidget(panelContent, 1);
+  setCentralWidget(Client);
+  // fixed single border: the window keeps the size of its client area and menu
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TMainApp::showEvent(QShowEvent* Event) {
+  QMainWindow::showEvent(Event);
+  if (FShown) return;
+  FShown = true;
+  FormShow();
+}
+
+void TMainApp::FormShow() {
+  auto* Column = static_cast<QVBoxLayout*>(centralWidget()->layout());
+  // 1: the toolbar above the content panel
+  ToolBarFrm = new TToolBarFrm(this);
+  ToolBarFrm->setParent(centralWidget());
+  Column->insertWidget(0, ToolBarFrm);
+  // 2 and 3: the media list above the control panel, which keeps its design height
+  auto* LeftColumn = static_cast<QVBoxLayout*>(panelLeft->layout());
+  VideoListFrm = new TVideoListFrm(panelLeft);
+  LeftColumn->addWidget(VideoListFrm, 1);
+  CtrlPanelFrm = new TCtrlPanelFrm(panelLeft);
+  CtrlPanelFrm->setFixedHeight(116);
+  LeftColumn->addWidget(CtrlPanelFrm);
+  // 4 to 6, the quick parameter panel, the preview panel and the parameter page bar, will fill
+  // panelPlay and panelParams.
+  ToolBarFrm->show();
+  VideoListFrm->show();
+  CtrlPanelFrm->show();
+
+  // centred on the desktop
+  if (QScreen* S = screen()) {
+    const QRect Free = S->availableGeometry();
+    move(Free.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+  }
+  if (!PfDataAdapter->Loaded) ShowLoadFailure();
+}
+
+void TMainApp::ShowLoadFailure() {
+  AppMessageNonBlocking(this,
+                        "转换方案加载失败, 程序使用已读取的部分继续运行.\n" +
+                            Q(PfDataAdapter->LoadErrorText),
+                        QMessageBox::Warning);
+}
+
+bool TMainApp::SwitchSkinOn(const QString& SkinFolder) {
+  QFile Sheet(SkinFolder + "/Aluminium.qss");
+  if (!Sheet.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (PfDataAdapter)
+      PfDataAdapter->AppendLog("***皮肤文件无法读取: " + Sheet.fileName().toStdString());
+    return false;
+  }
+  qApp->setStyleSheet(QString::fromUtf8(Sheet.readAll()));
+  return true;
+}
+
+bool TMainApp::ListConverting() const { return VideoListFrm && VideoListFrm->Converting(); }
+
+void TMainApp::ApplyCommands() {
+  for (const TMainActionInfo& Info : MainActionTable())
+    Action(Info.Action)->setEnabled(FCommands.Enabled(Info.Action));
+}
+
+void TMainApp::CurrentItemChanged(TMediaInfo* Item) {
+  FCommands.CurrentItemChanged(Item, ListConverting());
+  ApplyCommands();
+}
+
+void TMainApp::CurrentProfileChanged(TProfile* Profile) {
+  FCommands.CurrentProfileChanged(Profile, PfDataAdapter ? PfDataAdapter->CurrentItem : nullptr,
+                                  ListConverting());
+  ApplyCommands();
+}
+
+void TMainApp::ConversionStarted() {
+  FCommands.RunStarted();
+  ApplyCommands();
+}
+
+void TMainApp::ConversionStopping() {
+  FCommands.RunStopping();
+  ApplyCommands();
+}
+
+void TMainApp::ConversionEnded() {
+  FCommands.RunEnded();
+  ApplyCommands();
+}
+
+// ---- commands
+
+void TMainApp::actAddFileExecute() {
+  const QStringList Files = dlgOpenMain(this, QtOpenFilter(dlgOpenMainFilter));
+  if (Files.isEmpty()) return;
+  AddChosenFiles(Files);
+}
+
+void TMainApp::AddChosenFiles(const QStringList& Files) {
+  FCommands.FilesAddedByFileCommand();
+  ApplyCommands();
+  if (VideoListFrm) VideoListFrm->AddFiles(Files);
+}
+
+void TMainApp::actAddDicExecute() {
+  std::string Folder;
+  if (!PFTools || !PFTools->BrowseFolder(this, "Add Media Folder", "", Folder)) return;
+  AddChosenFolder(Folder);
+}
+
+void TMainApp::AddChosenFolder(const std::string& Folder) {
+  if (!PFTools || !VideoListFrm) return;
+  const std::vector<std::string> Files =
+      PFTools->FindMediaFiles(Folder, dlgOpenMainFilter.toStdString());
+  if (!Files.empty()) VideoListFrm->AddFiles(Files);
+}
+
+void TMainApp::AddDroppedPaths(const std::vector<std::string>& Paths) {
+  // Dropped files count as chosen in the open dialog, dropped folders as chosen with the folder
+  // command, so the commands' states follow the same rules.
+  QStringList Files;
+  std::vector<std::string> Folders;
+  for (const std::string& P : Paths) {
+    std::error_code Ec;
+    if (std::filesystem::is_directory(std::filesystem::u8path(P), Ec))
+      Folders.push_back(P);
+    else
+      Files << Q(P);
+  }
+  if (!Files.isEmpty()) AddChosenFiles(Files);
+  for (const std::string& F : Folders) AddChosenFolder(F);
+}
+
+void TMainApp::actRmvItemExecute() {
+  if (VideoListFrm) VideoListFrm->RemoveSelected();
+}
+
+void TMainApp::actClearAllExecute() {
+  if (VideoListFrm) VideoListFrm->ClearAll();
+}
+
+void TMainApp::actSelectAllExecute() {
+  if (VideoListFrm) VideoListFrm->SelectAll();
+}
+
+void TMainApp::actUnSelectExecute() {
+  if (VideoListFrm) VideoListFrm->UnselectAll();
+}
+
+void TMainApp::actItemPropertyExecute() {
+  if (!FItmDetail) FItmDetail = new TItmDetailFM(this);
+  if (FItmDetail->isVisible() && FItmDetail->isActiveWindow()) return;
+  FItmDetail->SetInfo(FDetailText);
+  FItmDetail->show();
+  FItmDetail->raise();
+  FItmDetail->activateWindow();
+}
+
+void TMainApp::ShowItemProperty(const std::string& InfoText) {
+  FDetailText = InfoText;
+  Action(A::actItemProperty)->trigger();
+}
+
+void TMainApp::actConvertExecute() {
+  if (PfDataAdapter) PfDataAdapter->AppendLog("转换功能将在后续版本中提供.");
+}
+
+void TMainApp::actCvtPauseExecute() {}
+
+void TMainApp::actCvtStopExecute() {}
+
+void TMainApp::actClipExecute() {
+  if (PfDataAdapter) PfDataAdapter->AppendLog("媒体剪辑(效果编辑器)将在后续版本中提供.");
+}
+
+void TMainApp::actEffectExecute() { actClipExecute(); }
+
+void TMainApp::RunClip() { Action(A::actClip)->trigger(); }
+
+void TMainApp::PopupCvtWndFromItem(int Left, int Top) {
+  FPopupFromItem = true;
+  FPopupLeft = Left;
+  FPopupTop = Top;
+  Action(A::actPopupCvtWnd)->trigger();
+}
+
+void TMainApp::PopupCvtWndFromPanel() {
+  FPopupFromItem = false;
+  Action(A::actPopupCvtWnd)->trigger();
+}
+
+void TMainApp::actPopupCvtWndExecute() {
+  if (!FFloatConvert) FFloatConvert = new TFloatConvertForm(this);
+  // A shown pop-up is the active window: it stays where it is.
+  if (FFloatConvert->isVisible()) return;
+  QPoint Where;
+  if (FPopupFromItem) {
+    Where = QPoint(FPopupLeft, FPopupTop);
+  } else if (CtrlPanelFrm) {
+    const QPoint Field = CtrlPanelFrm->edtProfileName->mapToGlobal(QPoint(0, 0));
+    Where = QPoint(Field.x() - 4, Field.y() - FFloatConvert->height() - 4);
+  }
+  // Kept on the screen: a row near the bottom would otherwise push the window's lower part away.
+  if (QScreen* S = QGuiApplication::screenAt(Where.isNull() ? pos() : Where)) {
+    const QRect Free = S->availableGeometry();
+    Where.setX(std::clamp(Where.x(), Free.left(), Free.right() - FFloatConvert->width() + 1));
+    Where.setY(std::clamp(Where.y(), Free.top(), Free.bottom() - FFloatConvert->height() + 1));
+  }
+  FFloatConvert->move(Where);
+  FFloatConvert->show();
+}
+
+void TMainApp::actExitExecute() { QApplication::quit(); }
+
+void TMainApp::actHelpOnlineExecute() { QDesktopServices::openUrl(FLinks.HelpOnline); }
+
+void TMainApp::actContactUsExecute() { QDesktopServices::openUrl(FLinks.ContactUs); }
+
+// ---- closing
+
+void TMainApp::closeEvent(QCloseEvent* Event) {
+  if (ListConverting()) {
+    Event->ignore();
+    AppMessage(this, "确认所有转换停止后关闭窗体!\n请停止所有转换中的任务然后重试.",
+               QMessageBox::Warning);
+    return;
+  }
+  ReleaseAll();
+  Event->accept();
+}
+
+void TMainApp::ReleaseAll() {
+  delete VideoListFrm;
+  VideoListFrm = nullptr;
+  if (FFloatConvert) {
+    FFloatConvert->close();
+    delete FFloatConvert;
+    FFloatConvert = nullptr;
+  }
+  if (FItmDetail) {
+    FItmDetail->close();
+    delete FItmDetail;
+    FItmDetail = nullptr;
+  }
+  // The control panel is the hub's log view and listener: it lets go before the hub goes.
+  delete CtrlPanelFrm;
+  CtrlPanelFrm = nullptr;
+  PfDataAdapter = nullptr;
+  FPfDataAdapter.reset();
+  PFTools = nullptr;
+  FPFTools.reset();
+  TPFTools::SetFolderPicker(nullptr);
+}

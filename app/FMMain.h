@@ -1,0 +1,142 @@
+#pragma once
+// The main window: menus and the action list shared by the menus, the toolbar and the item rows;
+// the catalogue hub and the shared tools, made when the window is created; the frames, made when
+// it is first shown; the floating profile window and the item details window, made on first use.
+
+#include <QMainWindow>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/UnitLinks.h"
+#include "app/UnitMainCommands.h"
+#include "views/MainWindowLink.h"
+
+class QAction;
+class QFrame;
+class QMenu;
+class QSplitter;
+class TFloatConvertForm;
+class TItmDetailFM;
+class TMediaInfo;
+class TPFTools;
+class TPfDataAdapter;
+class TProfile;
+
+class TMainApp : public QMainWindow, public TMainWindowLink {
+  Q_OBJECT
+
+ public:
+  // FormCreate: the open dialog's filter, the hub (which reads the whole catalogue below the
+  // working folder), the tools with the folder picker, and the window's two hub listeners.
+  explicit TMainApp(QWidget* Parent = nullptr);
+  ~TMainApp() override;
+
+  // Start-up step 4: applies SkinFolder/Aluminium.qss to the application. False (and a line in
+  // the log) when the sheet cannot be read; the program then runs in the platform's look.
+  bool SwitchSkinOn(const QString& SkinFolder);
+
+  QAction* Action(TMainAction A) const { return FActions[static_cast<int>(A)]; }
+  const TCommandEnabling& Commands() const { return FCommands; }
+
+  // Hub listeners: item slot 0 and profile slot 3.
+  void CurrentItemChanged(TMediaInfo* Item);
+  void CurrentProfileChanged(TProfile* Profile);
+
+  // The control panel's two openers of the floating window: FPopupFromItem := false, then
+  // actPopupCvtWnd (the window appears just above the profile name field).
+  void PopupCvtWndFromPanel();
+
+  // The file command after the dialog was confirmed: enables clear and select all, then hands
+  // the files to the media list.
+  void AddChosenFiles(const QStringList& Files);
+  // The folder command after a folder was chosen: its media files, sub-folders included.
+  void AddChosenFolder(const std::string& Folder);
+
+  // The conversion run's effect on the commands (start, confirmed stop, end of the run).
+  void ConversionStarted();
+  void ConversionStopping();
+  void ConversionEnded();
+
+  // TMainWindowLink
+  bool PopupFromItem() const override { return FPopupFromItem; }
+  void PopupCvtWndFromItem(int Left, int Top) override;
+  void ShowItemProperty(const std::string& InfoText) override;
+  void RunClip() override;
+  void AddDroppedPaths(const std::vector<std::string>& Paths) override;
+
+  TFloatConvertForm* FloatConvertForm() const { return FFloatConvert; }
+  TItmDetailFM* ItmDetailForm() const { return FItmDetail; }
+
+  // The open dialog (multiple files, resizable); replaceable so that a test can answer it.
+  std::function<QStringList(QWidget* Owner, const QString& QtFilter)> dlgOpenMain;
+  // The open dialog's filter, in the "Description|patterns|..." form the folder command reads.
+  QString dlgOpenMainFilter;
+
+  // Menus.
+  QMenu* mnuFile = nullptr;
+  QMenu* mnuEdit = nullptr;
+  QMenu* mnuConvert = nullptr;
+  QMenu* mnuTools = nullptr;
+  QMenu* mnuHelp = nullptr;
+  QMenu* pmMainFile = nullptr;
+  QMenu* pmMainRmv = nullptr;
+  // Layout.
+  QFrame* panelContent = nullptr;
+  QFrame* panelLeft = nullptr;
+  QSplitter* spltrMain = nullptr;  // holds spltr1 and spltr2, both fixed
+  QFrame* panelPlay = nullptr;
+  QFrame* panelParams = nullptr;
+
+ public slots:
+  void actAddFileExecute();
+  void actAddDicExecute();
+  void actRmvItemExecute();
+  void actClearAllExecute();
+  void actItemPropertyExecute();
+  void actSelectAllExecute();
+  void actUnSelectExecute();
+  void actConvertExecute();
+  void actCvtPauseExecute();
+  void actCvtStopExecute();
+  void actClipExecute();
+  void actEffectExecute();
+  void actPopupCvtWndExecute();
+  void actExitExecute();
+  void actHelpOnlineExecute();
+  void actContactUsExecute();
+
+ protected:
+  void showEvent(QShowEvent* Event) override;
+  void closeEvent(QCloseEvent* Event) override;
+
+ private:
+  void CreateActions();
+  void CreateMenus();
+  void CreateLayout();
+  void FormShow();
+  // Copies the enabling table to the actions.
+  void ApplyCommands();
+  bool ListConverting() const;
+  // Frees the frames that use the hub, the windows, then the hub and the tools (in this order),
+  // and clears the global pointers.
+  void ReleaseAll();
+  void ShowLoadFailure();
+
+  std::array<QAction*, MainActionCount> FActions{};
+  TCommandEnabling FCommands;
+  TInstallationLinks FLinks;
+  std::unique_ptr<TPfDataAdapter> FPfDataAdapter;
+  std::unique_ptr<TPFTools> FPFTools;
+  TFloatConvertForm* FFloatConvert = nullptr;
+  TItmDetailFM* FItmDetail = nullptr;
+  bool FShown = false;
+
+  bool FPopupFromItem = false;
+  int FPopupLeft = 0;
+  int FPopupTop = 0;
+  std::string FDetailText;
+};

@@ -1,0 +1,212 @@
+#include "app/FRMCtrlPanel.h"
+
+#include <QDesktopServices>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "app/AppResources.h"
+#include "app/FMMain.h"
+#include "app/UnitMessages.h"
+#include "app/UnitOutputFolder.h"
+#include "catalogue/UnitPfDataAdapter.h"
+#include "catalogue/UnitTools.h"
+#include "views/Globals.h"
+
+namespace {
+
+const char* const NoProfileText = "请为媒体文件选择转换方案";
+const char* const BadFolderText = "路径不存在或发生错误!";
+
+QString Q(const std::string& Text) { return QString::fromStdString(Text); }
+
+}  // namespace
+
+TCtrlPanelFrm::TCtrlPanelFrm(QWidget* Owner) : QFrame(Owner) {
+  setObjectName("CtrlPanelFrm");
+  resize(486, 116);
+  auto* Outer = new QVBoxLayout(this);
+  Outer->setContentsMargins(0, 0, 0, 0);
+  panelCPMain = new QFrame(this);
+  panelCPMain->setObjectName("panelCPMain");
+  Outer->addWidget(panelCPMain);
+
+  auto* Rows = new QVBoxLayout(panelCPMain);
+  Rows->setContentsMargins(10, 8, 10, 8);
+  Rows->setSpacing(6);
+
+  auto* ProfileRow = new QHBoxLayout;
+  ProfileRow->setSpacing(4);
+  lblProfileTitle = new QLabel("选择转换方案:", panelCPMain);
+  lblProfileTitle->setObjectName("lblProfileTitle");
+  lblProfileTitle->setFixedWidth(90);
+  edtProfileName = new QLineEdit(panelCPMain);
+  edtProfileName->setObjectName("edtProfileName");
+  edtProfileName->setReadOnly(true);
+  edtProfileName->setFixedWidth(348);
+  edtProfileName->setCursor(Qt::PointingHandCursor);
+  edtProfileName->setFocusPolicy(Qt::NoFocus);
+  edtProfileName->installEventFilter(this);
+  btnOpenCvtWnd = new QToolButton(panelCPMain);
+  btnOpenCvtWnd->setObjectName("btnOpenCvtWnd");
+  btnOpenCvtWnd->setFixedSize(25, 22);
+  btnOpenCvtWnd->setToolTip("选择转换方案");
+  btnOpenCvtWnd->setIcon(SmallImage(0));
+  ProfileRow->addWidget(lblProfileTitle);
+  ProfileRow->addWidget(edtProfileName);
+  ProfileRow->addWidget(btnOpenCvtWnd);
+  ProfileRow->addStretch(1);
+  Rows->addLayout(ProfileRow);
+
+  auto* FolderRow = new QHBoxLayout;
+  FolderRow->setSpacing(4);
+  lblOutputTitle = new QLabel("输出文件目录:", panelCPMain);
+  lblOutputTitle->setObjectName("lblOutputTitle");
+  lblOutputTitle->setFixedWidth(90);
+  edtOutputBro = new QLineEdit(panelCPMain);
+  edtOutputBro->setObjectName("edtOutputBro");
+  edtOutputBro->setMaxLength(255);
+  edtOutputBro->setFixedWidth(297 - 25);
+  btnOutputBrowse = new QToolButton(panelCPMain);
+  btnOutputBrowse->setObjectName("btnOutputBrowse");
+  btnOutputBrowse->setText("...");
+  btnOutputBrowse->setFixedSize(25, 22);
+  btnOutputBrowse->setToolTip("浏览");
+  btnOutputOpen = new QPushButton("打开", panelCPMain);
+  btnOutputOpen->setObjectName("btnOutputOpen");
+  btnOutputOpen->setFixedSize(74, 24);
+  btnOutputOpen->setToolTip("打开输出文件目录");
+  btnOutputOpen->setIcon(SmallImage(1));
+  btnPopupLogFile = new QToolButton(panelCPMain);
+  btnPopupLogFile->setObjectName("btnPopupLogFile");
+  btnPopupLogFile->setToolTip("点击查看日志详情");
+  btnPopupLogFile->setIcon(SmallImage(3));
+  btnPopupLogFile->setVisible(false);
+  FolderRow->addWidget(lblOutputTitle);
+  FolderRow->addWidget(edtOutputBro);
+  FolderRow->addWidget(btnOutputBrowse);
+  FolderRow->addSpacing(6);
+  FolderRow->addWidget(btnOutputOpen);
+  FolderRow->addStretch(1);
+  FolderRow->addWidget(btnPopupLogFile);
+  Rows->addLayout(FolderRow);
+
+  mmoLog = new QPlainTextEdit(panelCPMain);
+  mmoLog->setObjectName("mmoLog");
+  mmoLog->setReadOnly(true);
+  mmoLog->setMinimumSize(461, 24);
+  mmoLog->setPlainText("系统操作日志");
+  Rows->addWidget(mmoLog, 1);
+
+  connect(btnOpenCvtWnd, &QToolButton::clicked, this, &TCtrlPanelFrm::btnOpenCvtWndClick);
+  connect(btnOutputOpen, &QPushButton::clicked, this, &TCtrlPanelFrm::btnOutputOpenClick);
+  connect(btnOutputBrowse, &QToolButton::clicked, this, &TCtrlPanelFrm::btnOutputBrowseClick);
+  // A typed folder is checked when the typing is done: checking every keystroke would refuse a
+  // path at its first letter that does not yet name a folder, so nothing could be typed.
+  connect(edtOutputBro, &QLineEdit::editingFinished, this, &TCtrlPanelFrm::edtOutputBroChange);
+
+  if (PfDataAdapter) {
+    EnsureOutputFolder(PfDataAdapter->OutputPath);
+    // The frame is made while the main window is first shown: a complaint about the folder waits
+    // until the window is on screen.
+    FDeferMessages = true;
+    SetFolderText(Q(PfDataAdapter->OutputPath));
+    FDeferMessages = false;
+    PfDataAdapter->AddProfileListener(0, [this](TProfile* P) { CurrentProfileChanged(P); });
+    PfDataAdapter->AddItemListener(2, [this](TMediaInfo* I) { CurrentItemChanged(I); });
+    PfDataAdapter->SetLogView([this](const std::string& Text, bool Replace) {
+      WriteLog(Q(Text), Replace);
+    });
+  }
+}
+
+TCtrlPanelFrm::~TCtrlPanelFrm() {
+  if (PfDataAdapter) {
+    PfDataAdapter->AddProfileListener(0, nullptr);
+    PfDataAdapter->AddItemListener(2, nullptr);
+    PfDataAdapter->SetLogView(nullptr);
+  }
+}
+
+void TCtrlPanelFrm::CurrentProfileChanged(TProfile* Profile) {
+  edtProfileName->setText(Profile ? Q(Profile->FullName) : QString());
+}
+
+void TCtrlPanelFrm::CurrentItemChanged(TMediaInfo* Item) {
+  if (!Item)
+    edtProfileName->clear();
+  else if (!Item->Profile)
+    edtProfileName->setText(NoProfileText);
+  else
+    edtProfileName->setText(Q(Item->Profile->FullName));
+}
+
+void TCtrlPanelFrm::WriteLog(const QString& Text, bool Replace) {
+  if (Replace)
+    mmoLog->setPlainText(Text);
+  else
+    mmoLog->appendPlainText(Text);
+  // The box shows one line: keep the newest in view.
+  mmoLog->verticalScrollBar()->setValue(mmoLog->verticalScrollBar()->maximum());
+}
+
+QString TCtrlPanelFrm::LogText() const { return mmoLog->toPlainText(); }
+
+void TCtrlPanelFrm::btnOpenCvtWndClick() {
+  if (MainApp) MainApp->PopupCvtWndFromPanel();
+}
+
+void TCtrlPanelFrm::btnOutputOpenClick() {
+  const QString Folder = edtOutputBro->text();
+  if (OutputFolderExists(Folder.toStdString()))
+    QDesktopServices::openUrl(QUrl::fromLocalFile(Folder));
+  else
+    AppMessage(this, BadFolderText, QMessageBox::Warning);
+}
+
+void TCtrlPanelFrm::btnOutputBrowseClick() {
+  if (!PFTools) return;
+  std::string Folder;
+  // The field browses from the top of the file system, the computer level.
+  if (PFTools->BrowseFolder(window(), "", "/", Folder)) SetFolderText(Q(Folder));
+}
+
+void TCtrlPanelFrm::edtOutputBroChange() {
+  if (FChecking || !PfDataAdapter) return;
+  FChecking = true;
+  const TOutputFolderDecision D =
+      CheckOutputFolder(edtOutputBro->text().toStdString(), PfDataAdapter->OutputPath);
+  if (D.Accepted) PfDataAdapter->SetOutputPath(D.FieldText);
+  // The field is put back before the message, so the box taking the focus finds a sound text.
+  if (edtOutputBro->text() != Q(D.FieldText)) edtOutputBro->setText(Q(D.FieldText));
+  if (!D.Accepted) {
+    // While the box is up the field loses the focus, which must not start another check.
+    if (FDeferMessages)
+      QTimer::singleShot(0, this, [this] { AppMessage(this, BadFolderText, QMessageBox::Warning); });
+    else
+      AppMessage(this, BadFolderText, QMessageBox::Warning);
+  }
+  FChecking = false;
+}
+
+void TCtrlPanelFrm::SetFolderText(const QString& Text) {
+  edtOutputBro->setText(Text);
+  edtOutputBroChange();
+}
+
+bool TCtrlPanelFrm::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == edtProfileName && Event->type() == QEvent::MouseButtonPress) {
+    btnOpenCvtWndClick();
+    return true;
+  }
+  return QFrame::eventFilter(Watched, Event);
+}

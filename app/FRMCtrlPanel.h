@@ -1,0 +1,62 @@
+#pragma once
+// The control panel below the media list: the current item's profile name (a press opens the
+// floating profile window), the output folder with browse and open buttons, and the one-line
+// operation log every part of the program writes to through the hub.
+
+#include <QFrame>
+#include <string>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QToolButton;
+class QPushButton;
+class TMediaInfo;
+class TProfile;
+
+class TCtrlPanelFrm : public QFrame {
+  Q_OBJECT
+
+ public:
+  // Creates the output folder when missing, shows it in the folder field (checked like any other
+  // change), enters the listeners in the hub's profile slot 0 and item slot 2, and becomes the
+  // hub's log view.
+  explicit TCtrlPanelFrm(QWidget* Owner);
+  ~TCtrlPanelFrm() override;
+
+  // Hub listeners.
+  void CurrentProfileChanged(TProfile* Profile);
+  void CurrentItemChanged(TMediaInfo* Item);
+
+  // Replace: Text becomes the log's whole content; otherwise Text is added as a new line.
+  void WriteLog(const QString& Text, bool Replace);
+  QString LogText() const;
+
+  // The form's controls.
+  QFrame* panelCPMain = nullptr;
+  QLabel* lblProfileTitle = nullptr;
+  QLineEdit* edtProfileName = nullptr;
+  QToolButton* btnOpenCvtWnd = nullptr;
+  QLabel* lblOutputTitle = nullptr;
+  QLineEdit* edtOutputBro = nullptr;
+  QToolButton* btnOutputBrowse = nullptr;  // the folder field's browse button
+  QPushButton* btnOutputOpen = nullptr;
+  QPlainTextEdit* mmoLog = nullptr;
+  QToolButton* btnPopupLogFile = nullptr;
+
+ public slots:
+  void btnOpenCvtWndClick();
+  void btnOutputOpenClick();
+  void btnOutputBrowseClick();
+  // The folder field's text changed (browsing, the program, or typing once editing is done).
+  void edtOutputBroChange();
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+ private:
+  void SetFolderText(const QString& Text);
+
+  bool FChecking = false;
+  bool FDeferMessages = false;
+};

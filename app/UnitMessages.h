@@ -1,0 +1,23 @@
+#pragma once
+// The program's message boxes go through here, so that a test can catch what a user would be
+// shown instead of having a modal box wait for a click.
+
+#include <QMessageBox>
+#include <QString>
+#include <functional>
+
+// Receives each message instead of a box: its text, and whether the box would have waited
+// (modal) or was left open while the program went on.
+using TMessageSink = std::function<void(const QString& Text, QMessageBox::Icon Icon, bool Modal)>;
+
+// Shows Text in a modal box over Parent (the application's title as caption) and waits for OK.
+void AppMessage(QWidget* Parent, const QString& Text,
+                QMessageBox::Icon Icon = QMessageBox::Information);
+// Shows Text in a box over Parent and returns at once; the box frees itself when closed.
+void AppMessageNonBlocking(QWidget* Parent, const QString& Text,
+                           QMessageBox::Icon Icon = QMessageBox::Warning);
+// Asks a yes/no question; true for Yes. With a sink installed the answer is SinkAnswer.
+bool AppQuestion(QWidget* Parent, const QString& Text);
+
+// Installs a sink (empty: boxes again). SinkAnswer: what AppQuestion returns meanwhile.
+void SetMessageSink(TMessageSink Sink, bool SinkAnswer = true);
