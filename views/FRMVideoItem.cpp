@@ -114,15 +114,12 @@ TVidoeItemFrm::TVidoeItemFrm(TVideoListFrm* List, QWidget* Parent) : QFrame(Pare
   connect(btnDown, &QToolButton::clicked, this, &TVidoeItemFrm::btnDownClick);
   connect(btnPopupEffect, &QToolButton::clicked, this, &TVidoeItemFrm::btnPopupEffectClick);
 
-  // A press anywhere but on the three small buttons selects the row first; the picture clicks
-  // then do their own work on the release.
-  for (QWidget* W : {static_cast<QWidget*>(spnlVideoItem), static_cast<QWidget*>(btnPopupEffect),
-                     static_cast<QWidget*>(spnlImgBorder), static_cast<QWidget*>(imgSlit),
-                     static_cast<QWidget*>(lblSourceName), static_cast<QWidget*>(sprgrsbrCvt),
-                     static_cast<QWidget*>(lblExt), static_cast<QWidget*>(lblLength),
-                     static_cast<QWidget*>(imgProfile), static_cast<QWidget*>(lblProfileName),
-                     static_cast<QWidget*>(lblSize_C), static_cast<QWidget*>(lblStatu)})
-    W->installEventFilter(this);
+  // A press anywhere but on the three small buttons selects the row first: labels, pictures and
+  // the gauge leave presses to their parent, so they arrive in mousePressEvent; the effects
+  // button keeps its press for itself and is watched. The picture clicks then act on the release.
+  btnPopupEffect->installEventFilter(this);
+  imgProfile->installEventFilter(this);
+  imgSlit->installEventFilter(this);
 
   SetSelectedLook(this, false);
   LayoutColumns();
@@ -276,16 +273,23 @@ void TVidoeItemFrm::spnlVideoItemMouseLeave() {
   btnDown->hide();
 }
 
+void TVidoeItemFrm::mousePressEvent(QMouseEvent* Event) {
+  Event->accept();
+  spnlVideoItemMouseDown(Event->modifiers());
+}
+
 bool TVidoeItemFrm::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Event->type() == QEvent::MouseButtonPress) {
-    spnlVideoItemMouseDown(static_cast<QMouseEvent*>(Event)->modifiers());
-  } else if (Event->type() == QEvent::MouseButtonRelease &&
-             static_cast<QMouseEvent*>(Event)->button() == Qt::LeftButton) {
+  const auto* Mouse = static_cast<QMouseEvent*>(Event);
+  if (Event->type() == QEvent::MouseButtonPress && Watched == btnPopupEffect) {
+    spnlVideoItemMouseDown(Mouse->modifiers());
+  } else if (Event->type() == QEvent::MouseButtonRelease && Mouse->button() == Qt::LeftButton &&
+             (Watched == imgProfile || Watched == imgSlit)) {
     // A click is a release over the picture that was pressed.
     auto* W = static_cast<QWidget*>(Watched);
-    const bool Inside = W->rect().contains(static_cast<QMouseEvent*>(Event)->position().toPoint());
-    if (Inside && Watched == imgProfile && imgProfile->isEnabled()) imgProfileClick();
-    else if (Inside && Watched == imgSlit) imgSlitClick();
+    if (W->rect().contains(Mouse->position().toPoint()) && W->isEnabled()) {
+      if (Watched == imgProfile) imgProfileClick();
+      else imgSlitClick();
+    }
   }
   return QFrame::eventFilter(Watched, Event);
 }
