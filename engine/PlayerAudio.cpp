@@ -55,12 +55,14 @@ bool TPlayerAudio::Open(int SampleRate, int Channels, std::string& Error) {
                                   SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
   }
   if (FDevice == 0) {
-    Error = SDL_GetError();
-    Close();
-    return false;
+    FDeviceError = SDL_GetError();
+    FSilent = true;
+    FRate = Want.freq;
+    FChannels = Want.channels;
+  } else {
+    FRate = Have.freq;
+    FChannels = Have.channels;
   }
-  FRate = Have.freq;
-  FChannels = Have.channels;
   std::lock_guard<std::mutex> L(FLock);
   // One second of sound; the player keeps it about half full.
   FRing.assign(static_cast<size_t>(FRate) * BytesPerSample(), 0);
@@ -71,6 +73,9 @@ bool TPlayerAudio::Open(int SampleRate, int Channels, std::string& Error) {
 
 void TPlayerAudio::Start() {
   if (FDevice) SDL_PauseAudioDevice(FDevice, 0);
+  std::lock_guard<std::mutex> L(FLock);
+  FStarted = true;
+  FSilentAt = std::chrono::steady_clock::now();
 }
 
 void TPlayerAudio::Close() {
@@ -84,6 +89,29 @@ void TPlayerAudio::Close() {
     ReleaseSdlAudio();
     FSdlAcquired = false;
   }
+  FSilent = FStarted = false;
+}
+
+void TPlayerAudio::PlaySilently() {
+  if (!FSilent || !FStarted || FRate <= 0) return;
+  const auto Now = std::chrono::steady_clock::now();
+  if (FPaused.load()) {
+    FSilentAt = Now;
+    return;
+  }
+  // Whole samples only; the remainder of the time is kept for the next call.
+  const int64_t Samples = MicrosecondsSince(FSilentAt) * FRate / 1000000;
+  if (Samples <= 0) return;
+  FSilentAt += std::chrono::microseconds(Samples * 1000000 / FRate);
+  const size_t Bytes = static_cast<size_t>(Samples) * BytesPerSample();
+  FPlayedPts = FReadPts;
+  const size_t Taken = std::min(Bytes, FFill);
+  FPlayedUs = BytesToUs(Taken);
+  // As if a device had been handed these samples just long enough ago to have played them.
+  FPlayedAt = Now - std::chrono::microseconds(FPlayedUs);
+  FRead = (FRead + Taken) % FRing.size();
+  FFill -= Taken;
+  FReadPts += FPlayedUs;
 }
 
 int64_t TPlayerAudio::BytesToUs(size_t Bytes) const {
@@ -103,8 +131,9 @@ bool TPlayerAudio::Push(const uint8_t* Data, size_t Bytes, int64_t Pts) {
   return true;
 }
 
-int64_t TPlayerAudio::Buffered() const {
+int64_t TPlayerAudio::Buffered() {
   std::lock_guard<std::mutex> L(FLock);
+  PlaySilently();
   return BytesToUs(FFill);
 }
 
@@ -113,18 +142,20 @@ void TPlayerAudio::Flush(int64_t Pts) {
   FRead = FFill = 0;
   FReadPts = FPlayedPts = Pts;
   FPlayedUs = 0;
-  FPlayedAt = std::chrono::steady_clock::now();
+  FPlayedAt = FSilentAt = std::chrono::steady_clock::now();
 }
 
-int64_t TPlayerAudio::Clock() const {
+int64_t TPlayerAudio::Clock() {
   std::lock_guard<std::mutex> L(FLock);
+  PlaySilently();
   // The device plays what the last callback handed over in real time; between callbacks the
   // clock moves on with the wall clock, up to the end of that piece.
   return FPlayedPts + std::clamp<int64_t>(MicrosecondsSince(FPlayedAt), 0, FPlayedUs);
 }
 
-bool TPlayerAudio::Drained() const {
+bool TPlayerAudio::Drained() {
   std::lock_guard<std::mutex> L(FLock);
+  PlaySilently();
   return FFill == 0 && MicrosecondsSince(FPlayedAt) >= FPlayedUs;
 }
 

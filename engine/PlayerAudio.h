@@ -19,8 +19,11 @@ class TPlayerAudio {
 
   // Initialises SDL's audio (counted, shared by all players) and opens a device of its own, paused.
   // The device may choose another rate or channel count; Rate() and Channels() tell. False leaves
-  // SDL's reason in Error.
+  // SDL's reason in Error. When SDL works but gives no device (no sound card, or a driver with a
+  // single device that another player holds), the output goes on silently at the real rate, so
+  // the clock and the pictures still run; DeviceError() then tells why.
   bool Open(int SampleRate, int Channels, std::string& Error);
+  const std::string& DeviceError() const { return FDeviceError; }
   // Lets the device run.
   void Start();
   void Close();
@@ -34,13 +37,13 @@ class TPlayerAudio {
   // samples follow the ones before.
   bool Push(const uint8_t* Data, size_t Bytes, int64_t Pts);
   // Microseconds of sound waiting in the ring.
-  int64_t Buffered() const;
+  int64_t Buffered();
   // Forgets the ring (after a seek); the clock stands at Pts until new samples play.
   void Flush(int64_t Pts);
   // Media time of what is audible now.
-  int64_t Clock() const;
+  int64_t Clock();
   // The ring is empty and the device has played all it was given.
-  bool Drained() const;
+  bool Drained();
 
   // While paused the device gets silence and the clock stands still.
   void SetPaused(bool Paused) { FPaused.store(Paused); }
@@ -51,9 +54,15 @@ class TPlayerAudio {
   static void Callback(void* User, uint8_t* Stream, int Len);
   void Fill(uint8_t* Stream, int Len);
   int64_t BytesToUs(size_t Bytes) const;
+  // Without a device: takes what a device would have taken since the last call.
+  void PlaySilently();
 
   uint32_t FDevice = 0;
   bool FSdlAcquired = false;
+  bool FSilent = false;
+  std::string FDeviceError;
+  bool FStarted = false;
+  std::chrono::steady_clock::time_point FSilentAt{};
   int FRate = 0;
   int FChannels = 0;
 

@@ -323,6 +323,9 @@ bool TPlaySession::Open(TOpenResult& R) {
                 std::to_string(reinterpret_cast<uintptr_t>(FSink)) + "): " + SdlError;
       return false;
     }
+    if (!FAudio.DeviceError().empty())
+      EngineLog(TLogLevel::llWarning, "Player: no sound device for " + Quoted +
+                                          ", playing without sound: " + FAudio.DeviceError());
     AVChannelLayout OutLayout;
     av_channel_layout_default(&OutLayout, FAudio.Channels());
     AVChannelLayout InLayout;
