@@ -82,6 +82,21 @@ std::string OutputFileName(const std::string& Folder, const std::string& SourceP
   return Folder + "/" + Name + "_(new)_" + Letters + Ext;
 }
 
+std::string IphoneH264Limits(const std::string& FrameSize) {
+  int W = 0, H = 0;
+  if (!SplitFrameSize(FrameSize, W, H) || W <= 0 || H <= 0) return std::string();
+  // Macroblocks of 16x16 pixels, as the levels count them.
+  const long long Blocks = static_cast<long long>((W + 15) / 16) * ((H + 15) / 16);
+  // The first iPhones up to the 3GS play Baseline 3.0 (640x480), the iPhone 4 Main 3.1 (720p),
+  // the 4S and later High 4.1 (1080p); all at 30 pictures a second, the rate libx264 gets.
+  if (static_cast<long long>(W) * H <= 640 * 480 && Blocks <= 1620)
+    return "profile=baseline\nlevel=3.0";
+  if (static_cast<long long>(W) * H <= 1280 * 720 && Blocks <= 3600)
+    return "profile=main\nlevel=3.1";
+  if (Blocks <= 8192) return "profile=high\nlevel=4.1";
+  return std::string();  // larger than any iPhone of these plays: leave it to the encoder
+}
+
 TInputOptions BuildInputOptions(const TMediaInfo& Item) {
   TInputOptions Options;
   InitInputOptions(Options);
@@ -144,6 +159,9 @@ TOutputOptions BuildOutputOptions(const TMediaInfo& Item, const TTaskOptionsEnv&
   } else if (std::string(".flv.swf").find(Ext) != std::string::npos) {
     O.VideoEncoder.clear();
   }
+
+  if (O.VideoEncoder == "libx264" && ProfileName == "iPhone")
+    O.ExtraOptions = IphoneH264Limits(O.VideoFrameSize);
 
   if (TrimApplied(Item)) O.RecordingTime = Item.DurationEft->DurationTime;
 

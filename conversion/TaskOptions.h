@@ -35,6 +35,10 @@ int BitsPerSecFromText(const std::string& Text, int FallbackKbit);
 bool SplitFrameSize(const std::string& Text, int& Width, int& Height);
 // Crop margin in pixels: Trunc(Pixels * Percent / 100) rounded down to an even count.
 int CropPixels(int Pixels, long double Percent);
+// The H.264 profile and level (as ExtraOptions lines) that keep a libx264 picture of that size
+// playable on the iPhone generation the size belongs to; empty when the size is unknown or too
+// large for any of them. Items of an "iPhone" profile get them.
+std::string IphoneH264Limits(const std::string& FrameSize);
 // True when nothing (file, folder, link) has that name.
 bool NoFileNamed(const std::string& Name);
 // The output name for a source: Folder + "/" + source name with extension + "_(new)_" + Letters

@@ -349,3 +349,30 @@ TEST(TaskOptions, HelperRules) {
   EXPECT_EQ(CropPixels(100, 100), 100);
   EXPECT_EQ(CropPixels(99, 3), 2);
 }
+
+TEST(TaskOptions, IphoneProfilesKeepH264WithinTheirGeneration) {
+  struct TCase {
+    std::string ProfileName, Encoder, FrameSize, Want;
+  };
+  const std::vector<TCase> Cases = {
+      {"iPhone", "libx264", "480x320", "profile=baseline\nlevel=3.0"},
+      {"iPhone", "libx264", "640x480", "profile=baseline\nlevel=3.0"},
+      {"iPhone", "libx264", "960x640", "profile=main\nlevel=3.1"},
+      {"iPhone", "libx264", "1136x640", "profile=main\nlevel=3.1"},
+      {"iPhone", "libx264", "1280x720", "profile=main\nlevel=3.1"},
+      {"iPhone", "libx264", "1920x1080", "profile=high\nlevel=4.1"},
+      {"iPhone", "libx264", "3840x2160", ""},  // no iPhone of these plays it: encoder's choice
+      {"iPhone", "libx264", "ignore_me", "profile=baseline\nlevel=3.0"},  // the 640x480 source
+      {"iPhone", "libx265", "1920x1080", ""},
+      {"iPhone", "mpeg4", "640x480", ""},
+      {"MP4", "libx264", "480x320", ""},  // other profiles keep the encoder's own choice
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.ProfileName + " " + C.Encoder + " " + C.FrameSize);
+    TItemFixture F;
+    F.Profile.Name = C.ProfileName;
+    F.Item.VideoCodecId = C.Encoder;
+    F.Item.FrameSize = C.FrameSize;
+    EXPECT_EQ(Build(F).ExtraOptions, C.Want);
+  }
+}

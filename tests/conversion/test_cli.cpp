@@ -1,0 +1,350 @@
+// mevrano-cli as a script sees it: exit codes, result lines, and settings and effects that reach
+// the converted files (checked with ffprobe and ffmpeg, independently of our own code).
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support_fixtures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TRunResult Cli(const std::vector<std::string>& Args) {
+  std::string Cmd = ShellQuote(CliPath());
+  for (const std::string& A : Args) Cmd += " " + ShellQuote(A);
+  return RunCommand(Cmd + " </dev/null");
+}
+
+std::vector<std::string> Lines(const std::string& Text) {
+  std::vector<std::string> L;
+  std::istringstream In(Text);
+  std::string Line;
+  while (std::getline(In, Line))
+    if (!Line.empty()) L.push_back(Line);
+  return L;
+}
+
+std::vector<std::string> Fields(const std::string& Line) {
+  std::vector<std::string> F;
+  std::string Part;
+  std::istringstream In(Line);
+  while (std::getline(In, Part, '\t')) F.push_back(Part);
+  return F;
+}
+
+// The OK lines' output files, by input.
+std::map<std::string, std::string> OkOutputs(const TRunResult& R) {
+  std::map<std::string, std::string> Out;
+  for (const std::string& L : Lines(R.Out)) {
+    std::vector<std::string> F = Fields(L);
+    if (F.size() == 3 && F[0] == "OK") Out[F[1]] = F[2];
+  }
+  return Out;
+}
+
+double Number(const std::map<std::string, std::string>& Facts, const std::string& Key) {
+  auto It = Facts.find(Key);
+  if (It == Facts.end()) return NAN;
+  try {
+    return std::stod(It->second);
+  } catch (...) {
+    return NAN;
+  }
+}
+
+// ffmpeg's volumedetect figure ("mean_volume" or "max_volume") of a file's sound, in dB.
+double Volume(const std::string& File, const std::string& Which) {
+  TRunResult R =
+      RunCommand("ffmpeg -nostdin -hide_banner -i " + ShellQuote(File) + " -af volumedetect -f null -");
+  std::smatch M;
+  std::regex Re(Which + ": (-?[0-9.]+|-inf) dB");
+  if (!std::regex_search(R.Err, M, Re)) return NAN;
+  return M[1] == "-inf" ? -1000 : std::stod(M[1]);
+}
+
+}  // namespace
+
+TEST(Cli, BadArgumentsExitTwoWithAMessageAndWriteNothing) {
+  TTempFolder Dir;
+  std::string Clip = MakeClip(Dir, "clip.mkv", "64x48", 1);
+  fs::create_directories(Dir / "out");
+  const std::string Out = Dir / "out";
+  struct TCase {
+    std::vector<std::string> Args;
+    std::string Says;
+  };
+  const std::vector<TCase> Cases = {
+      {{}, "--profile"},
+      {{"--profile", "video/0", "--output", Out}, "no files"},
+      {{"--frobnicate", Clip}, "unknown option --frobnicate"},
+      {{"--profile", "video/0", "--output", Out, "--jobs"}, "--jobs needs a value"},
+      {{"--profile", "video/0", "--output", Out, "--jobs", "0", Clip}, "--jobs"},
+      {{"--profile", "video/999", "--output", Out, Clip}, "unknown profile \"video/999\""},
+      {{"--profile", "nosuchcatalogue/0", "--output", Out, Clip}, "unknown profile"},
+      {{"--profile", "video", "--output", Out, Clip}, "CATALOGUE/N"},
+      {{"--profile", "video/0", "--output", Out, "--frame-size", "640", Clip}, "WxH"},
+      {{"--profile", "video/0", "--output", Out, "--video-bitrate", "768k", Clip}, "NK"},
+      {{"--profile", "video/0", "--output", Out, "--audio-bitrate", "fast", Clip}, "NK"},
+      {{"--profile", "video/0", "--output", Out, "--sample-rate", "44.1k", Clip}, "Hz"},
+      {{"--profile", "video/0", "--output", Out, "--volume", "loud", Clip}, "percentage"},
+      {{"--profile", "video/0", "--output", Out, "--trim", "00:00:05,00:00:01", Clip}, "after"},
+      {{"--profile", "video/0", "--output", Out, "--trim", "5,10", Clip}, "hh:mm:ss"},
+      {{"--profile", "video/0", "--output", Out, "--crop", "60,0,50,0", Clip}, "no picture"},
+      {{"--profile", "video/0", "--output", Out, "--crop", "1,2,3", Clip}, "LEFT,TOP"},
+      {{"--profile", "video/0", "--output", Out, "--watermark-pos", "5,5", Clip}, "--watermark"},
+      {{"--profile", "video/0", "--output", Out, "--watermark", "   ", Clip}, "empty"},
+      {{"--profile", "video/0", "--output", Out, "--watermark", "x", "--watermark-font",
+        "Sans,12,red", Clip},
+       "#RRGGBB"},
+      {{"--profile", "video/0", "--output", Out, "--video-codec", "NoSuchCodec", Clip},
+       "no video codec choice named \"NoSuchCodec\""},
+      {{"--profile", "video/0", "--output", Dir / "missing", Clip}, "does not exist"},
+      {{"--list-profiles", Clip}, "--list-profiles"},
+  };
+  for (const TCase& C : Cases) {
+    std::string Shown;
+    for (const auto& A : C.Args) Shown += A + " ";
+    SCOPED_TRACE(Shown);
+    TRunResult R = Cli(C.Args);
+    EXPECT_EQ(R.ExitCode, 2) << R.Err;
+    EXPECT_NE(R.Err.find(C.Says), std::string::npos) << R.Err;
+    EXPECT_EQ(R.Out, "");
+  }
+  EXPECT_TRUE(fs::is_empty(Out));
+}
+
+TEST(Cli, ABrokenCatalogueExitsTwoWithTheParsersMessage) {
+  TTempFolder Dir;
+  fs::create_directories(Dir / "Profile");
+  std::ofstream(Dir / "Profile/general.xml") << "<general><name>g</name><catalog>\n<oops";
+  std::string Clip = MakeClip(Dir, "clip.mkv", "64x48", 1);
+  for (const std::vector<std::string>& Args :
+       {std::vector<std::string>{"--data", Dir.Path(), "--list-profiles"},
+        std::vector<std::string>{"--data", Dir.Path(), "--profile", "video/0", "--output",
+                                 Dir.Path(), Clip}}) {
+    TRunResult R = Cli(Args);
+    EXPECT_EQ(R.ExitCode, 2);
+    EXPECT_NE(R.Err.find("cannot load the profile catalogue"), std::string::npos) << R.Err;
+    EXPECT_NE(R.Err.find("general.xml"), std::string::npos) << R.Err;
+    EXPECT_EQ(R.Out, "");
+  }
+  // No catalogue at all.
+  TRunResult R = Cli({"--data", Dir / "nowhere", "--list-profiles"});
+  EXPECT_EQ(R.ExitCode, 2);
+  EXPECT_NE(R.Err.find("cannot load the profile catalogue"), std::string::npos) << R.Err;
+}
+
+TEST(Cli, ListsEveryProfileOnce) {
+  TRunResult R = Cli({"--list-profiles"});
+  ASSERT_EQ(R.ExitCode, 0) << R.Err;
+  std::vector<std::string> L = Lines(R.Out);
+  ASSERT_GE(L.size(), 30u);
+  std::set<std::string> Refs;
+  for (const std::string& Line : L) {
+    std::vector<std::string> F = Fields(Line);
+    ASSERT_EQ(F.size(), 3u) << Line;
+    EXPECT_TRUE(std::regex_match(F[0], std::regex("[^/]+/[0-9]+"))) << Line;
+    EXPECT_FALSE(F[1].empty()) << Line;
+    EXPECT_FALSE(F[2].empty()) << Line;
+    EXPECT_TRUE(Refs.insert(F[0]).second) << Line;
+  }
+  EXPECT_TRUE(Refs.count("iphone/0"));
+}
+
+TEST(Cli, ABrokenInputFailsWhileTheOthersConvert) {
+  TTempFolder Dir;
+  std::string Good1 = MakeClip(Dir, "good1.mkv", "64x48", 1);
+  std::string Good2 = MakeClip(Dir, "good2.avi", "64x48", 1, "-c:v mpeg4 -c:a mp3");
+  std::string Broken = Dir / "broken.mp4";
+  std::ofstream(Broken) << std::string(4096, 'x');
+  std::string Missing = Dir / "missing.mp4";
+  fs::create_directories(Dir / "out");
+  TRunResult R = Cli({"--profile", "video/0", "--output", Dir / "out", Good1, Broken, Missing, Good2});
+  EXPECT_EQ(R.ExitCode, 1) << R.Err;
+  std::map<std::string, std::string> Failed;
+  for (const std::string& L : Lines(R.Out)) {
+    std::vector<std::string> F = Fields(L);
+    ASSERT_EQ(F.size(), 3u) << L;
+    ASSERT_TRUE(F[0] == "OK" || F[0] == "FAILED") << L;
+    if (F[0] == "FAILED") Failed[F[1]] = F[2];
+  }
+  EXPECT_EQ(Failed.size(), 2u) << R.Out;
+  EXPECT_TRUE(Failed.count(Broken)) << R.Out;
+  EXPECT_TRUE(Failed.count(Missing)) << R.Out;
+  for (auto& [In, Reason] : Failed) EXPECT_FALSE(Reason.empty()) << In;
+  std::map<std::string, std::string> Ok = OkOutputs(R);
+  ASSERT_EQ(Ok.size(), 2u) << R.Out;
+  for (const std::string& In : {Good1, Good2}) {
+    ASSERT_TRUE(Ok.count(In)) << R.Out;
+    const std::string& O = Ok[In];
+    EXPECT_EQ(fs::path(O).parent_path(), fs::path(Dir / "out"));
+    EXPECT_TRUE(std::regex_match(fs::path(O).filename().string(),
+                                 std::regex(std::regex_escape(fs::path(In).filename().string()) +
+                                            "_\\(new\\)_[A-Za-z]{4}\\.mp4")))
+        << O;
+    EXPECT_EQ(ProbeFile(O)["video.codec_name"], "h264") << O;
+  }
+}
+
+TEST(Cli, SettingsAndTrimReachTheOutput) {
+  TTempFolder Dir;
+  std::string Clip = MakeClip(Dir, "clip.mkv", "64x48", 3);
+  fs::create_directories(Dir / "out");
+  TRunResult R = Cli({"--profile", "video/0", "--output", Dir / "out", "--frame-size", "96x64",
+                      "--sample-rate", "22050", "--channels", "1", "--audio-bitrate", "48K",
+                      "--ext", "mkv", "--trim", "00:00:00.500,00:00:02.000", Clip});
+  ASSERT_EQ(R.ExitCode, 0) << R.Out << R.Err;
+  std::map<std::string, std::string> Ok = OkOutputs(R);
+  ASSERT_EQ(Ok.size(), 1u) << R.Out;
+  const std::string Out = Ok[Clip];
+  EXPECT_EQ(fs::path(Out).extension(), ".mkv");
+  auto Facts = ProbeFile(Out);
+  EXPECT_EQ(Facts["format.format_name"], "matroska,webm");
+  EXPECT_EQ(Facts["video.width"], "96");
+  EXPECT_EQ(Facts["video.height"], "64");
+  EXPECT_EQ(Facts["audio.sample_rate"], "22050");
+  EXPECT_EQ(Facts["audio.channels"], "1");
+  EXPECT_NEAR(Number(Facts, "format.duration"), 1.5, 0.15);
+}
+
+TEST(Cli, BitRatesReachTheEncoder) {
+  TTempFolder Dir;
+  // Noise cannot be compressed below the bit rate it is given, so the rate shows in the size.
+  std::string Clip = MakeClip(Dir, "noise.mkv", "160x120", 2,
+                              "-vf noise=alls=60:allf=t+u -c:v ffv1 -c:a flac");
+  std::map<std::string, double> Sizes;
+  for (const std::string Rate : {"128K", "1000K"}) {
+    fs::create_directories(Dir / Rate);
+    TRunResult R = Cli({"--profile", "video/0", "--output", Dir / Rate, "--frame-size",
+                        "ignore_me", "--video-bitrate", Rate, "--audio-bitrate", "64K", Clip});
+    ASSERT_EQ(R.ExitCode, 0) << R.Err;
+    auto Ok = OkOutputs(R);
+    ASSERT_EQ(Ok.size(), 1u);
+    auto Facts = ProbeFile(Ok[Clip]);
+    EXPECT_EQ(Facts["video.width"], "160");
+    Sizes[Rate] = static_cast<double>(fs::file_size(Ok[Clip]));
+  }
+  // 2 s at 1000 kbit/s is about 250 kB; at 128 kbit/s about 32 kB (plus 16 kB of sound).
+  EXPECT_GT(Sizes["1000K"], 3 * Sizes["128K"]);
+  EXPECT_NEAR(Sizes["1000K"] * 8 / 2 / 1000, 1000 + 64, 400);
+}
+
+TEST(Cli, VolumeScalesTheSound) {
+  TTempFolder Dir;
+  std::string Clip = MakeClip(Dir, "tone.mkv", "64x48", 2);
+  std::map<std::string, double> Mean, Max;
+  for (const std::string V : {"0", "50", "100"}) {
+    fs::create_directories(Dir / V);
+    TRunResult R = Cli({"--profile", "video/0", "--output", Dir / V, "--volume", V, Clip});
+    ASSERT_EQ(R.ExitCode, 0) << R.Err;
+    auto Ok = OkOutputs(R);
+    ASSERT_EQ(Ok.size(), 1u);
+    Mean[V] = Volume(Ok[Clip], "mean_volume");
+    Max[V] = Volume(Ok[Clip], "max_volume");
+  }
+  EXPECT_LT(Max["0"], -80);                     // silence
+  EXPECT_NEAR(Mean["50"] - Mean["100"], -6.0, 1.0);  // half the amplitude (128/256)
+}
+
+TEST(Cli, AFolderGivesTheMediaFilesBelowIt) {
+  TTempFolder Dir;
+  fs::create_directories(Dir / "in/sub");
+  MakeClip(Dir, "in/a.mkv", "64x48", 1);
+  MakeClip(Dir, "in/sub/b.avi", "64x48", 1, "-c:v mpeg4 -c:a mp3");
+  std::ofstream(Dir / "in/notes.txt") << "not media";
+  fs::create_directories(Dir / "out");
+  TRunResult R = Cli({"--profile", "video/0", "--output", Dir / "out", "--jobs", "1", Dir / "in"});
+  EXPECT_EQ(R.ExitCode, 0) << R.Out << R.Err;
+  auto Ok = OkOutputs(R);
+  EXPECT_EQ(Ok.size(), 2u) << R.Out;
+  EXPECT_TRUE(Ok.count(Dir / "in/a.mkv")) << R.Out;
+  EXPECT_TRUE(Ok.count(Dir / "in/sub/b.avi")) << R.Out;
+}
+
+TEST(Cli, AnExistingOutputIsNeverReplaced) {
+  TTempFolder Dir;
+  std::string Clip = MakeClip(Dir, "clip.mkv", "64x48", 1);
+  fs::create_directories(Dir / "out");
+  // Two runs of the same file into the same folder and a third with two copies of it at once:
+  // four different outputs, and a file the user had stays as it was.
+  std::ofstream(Dir / "out/mine.txt") << "mine";
+  std::set<std::string> Outputs;
+  for (int Run = 0; Run < 2; ++Run) {
+    TRunResult R = Cli({"--profile", "video/0", "--output", Dir / "out", Clip});
+    ASSERT_EQ(R.ExitCode, 0) << R.Err;
+    for (auto& [In, O] : OkOutputs(R)) Outputs.insert(O);
+  }
+  TRunResult R = Cli({"--profile", "video/0", "--output", Dir / "out", Clip, Clip});
+  ASSERT_EQ(R.ExitCode, 0) << R.Err;
+  for (const std::string& L : Lines(R.Out)) Outputs.insert(Fields(L).back());
+  EXPECT_EQ(Outputs.size(), 4u);
+  size_t Files = 0;
+  for (auto& E : fs::directory_iterator(Dir / "out")) Files += E.is_regular_file();
+  EXPECT_EQ(Files, 5u);
+  std::ifstream Mine(Dir / "out/mine.txt");
+  std::string Text;
+  Mine >> Text;
+  EXPECT_EQ(Text, "mine");
+}
+
+TEST(Cli, InterruptStopsEveryTaskCleanly) {
+  TTempFolder Dir;
+  std::string Clip = MakeClip(Dir, "long.avi", "640x480", 30, "-c:v mpeg4 -q:v 8 -c:a mp3");
+  std::string Clip2 = Dir / "long2.avi";
+  fs::copy_file(Clip, Clip2);
+  fs::create_directories(Dir / "out");
+  int Err[2];
+  ASSERT_EQ(pipe(Err), 0);
+  pid_t Pid = fork();
+  if (Pid == 0) {
+    dup2(Err[1], 2);
+    close(Err[0]);
+    int Null = ::open("/dev/null", O_WRONLY);
+    dup2(Null, 1);
+    const std::string Cli = CliPath(), OutDir = Dir / "out";
+    execl(Cli.c_str(), Cli.c_str(), "--profile", "video/0", "--output", OutDir.c_str(),
+          "--frame-size", "640x480", Clip.c_str(), Clip2.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(Err[1]);
+  // Wait for the first progress line (one per report when not on a terminal), then Ctrl-C.
+  std::string Seen;
+  char Buffer[256];
+  ssize_t N;
+  while (Seen.find('%') == std::string::npos && (N = read(Err[0], Buffer, sizeof Buffer)) > 0)
+    Seen.append(Buffer, N);
+  ASSERT_NE(Seen.find('%'), std::string::npos) << Seen;
+  kill(Pid, SIGINT);
+  while ((N = read(Err[0], Buffer, sizeof Buffer)) > 0) Seen.append(Buffer, N);
+  close(Err[0]);
+  int Status = 0;
+  ASSERT_EQ(waitpid(Pid, &Status, 0), Pid);
+  ASSERT_TRUE(WIFEXITED(Status)) << Seen;
+  EXPECT_EQ(WEXITSTATUS(Status), 130) << Seen;
+  // Both outputs were closed with their trailer: ffprobe reads them and finds a duration that is
+  // part of the source's.
+  int Outputs = 0;
+  for (auto& E : fs::directory_iterator(Dir / "out")) {
+    ++Outputs;
+    auto Facts = ProbeFile(E.path().string());
+    EXPECT_EQ(Facts["video.codec_name"], "h264") << E.path();
+    double D = Number(Facts, "format.duration");
+    EXPECT_GT(D, 0) << E.path();
+    EXPECT_LT(D, 30) << E.path();
+  }
+  EXPECT_EQ(Outputs, 2);
+}
