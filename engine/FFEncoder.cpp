@@ -1,20 +1,506 @@
 #include "engine/FFEncoder.h"
 
-struct TFFEncoder::TImpl {
-  std::string LastError = "not implemented yet";
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <climits>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/Dispatcher.h"
+#include "engine/FFLogger.h"
+#include "engine/FFOutputPlan.h"
+#include "engine/FFRaii.h"
+#include "engine/FFTranscoder.h"
+#include "engine/MediaLibraries.h"
+
+namespace {
+int64_t FileSize(const std::string& Path) {
+  struct stat St;
+  return stat(Path.c_str(), &St) == 0 ? St.st_size : -1;
+}
+
+bool SameFile(const std::string& A, const std::string& B) {
+  struct stat Sa, Sb;
+  return stat(A.c_str(), &Sa) == 0 && stat(B.c_str(), &Sb) == 0 && Sa.st_dev == Sb.st_dev &&
+         Sa.st_ino == Sb.st_ino;
+}
+
+// The first stream of Type that is not cover art, within the program when one is chosen.
+int ChooseStream(const AVFormatContext* Ic, AVMediaType Type, const AVProgram* Program) {
+  const int Best = av_find_best_stream(const_cast<AVFormatContext*>(Ic), Type, -1, -1, nullptr, 0);
+  auto Usable = [&](int I) {
+    const AVStream* St = Ic->streams[I];
+    if (St->codecpar->codec_type != Type || St->codecpar->codec_id == AV_CODEC_ID_NONE)
+      return false;
+    if (St->disposition & AV_DISPOSITION_ATTACHED_PIC) return false;
+    if (!Program) return true;
+    for (unsigned K = 0; K < Program->nb_stream_indexes; ++K)
+      if (static_cast<int>(Program->stream_index[K]) == I) return true;
+    return false;
+  };
+  if (Best >= 0 && Usable(Best)) return Best;
+  for (unsigned I = 0; I < Ic->nb_streams; ++I)
+    if (Usable(static_cast<int>(I))) return static_cast<int>(I);
+  return -1;
+}
+
+struct TTask {
+  int Index = -1;
+  std::string InputName;
+  TInputOptions In;
+  TAVInputContextPtr Input;
+  int VideoIndex = -1;
+  int AudioIndex = -1;
+  TInputFacts Facts;
+  bool OutputSet = false;
+  TOutputPlan Plan;
+  TAVOutputContextPtr Output;  // its file is open from SetOutputFile on
+  int64_t TotalDuration = 0;
+  std::thread Thread;
 };
 
-TFFEncoder::TFFEncoder() : F(std::make_unique<TImpl>()) {}
-TFFEncoder::~TFFEncoder() = default;
-int TFFEncoder::AddTask(const std::string&, const TInputOptions&) { return -1; }
-bool TFFEncoder::SetOutputFile(int, const std::string&, const TOutputOptions&) { return false; }
-bool TFFEncoder::RemoveTask(int) { return false; }
-bool TFFEncoder::Start(int) { return false; }
-void TFFEncoder::Pause() {}
-void TFFEncoder::Resume() {}
-bool TFFEncoder::Paused() const { return false; }
-void TFFEncoder::Stop(bool) {}
-bool TFFEncoder::ClearTasks() { return true; }
-bool TFFEncoder::Working() const { return false; }
-int TFFEncoder::TaskCount() const { return 0; }
-std::string TFFEncoder::LastErrorText() const { return F->LastError; }
+// Closes a task's output and deletes the file when nothing was written to it.
+void CloseOutput(TTask& T) {
+  if (!T.Output) return;
+  T.Output.reset();
+  if (FileSize(T.Plan.FileName) == 0) unlink(T.Plan.FileName.c_str());
+}
+}  // namespace
+
+struct TFFEncoder::TImpl {
+  TFFEncoder* Owner = nullptr;
+  mutable std::mutex Lock;
+  std::condition_variable Changed;
+  std::vector<std::unique_ptr<TTask>> Tasks;  // by index; null: a free position
+  std::string LastError;
+  bool Working = false;   // from Start until ClearTasks
+  bool RunEnded = true;   // every task thread of the run has ended
+  bool PausedFlag = false;
+  std::atomic<bool> StopFlag{false};
+  int Concurrency = 1;
+  int Running = 0;
+  std::vector<int> Pending;
+  std::mutex HookLock;  // one hook call at a time per converter
+  // Reports queued for the UI thread may run after the converter is gone; they check this first.
+  std::shared_ptr<std::atomic<bool>> Alive = std::make_shared<std::atomic<bool>>(true);
+
+  bool Refuse(const char* Operation) {
+    LastError = std::string("Cannot ") + Operation + " while working.";
+    return false;
+  }
+
+  TTask* TaskAt(int Index) {
+    if (Index < 0 || Index >= static_cast<int>(Tasks.size()) || !Tasks[Index]) {
+      LastError = "Invalid task index " + std::to_string(Index) + ".";
+      return nullptr;
+    }
+    return Tasks[Index].get();
+  }
+
+  int ThreadShare() const {
+    if (Owner->ThreadsPerTask > 0) return Owner->ThreadsPerTask;
+    if (Concurrency <= 1) return 0;  // one task: FFmpeg's own choice, the whole machine
+    const int Cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return std::max(1, Cores / Concurrency);
+  }
+
+  void PostTerminate(const TTerminateInfo& Info, bool Last) {
+    auto A = Alive;
+    TFFEncoder* E = Owner;
+    GetDispatcher().Post([A, E, Info, Last] {
+      if (!*A) return;
+      if (E->OnTerminate) E->OnTerminate(Info);
+      // The end-of-run report follows only once the last task's handler has returned.
+      if (Last && *A)
+        GetDispatcher().Post([A, E] {
+          if (!*A) return;
+          TTerminateInfo End;
+          End.TaskIndex = -1;
+          End.Finished = true;
+          if (E->OnTerminate) E->OnTerminate(End);
+        });
+    });
+  }
+
+  // With Lock held.
+  void LaunchMore() {
+    while (Running < Concurrency && !Pending.empty() && !StopFlag) {
+      const int Index = Pending.front();
+      Pending.erase(Pending.begin());
+      ++Running;
+      Tasks[Index]->Thread = std::thread([this, Index] { RunTask(Index); });
+    }
+  }
+
+  bool CallVideoHook(TVideoHookInfo& Info, bool Output) {
+    std::lock_guard<std::mutex> L(HookLock);
+    const auto& Handler = Output ? Owner->OnVideoOutputHook : Owner->OnVideoInputHook;
+    if (!Handler) return false;
+    try {
+      Handler(Info);
+      return true;
+    } catch (const std::exception& Ex) {
+      EngineLog(TLogLevel::llError, std::string("Error occurs VideoHook event: ") + Ex.what());
+    } catch (...) {
+      EngineLog(TLogLevel::llError, "Error occurs VideoHook event: unknown error");
+    }
+    return false;
+  }
+
+  void RunTask(int Index) {
+    TTask& T = *Tasks[Index];  // tasks cannot be removed while the run lasts
+    TTranscodeEnv Env;
+    Env.TaskIndex = Index;
+    {
+      std::lock_guard<std::mutex> L(Lock);
+      Env.Threads = ThreadShare();
+    }
+    Env.InputStartOffset = T.In.StartOffset;
+    Env.StopRequested = [this] { return StopFlag.load(); };
+    Env.WaitWhilePaused = [this] {
+      std::unique_lock<std::mutex> L(Lock);
+      Changed.wait(L, [this] { return !PausedFlag || StopFlag; });
+    };
+    const int Interval = Owner->ProgressInterval > 0 ? Owner->ProgressInterval : 500;
+    auto LastReport = std::chrono::steady_clock::now();
+    int64_t Current = 0;
+    const int64_t Total = T.TotalDuration;
+    auto A = Alive;
+    TFFEncoder* E = Owner;
+    Env.Progress = [&, Index, Total, A, E](int64_t Us) {
+      Current = std::max(Current, Us);
+      const auto Now = std::chrono::steady_clock::now();
+      if (Now - LastReport < std::chrono::milliseconds(Interval)) return;
+      LastReport = Now;
+      TProgressInfo P{Index, Current, Total};
+      GetDispatcher().Post([A, E, P] {
+        if (*A && E->OnProgress) E->OnProgress(P);
+      });
+    };
+    Env.VideoHook = [this](TVideoHookInfo& Info, bool Output) {
+      return CallVideoHook(Info, Output);
+    };
+    Env.AudioHook = [this](const TAudioHookInfo& Info) {
+      std::lock_guard<std::mutex> L(HookLock);
+      if (!Owner->OnAudioHook) return;
+      try {
+        Owner->OnAudioHook(Info);
+      } catch (const std::exception& Ex) {
+        EngineLog(TLogLevel::llError, std::string("Error occurs AudioHook event: ") + Ex.what());
+      } catch (...) {
+        EngineLog(TLogLevel::llError, "Error occurs AudioHook event: unknown error");
+      }
+    };
+
+    TTerminateInfo Info;
+    Info.TaskIndex = Index;
+    if (!T.OutputSet) {
+      Info.Failed = true;
+      Info.ErrorText = "No output file was set for the task.";
+    } else {
+      std::string Error;
+      TTranscoder X(T.Input.get(), T.VideoIndex, T.AudioIndex, T.Plan, T.Output.get(),
+                    std::move(Env));
+      const bool Ok = X.Run(Error);
+      Info.Finished = Ok && !X.Stopped();
+      Info.Failed = !Ok;
+      Info.ErrorText = Error;
+      if (!Ok) EngineLog(TLogLevel::llError, Error);
+    }
+    CloseOutput(T);
+    // The input is not needed any more; closing it now frees its buffers early.
+    T.Input.reset();
+
+    bool Last;
+    {
+      std::lock_guard<std::mutex> L(Lock);
+      --Running;
+      LaunchMore();
+      Last = Running == 0 && Pending.empty();
+      if (Last) RunEnded = true;
+      Changed.notify_all();
+      // Posted under the lock so that reports keep the order in which tasks ended.
+      PostTerminate(Info, Last);
+    }
+  }
+
+  void JoinAll() {
+    std::vector<std::thread> Threads;
+    {
+      std::lock_guard<std::mutex> L(Lock);
+      for (auto& T : Tasks)
+        if (T && T->Thread.joinable() && T->Thread.get_id() != std::this_thread::get_id())
+          Threads.push_back(std::move(T->Thread));
+    }
+    for (auto& Th : Threads) Th.join();
+  }
+};
+
+TFFEncoder::TFFEncoder() : F(std::make_unique<TImpl>()) { F->Owner = this; }
+
+TFFEncoder::~TFFEncoder() {
+  Stop(false);
+  {
+    std::unique_lock<std::mutex> L(F->Lock);
+    F->Changed.wait(L, [this] { return F->RunEnded; });
+  }
+  F->JoinAll();
+  *F->Alive = false;
+  for (auto& T : F->Tasks)
+    if (T) CloseOutput(*T);
+}
+
+int TFFEncoder::AddTask(const std::string& FileName, const TInputOptions& Options) {
+  std::lock_guard<std::mutex> L(F->Lock);
+  if (F->Working) return F->Refuse("AddTask"), -1;
+  if (!LibrariesLoaded()) {
+    F->LastError = "libav not loaded.";
+    return -1;
+  }
+  auto T = std::make_unique<TTask>();
+  T->In = Options;
+  T->InputName = Options.InFileName.empty() ? FileName : Options.InFileName;
+  const std::string& Name = T->InputName;
+  const AVInputFormat* Forced = nullptr;
+  if (!Options.ForceFormat.empty() &&
+      !(Forced = av_find_input_format(Options.ForceFormat.c_str()))) {
+    F->LastError = "Unknown input format: '" + Options.ForceFormat + "'";
+    return -1;
+  }
+  const int64_t Size = FileSize(Name);
+  if (Size < 0) {
+    F->LastError = Name + ": No such file or directory";
+    return -1;
+  }
+  if (Size == 0) {
+    F->LastError = Name + ": the file is empty.";
+    return -1;
+  }
+  TOptionMap Extra;
+  if (!ParseExtraOptions(Options.ExtraOptions, Extra, F->LastError)) return -1;
+  TAVDict Opts;
+  for (const auto& [K, V] : Extra) Opts.Set(K, V);
+  AVFormatContext* Raw = nullptr;
+  int Ret = avformat_open_input(&Raw, Name.c_str(), Forced, Opts.Address());
+  if (Ret < 0) {
+    F->LastError = Name + ": " + AVErrorText(Ret);
+    return -1;
+  }
+  T->Input.reset(Raw);
+  if (const AVDictionaryEntry* E = av_dict_get(Opts.Get(), "", nullptr, AV_DICT_IGNORE_SUFFIX)) {
+    F->LastError = std::string("Unrecognized option '") + E->key + "'";
+    return -1;
+  }
+  Ret = avformat_find_stream_info(Raw, nullptr);
+  if (Ret < 0) {
+    F->LastError = Name + ": could not find stream information: " + AVErrorText(Ret);
+    return -1;
+  }
+  const AVProgram* Program = nullptr;
+  if (Options.ProgramId >= 0) {
+    for (unsigned I = 0; I < Raw->nb_programs; ++I)
+      if (Raw->programs[I]->id == Options.ProgramId) Program = Raw->programs[I];
+    if (!Program) {
+      F->LastError = "Specified program id not found: " + std::to_string(Options.ProgramId);
+      return -1;
+    }
+  }
+  T->VideoIndex = ChooseStream(Raw, AVMEDIA_TYPE_VIDEO, Program);
+  T->AudioIndex = ChooseStream(Raw, AVMEDIA_TYPE_AUDIO, Program);
+  if (T->VideoIndex < 0 && T->AudioIndex < 0) {
+    F->LastError = Name + ": no audio or video stream found.";
+    return -1;
+  }
+  if (T->VideoIndex >= 0) {
+    AVStream* St = Raw->streams[T->VideoIndex];
+    T->Facts.HasVideo = true;
+    T->Facts.Width = St->codecpar->width;
+    T->Facts.Height = St->codecpar->height;
+    T->Facts.FrameRate = av_guess_frame_rate(Raw, St, nullptr);
+  }
+  if (T->AudioIndex >= 0) {
+    const AVCodecParameters* P = Raw->streams[T->AudioIndex]->codecpar;
+    T->Facts.HasAudio = true;
+    T->Facts.SampleRate = P->sample_rate;
+    T->Facts.Channels = P->ch_layout.nb_channels;
+  }
+  int Index = 0;
+  while (Index < static_cast<int>(F->Tasks.size()) && F->Tasks[Index]) ++Index;
+  T->Index = Index;
+  if (Index == static_cast<int>(F->Tasks.size()))
+    F->Tasks.push_back(std::move(T));
+  else
+    F->Tasks[Index] = std::move(T);
+  return Index;
+}
+
+bool TFFEncoder::SetOutputFile(int TaskIndex, const std::string& FileName,
+                               const TOutputOptions& Options) {
+  std::lock_guard<std::mutex> L(F->Lock);
+  if (F->Working) return F->Refuse("SetOutputFile");
+  TTask* T = F->TaskAt(TaskIndex);
+  if (!T) return false;
+  TOutputPlan Plan;
+  if (!BuildOutputPlan(Options, FileName, T->Facts, Plan, F->LastError)) return false;
+  if (SameFile(Plan.FileName, T->InputName)) {
+    F->LastError = "The output file '" + Plan.FileName + "' is the input file.";
+    return false;
+  }
+  AVFormatContext* Raw = nullptr;
+  int Ret = avformat_alloc_output_context2(&Raw, Plan.Format, nullptr, Plan.FileName.c_str());
+  if (Ret < 0 || !Raw) {
+    F->LastError = "Could not create the output: " + AVErrorText(Ret);
+    return false;
+  }
+  TAVOutputContextPtr Output(Raw);
+  if (!(Raw->oformat->flags & AVFMT_NOFILE)) {
+    Ret = avio_open(&Raw->pb, Plan.FileName.c_str(), AVIO_FLAG_WRITE);
+    if (Ret < 0) {
+      F->LastError = "Could not open output file '" + Plan.FileName + "': " + AVErrorText(Ret);
+      return false;
+    }
+  }
+  CloseOutput(*T);
+  T->Plan = std::move(Plan);
+  T->Output = std::move(Output);
+  T->OutputSet = true;
+  // The length of the converted part, for the progress reports.
+  if (T->Plan.RecordingTime != UnsetTime && T->Plan.RecordingTime > 0) {
+    T->TotalDuration = T->Plan.RecordingTime;
+  } else {
+    const int64_t D = T->Input->duration;
+    int64_t Total = D != AV_NOPTS_VALUE && D > 0 ? D : 0;
+    if (Total > 0 && T->In.StartOffset != UnsetTime && T->In.StartOffset > 0)
+      Total -= T->In.StartOffset;
+    if (Total > 0 && T->Plan.StartOffset != UnsetTime && T->Plan.StartOffset > 0)
+      Total -= T->Plan.StartOffset;
+    T->TotalDuration = std::max<int64_t>(Total, 0);
+  }
+  return true;
+}
+
+bool TFFEncoder::RemoveTask(int TaskIndex) {
+  std::lock_guard<std::mutex> L(F->Lock);
+  if (F->Working) return F->Refuse("RemoveTask");
+  TTask* T = F->TaskAt(TaskIndex);
+  if (!T) return false;
+  CloseOutput(*T);
+  F->Tasks[TaskIndex].reset();
+  return true;
+}
+
+bool TFFEncoder::Start(int MaxConcurrent) {
+  std::lock_guard<std::mutex> L(F->Lock);
+  if (F->Working) return F->Refuse("Start");
+  F->Pending.clear();
+  for (auto& T : F->Tasks)
+    if (T) F->Pending.push_back(T->Index);
+  if (F->Pending.empty()) {
+    F->LastError = "No task to start.";
+    return false;
+  }
+  const int Count = static_cast<int>(F->Pending.size());
+  F->Concurrency = MaxConcurrent <= 0 ? Count : std::min(MaxConcurrent, Count);
+  F->Working = true;
+  F->RunEnded = false;
+  F->PausedFlag = false;
+  F->StopFlag = false;
+  F->Running = 0;
+  F->LaunchMore();
+  return true;
+}
+
+void TFFEncoder::Pause() {
+  std::lock_guard<std::mutex> L(F->Lock);
+  if (F->Working && !F->RunEnded) F->PausedFlag = true;
+}
+
+void TFFEncoder::Resume() {
+  {
+    std::lock_guard<std::mutex> L(F->Lock);
+    F->PausedFlag = false;
+  }
+  F->Changed.notify_all();
+}
+
+bool TFFEncoder::Paused() const {
+  std::lock_guard<std::mutex> L(F->Lock);
+  return F->PausedFlag;
+}
+
+void TFFEncoder::Stop(bool Wait) {
+  {
+    std::lock_guard<std::mutex> L(F->Lock);
+    if (!F->Working || F->RunEnded) return;
+    F->StopFlag = true;
+    F->PausedFlag = false;  // a paused task must run on to notice the stop
+    // Tasks that never started end here, each with its report.
+    for (int Index : F->Pending) {
+      TTerminateInfo Info;
+      Info.TaskIndex = Index;
+      Info.ErrorText = "Stopped before it started.";
+      CloseOutput(*F->Tasks[Index]);
+      F->PostTerminate(Info, false);
+    }
+    F->Pending.clear();
+  }
+  F->Changed.notify_all();
+  if (!Wait) return;
+  TDispatcher& D = GetDispatcher();
+  if (D.IsUiThread()) {
+    // Report handlers and window events keep running while the tasks wind down.
+    for (;;) {
+      D.ProcessPending();
+      std::unique_lock<std::mutex> L(F->Lock);
+      if (F->Changed.wait_for(L, std::chrono::milliseconds(10), [this] { return F->RunEnded; }))
+        break;
+    }
+  } else {
+    std::unique_lock<std::mutex> L(F->Lock);
+    F->Changed.wait(L, [this] { return F->RunEnded; });
+  }
+  F->JoinAll();
+}
+
+bool TFFEncoder::ClearTasks() {
+  {
+    std::lock_guard<std::mutex> L(F->Lock);
+    if (F->Working && !F->RunEnded) {
+      F->LastError = "Cannot ClearTasks while working.";
+      return false;
+    }
+  }
+  F->JoinAll();
+  std::lock_guard<std::mutex> L(F->Lock);
+  for (auto& T : F->Tasks)
+    if (T) CloseOutput(*T);
+  F->Tasks.clear();
+  F->Pending.clear();
+  F->Working = false;
+  F->PausedFlag = false;
+  F->StopFlag = false;
+  return true;
+}
+
+bool TFFEncoder::Working() const {
+  std::lock_guard<std::mutex> L(F->Lock);
+  return F->Working;
+}
+
+int TFFEncoder::TaskCount() const {
+  std::lock_guard<std::mutex> L(F->Lock);
+  return static_cast<int>(std::count_if(F->Tasks.begin(), F->Tasks.end(),
+                                        [](const auto& T) { return T != nullptr; }));
+}
+
+std::string TFFEncoder::LastErrorText() const {
+  std::lock_guard<std::mutex> L(F->Lock);
+  return F->LastError;
+}

@@ -1,9 +1,103 @@
 #include "engine/FFLogger.h"
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdarg>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
 
-TFFLogger::TFFLogger() {}
-TFFLogger::~TFFLogger() {}
-void TFFLogger::SetLevel(TLogLevel) {}
-TLogLevel TFFLogger::Level() const { return TLogLevel::llInfo; }
-void EngineLog(TLogLevel, const std::string&) {}
+#include "engine/Dispatcher.h"
+
+extern "C" {
+#include <libavutil/log.h>
+}
+
+namespace {
+// The logger in use. Reports are queued for the UI thread and may run after the logger is gone,
+// so they find it through this (guarded) pointer and a generation number instead of capturing it.
+std::mutex GLock;
+TFFLogger* GInstance = nullptr;
+uint64_t GGeneration = 0;
+std::atomic<int> GLevel{static_cast<int>(TLogLevel::llInfo)};
+
+uint64_t CurrentThreadId() { return static_cast<uint64_t>(syscall(SYS_gettid)); }
+
+TLogLevel FromAVLevel(int Level) {
+  if (Level <= AV_LOG_QUIET) return TLogLevel::llQuiet;
+  if (Level <= AV_LOG_PANIC) return TLogLevel::llPanic;
+  if (Level <= AV_LOG_FATAL) return TLogLevel::llFatal;
+  if (Level <= AV_LOG_ERROR) return TLogLevel::llError;
+  if (Level <= AV_LOG_WARNING) return TLogLevel::llWarning;
+  if (Level <= AV_LOG_INFO) return TLogLevel::llInfo;
+  if (Level <= AV_LOG_VERBOSE) return TLogLevel::llVerbose;
+  return TLogLevel::llDebug;
+}
+
+void Deliver(TLogLevel Level, std::string Message) {
+  uint64_t Generation;
+  {
+    std::lock_guard<std::mutex> L(GLock);
+    if (!GInstance) return;
+    Generation = GGeneration;
+  }
+  const uint64_t ThreadId = CurrentThreadId();
+  GetDispatcher().Post([Generation, ThreadId, Level, Message = std::move(Message)] {
+    TFFLogger* Logger;
+    {
+      std::lock_guard<std::mutex> L(GLock);
+      if (!GInstance || GGeneration != Generation) return;
+      Logger = GInstance;
+    }
+    // The logger lives on the UI thread, where this runs, so it cannot go away meanwhile.
+    if (Logger->OnLog) Logger->OnLog(ThreadId, Level, Message);
+  });
+}
+
+// FFmpeg hands over pieces of lines; each thread collects its pieces until the line ends.
+thread_local std::string TLine;
+thread_local int TPrintPrefix = 1;
+
+void AVLogCallback(void* Avcl, int AVLevel, const char* Format, va_list Args) {
+  const TLogLevel Level = FromAVLevel(AVLevel);
+  if (static_cast<int>(Level) > GLevel.load() || Level == TLogLevel::llQuiet) return;
+  char Buf[1024];
+  va_list Copy;
+  va_copy(Copy, Args);
+  av_log_format_line2(Avcl, AVLevel, Format, Copy, Buf, sizeof(Buf), &TPrintPrefix);
+  va_end(Copy);
+  TLine += Buf;
+  if (TLine.empty() || TLine.back() != '\n') return;
+  while (!TLine.empty() && (TLine.back() == '\n' || TLine.back() == '\r')) TLine.pop_back();
+  std::string Line;
+  Line.swap(TLine);
+  if (!Line.empty()) Deliver(Level, std::move(Line));
+}
+}  // namespace
+
+TFFLogger::TFFLogger() {
+  std::lock_guard<std::mutex> L(GLock);
+  if (GInstance) throw std::logic_error("Allow creating only one instance of TFFLogger.");
+  GInstance = this;
+  ++GGeneration;
+  av_log_set_callback(AVLogCallback);
+}
+
+TFFLogger::~TFFLogger() {
+  std::lock_guard<std::mutex> L(GLock);
+  if (GInstance != this) return;
+  av_log_set_callback(av_log_default_callback);
+  GInstance = nullptr;
+  ++GGeneration;
+}
+
+void TFFLogger::SetLevel(TLogLevel Level) { GLevel.store(static_cast<int>(Level)); }
+
+TLogLevel TFFLogger::Level() const { return static_cast<TLogLevel>(GLevel.load()); }
+
+void EngineLog(TLogLevel Level, const std::string& Message) {
+  if (Level == TLogLevel::llQuiet || static_cast<int>(Level) > GLevel.load()) return;
+  Deliver(Level, Message);
+}

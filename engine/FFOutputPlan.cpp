@@ -1,0 +1,502 @@
+#include "engine/FFOutputPlan.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <utility>
+#include <vector>
+
+extern "C" {
+#include <libavutil/intreadwrite.h>
+#include <libavutil/opt.h>
+#include <libavutil/parseutils.h>
+#include <libavutil/pixdesc.h>
+}
+
+namespace {
+using TOptionList = std::vector<std::pair<std::string, std::string>>;
+
+// FFmpeg's x264 preset of this name, in the option names today's libavcodec and its libx264
+// wrapper take (flags2 and the partition flags became options of their own).
+const TOptionList& BuiltInX264Default() {
+  static const TOptionList P = {
+      {"coder", "1"},         {"flags", "+loop"},
+      {"cmp", "+chroma"},     {"partitions", "i8x8,i4x4,p8x8,b8x8"},
+      {"me_method", "hex"},   {"subq", "7"},
+      {"me_range", "16"},     {"g", "250"},
+      {"keyint_min", "25"},   {"sc_threshold", "40"},
+      {"i_qfactor", "0.71"},  {"b_strategy", "1"},
+      {"qcomp", "0.6"},       {"qmin", "10"},
+      {"qmax", "51"},         {"qdiff", "4"},
+      {"bf", "3"},            {"refs", "3"},
+      {"direct-pred", "1"},   {"trellis", "1"},
+      {"mixed-refs", "1"},    {"weightb", "1"},
+      {"8x8dct", "1"},        {"fast-pskip", "1"},
+      {"weightp", "2"},
+  };
+  return P;
+}
+
+std::string Trim(const std::string& S) {
+  size_t B = S.find_first_not_of(" \t\r\n");
+  if (B == std::string::npos) return "";
+  size_t E = S.find_last_not_of(" \t\r\n");
+  return S.substr(B, E - B + 1);
+}
+
+// A preset file: "name=value" lines, '#' starts a comment line.
+bool ReadPresetFile(const std::string& Path, TOptionList& Out) {
+  std::ifstream In(Path);
+  if (!In) return false;
+  std::string Line;
+  while (std::getline(In, Line)) {
+    Line = Trim(Line);
+    if (Line.empty() || Line[0] == '#') continue;
+    size_t Eq = Line.find('=');
+    if (Eq == std::string::npos) continue;
+    Out.emplace_back(Trim(Line.substr(0, Eq)), Trim(Line.substr(Eq + 1)));
+  }
+  return true;
+}
+
+// Presets are looked up by name: the built-in one, then "<name>.ffpreset" and
+// "<encoder>-<name>.ffpreset" in FFmpeg's preset folders.
+bool FindPreset(const std::string& Name, const AVCodec* Codec, TOptionList& Out) {
+  if (Name == "libx264-default") {
+    Out = BuiltInX264Default();
+    return true;
+  }
+  if (Name.find('/') != std::string::npos) return false;
+  std::vector<std::string> Dirs;
+  if (const char* D = getenv("FFMPEG_DATADIR")) Dirs.push_back(D);
+  if (const char* H = getenv("HOME")) Dirs.push_back(std::string(H) + "/.ffmpeg");
+  Dirs.push_back("/usr/share/ffmpeg");
+  for (const auto& Dir : Dirs) {
+    if (Codec && ReadPresetFile(Dir + "/" + Codec->name + "-" + Name + ".ffpreset", Out))
+      return true;
+    if (ReadPresetFile(Dir + "/" + Name + ".ffpreset", Out)) return true;
+  }
+  return false;
+}
+
+bool FindEncoder(const std::string& Name, AVMediaType Type, const AVCodec*& Codec,
+                 std::string& Error) {
+  Codec = avcodec_find_encoder_by_name(Name.c_str());
+  if (!Codec) {
+    // FFmpeg also takes a codec name ("h264", "mp3") for its default encoder.
+    const AVCodecDescriptor* D = avcodec_descriptor_get_by_name(Name.c_str());
+    if (D) Codec = avcodec_find_encoder(D->id);
+  }
+  if (!Codec) {
+    Error = "Unknown encoder '" + Name + "'";
+    return false;
+  }
+  if (Codec->type != Type) {
+    Error = "Invalid encoder type '" + Name + "'";
+    return false;
+  }
+  return true;
+}
+
+bool IsOption(const AVClass* Class, const std::string& Name) {
+  const AVClass* C = Class;
+  return Class && av_opt_find(&C, Name.c_str(), nullptr, 0, AV_OPT_SEARCH_FAKE_OBJ) != nullptr;
+}
+
+bool IsCodecOption(const AVCodec* Codec, const std::string& Name) {
+  return IsOption(avcodec_get_class(), Name) || (Codec && IsOption(Codec->priv_class, Name));
+}
+
+uint32_t ParseTag(const std::string& Text) {
+  char* End = nullptr;
+  long N = strtol(Text.c_str(), &End, 0);
+  if (!Text.empty() && End && *End == 0) return static_cast<uint32_t>(N);
+  char Buf[4] = {' ', ' ', ' ', ' '};
+  for (size_t I = 0; I < 4 && I < Text.size(); ++I) Buf[I] = Text[I];
+  return AV_RL32(Buf);
+}
+
+void Put(TOptionMap& M, const std::string& K, const std::string& V) { M[K] = V; }
+
+std::string LowerExt(const std::string& FileName) {
+  size_t Slash = FileName.find_last_of('/');
+  size_t Dot = FileName.find_last_of('.');
+  if (Dot == std::string::npos || (Slash != std::string::npos && Dot < Slash)) return "";
+  std::string Ext = FileName.substr(Dot + 1);
+  std::transform(Ext.begin(), Ext.end(), Ext.begin(), ::tolower);
+  return Ext;
+}
+
+// A disc target's settings, as FFmpeg's -target sets them.
+struct TTarget {
+  std::string Format, VideoCodec, AudioCodec, Size, Rate;
+  bool YuvPixFmt = false;
+  TOptionList VideoOpts, AudioOpts, FormatOpts;
+  int SampleRate = 0, Channels = 0;
+};
+
+bool MakeTarget(const TOutputOptions& O, const TInputFacts& In, TTarget& T) {
+  if (O.Target < 1 || O.Target > 3) return false;
+  bool Pal;
+  if (O.TargetNorm == 1)
+    Pal = true;
+  else if (O.TargetNorm == 2)
+    Pal = false;
+  else {
+    // "auto": from the source's frame rate, as FFmpeg decides it.
+    const int64_t Fr = In.FrameRate.den > 0 ? llrint(av_q2d(In.FrameRate) * 1000) : 0;
+    if (Fr == 25000)
+      Pal = true;
+    else if (Fr == 29970 || Fr == 23976)
+      Pal = false;
+    else
+      Pal = O.TargetFallbackNorm == 1;
+  }
+  T.Rate = Pal ? "25" : "30000/1001";
+  const std::string Gop = Pal ? "15" : "18";
+  if (O.Target == 1) {
+    T.Format = "vcd";
+    T.VideoCodec = "mpeg1video";
+    T.AudioCodec = "mp2";
+    T.Size = Pal ? "352x288" : "352x240";
+    T.VideoOpts = {{"g", Gop},
+                   {"b", "1150000"},
+                   {"maxrate", "1150000"},
+                   {"minrate", "1150000"},
+                   {"bufsize", "327680"}};
+    T.AudioOpts = {{"b", "224000"}};
+    T.SampleRate = 44100;
+    T.Channels = 2;
+    // The SCR starts at 36000 and the first packs hold padding, so the data starts 0.44 s in.
+    T.FormatOpts = {{"packetsize", "2324"}, {"muxrate", "1411200"}, {"preload", "440000"}};
+  } else if (O.Target == 2) {
+    T.Format = "svcd";
+    T.VideoCodec = "mpeg2video";
+    T.AudioCodec = "mp2";
+    T.Size = Pal ? "480x576" : "480x480";
+    T.YuvPixFmt = true;
+    T.VideoOpts = {{"g", Gop},           {"b", "2040000"},       {"maxrate", "2516000"},
+                   {"minrate", "0"},     {"bufsize", "1835008"}, {"scan_offset", "1"}};
+    T.AudioOpts = {{"b", "224000"}};
+    T.SampleRate = 44100;
+    T.FormatOpts = {{"packetsize", "2324"}};
+  } else {
+    T.Format = "dvd";
+    T.VideoCodec = "mpeg2video";
+    T.AudioCodec = "ac3";
+    T.Size = Pal ? "720x576" : "720x480";
+    T.YuvPixFmt = true;
+    T.VideoOpts = {{"g", Gop},
+                   {"b", "6000000"},
+                   {"maxrate", "9000000"},
+                   {"minrate", "0"},
+                   {"bufsize", "1835008"}};
+    T.AudioOpts = {{"b", "448000"}};
+    T.SampleRate = 48000;
+    T.FormatOpts = {{"packetsize", "2048"}, {"muxrate", "10080000"}};
+  }
+  return true;
+}
+
+bool ApplyPreset(const std::string& Name, const AVCodec* Codec, TOptionMap& Opts,
+                 std::string& Error) {
+  if (Name.empty()) return true;
+  TOptionList P;
+  if (!FindPreset(Name, Codec, P)) {
+    Error = "Preset \"" + Name + "\" not found";
+    return false;
+  }
+  for (const auto& [K, V] : P) Put(Opts, K, V);
+  return true;
+}
+}  // namespace
+
+bool ParseExtraOptions(const std::string& Text, TOptionMap& Out, std::string& Error) {
+  std::string S = Trim(Text);
+  for (size_t P; (P = S.find("<CRLF>")) != std::string::npos;) S.replace(P, 6, "\n");
+  size_t Start = 0;
+  while (Start <= S.size()) {
+    size_t End = S.find('\n', Start);
+    if (End == std::string::npos) End = S.size();
+    const std::string Line = Trim(S.substr(Start, End - Start));
+    Start = End + 1;
+    if (Line.empty()) continue;
+    const size_t Eq = Line.find('=');
+    if (Eq == std::string::npos || Eq == 0) {
+      Error = "Invalid option line '" + Line + "'";
+      return false;
+    }
+    std::string Name = Trim(Line.substr(0, Eq));
+    if (!Name.empty() && Name[0] == '-') Name.erase(0, 1);
+    Out[Name] = Trim(Line.substr(Eq + 1));
+  }
+  return true;
+}
+
+const AVOutputFormat* GuessOutputFormat(const std::string& FileName) {
+  const std::string Ext = LowerExt(FileName);
+  if (Ext == "m4r") return av_guess_format("ipod", nullptr, nullptr);
+  if (Ext == "vcd" || Ext == "svcd" || Ext == "dvd")
+    return av_guess_format(Ext.c_str(), nullptr, nullptr);
+  return av_guess_format(nullptr, FileName.c_str(), nullptr);
+}
+
+bool BuildOutputPlan(const TOutputOptions& O, const std::string& FileName, const TInputFacts& In,
+                     TOutputPlan& Plan, std::string& Error) {
+  Plan = TOutputPlan{};
+  Plan.FileName = O.OutFileName.empty() ? FileName : O.OutFileName;
+  if (Plan.FileName.empty()) {
+    Error = "No output file name given.";
+    return false;
+  }
+
+  // 1. The disc target with its norms.
+  TTarget T;
+  const bool HasTarget = MakeTarget(O, In, T);
+
+  // Muxer and encoders must be known before presets and options can be given to them.
+  std::string FormatName = HasTarget ? T.Format : "";
+  if (!O.ForceFormat.empty()) FormatName = O.ForceFormat;
+  if (!FormatName.empty()) {
+    Plan.Format = av_guess_format(FormatName.c_str(), nullptr, nullptr);
+    if (!Plan.Format) {
+      Error = "Requested output format '" + FormatName + "' is not a suitable output format";
+      return false;
+    }
+  } else {
+    Plan.Format = GuessOutputFormat(Plan.FileName);
+    if (!Plan.Format) {
+      Error = "Unable to find a suitable output format for '" + Plan.FileName + "'";
+      return false;
+    }
+  }
+
+  // 2. The audio, video and subtitle encoders.
+  const std::string VideoName = !O.VideoEncoder.empty() ? O.VideoEncoder : T.VideoCodec;
+  const std::string AudioName = !O.AudioEncoder.empty() ? O.AudioEncoder : T.AudioCodec;
+  Plan.Video = In.HasVideo && !O.DisableVideo;
+  Plan.Audio = In.HasAudio && !O.DisableAudio;
+  if (Plan.Video) {
+    if (!VideoName.empty()) {
+      if (!FindEncoder(VideoName, AVMEDIA_TYPE_VIDEO, Plan.VideoCodec, Error)) return false;
+    } else {
+      // Audio containers name a picture codec for cover art; a converted video is not one.
+      const AVCodecID Id = Plan.Format->video_codec;
+      if (Id == AV_CODEC_ID_NONE || Id == AV_CODEC_ID_PNG)
+        Plan.Video = false;
+      else if (!(Plan.VideoCodec = avcodec_find_encoder(Id))) {
+        Error = std::string("Default encoder for format ") + Plan.Format->name +
+                " (codec " + avcodec_get_name(Id) + ") is probably disabled.";
+        return false;
+      }
+    }
+  }
+  if (Plan.Audio) {
+    if (!AudioName.empty()) {
+      if (!FindEncoder(AudioName, AVMEDIA_TYPE_AUDIO, Plan.AudioCodec, Error)) return false;
+    } else {
+      const AVCodecID Id = Plan.Format->audio_codec;
+      if (Id == AV_CODEC_ID_NONE)
+        Plan.Audio = false;
+      else if (!(Plan.AudioCodec = avcodec_find_encoder(Id))) {
+        Error = std::string("Default encoder for format ") + Plan.Format->name +
+                " (codec " + avcodec_get_name(Id) + ") is probably disabled.";
+        return false;
+      }
+    }
+  }
+  const AVCodec* SubtitleCodec = nullptr;
+  if (!O.SubtitleEncoder.empty() && !O.DisableSubtitle &&
+      !FindEncoder(O.SubtitleEncoder, AVMEDIA_TYPE_SUBTITLE, SubtitleCodec, Error))
+    return false;
+  for (const AVCodec* C : {Plan.Video ? Plan.VideoCodec : nullptr,
+                           Plan.Audio ? Plan.AudioCodec : nullptr}) {
+    if (C && avformat_query_codec(Plan.Format, C->id, FF_COMPLIANCE_NORMAL) == 0) {
+      Error = std::string("Could not find tag for codec ") + avcodec_get_name(C->id) +
+              ", codec not currently supported in container " + Plan.Format->name;
+      return false;
+    }
+  }
+
+  // What the target sets comes first, so every field given below overrides it.
+  std::string FrameRateText, FrameSizeText;
+  if (HasTarget) {
+    for (const auto& [K, V] : T.VideoOpts)
+      if (K != "scan_offset" || IsCodecOption(Plan.VideoCodec, K)) Put(Plan.VideoOpts, K, V);
+    for (const auto& [K, V] : T.AudioOpts) Put(Plan.AudioOpts, K, V);
+    for (const auto& [K, V] : T.FormatOpts) Put(Plan.FormatOpts, K, V);
+    FrameRateText = T.Rate;
+    FrameSizeText = T.Size;
+    if (T.YuvPixFmt) Plan.PixFmt = AV_PIX_FMT_YUV420P;
+    Plan.SampleRate = T.SampleRate;
+    Plan.Channels = T.Channels;
+  }
+
+  // 3. The three presets. libx264 always gets settings: its own preset when none is named.
+  std::string VideoPreset = O.VideoPreset;
+  if (VideoPreset.empty() && Plan.Video && std::string(Plan.VideoCodec->name) == "libx264")
+    VideoPreset = "libx264-default";
+  if (!ApplyPreset(O.AudioPreset, Plan.AudioCodec, Plan.AudioOpts, Error)) return false;
+  if (!ApplyPreset(VideoPreset, Plan.VideoCodec, Plan.VideoOpts, Error)) return false;
+  TOptionMap SubtitleOpts;
+  if (!ApplyPreset(O.SubtitlePreset, SubtitleCodec, SubtitleOpts, Error)) return false;
+
+  // 4. ExtraOptions, each to whatever takes an option of that name, as FFmpeg's own -name does.
+  TOptionMap Extra;
+  if (!ParseExtraOptions(O.ExtraOptions, Extra, Error)) return false;
+  for (const auto& [K, V] : Extra) {
+    bool Taken = false;
+    if (Plan.VideoCodec && IsCodecOption(Plan.VideoCodec, K)) {
+      Put(Plan.VideoOpts, K, V);
+      Taken = true;
+    }
+    if (Plan.AudioCodec && IsCodecOption(Plan.AudioCodec, K)) {
+      Put(Plan.AudioOpts, K, V);
+      Taken = true;
+    }
+    if (IsOption(avformat_get_class(), K) || IsOption(Plan.Format->priv_class, K)) {
+      Put(Plan.FormatOpts, K, V);
+      Taken = true;
+    }
+    if (!Taken && !IsCodecOption(nullptr, K)) {
+      Error = "Unrecognized option '" + K + "'";
+      return false;
+    }
+  }
+
+  // 5. Every other field, in record order.
+  if (O.PacketSize > 0) Put(Plan.FormatOpts, "packetsize", std::to_string(O.PacketSize));
+  if (O.MuxRate > 0) Put(Plan.FormatOpts, "muxrate", std::to_string(O.MuxRate));
+  if (O.MuxDelay > 0) Plan.MaxDelay = llrint(O.MuxDelay * 1e6);
+  if (O.MuxPreload > 0) Put(Plan.FormatOpts, "preload", std::to_string(llrint(O.MuxPreload * 1e6)));
+  if (O.AudioVol >= 0) Plan.Volume = O.AudioVol;
+  if (O.AudioChannels > 0) Plan.Channels = O.AudioChannels;
+  if (O.AudioSampleRate > 0) Plan.SampleRate = O.AudioSampleRate;
+  if (O.AudioBitsPerSec > 0) Put(Plan.AudioOpts, "b", std::to_string(O.AudioBitsPerSec));
+  if (O.AudioBitrateTolerance > 0)
+    Put(Plan.AudioOpts, "bt", std::to_string(O.AudioBitrateTolerance));
+  Plan.AudioLanguage = O.AudioLanguage;
+  Plan.AudioSync = O.AudioSync;
+  if (!O.AudioTag.empty()) Plan.AudioTag = ParseTag(O.AudioTag);
+  if (!O.VideoFrameRate.empty()) FrameRateText = O.VideoFrameRate;
+  if (!FrameRateText.empty()) {
+    if (av_parse_video_rate(&Plan.FrameRate, FrameRateText.c_str()) < 0 ||
+        Plan.FrameRate.num <= 0 || Plan.FrameRate.den <= 0) {
+      Error = "Incorrect frame rate";
+      return false;
+    }
+  }
+  if (!O.VideoAspect.empty()) {
+    AVRational Q{0, 1};
+    if (av_parse_ratio(&Q, O.VideoAspect.c_str(), 255, 0, nullptr) < 0 || Q.num < 0 ||
+        Q.den <= 0) {
+      Error = "Incorrect aspect ratio specification.";
+      return false;
+    }
+    Plan.HasAspect = Q.num > 0;
+    Plan.Aspect = Q;
+  }
+  Plan.CropTop = O.CropTop > 0 ? O.CropTop : 0;
+  Plan.CropBottom = O.CropBottom > 0 ? O.CropBottom : 0;
+  Plan.CropLeft = O.CropLeft > 0 ? O.CropLeft : 0;
+  Plan.CropRight = O.CropRight > 0 ? O.CropRight : 0;
+  // The margins are cut from the source picture, so they are checked against its size.
+  if (Plan.Video && In.Height > 0 && Plan.CropTop + Plan.CropBottom >= In.Height) {
+    Error =
+        "Vertical crop dimensions are outside the range of the original image.\n"
+        "Remember to crop first and scale second.";
+    return false;
+  }
+  if (Plan.Video && In.Width > 0 && Plan.CropLeft + Plan.CropRight >= In.Width) {
+    Error =
+        "Horizontal crop dimensions are outside the range of the original image.\n"
+        "Remember to crop first and scale second.";
+    return false;
+  }
+  if (O.GopSize > 0) Put(Plan.VideoOpts, "g", std::to_string(O.GopSize));
+  if (O.VideoBitsPerSec > 0) Put(Plan.VideoOpts, "b", std::to_string(O.VideoBitsPerSec));
+  if (O.VideoMaxRate > 0) Put(Plan.VideoOpts, "maxrate", std::to_string(O.VideoMaxRate));
+  if (O.VideoMinRate > 0) Put(Plan.VideoOpts, "minrate", std::to_string(O.VideoMinRate));
+  if (O.VideoBitrateTolerance > 0)
+    Put(Plan.VideoOpts, "bt", std::to_string(O.VideoBitrateTolerance));
+  if (O.VideoBufferSize > 0) Put(Plan.VideoOpts, "bufsize", std::to_string(O.VideoBufferSize));
+  Plan.VideoSync = O.VideoSync;
+  if (!O.VideoTag.empty()) Plan.VideoTag = ParseTag(O.VideoTag);
+  Plan.VideoLanguage = O.VideoLanguage;
+  Plan.CopyTimestamps = O.CopyTimestamps;
+  Plan.StartOffset = O.StartOffset;
+  Plan.RecordingTime = O.RecordingTime;
+  if (Plan.RecordingTime != UnsetTime && Plan.RecordingTime <= 0) {
+    Error = "Invalid recording time";
+    return false;
+  }
+  Plan.StreamInfo = O.StreamInfo;
+
+  // 6. The frame size.
+  if (!O.VideoFrameSize.empty()) FrameSizeText = O.VideoFrameSize;
+  if (!FrameSizeText.empty()) {
+    if (av_parse_video_size(&Plan.Width, &Plan.Height, FrameSizeText.c_str()) < 0 ||
+        Plan.Width <= 0 || Plan.Height <= 0) {
+      Error = "Incorrect frame size";
+      return false;
+    }
+  }
+
+  // 7. The filters.
+  Plan.VideoFilters = O.VideoFilters;
+
+  // 8. The hook switches.
+  Plan.VideoInputHook = O.EnableVideoInputHook;
+  Plan.VideoOutputHook = O.EnableVideoOutputHook;
+  Plan.AudioHook = O.EnableAudioHook;
+  if ((Plan.VideoInputHook || Plan.VideoOutputHook) && O.HookPixelBits != 24) {
+    Error = "Unsupported hook pixel bits: " + std::to_string(O.HookPixelBits) +
+            " (only 24 is supported)";
+    return false;
+  }
+
+  // An H.264 picture in anything but 4:2:0 does not play on phones.
+  if (Plan.Video && Plan.PixFmt == AV_PIX_FMT_NONE && Plan.VideoCodec->id == AV_CODEC_ID_H264)
+    Plan.PixFmt = AV_PIX_FMT_YUV420P;
+
+  // Sample rate and channels the encoder takes: a value given must be one of them, a value left
+  // to the source becomes the nearest one.
+  if (Plan.Audio) {
+    const int WantRate = Plan.SampleRate > 0 ? Plan.SampleRate : In.SampleRate;
+    if (const int* Rates = Plan.AudioCodec->supported_samplerates; Rates && WantRate > 0) {
+      int Best = 0;
+      bool Exact = false;
+      for (; *Rates; ++Rates) {
+        if (*Rates == WantRate) Exact = true;
+        if (!Best || std::abs(*Rates - WantRate) < std::abs(Best - WantRate)) Best = *Rates;
+      }
+      if (!Exact && Plan.SampleRate > 0) {
+        Error = "Specified sample rate " + std::to_string(Plan.SampleRate) + " is not supported";
+        return false;
+      }
+      Plan.SampleRate = Exact ? WantRate : Best;
+    }
+    const int WantChannels = Plan.Channels > 0 ? Plan.Channels : In.Channels;
+    if (const AVChannelLayout* L = Plan.AudioCodec->ch_layouts; L && WantChannels > 0) {
+      int Best = 0;
+      bool Exact = false;
+      for (; L->nb_channels; ++L) {
+        if (L->nb_channels == WantChannels) Exact = true;
+        if (L->nb_channels <= WantChannels && L->nb_channels > Best) Best = L->nb_channels;
+      }
+      if (!Exact && Plan.Channels > 0) {
+        Error = "Specified channel count " + std::to_string(Plan.Channels) + " is not supported";
+        return false;
+      }
+      if (!Exact && !Best) Best = Plan.AudioCodec->ch_layouts[0].nb_channels;
+      Plan.Channels = Exact ? WantChannels : Best;
+    }
+  }
+
+  if (!Plan.Video && !Plan.Audio) {
+    Error = "Output file #0 does not contain any stream";
+    return false;
+  }
+  return true;
+}

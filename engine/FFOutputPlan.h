@@ -1,0 +1,82 @@
+#pragma once
+// Turns a TOutputOptions record into the concrete set-up of one output: muxer, encoders, their
+// FFmpeg options, filter settings and trims. Applies the record in the converter's order: the
+// disc target with its norms, the encoders, the presets, ExtraOptions, the other fields in record
+// order, the frame size, the filters, the hook switches. Internal to the converter.
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "engine/FFOptions.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+// What the converter knows of the input when it sets up the output.
+struct TInputFacts {
+  bool HasVideo = false;
+  int Width = 0;
+  int Height = 0;
+  AVRational FrameRate{0, 1};
+  bool HasAudio = false;
+  int SampleRate = 0;
+  int Channels = 0;
+};
+
+using TOptionMap = std::map<std::string, std::string>;
+
+struct TOutputPlan {
+  std::string FileName;
+  const AVOutputFormat* Format = nullptr;
+
+  bool Video = false;  // the output carries a video stream
+  const AVCodec* VideoCodec = nullptr;
+  TOptionMap VideoOpts;  // encoder options (as FFmpeg's -name value after the input)
+  int Width = 0;         // 0: the (cropped) source size
+  int Height = 0;
+  AVRational FrameRate{0, 1};  // 0: the source's rate
+  bool HasAspect = false;
+  AVRational Aspect{0, 1};
+  AVPixelFormat PixFmt = AV_PIX_FMT_NONE;  // NONE: the encoder's best match for the source
+  int CropTop = 0, CropBottom = 0, CropLeft = 0, CropRight = 0;
+  int VideoSync = -1;
+  uint32_t VideoTag = 0;
+  std::string VideoLanguage;
+  std::string VideoFilters;
+
+  bool Audio = false;
+  const AVCodec* AudioCodec = nullptr;
+  TOptionMap AudioOpts;
+  int SampleRate = 0;  // 0: the source's (or the nearest the encoder takes)
+  int Channels = 0;
+  int Volume = -1;  // -vol; 256 unchanged
+  int AudioSync = 0;
+  uint32_t AudioTag = 0;
+  std::string AudioLanguage;
+
+  TOptionMap FormatOpts;  // muxer options
+  int64_t MaxDelay = -1;  // microseconds; -1: FFmpeg's 0.7 s
+
+  int64_t StartOffset = UnsetTime;
+  int64_t RecordingTime = UnsetTime;
+  bool CopyTimestamps = false;
+  TStreamInfo StreamInfo;
+
+  bool VideoInputHook = false;
+  bool VideoOutputHook = false;
+  bool AudioHook = false;
+};
+
+// False with the converter's error text in Error.
+bool BuildOutputPlan(const TOutputOptions& Options, const std::string& FileName,
+                     const TInputFacts& Input, TOutputPlan& Plan, std::string& Error);
+
+// "name=value" lines separated by LF, CR LF or "<CRLF>"; false when a line has no '='.
+bool ParseExtraOptions(const std::string& Text, TOptionMap& Out, std::string& Error);
+
+// The muxer for a file name: from the extension, with the extensions that have no muxer of their
+// own name mapped to the one that writes them (m4r, vcd, svcd, dvd).
+const AVOutputFormat* GuessOutputFormat(const std::string& FileName);

@@ -1,0 +1,702 @@
+#include "engine/FFTranscoder.h"
+
+#include <cinttypes>
+#include <cstdarg>
+#include <cstdio>
+#include <ctime>
+#include <deque>
+#include <vector>
+
+#include "engine/FFHookPicture.h"
+#include "engine/FFLogger.h"
+
+extern "C" {
+#include <libavfilter/buffersink.h>
+#include <libavfilter/buffersrc.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/mathematics.h>
+#include <libavutil/opt.h>
+#include <libavutil/pixdesc.h>
+#include <libavutil/time.h>
+}
+
+namespace {
+std::string Fmt(const char* Format, ...) __attribute__((format(printf, 1, 2)));
+std::string Fmt(const char* Format, ...) {
+  char Buf[2048];
+  va_list Args;
+  va_start(Args, Format);
+  vsnprintf(Buf, sizeof(Buf), Format, Args);
+  va_end(Args);
+  return Buf;
+}
+
+std::string Seconds(int64_t Us) { return Fmt("%.6f", Us / 1e6); }
+
+std::string LayoutText(const AVChannelLayout& L) {
+  char Buf[128] = {0};
+  av_channel_layout_describe(&L, Buf, sizeof(Buf));
+  return Buf;
+}
+
+// Packets that arrive before every stream's encoder is open wait for the header; past this many
+// the header is written without the streams that have not produced anything.
+constexpr size_t MaxQueuedPackets = 4096;
+
+struct TStreamState {
+  AVMediaType Type = AVMEDIA_TYPE_UNKNOWN;
+  AVStream* In = nullptr;
+  TAVCodecContextPtr Dec;
+  TAVFilterGraphPtr Graph;
+  AVFilterContext* Src = nullptr;
+  AVFilterContext* Sink = nullptr;
+  // What the graph was built for.
+  int GWidth = 0, GHeight = 0, GFormat = -1, GRate = 0;
+  AVChannelLayout GLayout{};
+  TAVCodecContextPtr Enc;
+  AVStream* Out = nullptr;
+  AVRational Rate{0, 1};  // video: output frame rate
+  bool UseFps = false;
+  bool DecoderDone = false;
+  bool FilterDone = false;
+  int64_t NextPts = AV_NOPTS_VALUE;  // input time base, before the shift
+  int64_t EndPts = AV_NOPTS_VALUE;   // input time base, after the shift: end of the last frame
+  int64_t LastEncPts = AV_NOPTS_VALUE;
+  std::deque<TAVPacketPtr> Queue;
+  THookPicture InPic, OutPic;
+  int InCount = 0, OutCount = 0;
+  bool InHookOff = false, OutHookOff = false;
+
+  ~TStreamState() { av_channel_layout_uninit(&GLayout); }
+};
+
+void SetCodecOptions(TAVDict& D, const TOptionMap& Opts, int Threads) {
+  for (const auto& [K, V] : Opts) D.Set(K, V);
+  if (!av_dict_get(D.Get(), "threads", nullptr, 0))
+    D.Set("threads", Threads > 0 ? std::to_string(Threads) : "auto");
+}
+
+void LogUnused(const TAVDict& D, const char* What) {
+  const AVDictionaryEntry* E = nullptr;
+  while ((E = av_dict_get(D.Get(), "", E, AV_DICT_IGNORE_SUFFIX)))
+    EngineLog(TLogLevel::llWarning,
+              Fmt("%s option %s (%s) has not been used.", What, E->key, E->value));
+}
+
+// TStreamInfo's time stamp counts days from 1899-12-30.
+std::string CreationTime(double Days) {
+  time_t T = Days == 0 ? time(nullptr) : static_cast<time_t>((Days - 25569.0) * 86400.0);
+  struct tm Tm;
+  gmtime_r(&T, &Tm);
+  char Buf[64];
+  strftime(Buf, sizeof(Buf), "%Y-%m-%dT%H:%M:%S.000000Z", &Tm);
+  return Buf;
+}
+}  // namespace
+
+struct TTranscoder::TImpl {
+  AVFormatContext* Ic;
+  AVFormatContext* Oc;
+  TOutputPlan Plan;
+  TTranscodeEnv Env;
+  std::vector<std::unique_ptr<TStreamState>> States;  // video first, then audio
+  int64_t Shift = 0;                // microseconds taken off every input time
+  int64_t TrimStart = UnsetTime;    // microseconds, after the shift
+  int64_t TrimEnd = UnsetTime;
+  bool HeaderWritten = false;
+  bool StoppedFlag = false;
+  std::string Error;
+  TAVFramePtr Frame = MakeFrame();
+  TAVFramePtr Filtered = MakeFrame();
+  TAVPacketPtr Packet = MakePacket();
+  TAVPacketPtr EncPacket = MakePacket();
+
+  bool Fail(std::string Text) {
+    if (Error.empty()) Error = std::move(Text);
+    return false;
+  }
+
+  TStreamState* StateOf(int Index) {
+    for (auto& S : States)
+      if (S->In->index == Index) return S.get();
+    return nullptr;
+  }
+
+  bool AllDone() const {
+    for (const auto& S : States)
+      if (!S->FilterDone) return false;
+    return true;
+  }
+
+  bool OpenDecoder(TStreamState& S) {
+    const AVCodec* Codec = avcodec_find_decoder(S.In->codecpar->codec_id);
+    if (!Codec)
+      return Fail(Fmt("No decoder for codec %s.", avcodec_get_name(S.In->codecpar->codec_id)));
+    S.Dec.reset(avcodec_alloc_context3(Codec));
+    if (!S.Dec || avcodec_parameters_to_context(S.Dec.get(), S.In->codecpar) < 0)
+      return Fail("Could not set up the decoder.");
+    S.Dec->pkt_timebase = S.In->time_base;
+    TAVDict D;
+    D.Set("threads", Env.Threads > 0 ? std::to_string(Env.Threads) : "auto");
+    const int Ret = avcodec_open2(S.Dec.get(), Codec, D.Address());
+    if (Ret < 0)
+      return Fail(Fmt("Error while opening decoder for input stream #0:%d : %s", S.In->index,
+                      AVErrorText(Ret).c_str()));
+    return true;
+  }
+
+  void ChooseFrameRate(TStreamState& S) {
+    AVRational R = Plan.FrameRate;
+    if (R.num <= 0) {
+      R = av_guess_frame_rate(Ic, S.In, nullptr);
+      // Containers with millisecond clocks report 1000 fps; the average rate is the real one.
+      if (R.num <= 0 || av_q2d(R) > 240) R = S.In->avg_frame_rate;
+      if (R.num <= 0 || R.den <= 0 || av_q2d(R) > 240) R = AVRational{25, 1};
+    }
+    if (const AVRational* Supported = Plan.VideoCodec->supported_framerates) {
+      const int Idx = av_find_nearest_q_idx(R, Supported);
+      R = Supported[Idx];
+    }
+    S.Rate = R;
+    // Without a rate of its own, passthrough and variable-rate sync keep the source's times.
+    S.UseFps = Plan.FrameRate.num > 0 || !(Plan.VideoSync == 0 || Plan.VideoSync == 2);
+  }
+
+  AVPixelFormat EncoderPixFmt(int SourceFormat) const {
+    if (Plan.PixFmt != AV_PIX_FMT_NONE) return Plan.PixFmt;
+    const auto Src = static_cast<AVPixelFormat>(SourceFormat);
+    const AVPixelFormat* List = Plan.VideoCodec->pix_fmts;
+    if (!List) return Src;
+    for (const AVPixelFormat* P = List; *P != AV_PIX_FMT_NONE; ++P)
+      if (*P == Src) return Src;
+    return avcodec_find_best_pix_fmt_of_list(List, Src, 0, nullptr);
+  }
+
+  bool ParseGraph(TStreamState& S, const char* SrcName, const char* SinkName,
+                  const std::string& Args, const std::string& Desc) {
+    S.Graph.reset(avfilter_graph_alloc());
+    if (!S.Graph) return Fail("Out of memory.");
+    S.Graph->nb_threads = Env.Threads;
+    // FFmpeg's own command line scales with bicubic unless told otherwise.
+    S.Graph->scale_sws_opts = av_strdup("flags=bicubic");
+    S.Src = S.Sink = nullptr;
+    int Ret = avfilter_graph_create_filter(&S.Src, avfilter_get_by_name(SrcName), "in",
+                                           Args.c_str(), nullptr, S.Graph.get());
+    if (Ret >= 0)
+      Ret = avfilter_graph_create_filter(&S.Sink, avfilter_get_by_name(SinkName), "out", nullptr,
+                                         nullptr, S.Graph.get());
+    if (Ret < 0) return Fail("Could not create the filter graph: " + AVErrorText(Ret));
+    TAVFilterInOutPtr Outputs(avfilter_inout_alloc()), Inputs(avfilter_inout_alloc());
+    if (!Outputs || !Inputs) return Fail("Out of memory.");
+    Outputs->name = av_strdup("in");
+    Outputs->filter_ctx = S.Src;
+    Inputs->name = av_strdup("out");
+    Inputs->filter_ctx = S.Sink;
+    AVFilterInOut* In = Inputs.release();
+    AVFilterInOut* Out = Outputs.release();
+    Ret = avfilter_graph_parse_ptr(S.Graph.get(), Desc.c_str(), &In, &Out, nullptr);
+    avfilter_inout_free(&In);
+    avfilter_inout_free(&Out);
+    if (Ret < 0)
+      return Fail(Fmt("Error in the filters \"%s\": %s", Desc.c_str(), AVErrorText(Ret).c_str()));
+    Ret = avfilter_graph_config(S.Graph.get(), nullptr);
+    if (Ret < 0)
+      return Fail(
+          Fmt("Error configuring the filters \"%s\": %s", Desc.c_str(), AVErrorText(Ret).c_str()));
+    return true;
+  }
+
+  std::string TrimFilter(const char* Name) const {
+    if (TrimStart == UnsetTime && TrimEnd == UnsetTime) return "";
+    std::string F = Name;
+    char Sep = '=';
+    if (TrimStart != UnsetTime) {
+      F += Sep + ("start=" + Seconds(TrimStart));
+      Sep = ':';
+    }
+    if (TrimEnd != UnsetTime) F += Sep + ("end=" + Seconds(TrimEnd));
+    return F;
+  }
+
+  bool BuildVideoGraph(TStreamState& S, const AVFrame* Fr) {
+    const AVRational Tb = S.In->time_base;
+    const AVRational Sar = Fr->sample_aspect_ratio.num > 0 ? Fr->sample_aspect_ratio
+                                                             : AVRational{0, 1};
+    std::string Args = Fmt("video_size=%dx%d:pix_fmt=%d:time_base=%d/%d:pixel_aspect=%d/%d",
+                           Fr->width, Fr->height, Fr->format, Tb.num, Tb.den, Sar.num, Sar.den);
+    if (S.Rate.num > 0) Args += Fmt(":frame_rate=%d/%d", S.Rate.num, S.Rate.den);
+    std::vector<std::string> Chain;
+    if (auto T = TrimFilter("trim"); !T.empty()) Chain.push_back(T);
+    const int CropW = Fr->width - Plan.CropLeft - Plan.CropRight;
+    const int CropH = Fr->height - Plan.CropTop - Plan.CropBottom;
+    if (CropH <= 0)
+      return Fail(
+          "Vertical crop dimensions are outside the range of the original image.\n"
+          "Remember to crop first and scale second.");
+    if (CropW <= 0)
+      return Fail(
+          "Horizontal crop dimensions are outside the range of the original image.\n"
+          "Remember to crop first and scale second.");
+    // Crop first, scale second.
+    if (CropW != Fr->width || CropH != Fr->height)
+      Chain.push_back(Fmt("crop=w=%d:h=%d:x=%d:y=%d:exact=1", CropW, CropH, Plan.CropLeft,
+                          Plan.CropTop));
+    const AVPixelFormat PixFmt =
+        S.Enc ? S.Enc->pix_fmt : EncoderPixFmt(Fr->format);
+    int W = Plan.Width > 0 ? Plan.Width : CropW;
+    int H = Plan.Height > 0 ? Plan.Height : CropH;
+    // Subsampled chroma needs whole chroma samples: round odd sizes down.
+    if (const AVPixFmtDescriptor* D = av_pix_fmt_desc_get(PixFmt)) {
+      const int Ax = (1 << D->log2_chroma_w) - 1, Ay = (1 << D->log2_chroma_h) - 1;
+      if (W > Ax) W &= ~Ax;
+      if (H > Ay) H &= ~Ay;
+    }
+    if (S.Enc) {
+      W = S.Enc->width;
+      H = S.Enc->height;
+    }
+    if (W != CropW || H != CropH) Chain.push_back(Fmt("scale=%d:%d", W, H));
+    if (Plan.HasAspect) Chain.push_back(Fmt("setdar=%d/%d", Plan.Aspect.num, Plan.Aspect.den));
+    if (S.UseFps) Chain.push_back(Fmt("fps=%d/%d", S.Rate.num, S.Rate.den));
+    if (!Plan.VideoFilters.empty()) {
+      Chain.push_back(Plan.VideoFilters);
+      // The encoder is open at its size; a changed source must still arrive at that size.
+      if (S.Enc) Chain.push_back(Fmt("scale=%d:%d", W, H));
+    }
+    Chain.push_back(std::string("format=pix_fmts=") + av_get_pix_fmt_name(PixFmt));
+    std::string Desc;
+    for (const auto& C : Chain) Desc += (Desc.empty() ? "" : ",") + C;
+    if (!ParseGraph(S, "buffer", "buffersink", Args, Desc)) return false;
+    S.GWidth = Fr->width;
+    S.GHeight = Fr->height;
+    S.GFormat = Fr->format;
+    return true;
+  }
+
+  bool BuildAudioGraph(TStreamState& S, const AVFrame* Fr) {
+    const AVRational Tb = S.In->time_base;
+    std::string Args = Fmt("time_base=%d/%d:sample_rate=%d:sample_fmt=%s", Tb.num, Tb.den,
+                           Fr->sample_rate,
+                           av_get_sample_fmt_name(static_cast<AVSampleFormat>(Fr->format)));
+    if (Fr->ch_layout.order != AV_CHANNEL_ORDER_UNSPEC)
+      Args += ":channel_layout=" + LayoutText(Fr->ch_layout);
+    else
+      Args += Fmt(":channels=%d", Fr->ch_layout.nb_channels);
+    std::vector<std::string> Chain;
+    if (auto T = TrimFilter("atrim"); !T.empty()) Chain.push_back(T);
+    if (Plan.AudioSync > 0) Chain.push_back(Fmt("aresample=async=%d", Plan.AudioSync));
+    if (Plan.Volume >= 0 && Plan.Volume != 256)
+      Chain.push_back(Fmt("volume=%.8f", Plan.Volume / 256.0));
+
+    AVSampleFormat SampleFmt = static_cast<AVSampleFormat>(Fr->format);
+    int Rate = Plan.SampleRate > 0 ? Plan.SampleRate : Fr->sample_rate;
+    AVChannelLayout Layout{};
+    if (S.Enc) {
+      SampleFmt = S.Enc->sample_fmt;
+      Rate = S.Enc->sample_rate;
+      av_channel_layout_copy(&Layout, &S.Enc->ch_layout);
+    } else {
+      if (const AVSampleFormat* List = Plan.AudioCodec->sample_fmts) {
+        bool Found = false;
+        for (const AVSampleFormat* P = List; *P != AV_SAMPLE_FMT_NONE; ++P)
+          if (*P == SampleFmt) Found = true;
+        if (!Found) SampleFmt = List[0];
+      }
+      const int Channels = Plan.Channels > 0 ? Plan.Channels : Fr->ch_layout.nb_channels;
+      if (Channels == Fr->ch_layout.nb_channels && Fr->ch_layout.order != AV_CHANNEL_ORDER_UNSPEC)
+        av_channel_layout_copy(&Layout, &Fr->ch_layout);
+      else
+        av_channel_layout_default(&Layout, Channels);
+      if (const AVChannelLayout* L = Plan.AudioCodec->ch_layouts) {
+        bool Found = false;
+        for (const AVChannelLayout* P = L; P->nb_channels; ++P)
+          if (!av_channel_layout_compare(P, &Layout)) Found = true;
+        for (const AVChannelLayout* P = L; !Found && P->nb_channels; ++P)
+          if (P->nb_channels == Layout.nb_channels) {
+            av_channel_layout_uninit(&Layout);
+            av_channel_layout_copy(&Layout, P);
+            Found = true;
+          }
+      }
+    }
+    Chain.push_back(Fmt("aformat=sample_fmts=%s:sample_rates=%d:channel_layouts=%s",
+                        av_get_sample_fmt_name(SampleFmt), Rate, LayoutText(Layout).c_str()));
+    av_channel_layout_uninit(&Layout);
+    std::string Desc;
+    for (const auto& C : Chain) Desc += (Desc.empty() ? "" : ",") + C;
+    if (!ParseGraph(S, "abuffer", "abuffersink", Args, Desc)) return false;
+    S.GRate = Fr->sample_rate;
+    S.GFormat = Fr->format;
+    av_channel_layout_uninit(&S.GLayout);
+    av_channel_layout_copy(&S.GLayout, &Fr->ch_layout);
+    if (S.Enc && !(S.Enc->codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE))
+      av_buffersink_set_frame_size(S.Sink, S.Enc->frame_size);
+    return true;
+  }
+
+  bool OpenVideoEncoder(TStreamState& S) {
+    S.Enc.reset(avcodec_alloc_context3(Plan.VideoCodec));
+    if (!S.Enc) return Fail("Out of memory.");
+    AVCodecContext* E = S.Enc.get();
+    E->width = av_buffersink_get_w(S.Sink);
+    E->height = av_buffersink_get_h(S.Sink);
+    E->pix_fmt = static_cast<AVPixelFormat>(av_buffersink_get_format(S.Sink));
+    E->sample_aspect_ratio = av_buffersink_get_sample_aspect_ratio(S.Sink);
+    E->framerate = S.Rate;
+    E->time_base = av_inv_q(S.Rate);
+    if (Oc->oformat->flags & AVFMT_GLOBALHEADER) E->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (Plan.VideoTag) E->codec_tag = Plan.VideoTag;
+    TAVDict D;
+    SetCodecOptions(D, Plan.VideoOpts, Env.Threads);
+    const int Ret = avcodec_open2(E, Plan.VideoCodec, D.Address());
+    if (Ret < 0)
+      return Fail(Fmt("Error while opening encoder %s for the video stream - maybe incorrect "
+                      "parameters such as bit_rate, rate, width or height: %s",
+                      Plan.VideoCodec->name, AVErrorText(Ret).c_str()));
+    LogUnused(D, "Video encoder");
+    return true;
+  }
+
+  bool OpenAudioEncoder(TStreamState& S) {
+    S.Enc.reset(avcodec_alloc_context3(Plan.AudioCodec));
+    if (!S.Enc) return Fail("Out of memory.");
+    AVCodecContext* E = S.Enc.get();
+    E->sample_fmt = static_cast<AVSampleFormat>(av_buffersink_get_format(S.Sink));
+    E->sample_rate = av_buffersink_get_sample_rate(S.Sink);
+    av_buffersink_get_ch_layout(S.Sink, &E->ch_layout);
+    E->time_base = AVRational{1, E->sample_rate};
+    if (Oc->oformat->flags & AVFMT_GLOBALHEADER) E->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (Plan.AudioTag) E->codec_tag = Plan.AudioTag;
+    TAVDict D;
+    SetCodecOptions(D, Plan.AudioOpts, Env.Threads);
+    const int Ret = avcodec_open2(E, Plan.AudioCodec, D.Address());
+    if (Ret < 0)
+      return Fail(Fmt("Error while opening encoder %s for the audio stream - maybe incorrect "
+                      "parameters such as bit_rate, rate or channels: %s",
+                      Plan.AudioCodec->name, AVErrorText(Ret).c_str()));
+    LogUnused(D, "Audio encoder");
+    if (!(Plan.AudioCodec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE))
+      av_buffersink_set_frame_size(S.Sink, E->frame_size);
+    return true;
+  }
+
+  bool EnsureGraph(TStreamState& S, const AVFrame* Fr) {
+    const bool Video = S.Type == AVMEDIA_TYPE_VIDEO;
+    if (S.Graph) {
+      const bool Same =
+          Video ? (S.GWidth == Fr->width && S.GHeight == Fr->height && S.GFormat == Fr->format)
+                : (S.GRate == Fr->sample_rate && S.GFormat == Fr->format &&
+                   !av_channel_layout_compare(&S.GLayout, &Fr->ch_layout));
+      if (Same) return true;
+      EngineLog(TLogLevel::llVerbose,
+                Fmt("Task %d: the %s stream changed its parameters; its filters are rebuilt.",
+                    Env.TaskIndex, Video ? "video" : "audio"));
+    }
+    if (!(Video ? BuildVideoGraph(S, Fr) : BuildAudioGraph(S, Fr))) return false;
+    if (!S.Enc) {
+      if (!(Video ? OpenVideoEncoder(S) : OpenAudioEncoder(S))) return false;
+      return TryWriteHeader(false);
+    }
+    return true;
+  }
+
+  bool TryWriteHeader(bool Force) {
+    if (HeaderWritten) return true;
+    if (!Force)
+      for (const auto& S : States)
+        if (!S->Enc) return true;
+    bool Any = false;
+    for (auto& S : States) {
+      if (!S->Enc) continue;
+      AVStream* St = avformat_new_stream(Oc, nullptr);
+      if (!St) return Fail("Out of memory.");
+      const int Ret = avcodec_parameters_from_context(St->codecpar, S->Enc.get());
+      if (Ret < 0) return Fail("Could not set up the output stream: " + AVErrorText(Ret));
+      St->time_base = S->Enc->time_base;
+      const std::string& Lang =
+          S->Type == AVMEDIA_TYPE_VIDEO ? Plan.VideoLanguage : Plan.AudioLanguage;
+      if (S->Type == AVMEDIA_TYPE_VIDEO) {
+        St->sample_aspect_ratio = S->Enc->sample_aspect_ratio;
+        St->avg_frame_rate = S->Rate;
+      }
+      if (!Lang.empty()) av_dict_set(&St->metadata, "language", Lang.c_str(), 0);
+      S->Out = St;
+      Any = true;
+    }
+    if (!Any) return Fail("Nothing could be decoded from the input.");
+    const TStreamInfo& I = Plan.StreamInfo;
+    auto Meta = [&](const char* K, const std::string& V) {
+      if (!V.empty()) av_dict_set(&Oc->metadata, K, V.c_str(), 0);
+    };
+    if (I.Year > 0) Meta("year", std::to_string(I.Year));
+    if (I.Track > 0) Meta("track", std::to_string(I.Track));
+    Meta("title", I.Title);
+    Meta("author", I.Author);
+    Meta("copyright", I.Copyright);
+    Meta("comment", I.Comment);
+    Meta("album", I.Album);
+    Meta("genre", I.Genre);
+    if (I.TimeStamp >= 0) Meta("creation_time", CreationTime(I.TimeStamp));
+    Oc->max_delay = static_cast<int>(Plan.MaxDelay >= 0 ? Plan.MaxDelay : 700000);
+    TAVDict D;
+    for (const auto& [K, V] : Plan.FormatOpts) D.Set(K, V);
+    const int Ret = avformat_write_header(Oc, D.Address());
+    if (Ret < 0)
+      return Fail("Could not write header for output file (incorrect codec parameters ?): " +
+                  AVErrorText(Ret));
+    LogUnused(D, "Muxer");
+    HeaderWritten = true;
+    for (auto& S : States) {
+      while (!S->Queue.empty()) {
+        TAVPacketPtr P = std::move(S->Queue.front());
+        S->Queue.pop_front();
+        if (S->Out && !Mux(*S, P.get())) return false;
+      }
+    }
+    return true;
+  }
+
+  bool Mux(TStreamState& S, AVPacket* Pkt) {
+    if (!HeaderWritten) {
+      TAVPacketPtr Q = MakePacket();
+      av_packet_move_ref(Q.get(), Pkt);
+      S.Queue.push_back(std::move(Q));
+      size_t Total = 0;
+      for (const auto& St : States) Total += St->Queue.size();
+      return Total < MaxQueuedPackets || TryWriteHeader(true);
+    }
+    Pkt->stream_index = S.Out->index;
+    av_packet_rescale_ts(Pkt, S.Enc->time_base, S.Out->time_base);
+    const int Ret = av_interleaved_write_frame(Oc, Pkt);
+    if (Ret < 0) return Fail("Error writing the output file: " + AVErrorText(Ret));
+    return true;
+  }
+
+  bool RunHook(TStreamState& S, AVFrame* Fr, bool Output) {
+    THookPicture& P = Output ? S.OutPic : S.InPic;
+    bool& Off = Output ? S.OutHookOff : S.InHookOff;
+    int& Count = Output ? S.OutCount : S.InCount;
+    if (Off || !Env.VideoHook) return true;
+    if (!P.Load(Fr)) {
+      Off = true;
+      EngineLog(TLogLevel::llWarning,
+                Fmt("Task %d: the picture format cannot be handed to the video hook.",
+                    Env.TaskIndex));
+      return true;
+    }
+    TVideoHookInfo Info;
+    Info.TaskIndex = Env.TaskIndex;
+    Info.Bitmap = &P.Bitmap;
+    Info.FrameNumber = ++Count;
+    Info.FramePTS = Fr->pts == AV_NOPTS_VALUE
+                        ? 0
+                        : av_rescale_q(Fr->pts, Output ? S.Enc->time_base : S.In->time_base,
+                                       AV_TIME_BASE_Q);
+    const bool Ok = Env.VideoHook(Info, Output);
+    if (Info.StopHook) Off = true;
+    if (!Ok || !Info.Update) return true;
+    if (Info.HasChangedRect && Info.ChangedRect.Empty()) return true;
+    if (av_frame_make_writable(Fr) < 0) return true;
+    P.Store(Fr, Info.HasChangedRect ? &Info.ChangedRect : nullptr);
+    return true;
+  }
+
+  bool Encode(TStreamState& S, AVFrame* Fr) {
+    AVCodecContext* E = S.Enc.get();
+    if (Fr) {
+      const AVRational SinkTb = av_buffersink_get_time_base(S.Sink);
+      if (Fr->pts != AV_NOPTS_VALUE) Fr->pts = av_rescale_q(Fr->pts, SinkTb, E->time_base);
+      int64_t End = 0;
+      if (S.Type == AVMEDIA_TYPE_VIDEO) {
+        // Without the fps filter two source times can land on one output tick: keep the first.
+        if (!S.UseFps && S.LastEncPts != AV_NOPTS_VALUE && Fr->pts <= S.LastEncPts) return true;
+        S.LastEncPts = Fr->pts;
+        Fr->pict_type = AV_PICTURE_TYPE_NONE;
+        if (Plan.VideoOutputHook) RunHook(S, Fr, true);
+        End = av_rescale_q(Fr->pts + 1, E->time_base, AV_TIME_BASE_Q);
+      } else {
+        if (Plan.AudioHook && Env.AudioHook) {
+          TAudioHookInfo A;
+          A.TaskIndex = Env.TaskIndex;
+          A.PTS = av_rescale_q(Fr->pts, E->time_base, AV_TIME_BASE_Q);
+          A.Buffer = Fr->data[0];
+          A.Size = av_samples_get_buffer_size(nullptr, Fr->ch_layout.nb_channels, Fr->nb_samples,
+                                              static_cast<AVSampleFormat>(Fr->format), 1);
+          if (av_sample_fmt_is_planar(static_cast<AVSampleFormat>(Fr->format)))
+            A.Size /= Fr->ch_layout.nb_channels;
+          A.SampleRate = Fr->sample_rate;
+          A.Channels = Fr->ch_layout.nb_channels;
+          A.SampleFormat = Fr->format;
+          Env.AudioHook(A);
+        }
+        End = av_rescale_q(Fr->pts + Fr->nb_samples, E->time_base, AV_TIME_BASE_Q);
+      }
+      if (Env.Progress) Env.Progress(End);
+    }
+    int Ret = avcodec_send_frame(E, Fr);
+    if (Ret < 0 && Ret != AVERROR_EOF) return Fail("Error while encoding: " + AVErrorText(Ret));
+    while ((Ret = avcodec_receive_packet(E, EncPacket.get())) >= 0)
+      if (!Mux(S, EncPacket.get())) return false;
+    if (Ret != AVERROR(EAGAIN) && Ret != AVERROR_EOF)
+      return Fail("Error while encoding: " + AVErrorText(Ret));
+    return true;
+  }
+
+  bool Pull(TStreamState& S) {
+    for (;;) {
+      const int Ret = av_buffersink_get_frame(S.Sink, Filtered.get());
+      if (Ret == AVERROR(EAGAIN)) return true;
+      if (Ret == AVERROR_EOF) {
+        S.FilterDone = true;
+        return true;
+      }
+      if (Ret < 0) return Fail("Error while filtering: " + AVErrorText(Ret));
+      const bool Ok = Encode(S, Filtered.get());
+      av_frame_unref(Filtered.get());
+      if (!Ok) return false;
+    }
+  }
+
+  bool OnDecoded(TStreamState& S, AVFrame* Fr) {
+    const AVRational Tb = S.In->time_base;
+    int64_t Pts = Fr->best_effort_timestamp;
+    if (Pts == AV_NOPTS_VALUE) Pts = S.NextPts;
+    if (Pts == AV_NOPTS_VALUE)
+      Pts = Ic->start_time != AV_NOPTS_VALUE ? av_rescale_q(Ic->start_time, AV_TIME_BASE_Q, Tb) : 0;
+    int64_t Duration;
+    if (S.Type == AVMEDIA_TYPE_VIDEO)
+      Duration = Fr->pkt_duration > 0 ? Fr->pkt_duration : av_rescale_q(1, av_inv_q(S.Rate), Tb);
+    else
+      Duration = av_rescale_q(Fr->nb_samples, AVRational{1, Fr->sample_rate}, Tb);
+    S.NextPts = Pts + Duration;
+    Fr->pts = Pts - av_rescale_q(Shift, AV_TIME_BASE_Q, Tb);
+    S.EndPts = Fr->pts + Duration;
+    if (S.Type == AVMEDIA_TYPE_VIDEO && Plan.VideoInputHook) RunHook(S, Fr, false);
+    if (!EnsureGraph(S, Fr)) return false;
+    const int Ret = av_buffersrc_add_frame_flags(S.Src, Fr, 0);
+    if (Ret < 0) return Fail("Error while feeding the filters: " + AVErrorText(Ret));
+    return Pull(S);
+  }
+
+  bool Decode(TStreamState& S, const AVPacket* Pkt) {
+    int Ret = avcodec_send_packet(S.Dec.get(), Pkt);
+    // A damaged packet is dropped; the decoder goes on with the next one.
+    if (Ret < 0 && Ret != AVERROR_EOF && Ret != AVERROR(EAGAIN))
+      EngineLog(TLogLevel::llVerbose,
+                Fmt("Task %d: error decoding a packet: %s", Env.TaskIndex, AVErrorText(Ret).c_str()));
+    while ((Ret = avcodec_receive_frame(S.Dec.get(), Frame.get())) >= 0) {
+      const bool Ok = S.FilterDone || OnDecoded(S, Frame.get());
+      av_frame_unref(Frame.get());
+      if (!Ok) return false;
+    }
+    if (Ret == AVERROR_EOF) S.DecoderDone = true;
+    return true;
+  }
+
+  bool Finish() {
+    for (auto& S : States)
+      if (!StoppedFlag && !S->DecoderDone && !S->FilterDone && !Decode(*S, nullptr)) return false;
+    for (auto& S : States) {
+      if (!S->Graph || S->FilterDone) continue;
+      // Closing at the end of the last frame gives the last picture its full duration.
+      const int Ret = av_buffersrc_close(S->Src, S->EndPts, 0);
+      if (Ret < 0) return Fail("Error while closing the filters: " + AVErrorText(Ret));
+      if (!Pull(*S)) return false;
+    }
+    bool Any = false;
+    for (auto& S : States) Any = Any || S->Enc;
+    if (!Any && StoppedFlag) return true;  // stopped before anything was decoded
+    if (!TryWriteHeader(true)) return false;
+    for (auto& S : States)
+      if (S->Out && !Encode(*S, nullptr)) return false;
+    const int Ret = av_write_trailer(Oc);
+    if (Ret < 0) return Fail("Error writing the end of the output file: " + AVErrorText(Ret));
+    return true;
+  }
+
+  bool Run() {
+    if (!States.empty() && States.front()->Type == AVMEDIA_TYPE_VIDEO) ChooseFrameRate(*States.front());
+    for (auto& S : States)
+      if (!OpenDecoder(*S)) return false;
+    const int64_t StreamStart = Ic->start_time != AV_NOPTS_VALUE ? Ic->start_time : 0;
+    if (Env.InputStartOffset != UnsetTime) {
+      int64_t Ts = Env.InputStartOffset;
+      if (!(Ic->iformat->flags & AVFMT_SEEK_TO_PTS)) Ts += StreamStart;
+      if (avformat_seek_file(Ic, -1, INT64_MIN, Ts, Ts, 0) < 0)
+        EngineLog(TLogLevel::llWarning,
+                  Fmt("Task %d: could not seek to position %.3f", Env.TaskIndex, Ts / 1e6));
+    }
+    for (;;) {
+      if (Env.WaitWhilePaused) Env.WaitWhilePaused();
+      if (Env.StopRequested && Env.StopRequested()) {
+        StoppedFlag = true;
+        break;
+      }
+      if (AllDone()) break;
+      const int Ret = av_read_frame(Ic, Packet.get());
+      if (Ret == AVERROR(EAGAIN)) {
+        av_usleep(10000);
+        continue;
+      }
+      if (Ret < 0) {
+        if (Ret != AVERROR_EOF)
+          EngineLog(TLogLevel::llWarning, Fmt("Task %d: error reading the input: %s",
+                                              Env.TaskIndex, AVErrorText(Ret).c_str()));
+        break;
+      }
+      TStreamState* S = StateOf(Packet->stream_index);
+      const bool Ok = !S || S->DecoderDone || S->FilterDone || Decode(*S, Packet.get());
+      av_packet_unref(Packet.get());
+      if (!Ok) return false;
+    }
+    return Finish();
+  }
+};
+
+TTranscoder::TTranscoder(AVFormatContext* Input, int VideoIndex, int AudioIndex,
+                         const TOutputPlan& Plan, AVFormatContext* Output, TTranscodeEnv Env)
+    : F(std::make_unique<TImpl>()) {
+  F->Ic = Input;
+  F->Oc = Output;
+  F->Plan = Plan;
+  F->Env = std::move(Env);
+  if (Plan.Video && VideoIndex >= 0) {
+    auto S = std::make_unique<TStreamState>();
+    S->Type = AVMEDIA_TYPE_VIDEO;
+    S->In = Input->streams[VideoIndex];
+    F->States.push_back(std::move(S));
+  }
+  if (Plan.Audio && AudioIndex >= 0) {
+    auto S = std::make_unique<TStreamState>();
+    S->Type = AVMEDIA_TYPE_AUDIO;
+    S->In = Input->streams[AudioIndex];
+    F->States.push_back(std::move(S));
+  }
+  // Times: the output starts at 0 at the requested start; -copyts keeps the input's own times.
+  const int64_t StreamStart = Input->start_time != AV_NOPTS_VALUE ? Input->start_time : 0;
+  const int64_t InOffset = F->Env.InputStartOffset != UnsetTime && F->Env.InputStartOffset > 0
+                               ? F->Env.InputStartOffset
+                               : 0;
+  const int64_t OutOffset =
+      Plan.StartOffset != UnsetTime && Plan.StartOffset > 0 ? Plan.StartOffset : 0;
+  const bool Trimmed = InOffset > 0 || OutOffset > 0;
+  const int64_t Start = StreamStart + InOffset + OutOffset;
+  if (!Plan.CopyTimestamps) {
+    F->Shift = Start;
+    if (Trimmed) F->TrimStart = 0;
+    if (Plan.RecordingTime != UnsetTime) F->TrimEnd = Plan.RecordingTime;
+  } else {
+    if (Trimmed) F->TrimStart = Start;
+    if (Plan.RecordingTime != UnsetTime) F->TrimEnd = Start + Plan.RecordingTime;
+  }
+}
+
+TTranscoder::~TTranscoder() = default;
+
+bool TTranscoder::Run(std::string& Error) {
+  const bool Ok = F->Run();
+  if (!Ok) Error = F->Error.empty() ? "Conversion failed." : F->Error;
+  return Ok;
+}
+
+bool TTranscoder::Stopped() const { return F->StoppedFlag; }
