@@ -139,7 +139,10 @@ void TVideoListFrm::AddFiles(const std::vector<std::string>& Names) {
     connect(Row, &QObject::destroyed, this, [this, Name] { FDecoders.erase(Name); });
     FRows.push_back(Row);
     Row->SetNameColumnWidth(shdrcntrlHeader->sectionSize(HeaderNameSection));
-    LayoutRows();
+    // Below all rows; the others stay where they are.
+    Row->setGeometry(0, (RowCount() - 1) * ItemRowHeight, scrlbxVLContent->viewport()->width(),
+                     ItemRowHeight);
+    FContent->setMinimumHeight(RowCount() * ItemRowHeight);
     Row->show();
     Row->LoadMedia(D);
   }
