@@ -89,11 +89,14 @@ std::string IphoneH264Limits(const std::string& FrameSize) {
   const long long Blocks = static_cast<long long>((W + 15) / 16) * ((H + 15) / 16);
   // The first iPhones up to the 3GS play Baseline 3.0 (640x480), the iPhone 4 Main 3.1 (720p),
   // the 4S and later High 4.1 (1080p); all at 30 pictures a second, the rate libx264 gets.
+  // The profile follows from the tools allowed: the preset's CABAC, B pictures, weighted
+  // prediction and 8x8 transform are switched off as far as the profile needs. (An option named
+  // "profile" would also reach the audio encoder, which has one of that name.)
   if (static_cast<long long>(W) * H <= 640 * 480 && Blocks <= 1620)
-    return "profile=baseline\nlevel=3.0";
+    return "coder=0\nbf=0\nweightp=0\n8x8dct=0\nlevel=30";
   if (static_cast<long long>(W) * H <= 1280 * 720 && Blocks <= 3600)
-    return "profile=main\nlevel=3.1";
-  if (Blocks <= 8192) return "profile=high\nlevel=4.1";
+    return "8x8dct=0\nlevel=31";
+  if (Blocks <= 8192) return "level=41";
   return std::string();  // larger than any iPhone of these plays: leave it to the encoder
 }
 

@@ -351,18 +351,21 @@ TEST(TaskOptions, HelperRules) {
 }
 
 TEST(TaskOptions, IphoneProfilesKeepH264WithinTheirGeneration) {
+  const std::string Baseline = "coder=0\nbf=0\nweightp=0\n8x8dct=0\nlevel=30";
+  const std::string Main = "8x8dct=0\nlevel=31";
+  const std::string High = "level=41";
   struct TCase {
     std::string ProfileName, Encoder, FrameSize, Want;
   };
   const std::vector<TCase> Cases = {
-      {"iPhone", "libx264", "480x320", "profile=baseline\nlevel=3.0"},
-      {"iPhone", "libx264", "640x480", "profile=baseline\nlevel=3.0"},
-      {"iPhone", "libx264", "960x640", "profile=main\nlevel=3.1"},
-      {"iPhone", "libx264", "1136x640", "profile=main\nlevel=3.1"},
-      {"iPhone", "libx264", "1280x720", "profile=main\nlevel=3.1"},
-      {"iPhone", "libx264", "1920x1080", "profile=high\nlevel=4.1"},
+      {"iPhone", "libx264", "480x320", Baseline},
+      {"iPhone", "libx264", "640x480", Baseline},
+      {"iPhone", "libx264", "960x640", Main},
+      {"iPhone", "libx264", "1136x640", Main},
+      {"iPhone", "libx264", "1280x720", Main},
+      {"iPhone", "libx264", "1920x1080", High},
       {"iPhone", "libx264", "3840x2160", ""},  // no iPhone of these plays it: encoder's choice
-      {"iPhone", "libx264", "ignore_me", "profile=baseline\nlevel=3.0"},  // the 640x480 source
+      {"iPhone", "libx264", "ignore_me", Baseline},  // the 640x480 source
       {"iPhone", "libx265", "1920x1080", ""},
       {"iPhone", "mpeg4", "640x480", ""},
       {"MP4", "libx264", "480x320", ""},  // other profiles keep the encoder's own choice
