@@ -60,7 +60,9 @@ struct TStreamState {
   bool DecoderDone = false;
   bool FilterDone = false;
   int64_t NextPts = AV_NOPTS_VALUE;  // input time base, before the shift
-  int64_t EndPts = AV_NOPTS_VALUE;   // input time base, after the shift: end of the last frame
+  int64_t EndPts = AV_NOPTS_VALUE;   // source time base, after the shift: end of the last frame
+  AVRational SrcTb{0, 1};            // time base of the frames given to the filters
+  int64_t RescaleLast = AV_NOPTS_VALUE;
   int64_t LastEncPts = AV_NOPTS_VALUE;
   std::deque<TAVPacketPtr> Queue;
   THookPicture InPic, OutPic;
@@ -274,7 +276,7 @@ struct TTranscoder::TImpl {
   }
 
   bool BuildAudioGraph(TStreamState& S, const AVFrame* Fr) {
-    const AVRational Tb = S.In->time_base;
+    const AVRational Tb = S.SrcTb;
     std::string Args = Fmt("time_base=%d/%d:sample_rate=%d:sample_fmt=%s", Tb.num, Tb.den,
                            Fr->sample_rate,
                            av_get_sample_fmt_name(static_cast<AVSampleFormat>(Fr->format)));
@@ -563,14 +565,26 @@ struct TTranscoder::TImpl {
     if (Pts == AV_NOPTS_VALUE) Pts = S.NextPts;
     if (Pts == AV_NOPTS_VALUE)
       Pts = Ic->start_time != AV_NOPTS_VALUE ? av_rescale_q(Ic->start_time, AV_TIME_BASE_Q, Tb) : 0;
-    int64_t Duration;
-    if (S.Type == AVMEDIA_TYPE_VIDEO)
-      Duration = Fr->pkt_duration > 0 ? Fr->pkt_duration : av_rescale_q(1, av_inv_q(S.Rate), Tb);
-    else
-      Duration = av_rescale_q(Fr->nb_samples, AVRational{1, Fr->sample_rate}, Tb);
-    S.NextPts = Pts + Duration;
-    Fr->pts = Pts - av_rescale_q(Shift, AV_TIME_BASE_Q, Tb);
-    S.EndPts = Fr->pts + Duration;
+    if (S.Type == AVMEDIA_TYPE_VIDEO) {
+      const int64_t Duration =
+          Fr->pkt_duration > 0 ? Fr->pkt_duration : av_rescale_q(1, av_inv_q(S.Rate), Tb);
+      S.NextPts = Pts + Duration;
+      S.SrcTb = Tb;
+      Fr->pts = Pts - av_rescale_q(Shift, AV_TIME_BASE_Q, Tb);
+      S.EndPts = Fr->pts + Duration;
+    } else {
+      if (Fr->sample_rate <= 0) return true;
+      const AVRational SampleTb{1, Fr->sample_rate};
+      S.NextPts = Pts + av_rescale_q(Fr->nb_samples, SampleTb, Tb);
+      // Sound is timed in samples, as FFmpeg's own command line does: container times are often
+      // coarser than one frame (and the decoder's skipped samples fall between their ticks),
+      // which would otherwise make consecutive frames overlap.
+      if (S.SrcTb.num && av_cmp_q(S.SrcTb, SampleTb)) S.RescaleLast = AV_NOPTS_VALUE;
+      S.SrcTb = SampleTb;
+      Fr->pts = av_rescale_delta(Tb, Pts - av_rescale_q(Shift, AV_TIME_BASE_Q, Tb), SampleTb,
+                                 Fr->nb_samples, &S.RescaleLast, SampleTb);
+      S.EndPts = Fr->pts + Fr->nb_samples;
+    }
     if (S.Type == AVMEDIA_TYPE_VIDEO && Plan.VideoInputHook) RunHook(S, Fr, false);
     if (!EnsureGraph(S, Fr)) return false;
     const int Ret = av_buffersrc_add_frame_flags(S.Src, Fr, 0);
