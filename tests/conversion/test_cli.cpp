@@ -192,10 +192,10 @@ TEST(Cli, ABrokenInputFailsWhileTheOthersConvert) {
     ASSERT_TRUE(Ok.count(In)) << R.Out;
     const std::string& O = Ok[In];
     EXPECT_EQ(fs::path(O).parent_path(), fs::path(Dir / "out"));
-    EXPECT_TRUE(std::regex_match(fs::path(O).filename().string(),
-                                 std::regex(std::regex_escape(fs::path(In).filename().string()) +
-                                            "_\\(new\\)_[A-Za-z]{4}\\.mp4")))
-        << O;
+    const std::string Name = fs::path(O).filename().string();
+    const std::string Head = fs::path(In).filename().string() + "_(new)_";
+    EXPECT_EQ(Name.rfind(Head, 0), 0u) << O;
+    EXPECT_TRUE(std::regex_match(Name.substr(Head.size()), std::regex("[A-Za-z]{4}\\.mp4"))) << O;
     EXPECT_EQ(ProbeFile(O)["video.codec_name"], "h264") << O;
   }
 }
