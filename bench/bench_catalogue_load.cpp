@@ -40,7 +40,8 @@ std::string Attr(xmlNode* N, const char* Name) {
 
 xmlNode* Child(xmlNode* N, const char* Name) {
   for (xmlNode* C = N->children; C; C = C->next)
-    if (C->type == XML_ELEMENT_NODE && xmlStrcmp(C->name, reinterpret_cast<const xmlChar*>(Name)) == 0)
+    if (C->type == XML_ELEMENT_NODE &&
+        xmlStrcmp(C->name, reinterpret_cast<const xmlChar*>(Name)) == 0)
       return C;
   return nullptr;
 }

@@ -19,9 +19,9 @@ class TGeneral {
   TGeneral(const TGeneral&) = delete;
   TGeneral& operator=(const TGeneral&) = delete;
 
-  std::string Name;  // "general" until the index file names itself
+  std::string Name;                                 // "general" until the index file names itself
   std::vector<std::unique_ptr<TProfileAdp>> Items;  // created empty, never filled
-  std::vector<TCatalogLine> Catalogs;  // file order, not sorted, duplicates kept
+  std::vector<TCatalogLine> Catalogs;               // file order, not sorted, duplicates kept
 
   void SetName(const std::string& Text);
   // Appends a line; no test for duplicates.

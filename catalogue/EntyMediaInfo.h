@@ -27,12 +27,12 @@ class TMediaInfo {
   std::string FilePath;  // full path
   std::string FileSize;
   std::string FormatName;
-  std::string InfoText;         // the whole probe report
-  std::string SourceFrameSize;  // "WxH"
+  std::string InfoText;               // the whole probe report
+  std::string SourceFrameSize;        // "WxH"
   const TProfile* Profile = nullptr;  // not owned
-  std::string StartTime;        // "00:00:00"
-  std::string Duration;         // "00:00:00"
-  std::string OutputExt;        // without the dot
+  std::string StartTime;              // "00:00:00"
+  std::string Duration;               // "00:00:00"
+  std::string OutputExt;              // without the dot
   std::string VideoCodecId;
   std::string FrameSize;
   std::string VideoBitrate;
@@ -43,15 +43,15 @@ class TMediaInfo {
   std::string AudioBitrate;
   std::string SampleRate;
   std::string Channels;
-  int Volume = 0;                    // percent
+  int Volume = 0;                          // percent
   const TVideoCodc* VideoCodec = nullptr;  // not owned
   const TAudioCodc* AudioCodec = nullptr;  // not owned
-  const TMetadata* Metadata = nullptr;  // the profile's, shared by all items using it
+  const TMetadata* Metadata = nullptr;     // the profile's, shared by all items using it
   bool Stopping = false;
   bool Converting = false;
-  std::unique_ptr<TDurationEft> DurationEft;      // owned; absent until first used
-  std::unique_ptr<TCropEft> CropEft;              // owned
-  std::unique_ptr<TWarterMarkEft> WaterMarkEft;   // owned
+  std::unique_ptr<TDurationEft> DurationEft;     // owned; absent until first used
+  std::unique_ptr<TCropEft> CropEft;             // owned
+  std::unique_ptr<TWarterMarkEft> WaterMarkEft;  // owned
 };
 
 // Gives Info the profile P (the data side of the item's ApplyProfile): the profile, the default

@@ -6,8 +6,8 @@ TPfDataAdapter::TPfDataAdapter(const std::string& WorkFolder, const std::string&
   DataService = std::make_unique<TPfDataService>(WorkFolder);
   AppPath = DataService->AppPath;
   LibAVPath = "LibAV";
-  OutputPath = (DocumentsFolder.empty() ? UserDocumentsFolder() : DocumentsFolder) +
-               "/Video Converter";
+  OutputPath =
+      (DocumentsFolder.empty() ? UserDocumentsFolder() : DocumentsFolder) + "/Video Converter";
   Loaded = DataService->LoadCatalogue("Profile/", "general.xml");
   if (!Loaded) LoadErrorText = DataService->LastErrorText();
 }

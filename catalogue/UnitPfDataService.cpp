@@ -74,8 +74,7 @@ void KeepFirstError(void* UserData, xmlErrorPtr Error) {
   auto* First = static_cast<std::string*>(Ctxt->_private);
   if (!First->empty()) return;
   std::string Message = Str(reinterpret_cast<const xmlChar*>(Error->message));
-  while (!Message.empty() && (Message.back() == '\n' || Message.back() == '\r'))
-    Message.pop_back();
+  while (!Message.empty() && (Message.back() == '\n' || Message.back() == '\r')) Message.pop_back();
   // Some messages continue on a second line (the offending bytes); one line reads better in
   // the log.
   for (char& C : Message)
@@ -83,9 +82,7 @@ void KeepFirstError(void* UserData, xmlErrorPtr Error) {
   *First = "line " + std::to_string(Error->line) + ": " + Message;
 }
 
-std::string LineOf(const xmlNode* Node) {
-  return "line " + std::to_string(xmlGetLineNo(Node));
-}
+std::string LineOf(const xmlNode* Node) { return "line " + std::to_string(xmlGetLineNo(Node)); }
 
 // One parsed catalogue file with the reading operations the loader needs. Elements only count
 // as children: blank text between elements, comments and processing instructions are no entries.
@@ -128,9 +125,7 @@ class TXmlFile {
   const std::string& FileName() const { return FFileName; }
   xmlNode* Root() const { return FRoot; }
 
-  [[noreturn]] void Fail(const std::string& Why) const {
-    throw TLoadError(FFileName + ": " + Why);
-  }
+  [[noreturn]] void Fail(const std::string& Why) const { throw TLoadError(FFileName + ": " + Why); }
 
   static std::vector<xmlNode*> Children(const xmlNode* Node) {
     std::vector<xmlNode*> Result;
@@ -209,9 +204,8 @@ struct TMerged {
   std::string Default;
 };
 
-TMerged MergeSetting(const TXmlFile& ProfileFile, const xmlNode* Entry,
-                     const TXmlFile& CodecFile, const xmlNode* CodecElement, const char* Name,
-                     bool WithData) {
+TMerged MergeSetting(const TXmlFile& ProfileFile, const xmlNode* Entry, const TXmlFile& CodecFile,
+                     const xmlNode* CodecElement, const char* Name, bool WithData) {
   TMerged M;
   const xmlNode* P = TXmlFile::Child(Entry, Name);
   const xmlNode* C = TXmlFile::Child(CodecElement, Name);
@@ -394,6 +388,8 @@ TPfDataService::TPfDataService(const std::string& BaseFolder)
   if (Base.empty()) {
     std::error_code Ec;
     Base = std::filesystem::current_path(Ec).string();
+    // A working folder that has gone away: relative paths still mean the same folder.
+    if (Ec) Base = ".";
   }
   AppPath = Base;
   if (AppPath.empty() || AppPath.back() != '/') AppPath += '/';

@@ -23,7 +23,7 @@ class TPfDataService {
   TPfDataService(const TPfDataService&) = delete;
   TPfDataService& operator=(const TPfDataService&) = delete;
 
-  std::string AppPath;               // ends with "/"
+  std::string AppPath;                // ends with "/"
   std::unique_ptr<TGeneral> General;  // the whole catalogue
   TXmlDocPtr GeneralDoc;              // last index document read
   TXmlDocPtr ProfileDoc;              // last profile document read

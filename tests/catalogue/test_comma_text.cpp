@@ -16,8 +16,8 @@ struct TCommaCase {
 class CommaText : public testing::TestWithParam<TCommaCase> {};
 
 TEST_P(CommaText, SplitsAsTheRuleSays) {
-  EXPECT_EQ(ParseCommaText(GetParam().Text), GetParam().Parts) << "text: [" << GetParam().Text
-                                                                << "]";
+  EXPECT_EQ(ParseCommaText(GetParam().Text), GetParam().Parts)
+      << "text: [" << GetParam().Text << "]";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -28,15 +28,14 @@ INSTANTIATE_TEST_SUITE_P(
         // A blank outside quotes ends a part just like a comma.
         TCommaCase{"Full Screen", {"Full", "Screen"}},
         TCommaCase{"\"Full Screen\"", {"Full Screen"}},
-        TCommaCase{"\"Full Screen\",Fit", {"Full Screen", "Fit"}},
-        TCommaCase{"a , b", {"a", "b"}}, TCommaCase{"  a,b  ", {"a", "b"}},
+        TCommaCase{"\"Full Screen\",Fit", {"Full Screen", "Fit"}}, TCommaCase{"a , b", {"a", "b"}},
+        TCommaCase{"  a,b  ", {"a", "b"}},
         // Control characters count as blanks.
-        TCommaCase{"a\tb\nc", {"a", "b", "c"}},
-        TCommaCase{"a,,b", {"a", "", "b"}}, TCommaCase{",a", {"", "a"}},
+        TCommaCase{"a\tb\nc", {"a", "b", "c"}}, TCommaCase{"a,,b", {"a", "", "b"}},
+        TCommaCase{",a", {"", "a"}},
         // A comma as the very last character adds an empty part; followed by a blank it does not.
         TCommaCase{"a,", {"a", ""}}, TCommaCase{"a, ", {"a"}},
-        TCommaCase{"\"a,b\",c", {"a,b", "c"}},
-        TCommaCase{"\"say \"\"hi\"\"\"", {"say \"hi\""}},
+        TCommaCase{"\"a,b\",c", {"a,b", "c"}}, TCommaCase{"\"say \"\"hi\"\"\"", {"say \"hi\""}},
         // An unclosed quote runs to the end of the text.
         TCommaCase{"\"open, end", {"open, end"}},
         // Text right after a closing quote starts the next part.
@@ -56,8 +55,7 @@ TEST(CommaTextSetters, EachSetterMakesItsListsAndReplacesOldOnes) {
   ASSERT_TRUE(V.SizeData.has_value());  // an empty text still makes a list, an empty one
   EXPECT_TRUE(V.SizeData->empty());
   // Other settings' lists are untouched by a setter.
-  EXPECT_FALSE(V.BitrateItems || V.FrameRateItems || V.ZoomItems || V.AspectItems ||
-               V.LevelItems);
+  EXPECT_FALSE(V.BitrateItems || V.FrameRateItems || V.ZoomItems || V.AspectItems || V.LevelItems);
 
   TAudioCodc A;
   A.SetChannelLists("Mono,Stereo", "1,2");

@@ -129,16 +129,16 @@ TEST_F(Hub, AnnouncementsRunSlotsInOrderSkippingEmptyOnesAndReReadTheValue) {
   }
   H.SetCurrentItem(&A);
   const std::vector<TCall> Expected = {
-      {0, &A}, {1, &A},                                  // the outer announcement so far
-      {0, &B}, {1, &B}, {2, &B}, {3, &B}, {5, &B},       // the one made by slot 1
-      {2, &B}, {3, &B}, {5, &B}};                        // the outer one reads the new value
+      {0, &A}, {1, &A},                             // the outer announcement so far
+      {0, &B}, {1, &B}, {2, &B}, {3, &B}, {5, &B},  // the one made by slot 1
+      {2, &B}, {3, &B}, {5, &B}};                   // the outer one reads the new value
   EXPECT_EQ(Calls, Expected);
   EXPECT_EQ(H.CurrentItem, &B);
 
   Calls.clear();
   H.SetCurrentItem(nullptr);
-  EXPECT_EQ(Calls, (std::vector<TCall>{{0, nullptr}, {1, nullptr}, {2, nullptr}, {3, nullptr},
-                                       {5, nullptr}}));
+  EXPECT_EQ(Calls, (std::vector<TCall>{
+                       {0, nullptr}, {1, nullptr}, {2, nullptr}, {3, nullptr}, {5, nullptr}}));
 }
 
 TEST_F(Hub, ProfileSlotsAreATableOfTheirOwn) {
@@ -183,12 +183,11 @@ TEST_F(Hub, LogLinesWrittenBeforeTheViewAreHandedOver) {
   H.AppendLog("one more line");
   H.SetLogView([&](const std::string& Text, bool Replace) { Seen.emplace_back(Text, Replace); });
   EXPECT_EQ(Seen, (std::vector<std::pair<std::string, bool>>{{"whole text", true},
-                                                              {"one more line", false}}));
+                                                             {"one more line", false}}));
   Seen.clear();
   H.AppendLog("***error");
   H.ReplaceLog("");
-  EXPECT_EQ(Seen,
-            (std::vector<std::pair<std::string, bool>>{{"***error", false}, {"", true}}));
+  EXPECT_EQ(Seen, (std::vector<std::pair<std::string, bool>>{{"***error", false}, {"", true}}));
 
   // Without a view, lines are kept again for the next one.
   Seen.clear();

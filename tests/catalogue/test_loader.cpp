@@ -15,9 +15,7 @@ struct TLoad {
   std::unique_ptr<TPfDataService> Service;
   bool Ok = false;
   TGeneral& General() const { return *Service->General; }
-  TProfile& FirstProfile() const {
-    return *General().Catalogs.at(0).Catalog->Profiles.at(0);
-  }
+  TProfile& FirstProfile() const { return *General().Catalogs.at(0).Catalog->Profiles.at(0); }
 };
 
 TLoad Load(const TCatalogueFiles& Files) {
@@ -43,7 +41,8 @@ void ChangeAll(TCatalogueFiles& C, const std::string& File, const std::string& F
                const std::string& To) {
   std::string& Text = C.Files.at(File);
   ASSERT_NE(Text.find(From), std::string::npos) << From << " not in " << File;
-  for (std::size_t At = Text.find(From); At != std::string::npos; At = Text.find(From, At + To.size()))
+  for (std::size_t At = Text.find(From); At != std::string::npos;
+       At = Text.find(From, At + To.size()))
     Text.replace(At, From.size(), To);
 }
 
@@ -123,9 +122,9 @@ class LoaderMerge : public testing::TestWithParam<TMergeCase> {};
 TEST_P(LoaderMerge, FrameSize) {
   const TMergeCase& M = GetParam();
   TCatalogueFiles C = TCatalogueFiles::Basic();
-  Change(C, "iphone.xml", "<entry href=\"video/h264.xml\" name=\"H264\"/>",
-         std::string("<entry href=\"video/h264.xml\" name=\"H264\">") + M.EntrySetting +
-             "</entry>");
+  Change(
+      C, "iphone.xml", "<entry href=\"video/h264.xml\" name=\"H264\"/>",
+      std::string("<entry href=\"video/h264.xml\" name=\"H264\">") + M.EntrySetting + "</entry>");
   Change(C, "video/h264.xml",
          "<size items=\"320x240,640x480\" item_data=\"320x240,640x480\">320x240</size>",
          M.CodecSetting);
@@ -138,7 +137,8 @@ TEST_P(LoaderMerge, FrameSize) {
   EXPECT_EQ(V.DefaultSize, M.Default);
 }
 
-const char* const CodecSize = "<size items=\"Small,Large\" item_data=\"320x240,640x480\">320x240</size>";
+const char* const CodecSize =
+    "<size items=\"Small,Large\" item_data=\"320x240,640x480\">320x240</size>";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LoaderMerge,
@@ -149,8 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "640x480", ""},
         // "items" without "item_data" are not the entry's own lists: both come from the codec.
         TMergeCase{"ItemsWithoutData", "<size items=\"QVGA\">640x480</size>", CodecSize,
-                   TStringList{"Small", "Large"}, TStringList{"320x240", "640x480"}, "640x480",
-                   ""},
+                   TStringList{"Small", "Large"}, TStringList{"320x240", "640x480"}, "640x480", ""},
         TMergeCase{"EntryOnly", "<size>176x144</size>", "", std::nullopt, std::nullopt, "176x144",
                    ""},
         TMergeCase{"EntryOnlyWithLists",
@@ -194,8 +193,9 @@ TEST(Loader, CodecComesFromTheEntryWhenItHasOneEvenEmpty) {
          "<entry href=\"video/h264.xml\" name=\"H264\"><codec/></entry>"
          "<entry href=\"video/nocodec.xml\" name=\"X\"><codec>mpeg4</codec></entry>");
   // A codec file without its own codec is fine when every entry using it names one.
-  C.Files["video/nocodec.xml"] = "<f><vcodec><same_quality>0</same_quality><pass></pass>"
-                                 "<level items=\"1.3,3.0\">3.0</level></vcodec></f>";
+  C.Files["video/nocodec.xml"] =
+      "<f><vcodec><same_quality>0</same_quality><pass></pass>"
+      "<level items=\"1.3,3.0\">3.0</level></vcodec></f>";
   TLoad L = Load(C);
   ASSERT_TRUE(L.Ok) << L.Service->LastErrorText();
   const TProfile& P = L.FirstProfile();
@@ -302,8 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "<name>"},
         TBreakCase{"IndexNameEmpty", "general.xml", "<name>general.xml</name>", "<name></name>",
                    "general.xml", "<name>"},
-        TBreakCase{"Catalog", "general.xml", "catalog>", "catalogs>", "general.xml",
-                   "<catalog>"},
+        TBreakCase{"Catalog", "general.xml", "catalog>", "catalogs>", "general.xml", "<catalog>"},
         TBreakCase{"CatalogueIconEmpty", "general.xml", "icon=\"3\"", "icon=\"\"", "general.xml",
                    "\"icon\""},
         TBreakCase{"CatalogueViewName", "general.xml", "viewname=\"Apple\"", "", "general.xml",
@@ -312,28 +311,25 @@ INSTANTIATE_TEST_SUITE_P(
                    "general.xml", "\"href\""},
         TBreakCase{"ProfileFileMissing", "general.xml", "href=\"iphone.xml\"",
                    "href=\"android.xml\"", "android.xml", "cannot be opened"},
-        TBreakCase{"UniqueId", "iphone.xml", "unique_id=\"p1\"", "", "iphone.xml",
-                   "\"unique_id\""},
+        TBreakCase{"UniqueId", "iphone.xml", "unique_id=\"p1\"", "", "iphone.xml", "\"unique_id\""},
         TBreakCase{"DescEmpty", "iphone.xml", "<desc>For the iPhone</desc>", "<desc/>",
                    "iphone.xml", "<desc>"},
-        TBreakCase{"ExtItems", "iphone.xml", "items=\"mp4,m4v\"", "", "iphone.xml",
-                   "\"items\""},
+        TBreakCase{"ExtItems", "iphone.xml", "items=\"mp4,m4v\"", "", "iphone.xml", "\"items\""},
         TBreakCase{"ExtValue", "iphone.xml", ">mp4</ext_name>", "></ext_name>", "iphone.xml",
                    "<ext_name>"},
         TBreakCase{"VideoDefault", "iphone.xml", "<vcodec default=\"H264\">", "<vcodec>",
                    "iphone.xml", "\"default\""},
-        TBreakCase{"VideoEntryName", "iphone.xml", "name=\"H264\"", "", "iphone.xml",
-                   "\"name\""},
-        TBreakCase{"VideoCodecElement", "video/h264.xml", "vcodec>", "vcodecs>",
-                   "video/h264.xml", "<vcodec>"},
+        TBreakCase{"VideoEntryName", "iphone.xml", "name=\"H264\"", "", "iphone.xml", "\"name\""},
+        TBreakCase{"VideoCodecElement", "video/h264.xml", "vcodec>", "vcodecs>", "video/h264.xml",
+                   "<vcodec>"},
         TBreakCase{"VideoCodecValue", "video/h264.xml", "<codec>libx264</codec>", "",
                    "video/h264.xml", "<codec>"},
         TBreakCase{"CodecListWithoutData", "video/h264.xml", "item_data=\"25,30\"", "",
                    "video/h264.xml", "\"item_data\""},
         TBreakCase{"AudioCodecValue", "audio/aac.xml", "<codec>aac</codec>", "<codec></codec>",
                    "audio/aac.xml", "<codec>"},
-        TBreakCase{"AudioChannelsItems", "audio/aac.xml", "items=\"Mono,Stereo\"",
-                   "items=\"\"", "audio/aac.xml", "\"items\""}),
+        TBreakCase{"AudioChannelsItems", "audio/aac.xml", "items=\"Mono,Stereo\"", "items=\"\"",
+                   "audio/aac.xml", "\"items\""}),
     [](const testing::TestParamInfo<TBreakCase>& I) { return std::string(I.param.Label); });
 
 TEST(Loader, AFailureKeepsTheCataloguesReadBeforeIt) {
@@ -379,8 +375,7 @@ INSTANTIATE_TEST_SUITE_P(
         TBadXmlCase{"NotXml", "just some text", "Start tag expected"},
         TBadXmlCase{"Empty", "", "Document is empty"},
         TBadXmlCase{"UnknownEncoding",
-                    "<?xml version=\"1.0\" encoding=\"X-NO-SUCH-CODE\"?>\n<profile/>",
-                    "encoding"},
+                    "<?xml version=\"1.0\" encoding=\"X-NO-SUCH-CODE\"?>\n<profile/>", "encoding"},
         TBadXmlCase{"BrokenUtf8",
                     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<profile>\xC3\x28</profile>",
                     "UTF-8"}),
@@ -464,14 +459,15 @@ TEST(Loader, ExternalEntitiesAreNeverRead) {
   TCatalogueFiles C = TCatalogueFiles::Basic();
   Change(C, "iphone.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n",
          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE profile [\n"
-         "  <!ENTITY leak SYSTEM \"file://" + Dir.Path() + "/secret.txt\">\n]>\n");
+         "  <!ENTITY leak SYSTEM \"file://" +
+             Dir.Path() + "/secret.txt\">\n]>\n");
   Change(C, "iphone.xml", "<desc>For the iPhone</desc>", "<desc>x&leak;</desc>");
   C.WriteTo(Dir);
   TPfDataService S(Dir.Path());
   const bool Ok = S.LoadCatalogue("Profile/", "general.xml");
   if (Ok) {
-    EXPECT_FALSE(Contains(S.General->Catalogs.at(0).Catalog->Profiles.at(0)->Description,
-                          "TOPSECRET"));
+    EXPECT_FALSE(
+        Contains(S.General->Catalogs.at(0).Catalog->Profiles.at(0)->Description, "TOPSECRET"));
   } else {
     EXPECT_FALSE(Contains(S.LastErrorText(), "TOPSECRET"));
     EXPECT_TRUE(Contains(S.LastErrorText(), "iphone.xml")) << S.LastErrorText();

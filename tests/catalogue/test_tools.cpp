@@ -136,14 +136,14 @@ TEST(Tools, BrowseFolderAsksTheInstalledPicker) {
   int Owner = 0;
   std::string SeenTitle, SeenRoot;
   void* SeenOwner = nullptr;
-  TPFTools::SetFolderPicker([&](void* O, const std::string& Title, const std::string& Root,
-                                std::string& Chosen) {
-    SeenOwner = O;
-    SeenTitle = Title;
-    SeenRoot = Root;
-    Chosen = "/media/clips";
-    return true;
-  });
+  TPFTools::SetFolderPicker(
+      [&](void* O, const std::string& Title, const std::string& Root, std::string& Chosen) {
+        SeenOwner = O;
+        SeenTitle = Title;
+        SeenRoot = Root;
+        Chosen = "/media/clips";
+        return true;
+      });
   EXPECT_TRUE(T.BrowseFolder(&Owner, "选择文件夹", " ", Folder));
   EXPECT_EQ(Folder, "/media/clips");
   EXPECT_EQ(SeenOwner, &Owner);
@@ -187,9 +187,9 @@ TEST(Tools, InitOptionsPutEveryFieldBack) {
 class FindMediaFiles : public testing::Test {
  protected:
   void SetUp() override {
-    for (const char* Name : {"a.mp4", "b.Mp3", "notes.txt", "noext", "sub/clip.mp",
-                             "sub/deeper/x.avi", "sub/deeper/y.JPG", "folder.mp4/inner.wav",
-                             "z.last"})
+    for (const char* Name :
+         {"a.mp4", "b.Mp3", "notes.txt", "noext", "sub/clip.mp", "sub/deeper/x.avi",
+          "sub/deeper/y.JPG", "folder.mp4/inner.wav", "z.last"})
       FDir.Write(Name, "x");
   }
   std::string Root() const { return FDir.Path() + "/"; }
