@@ -22,6 +22,9 @@ bool AcquireSdlAudio(std::string& Error) {
 void ReleaseSdlAudio() {
   std::lock_guard<std::mutex> L(GSdlLock);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  // The engine is SDL's only user: when the last player lets go, SDL's remaining global state
+  // (hints, thread-local storage) goes too, and the next player starts afresh.
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 int64_t MicrosecondsSince(std::chrono::steady_clock::time_point T) {
@@ -88,6 +91,9 @@ void TPlayerAudio::Close() {
   if (FSdlAcquired) {
     ReleaseSdlAudio();
     FSdlAcquired = false;
+    // SDL keeps its error text per thread; the play thread ends soon and SDL does not free
+    // what it kept for a thread it did not create.
+    SDL_TLSCleanup();
   }
   FSilent = FStarted = false;
 }

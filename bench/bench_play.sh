@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Playback cost. Plays 10 s of a 640x480 30 fps H.264/AAC clip in real time twice over:
+#   engine-play, painting every picture into an off-screen 640x480 screen, and
+#   ffplay -autoexit, showing the same clip in a window on an Xvfb display,
+# both with SDL's dummy sound driver, and compares their CPU seconds (user + system); the target
+# is a ratio of at most 1.2. Then opens and stops the clip 20 times in one engine-play and
+# prints the memory in use after each cycle, which must stay flat.
+# Needs a build (scripts/build.sh; $BUILD_DIR, default build/) and the ffmpeg and xvfb packages.
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
+PLAY="$BUILD_DIR/engine-play"
+RUNS="${RUNS:-2}"
+[ -x "$PLAY" ] || { echo "engine-play not built: $PLAY"; exit 1; }
+for tool in ffmpeg ffplay Xvfb /usr/bin/time; do
+  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/install-deps.sh installs it)"; exit 1; }
+done
+
+WORK="$(mktemp -d)"
+XPID=""
+cleanup() {
+  [ -n "$XPID" ] && kill "$XPID" 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+CLIP="$WORK/clip.mp4"
+ffmpeg -nostdin -v error -f lavfi -i testsrc2=s=640x480:r=30:d=10 -f lavfi -i sine=f=440:d=10 \
+  -c:v libx264 -preset medium -pix_fmt yuv420p -c:a aac -b:a 128k -shortest "$CLIP"
+
+# A display of our own for ffplay's window.
+DISP=""
+for n in $(seq 90 130); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then DISP=":$n"; break; fi
+done
+[ -n "$DISP" ] || { echo "no free X display number"; exit 1; }
+Xvfb "$DISP" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+XPID=$!
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${DISP#:}" ] && break; sleep 0.1; done
+
+# CPU seconds (user + system) of one run of the command.
+cpu_of() {
+  /usr/bin/time -f "%U %S" -o "$WORK/time" "$@" >/dev/null 2>"$WORK/err" || {
+    echo "failed: $*" >&2; cat "$WORK/err" >&2; return 1; }
+  awk '{printf "%.2f\n", $1 + $2}' "$WORK/time"
+}
+
+best_ours=""; best_ref=""
+for r in $(seq "$RUNS"); do
+  ours=$(SDL_AUDIODRIVER=dummy cpu_of "$PLAY" "$CLIP" --sink 640x480)
+  ref=$(SDL_AUDIODRIVER=dummy DISPLAY="$DISP" cpu_of ffplay -autoexit -loglevel error "$CLIP")
+  echo "run $r: engine-play ${ours}s CPU, ffplay ${ref}s CPU"
+  best_ours=$(awk -v a="$ours" -v b="$best_ours" 'BEGIN{print (b=="" || a<b) ? a : b}')
+  best_ref=$(awk -v a="$ref" -v b="$best_ref" 'BEGIN{print (b=="" || a<b) ? a : b}')
+done
+ratio=$(awk -v a="$best_ours" -v b="$best_ref" 'BEGIN{ if (b > 0) printf "%.2f", a / b; else print "inf" }')
+verdict=$(awk -v r="$ratio" 'BEGIN{print (r != "inf" && r <= 1.2) ? "within" : "OVER"}')
+echo "play CPU: engine-play ${best_ours}s / ffplay ${best_ref}s = ${ratio} (target <= 1.2: ${verdict})"
+
+# Memory over 20 open/stop cycles of one second each.
+SDL_AUDIODRIVER=dummy "$PLAY" "$CLIP" --sink 640x480 --for 1 --cycles 20 | grep '^Cycle' > "$WORK/cycles"
+awk '{ split($3, a, "="); rss[NR] = a[2] }
+     END {
+       printf "memory: rss after cycle 1 %d KB, cycle 5 %d KB, cycle 20 %d KB\n", rss[1], rss[5], rss[NR];
+       grow = rss[NR] - rss[5];
+       printf "memory growth cycles 5..20: %d KB (%s)\n", grow, (grow < 4096 ? "flat" : "GROWING");
+     }' "$WORK/cycles"
