@@ -1,0 +1,109 @@
+// The program's start-up as a whole (splash, main window, skin, message loop), also with a
+// catalogue that does not load: the program still comes up, keeps what was read and tells the
+// user the parser's message in a box and in the operation log.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTimer>
+#include <filesystem>
+
+#include "AppFixture.h"
+#include "app/AppStartup.h"
+#include "app/FMMain.h"
+#include "app/FRMCtrlPanel.h"
+#include "catalogue/UnitPfDataAdapter.h"
+#include "views/FRMVideoList.h"
+#include "views/Globals.h"
+
+namespace {
+
+struct TSeen {
+  bool Ran = false;
+  bool Loaded = true;
+  std::string ErrorText;
+  std::vector<std::string> CatalogLines;
+  QString Log;
+  bool FramesMade = false;
+  bool Skinned = false;
+};
+
+// Runs the whole start-up with short pauses and records what the running program shows.
+TSeen Start() {
+  TSeen Seen;
+  TStartupOptions Options;
+  Options.PauseMs = 1;
+  Options.FadeMs = 1;
+  Options.OnRunning = [&](TMainApp& Main) {
+    Seen.Ran = Main.isVisible();
+    Seen.Loaded = PfDataAdapter->Loaded;
+    Seen.ErrorText = PfDataAdapter->LoadErrorText;
+    Seen.CatalogLines = PfDataAdapter->GetCatalogLines();
+    Seen.FramesMade = ToolBarFrm && VideoListFrm && CtrlPanelFrm;
+    if (CtrlPanelFrm) Seen.Log = CtrlPanelFrm->LogText();
+    Seen.Skinned = qApp->styleSheet().contains("skinSection");
+    Main.close();
+  };
+  EXPECT_EQ(RunMevrano(*qApp, Options), 0);
+  qApp->setStyleSheet(QString());
+  return Seen;
+}
+
+TEST(Startup, ShippedLayoutStartsWithCatalogueSkinAndFrames) {
+  TProgramFolder Program({CatalogueOf("apple", "0", "Apple", 2), CatalogueOf("pc", "2", "PC", 1)});
+  TMessageCatcher Catcher;
+  const TSeen Seen = Start();
+  EXPECT_TRUE(Seen.Ran);
+  EXPECT_TRUE(Seen.Loaded) << Seen.ErrorText;
+  EXPECT_EQ(Seen.CatalogLines, (std::vector<std::string>{"apple,0,Apple", "pc,2,PC"}));
+  EXPECT_TRUE(Seen.FramesMade);
+  EXPECT_TRUE(Seen.Skinned);
+  EXPECT_EQ(Seen.Log, QString("系统操作日志"));
+  EXPECT_TRUE(Catcher.Messages.empty());
+  // the close check freed the hub
+  EXPECT_EQ(PfDataAdapter, nullptr);
+}
+
+TEST(Startup, MalformedIndexStillStartsAndShowsTheParsersMessage) {
+  TProgramFolder Program({CatalogueOf("apple", "0", "Apple", 1)});
+  Program.WriteIndex("<?xml version=\"1.0\"?>\n<general>\n  <catalog>\n    <cat name=\"a\"\n");
+  TMessageCatcher Catcher;
+  const TSeen Seen = Start();
+  ASSERT_TRUE(Seen.Ran);
+  EXPECT_FALSE(Seen.Loaded);
+  ASSERT_FALSE(Seen.ErrorText.empty());
+  EXPECT_TRUE(Seen.FramesMade);
+  ASSERT_EQ(Catcher.Messages.size(), 1u);
+  EXPECT_FALSE(Catcher.Messages[0].Modal);  // the program goes on while the box is up
+  EXPECT_TRUE(Catcher.Messages[0].Text.contains(QString::fromStdString(Seen.ErrorText)))
+      << Catcher.Messages[0].Text.toStdString();
+  EXPECT_TRUE(Seen.Log.contains(QString::fromStdString(Seen.ErrorText)))
+      << Seen.Log.toStdString();
+  EXPECT_TRUE(Seen.Log.startsWith("系统操作日志\n***"));
+}
+
+TEST(Startup, BrokenProfileKeepsTheCataloguesReadBeforeIt) {
+  TProgramFolder Program({CatalogueOf("apple", "0", "Apple", 1), CatalogueOf("pc", "2", "PC", 1)});
+  // the second catalogue's profile file (p1.xml) is cut off
+  Program.Folder().Write("Profile/p1.xml", "<?xml version=\"1.0\"?>\n<profile><name>x</na");
+  TMessageCatcher Catcher;
+  const TSeen Seen = Start();
+  ASSERT_TRUE(Seen.Ran);
+  EXPECT_FALSE(Seen.Loaded);
+  ASSERT_FALSE(Seen.CatalogLines.empty());
+  EXPECT_EQ(Seen.CatalogLines[0], "apple,0,Apple");
+  EXPECT_EQ(Catcher.Messages.size(), 1u);
+}
+
+TEST(Startup, MissingSkinRunsUnskinnedAndSaysSo) {
+  TProgramFolder Program({CatalogueOf("apple", "0", "Apple", 1)});
+  std::filesystem::remove_all(Program.Folder().File("Skin"));
+  TMessageCatcher Catcher;
+  const TSeen Seen = Start();
+  ASSERT_TRUE(Seen.Ran);
+  EXPECT_FALSE(Seen.Skinned);
+  EXPECT_TRUE(Seen.Log.contains("Aluminium.qss")) << Seen.Log.toStdString();
+}
+
+}  // namespace
