@@ -1,0 +1,143 @@
+// The watermark in converted videos: the same clip converted with and without it, both decoded by
+// the ffmpeg command, differ where the text was placed, on every picture from the first, and
+// nowhere else (beyond the encoder's own noise).
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support_fixtures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TFrames {
+  int Width = 0, Height = 0;
+  std::vector<std::vector<uint8_t>> Pictures;  // RGB24, one per frame
+};
+
+// Converts Clip with mevrano-cli (video/0, near-lossless rate) and decodes every picture.
+TFrames ConvertAndDecode(const TTempFolder& Dir, const std::string& Clip, const std::string& Size,
+                         const std::vector<std::string>& Extra, const std::string& Tag) {
+  fs::create_directories(Dir / Tag);
+  std::string Cmd = ShellQuote(CliPath()) + " --profile video/0 --video-bitrate 8000K --output " +
+                    ShellQuote(Dir / Tag) + " --frame-size " + Size;
+  for (const std::string& E : Extra) Cmd += " " + ShellQuote(E);
+  Cmd += " " + ShellQuote(Clip);
+  TRunResult R = RunCommand(Cmd);
+  EXPECT_EQ(R.ExitCode, 0) << R.Out << R.Err;
+  std::string Out;
+  std::istringstream Lines(R.Out);
+  for (std::string L; std::getline(Lines, L);)
+    if (L.rfind("OK\t", 0) == 0) Out = L.substr(L.rfind('\t') + 1);
+  TFrames F;
+  if (Out.empty()) return F;
+  auto Facts = ProbeFile(Out);
+  F.Width = std::stoi(Facts["video.width"]);
+  F.Height = std::stoi(Facts["video.height"]);
+  std::string Raw = Dir / (Tag + ".rgb");
+  TRunResult D = RunCommand("ffmpeg -nostdin -v error -i " + ShellQuote(Out) +
+                            " -f rawvideo -pix_fmt rgb24 -y " + ShellQuote(Raw));
+  EXPECT_EQ(D.ExitCode, 0) << D.Err;
+  std::ifstream In(Raw, std::ios::binary);
+  std::vector<uint8_t> All((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+  const size_t Size1 = static_cast<size_t>(F.Width) * F.Height * 3;
+  for (size_t At = 0; At + Size1 <= All.size(); At += Size1)
+    F.Pictures.emplace_back(All.begin() + At, All.begin() + At + Size1);
+  return F;
+}
+
+// Mean absolute difference of two pictures over the pixels for which Inside(x, y) holds.
+template <class TInside>
+double MeanDiff(const TFrames& A, const std::vector<uint8_t>& Pa, const std::vector<uint8_t>& Pb,
+                TInside Inside) {
+  double Sum = 0;
+  long Count = 0;
+  for (int Y = 0; Y < A.Height; ++Y)
+    for (int X = 0; X < A.Width; ++X) {
+      if (!Inside(X, Y)) continue;
+      for (int C = 0; C < 3; ++C) {
+        size_t I = (static_cast<size_t>(Y) * A.Width + X) * 3 + C;
+        Sum += std::abs(int(Pa[I]) - int(Pb[I]));
+      }
+      ++Count;
+    }
+  return Count ? Sum / (Count * 3) : 0;
+}
+
+// The top-left corner of the strongly changed pixels of one picture.
+std::pair<int, int> ChangedCorner(const TFrames& A, const std::vector<uint8_t>& Pa,
+                                  const std::vector<uint8_t>& Pb) {
+  int MinX = A.Width, MinY = A.Height;
+  for (int Y = 0; Y < A.Height; ++Y)
+    for (int X = 0; X < A.Width; ++X) {
+      size_t I = (static_cast<size_t>(Y) * A.Width + X) * 3;
+      int D = std::abs(int(Pa[I]) - int(Pb[I])) + std::abs(int(Pa[I + 1]) - int(Pb[I + 1])) +
+              std::abs(int(Pa[I + 2]) - int(Pb[I + 2]));
+      if (D < 120) continue;
+      MinX = std::min(MinX, X);
+      MinY = std::min(MinY, Y);
+    }
+  return {MinX, MinY};
+}
+
+void ExpectWatermarkAtTheCentre(const TFrames& Plain, const TFrames& Marked) {
+  ASSERT_EQ(Plain.Width, Marked.Width);
+  ASSERT_EQ(Plain.Height, Marked.Height);
+  ASSERT_GT(Plain.Pictures.size(), 10u);
+  ASSERT_EQ(Plain.Pictures.size(), Marked.Pictures.size());
+  const int W = Plain.Width, H = Plain.Height;
+  // Left 50 %, top 50 % of the output picture: the text starts at its centre.
+  auto Text = [&](int X, int Y) { return X >= W / 2 && X < W / 2 + 24 && Y >= H / 2 && Y < H / 2 + 18; };
+  // Far enough from the text that the encoder's blocks around it do not reach.
+  auto Away = [&](int X, int Y) { return X < W / 2 - 16 || Y < H / 2 - 16; };
+  for (size_t N = 0; N < Plain.Pictures.size(); ++N) {
+    SCOPED_TRACE("picture " + std::to_string(N + 1));
+    const auto& A = Plain.Pictures[N];
+    const auto& B = Marked.Pictures[N];
+    EXPECT_GT(MeanDiff(Plain, A, B, Text), 25.0);
+    EXPECT_LT(MeanDiff(Plain, A, B, Away), 1.5);
+  }
+  // The ink starts where the text's corner was put (anti-aliasing and chroma aside).
+  auto [X0, Y0] = ChangedCorner(Plain, Plain.Pictures[0], Marked.Pictures[0]);
+  EXPECT_GE(X0, W / 2 - 2);
+  EXPECT_LE(X0, W / 2 + 6);
+  EXPECT_GE(Y0, H / 2 - 2);
+  EXPECT_LE(Y0, H / 2 + 12);
+}
+
+}  // namespace
+
+TEST(CliWatermark, DrawnWherePlacedOnEveryPictureFromTheFirst) {
+  TTempFolder Dir;
+  std::string Clip = MakeClip(Dir, "clip.mkv", "128x96", 1, "-c:v ffv1");
+  TFrames Plain = ConvertAndDecode(Dir, Clip, "ignore_me", {}, "plain");
+  TFrames Marked = ConvertAndDecode(
+      Dir, Clip, "ignore_me",
+      {"--watermark", "WM", "--watermark-pos", "50,50", "--watermark-font",
+       "DejaVu Sans,14,#000000,bold"},
+      "marked");
+  EXPECT_EQ(Plain.Width, 128);
+  ExpectWatermarkAtTheCentre(Plain, Marked);
+}
+
+TEST(CliWatermark, PlacedOnTheOutputPictureWhenItIsSmallerThanTheSource) {
+  TTempFolder Dir;
+  // A 256x192 source converted to 128x96: the position is a share of the picture drawn on, so
+  // the text lands at the output's centre and stays visible.
+  std::string Clip = MakeClip(Dir, "big.mkv", "256x192", 1, "-c:v ffv1");
+  TFrames Plain = ConvertAndDecode(Dir, Clip, "128x96", {}, "plain");
+  TFrames Marked = ConvertAndDecode(Dir, Clip, "128x96",
+                                    {"--watermark", "WM", "--watermark-pos", "50,50"}, "marked");
+  EXPECT_EQ(Plain.Width, 128);
+  EXPECT_EQ(Plain.Height, 96);
+  ExpectWatermarkAtTheCentre(Plain, Marked);
+}
