@@ -57,6 +57,7 @@ TVideoListFrm::TVideoListFrm(QWidget* Owner) : QFrame(Owner), FSelection(*this) 
   shdrcntrlHeader->setSectionResizeMode(QHeaderView::Fixed);
   shdrcntrlHeader->setStretchLastSection(true);
   shdrcntrlHeader->setFont(QFont(QStringLiteral("微软雅黑")));
+  shdrcntrlHeader->setFixedHeight(24);
   for (int I = 0; I < HeaderSectionCount; ++I)
     shdrcntrlHeader->resizeSection(I, HeaderSectionWidths[I]);
   // A heading only: no clicks, no dragging of sections.
