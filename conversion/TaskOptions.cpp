@@ -163,8 +163,12 @@ TOutputOptions BuildOutputOptions(const TMediaInfo& Item, const TTaskOptionsEnv&
     O.VideoEncoder.clear();
   }
 
-  if (O.VideoEncoder == "libx264" && ProfileName == "iPhone")
-    O.ExtraOptions = IphoneH264Limits(O.VideoFrameSize);
+  // What the phones play: H.264 within their generation's profile and level, and HEVC in MP4
+  // only under the "hvc1" tag.
+  if (ProfileName == "iPhone") {
+    if (O.VideoEncoder == "libx264") O.ExtraOptions = IphoneH264Limits(O.VideoFrameSize);
+    else if (O.VideoEncoder == "libx265") O.VideoTag = "hvc1";
+  }
 
   if (TrimApplied(Item)) O.RecordingTime = Item.DurationEft->DurationTime;
 

@@ -377,5 +377,6 @@ TEST(TaskOptions, IphoneProfilesKeepH264WithinTheirGeneration) {
     F.Item.VideoCodecId = C.Encoder;
     F.Item.FrameSize = C.FrameSize;
     EXPECT_EQ(Build(F).ExtraOptions, C.Want);
+    EXPECT_EQ(Build(F).VideoTag, C.ProfileName == "iPhone" && C.Encoder == "libx265" ? "hvc1" : "");
   }
 }
