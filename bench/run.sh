@@ -5,6 +5,11 @@
 set -uo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
+if [ ! -d "$BUILD_DIR" ]; then
+  echo "no build folder $BUILD_DIR: build first (scripts/build.sh)" >&2
+  exit 1
+fi
+BUILD_DIR="$(cd "$BUILD_DIR" && pwd)"
 FAILED=0
 
 for b in "$BUILD_DIR"/bench/bench_*; do
