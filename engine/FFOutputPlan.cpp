@@ -436,6 +436,18 @@ bool BuildOutputPlan(const TOutputOptions& O, const std::string& FileName, const
   // 6. The frame size.
   if (!O.VideoFrameSize.empty()) FrameSizeText = O.VideoFrameSize;
   if (!FrameSizeText.empty()) {
+    // Either a size by name ("vga", "hd720") or digits, the letter x, digits.
+    bool Digits = isdigit(static_cast<unsigned char>(FrameSizeText[0]));
+    if (Digits) {
+      const size_t X = FrameSizeText.find('x');
+      Digits = X != std::string::npos && X > 0 && X + 1 < FrameSizeText.size() &&
+               FrameSizeText.find_first_not_of("0123456789x") == std::string::npos &&
+               FrameSizeText.find('x', X + 1) == std::string::npos;
+      if (!Digits) {
+        Error = "Incorrect frame size";
+        return false;
+      }
+    }
     if (av_parse_video_size(&Plan.Width, &Plan.Height, FrameSizeText.c_str()) < 0 ||
         Plan.Width <= 0 || Plan.Height <= 0) {
       Error = "Incorrect frame size";

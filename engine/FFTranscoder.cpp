@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <deque>
 #include <vector>
@@ -422,6 +423,12 @@ struct TTranscoder::TImpl {
         St->avg_frame_rate = S->Rate;
       }
       if (!Lang.empty()) av_dict_set(&St->metadata, "language", Lang.c_str(), 0);
+      // The encoder's buffer size and rates (CPB properties) tell disc muxers their VBV size.
+      for (int K = 0; K < S->Enc->nb_coded_side_data; ++K) {
+        const AVPacketSideData& Sd = S->Enc->coded_side_data[K];
+        if (uint8_t* Dst = av_stream_new_side_data(St, Sd.type, Sd.size))
+          memcpy(Dst, Sd.data, Sd.size);
+      }
       S->Out = St;
       Any = true;
     }

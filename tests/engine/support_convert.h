@@ -1,0 +1,26 @@
+#pragma once
+// Running whole conversions in the converter tests: one task from records to its end report.
+
+#include <string>
+#include <vector>
+
+#include "engine/FFEncoder.h"
+
+namespace EngineMedia {
+struct TConvertResult {
+  bool Accepted = false;  // AddTask and SetOutputFile succeeded
+  std::string SetupError;
+  std::vector<TTerminateInfo> Reports;  // every OnTerminate report, in order
+  TTerminateInfo Task;                  // the task's own report
+};
+
+// Converts In to Out with the records (the file names given to AddTask/SetOutputFile), waiting
+// on this thread for the end-of-run report. Encoder may carry handlers set by the caller.
+TConvertResult Convert(TFFEncoder& Encoder, const std::string& In, const TInputOptions& InOpts,
+                       const std::string& Out, const TOutputOptions& OutOpts);
+TConvertResult Convert(const std::string& In, const TInputOptions& InOpts, const std::string& Out,
+                       const TOutputOptions& OutOpts);
+
+TInputOptions InputRecord();
+TOutputOptions OutputRecord();
+}  // namespace EngineMedia
