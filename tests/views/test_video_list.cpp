@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QUrl>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QToolButton>
@@ -440,6 +442,41 @@ TEST_F(VideoList, ThumbnailAndEffectsButtonReachTheMainWindow) {
   Row->SetState(iscConverting, 1);
   List->SetEffectMark(false);
   EXPECT_EQ(Row->btnPopupEffect->property("ImageIndex").toInt(), 6);
+}
+
+TEST_F(VideoList, DroppedFilesAndFoldersGoToTheAddCommands) {
+  QMimeData Text;
+  Text.setText("not a file");
+  QDragEnterEvent EnterText(QPoint(5, 5), Qt::CopyAction, &Text, Qt::LeftButton, Qt::NoModifier);
+  EnterText.setAccepted(false);
+  QApplication::sendEvent(List.get(), &EnterText);
+  EXPECT_FALSE(EnterText.isAccepted());
+
+  QMimeData Files;
+  Files.setUrls({QUrl::fromLocalFile(QString::fromStdString(F("a.mp4"))),
+                 QUrl::fromLocalFile(QString::fromStdString(Media->Path())),
+                 QUrl("https://example.org/clip.mp4")});
+  QDragEnterEvent Enter(QPoint(5, 5), Qt::CopyAction, &Files, Qt::LeftButton, Qt::NoModifier);
+  Enter.setAccepted(false);
+  QApplication::sendEvent(List.get(), &Enter);
+  EXPECT_TRUE(Enter.isAccepted());
+
+  // With the main window: every local path, folders included, goes to its add commands.
+  TFakeLink Link;
+  MainLink = &Link;
+  QDropEvent Drop(QPointF(5, 5), Qt::CopyAction, &Files, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(List.get(), &Drop);
+  EXPECT_EQ(Link.Dropped, (std::vector<std::string>{F("a.mp4"), Media->Path()}));
+  EXPECT_EQ(List->RowCount(), 0);
+
+  // A list on its own adds the files and leaves the folder alone.
+  MainLink = nullptr;
+  // Qt delivers a drop to the widget that accepted the drag's entry.
+  QDragEnterEvent EnterAgain(QPoint(5, 5), Qt::CopyAction, &Files, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(List.get(), &EnterAgain);
+  QDropEvent Again(QPointF(5, 5), Qt::CopyAction, &Files, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(List.get(), &Again);
+  EXPECT_EQ(FileNames(), std::vector<std::string>{"a.mp4"});
 }
 
 }  // namespace
