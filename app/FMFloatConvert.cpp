@@ -213,6 +213,8 @@ void TFloatConvertForm::FillProfiles(const std::string& CategoryName) {
         auto* Item = new QListWidgetItem(lstProfiles);
         Item->setData(EntryTextRole, Q(ProfileEntryText(Count)));
         Item->setData(EntryProfileRole, QVariant::fromValue(static_cast<void*>(P.get())));
+        // the column is narrower than a long description: the whole text on hovering
+        Item->setToolTip(Q(ProfileEntryTitle(*P)) + "\n" + Q(P->Description));
         ++Count;
       }
     }
