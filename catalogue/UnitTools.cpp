@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
 #include <random>
 #include <set>
 #include <system_error>
@@ -17,8 +18,12 @@ std::mt19937& Generator() {
   return Engine;
 }
 
+// Names are drawn on the UI thread and, for snapshot and output names, possibly elsewhere.
+std::mutex GeneratorLock;
+
 void AppendRandomLetters(std::string& Name, int Count) {
   static const std::string Letters = TPFTools::Alphabet;
+  std::lock_guard<std::mutex> Hold(GeneratorLock);
   std::uniform_int_distribution<std::size_t> Pick(0, Letters.size() - 1);
   for (int I = 0; I < Count; ++I) Name += Letters[Pick(Generator())];
 }

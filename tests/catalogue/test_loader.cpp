@@ -453,26 +453,30 @@ TEST(Loader, HrefsMayUseWindowsSeparatorsWithinTheFolder) {
   EXPECT_EQ(L.FirstProfile().VideoCodecs.at(0)->Codec, "libx264");
 }
 
-TEST(Loader, ExternalEntitiesAreNeverRead) {
+// A catalogue file cannot make the loader read other files: neither an external entity nor an
+// external DTD (which would declare the entity) is loaded, so the reference expands to nothing.
+class LoaderExternal : public testing::TestWithParam<const char*> {};
+
+TEST_P(LoaderExternal, NothingOutsideTheFileIsRead) {
   TTempFolder Dir;
   Dir.Write("secret.txt", "TOPSECRET");
+  Dir.Write("evil.dtd", "<!ENTITY leak \"TOPSECRET\">\n");
+  std::string Doctype = GetParam();
+  Doctype.replace(Doctype.find('@'), 1, Dir.Path());
   TCatalogueFiles C = TCatalogueFiles::Basic();
   Change(C, "iphone.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n",
-         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE profile [\n"
-         "  <!ENTITY leak SYSTEM \"file://" +
-             Dir.Path() + "/secret.txt\">\n]>\n");
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + Doctype + "\n");
   Change(C, "iphone.xml", "<desc>For the iPhone</desc>", "<desc>x&leak;</desc>");
   C.WriteTo(Dir);
   TPfDataService S(Dir.Path());
-  const bool Ok = S.LoadCatalogue("Profile/", "general.xml");
-  if (Ok) {
-    EXPECT_FALSE(
-        Contains(S.General->Catalogs.at(0).Catalog->Profiles.at(0)->Description, "TOPSECRET"));
-  } else {
-    EXPECT_FALSE(Contains(S.LastErrorText(), "TOPSECRET"));
-    EXPECT_TRUE(Contains(S.LastErrorText(), "iphone.xml")) << S.LastErrorText();
-  }
+  ASSERT_TRUE(S.LoadCatalogue("Profile/", "general.xml")) << S.LastErrorText();
+  EXPECT_EQ(S.General->Catalogs.at(0).Catalog->Profiles.at(0)->Description, "x");
 }
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, LoaderExternal,
+                         testing::Values("<!DOCTYPE profile [ <!ENTITY leak SYSTEM "
+                                         "\"file://@/secret.txt\"> ]>",
+                                         "<!DOCTYPE profile SYSTEM \"file://@/evil.dtd\">"));
 
 TEST(Loader, AppPathIsTheWorkingFolderWithASlash) {
   TTempFolder Dir;
