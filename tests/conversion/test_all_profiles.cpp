@@ -1,0 +1,224 @@
+// Every profile of the shipped catalogue converts a two-second clip with its default settings
+// through mevrano-cli, to a file ffprobe reads, with the profile's codecs; the iPhone profiles
+// give what the phone generation they name plays.
+
+#include <gtest/gtest.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+}
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "catalogue/UnitPfDataAdapter.h"
+#include "support_fixtures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The codec an encoder writes ("libx264" -> "h264"), as ffprobe names it.
+std::string CodecOfEncoder(const std::string& Encoder) {
+  const AVCodec* C = avcodec_find_encoder_by_name(Encoder.c_str());
+  return C ? avcodec_get_name(C->id) : "unknown encoder " + Encoder;
+}
+
+struct TJob {
+  std::string Ref;  // CATALOGUE/N
+  const TProfile* Profile = nullptr;
+  std::string Input;
+  TRunResult Result;
+  std::string Output;
+  std::map<std::string, std::string> Facts;
+};
+
+const TVideoCodc* DefaultVideo(const TProfile& P) {
+  for (const auto& C : P.VideoCodecs)
+    if (C->Name == P.DefaultVideoCodec) return C.get();
+  return nullptr;
+}
+
+const TAudioCodc* DefaultAudio(const TProfile& P) {
+  for (const auto& C : P.AudioCodecs)
+    if (C->Name == P.DefaultAudioCodec) return C.get();
+  return nullptr;
+}
+
+// A file's facts where a missing one reads as an empty text.
+struct TFacts {
+  const std::map<std::string, std::string>& All;
+  std::string at(const std::string& Key) const {
+    auto It = All.find(Key);
+    return It == All.end() ? std::string() : It->second;
+  }
+};
+
+double Rate(const std::string& Fraction) {
+  size_t Slash = Fraction.find('/');
+  if (Slash == std::string::npos) return std::atof(Fraction.c_str());
+  double D = std::atof(Fraction.c_str() + Slash + 1);
+  return D > 0 ? std::atof(Fraction.substr(0, Slash).c_str()) / D : 0;
+}
+
+class AllProfiles : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    Hub = new TPfDataAdapter(std::string(MEVRANO_BUILD_DIR));
+    ASSERT_TRUE(Hub->Loaded) << Hub->LoadErrorText;
+    Dir = new TTempFolder;
+    // Pictures and sound as cameras and players give them (4:2:0, 44.1 kHz stereo), and sound
+    // alone for the profiles that make sound only.
+    std::string Av = MakeClip(*Dir, "clip.mkv", "64x48", 2, "-pix_fmt yuv420p -ac 2");
+    TRunResult R = RunCommand("ffmpeg -nostdin -v error -y -f lavfi -i sine=frequency=440:duration=2 "
+                              "-ac 2 " + ShellQuote(*Dir / "sound.wav"));
+    ASSERT_EQ(R.ExitCode, 0) << R.Err;
+    std::set<std::string> Seen;
+    for (const TCatalogLine& Line : Hub->DataService->General->Catalogs) {
+      if (!Seen.insert(Line.Name).second) continue;
+      for (size_t N = 0; N < Line.Catalog->Profiles.size(); ++N) {
+        TJob J;
+        J.Ref = Line.Name + "/" + std::to_string(N);
+        J.Profile = Line.Catalog->Profiles[N].get();
+        J.Input = J.Profile->VideoCodecs.empty() ? *Dir / "sound.wav" : Av;
+        Jobs.push_back(std::move(J));
+      }
+    }
+    // One mevrano-cli per profile, as many at once as there are cores.
+    std::atomic<size_t> Next{0};
+    auto Work = [&] {
+      for (size_t I; (I = Next++) < Jobs.size();) {
+        TJob& J = Jobs[I];
+        std::string Out = *Dir / ("out" + std::to_string(I));
+        fs::create_directories(Out);
+        J.Result = RunCommand(ShellQuote(CliPath()) + " --profile " + ShellQuote(J.Ref) +
+                              " --output " + ShellQuote(Out) + " " + ShellQuote(J.Input));
+        std::istringstream In(J.Result.Out);
+        for (std::string L; std::getline(In, L);)
+          if (L.rfind("OK\t", 0) == 0) J.Output = L.substr(L.rfind('\t') + 1);
+        if (!J.Output.empty()) J.Facts = ProbeFile(J.Output);
+      }
+    };
+    std::vector<std::thread> Threads;
+    unsigned Count = std::max(2u, std::thread::hardware_concurrency());
+    for (unsigned T = 0; T < Count; ++T) Threads.emplace_back(Work);
+    for (auto& T : Threads) T.join();
+  }
+  static void TearDownTestSuite() {
+    delete Dir;
+    delete Hub;
+    Jobs.clear();
+  }
+
+  void ExpectItsCodecs();
+  static void ExpectCodecs(const TJob& J);
+  void ExpectIphoneLimits();
+
+  static TPfDataAdapter* Hub;
+  static TTempFolder* Dir;
+  static std::vector<TJob> Jobs;
+};
+
+TPfDataAdapter* AllProfiles::Hub = nullptr;
+TTempFolder* AllProfiles::Dir = nullptr;
+std::vector<TJob> AllProfiles::Jobs;
+
+}  // namespace
+
+// ctest runs every test in a process of its own, so both checks share one test and one round of
+// conversions.
+TEST_F(AllProfiles, EachConvertsWithItsDefaultsAndIphoneProfilesPlayOnTheirGeneration) {
+  ExpectItsCodecs();
+  ExpectIphoneLimits();
+}
+
+void AllProfiles::ExpectItsCodecs() {
+  EXPECT_GE(Jobs.size(), 30u);
+  for (const TJob& J : Jobs) ExpectCodecs(J);
+}
+
+void AllProfiles::ExpectCodecs(const TJob& J) {
+  {
+    const TProfile& P = *J.Profile;
+    SCOPED_TRACE(J.Ref + " " + P.FullName);
+    ASSERT_EQ(J.Result.ExitCode, 0) << J.Result.Out << J.Result.Err;
+    ASSERT_FALSE(J.Output.empty()) << J.Result.Out;
+    ASSERT_FALSE(J.Facts.empty()) << "ffprobe refuses " << J.Output;
+    EXPECT_EQ(fs::path(J.Output).extension().string(), "." + P.DefaultExt);
+    const std::string Ext = P.DefaultExt;
+    if (const TVideoCodc* V = DefaultVideo(P)) {
+      ASSERT_TRUE(J.Facts.count("video.codec_name")) << "no video in " << J.Output;
+      // Flash outputs take the container's own video encoder.
+      if (Ext != "flv" && Ext != "swf")
+        EXPECT_EQ(J.Facts.at("video.codec_name"), CodecOfEncoder(V->Codec));
+      EXPECT_GT(Rate(J.Facts.at("video.r_frame_rate")), 0);
+    }
+    if (const TAudioCodc* A = DefaultAudio(P)) {
+      ASSERT_TRUE(J.Facts.count("audio.codec_name")) << "no sound in " << J.Output;
+      // RealMedia outputs take the container's own audio encoder.
+      if (Ext != "rm") EXPECT_EQ(J.Facts.at("audio.codec_name"), CodecOfEncoder(A->Codec));
+    }
+    // The whole clip arrives (SWF files state no duration).
+    auto D = J.Facts.find("format.duration");
+    if (D != J.Facts.end() && D->second != "N/A")
+      EXPECT_NEAR(std::atof(D->second.c_str()), 2.0, 0.35) << J.Output;
+    else
+      EXPECT_EQ(Ext, "swf") << "no duration in " << J.Output;
+  }
+}
+
+void AllProfiles::ExpectIphoneLimits() {
+  struct TLimit {
+    std::string Codec;
+    std::set<std::string> Profiles;  // as ffprobe names them
+    int MaxLevel;                    // ffprobe's level figure; 0: not checked
+    int MaxWidth, MaxHeight;
+  };
+  const std::set<std::string> UpToBaseline = {"Constrained Baseline", "Baseline"};
+  const std::set<std::string> UpToMain = {"Constrained Baseline", "Baseline", "Main"};
+  const std::set<std::string> UpToHigh = {"Constrained Baseline", "Baseline", "Main", "High"};
+  // Keyed by the generation the profile's name gives.
+  auto LimitFor = [&](const std::string& FullName) -> TLimit {
+    if (FullName.find("iPhone/iPhone3G/iPhone3GS") != std::string::npos)
+      return {"h264", UpToBaseline, 30, 640, 480};
+    if (FullName.find("iPhone4/iPhone4S") != std::string::npos)
+      return {"h264", UpToMain, 31, 1280, 720};
+    if (FullName.find("HEVC") != std::string::npos) return {"hevc", {"Main"}, 123, 1920, 1080};
+    if (FullName.find("MPEG-4") != std::string::npos)
+      return {"mpeg4", {"Simple Profile"}, 0, 640, 480};
+    return {"h264", UpToHigh, 41, 1920, 1080};  // iPhone 4S and later
+  };
+  int Checked = 0;
+  for (const TJob& J : Jobs) {
+    if (J.Ref.rfind("iphone/", 0) != 0) continue;
+    SCOPED_TRACE(J.Ref + " " + J.Profile->FullName);
+    ++Checked;
+    EXPECT_FALSE(J.Facts.empty()) << J.Result.Err;
+    const TLimit L = LimitFor(J.Profile->FullName);
+    TFacts F{J.Facts};
+    EXPECT_NE(F.at("format.format_name").find("mp4"), std::string::npos);
+    EXPECT_EQ(F.at("video.codec_name"), L.Codec);
+    EXPECT_TRUE(L.Profiles.count(F.at("video.profile"))) << F.at("video.profile");
+    if (L.MaxLevel) EXPECT_LE(std::atoi(F.at("video.level").c_str()), L.MaxLevel);
+    EXPECT_EQ(F.at("video.pix_fmt"), "yuv420p");
+    EXPECT_LE(std::atoi(F.at("video.width").c_str()), L.MaxWidth);
+    EXPECT_LE(std::atoi(F.at("video.height").c_str()), L.MaxHeight);
+    EXPECT_LE(Rate(F.at("video.r_frame_rate")), 30.0);
+    if (L.Codec == "hevc") EXPECT_EQ(F.at("video.codec_tag_string"), "hvc1");
+    EXPECT_EQ(F.at("audio.codec_name"), "aac");
+    EXPECT_EQ(F.at("audio.profile"), "LC");
+    EXPECT_LE(std::atoi(F.at("audio.channels").c_str()), 2);
+    const std::string SampleRate = F.at("audio.sample_rate");
+    EXPECT_TRUE(SampleRate == "44100" || SampleRate == "48000") << SampleRate;
+  }
+  EXPECT_GE(Checked, 5);
+}
