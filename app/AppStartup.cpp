@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QFont>
 #include <QTimer>
 #include <memory>
 
@@ -29,6 +30,11 @@ int RunMevrano(QApplication& App, const TStartupOptions& Options) {
   TQtDispatcher Dispatcher;
   InstallDispatcher(&Dispatcher);
   App.setQuitOnLastWindowClosed(true);
+  // The windows' default font: the program's CJK face, or the installed one that stands in for it.
+  QFont Font = App.font();
+  Font.setFamilies({"微软雅黑", "Microsoft YaHei", "WenQuanYi Micro Hei"});
+  Font.setPixelSize(12);
+  App.setFont(Font);
 
   // 2: the splash is on screen during everything that follows
   auto Splash = std::make_unique<TLoadFm>();

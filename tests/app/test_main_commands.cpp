@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
@@ -15,10 +16,12 @@
 
 #include "AppFixture.h"
 #include "app/FMMain.h"
+#include "app/FMFloatConvert.h"
 #include "app/FRMCtrlPanel.h"
 #include "app/UnitMainCommands.h"
 #include "catalogue/EntyMediaInfo.h"
 #include "catalogue/UnitPfDataAdapter.h"
+#include "views/FMItmDetail.h"
 #include "views/FRMVideoList.h"
 #include "views/Globals.h"
 
@@ -278,6 +281,47 @@ TEST_F(MainWindow, CloseWithoutRunFreesListPanelAndHub) {
   EXPECT_EQ(PfDataAdapter, nullptr);
   EXPECT_EQ(VideoListFrm, nullptr);
   EXPECT_EQ(CtrlPanelFrm, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindow, FloatingWindowOpensAtTheRowsPointAndStaysPutWhileShown) {
+  Main->PopupCvtWndFromItem(40, 30);
+  TFloatConvertForm* Float = Main->FloatConvertForm();
+  ASSERT_TRUE(Float);
+  EXPECT_TRUE(Main->PopupFromItem());
+  EXPECT_TRUE(Float->isVisible());
+  EXPECT_EQ(Float->pos(), QPoint(40, 30));
+  // asked again from the control panel while it is up: it is not moved
+  Main->PopupCvtWndFromPanel();
+  EXPECT_FALSE(Main->PopupFromItem());
+  EXPECT_EQ(Float->pos(), QPoint(40, 30));
+  // the window is made once and kept
+  Float->hide();
+  Main->PopupCvtWndFromItem(50, 35);
+  EXPECT_EQ(Main->FloatConvertForm(), Float);
+  EXPECT_EQ(Float->pos(), QPoint(50, 35));
+}
+
+TEST_F(MainWindow, DetailsWindowShowsTheRowsTextAndIsKept) {
+  // without a current item the command is off and opens nothing
+  Main->ShowItemProperty("x");
+  EXPECT_EQ(Main->ItmDetailForm(), nullptr);
+  TTempFolder Media;
+  ASSERT_TRUE(MakeClip(Media.File("a.mp4"), 64, 48));
+  Main->AddChosenFiles({QString::fromStdString(Media.File("a.mp4"))});
+  Main->Action(A::actSelectAll)->trigger();
+  Main->ShowItemProperty("Format Name: avi\r\nDuration: 00:00:01");
+  TItmDetailFM* Details = Main->ItmDetailForm();
+  ASSERT_TRUE(Details);
+  EXPECT_TRUE(Details->isVisible());
+  EXPECT_TRUE(Details->mmoMdInfo->toPlainText().contains("Format Name: avi"));
+  Details->hide();
+  Main->ShowItemProperty("");
+  EXPECT_EQ(Main->ItmDetailForm(), Details);
+  EXPECT_EQ(Details->mmoMdInfo->toPlainText(), QString("No Datas"));
 }
 
 }  // namespace
