@@ -20,6 +20,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <sys/ioctl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -410,8 +411,10 @@ class TConsole {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - R.Began).count();
     double Speed = Seconds > 0 ? (R.Current / 1e6) / Seconds : 0;
     if (R.Total <= 0) {
-      std::snprintf(Buffer, sizeof Buffer, "%s  %.1fx", TPFTools().TimeText(R.Current).c_str(),
-                    Speed);
+      if (R.Current <= 0) return "waiting";
+      // Without a known length: how far it got, and how fast.
+      std::snprintf(Buffer, sizeof Buffer, "%s  %.1fx",
+                    TPFTools().TimeText(R.Current).substr(0, 8).c_str(), Speed);
       return Buffer;
     }
     int Percent = static_cast<int>(std::min<int64_t>(100, R.Current * 100 / R.Total));
@@ -445,10 +448,29 @@ class TConsole {
         Bar = "[" + std::string(Filled, '#') + std::string(30 - Filled, '.') + "] " + StatusOf(R);
       }
       std::string Name = R.Name.size() > 32 ? "..." + R.Name.substr(R.Name.size() - 29) : R.Name;
-      std::fprintf(stderr, "%-32s %s\n", Name.c_str(), Bar.c_str());
+      char Line[512];
+      std::snprintf(Line, sizeof Line, "%-32s %s", Name.c_str(), Bar.c_str());
+      // A line that wraps would throw the count of lines to redraw off.
+      std::string Text = Line;
+      const size_t Columns = TerminalColumns();
+      if (Columns > 1 && Text.size() >= Columns) Text = Cut(Text, Columns - 1);
+      std::fprintf(stderr, "%s\n", Text.c_str());
       ++FDrawn;
     }
     std::fflush(stderr);
+  }
+
+  static size_t TerminalColumns() {
+    winsize Size{};
+    if (ioctl(STDERR_FILENO, TIOCGWINSZ, &Size) == 0 && Size.ws_col > 0) return Size.ws_col;
+    return 0;
+  }
+  // The first Bytes bytes of a UTF-8 text, not splitting a character (names may be Chinese).
+  static std::string Cut(const std::string& Text, size_t Bytes) {
+    size_t End = std::min(Bytes, Text.size());
+    while (End > 0 && End < Text.size() && (static_cast<unsigned char>(Text[End]) & 0xC0) == 0x80)
+      --End;
+    return Text.substr(0, End);
   }
 
   bool FTerminal;
