@@ -1,8 +1,10 @@
 #include "engine/FFHookPicture.h"
 
 #include <algorithm>
+#include <cstring>
 
 extern "C" {
+#include <libavutil/imgutils.h>
 #include <libavutil/pixdesc.h>
 }
 
@@ -46,23 +48,35 @@ bool THookPicture::Store(AVFrame* Frame, const THookRect* Rect) {
   FFromRgb.reset(sws_getCachedContext(FFromRgb.release(), W, H, AV_PIX_FMT_RGB24, W, H, Fmt,
                                       SWS_BICUBIC, nullptr, nullptr, nullptr));
   if (!FFromRgb) return false;
-  uint8_t* Dst[4] = {nullptr, nullptr, nullptr, nullptr};
-  int DstStride[4] = {0, 0, 0, 0};
-  const bool Planar = Desc->flags & AV_PIX_FMT_FLAG_PLANAR;
-  for (int P = 0; P < 4 && Frame->data[P]; ++P) {
-    int Step = 0;
-    for (int C = 0; C < Desc->nb_components; ++C)
-      if (Desc->comp[C].plane == P) Step = std::max(Step, Desc->comp[C].step);
-    const bool Chroma = Planar && (P == 1 || P == 2) && !(Desc->flags & AV_PIX_FMT_FLAG_RGB);
-    const int Sx = Chroma ? Desc->log2_chroma_w : 0, Sy = Chroma ? Desc->log2_chroma_h : 0;
-    // Packed formats: bytes per pixel of the one plane.
-    const int BytesPerPixel = Planar ? Step : av_get_bits_per_pixel(Desc) / 8;
-    Dst[P] = Frame->data[P] + static_cast<ptrdiff_t>(Y0 >> Sy) * Frame->linesize[P] +
-             static_cast<ptrdiff_t>(X0 >> Sx) * BytesPerPixel;
-    DstStride[P] = Frame->linesize[P];
+  if (!FScratch || FScratch->width != W || FScratch->height != H || FScratch->format != Fmt) {
+    FScratch = MakeFrame();
+    if (!FScratch) return false;
+    FScratch->width = W;
+    FScratch->height = H;
+    FScratch->format = Fmt;
+    if (av_frame_get_buffer(FScratch.get(), 0) < 0) {
+      FScratch.reset();
+      return false;
+    }
   }
   const uint8_t* Src[4] = {Bitmap.Row(Y0) + X0 * 3, nullptr, nullptr, nullptr};
   int SrcStride[4] = {Bitmap.Stride, 0, 0, 0};
-  sws_scale(FFromRgb.get(), Src, SrcStride, 0, H, Dst, DstStride);
+  sws_scale(FFromRgb.get(), Src, SrcStride, 0, H, FScratch->data, FScratch->linesize);
+  // Then exactly the rectangle's bytes go into the picture, plane by plane.
+  const bool Planar = Desc->flags & AV_PIX_FMT_FLAG_PLANAR;
+  for (int P = 0; P < 4 && Frame->data[P] && FScratch->data[P]; ++P) {
+    const bool Chroma = Planar && (P == 1 || P == 2) && !(Desc->flags & AV_PIX_FMT_FLAG_RGB);
+    const int Sy = Chroma ? Desc->log2_chroma_h : 0;
+    const int RowBytes = av_image_get_linesize(Fmt, W, P);
+    const int FullRow = av_image_get_linesize(Fmt, Frame->width, P);
+    if (RowBytes <= 0 || FullRow <= 0) continue;
+    // Where the rectangle starts within the row: the bytes left of it, at the same ratio.
+    const int Offset = av_image_get_linesize(Fmt, X0, P);
+    const int Rows = (H + (1 << Sy) - 1) >> Sy;
+    for (int R = 0; R < Rows; ++R)
+      memcpy(Frame->data[P] + static_cast<ptrdiff_t>((Y0 >> Sy) + R) * Frame->linesize[P] +
+                 (X0 ? Offset : 0),
+             FScratch->data[P] + static_cast<ptrdiff_t>(R) * FScratch->linesize[P], RowBytes);
+  }
   return true;
 }

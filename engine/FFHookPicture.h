@@ -21,4 +21,7 @@ class THookPicture {
  private:
   TSwsContextPtr FToRgb;
   TSwsContextPtr FFromRgb;
+  // The rectangle is converted here first: the converter writes whole vector words per row,
+  // which would spill over the pixels right of the rectangle if it wrote into the picture.
+  TAVFramePtr FScratch;
 };
