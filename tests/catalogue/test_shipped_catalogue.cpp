@@ -321,6 +321,37 @@ TEST_F(ShippedCatalogue, IphoneVideoProfilesStayWithinThePhonesLimits) {
   }
 }
 
+// True when Text is well-formed UTF-8 without the replacement character, i.e. the loader
+// turned the file's own encoding into ours rather than passing bytes through or guessing.
+bool CleanUtf8(const std::string& Text) {
+  for (std::size_t I = 0; I < Text.size();) {
+    const unsigned char C = Text[I];
+    const int Len = C < 0x80 ? 1 : (C >> 5) == 6 ? 2 : (C >> 4) == 14 ? 3 : (C >> 3) == 30 ? 4 : 0;
+    if (Len == 0 || I + Len > Text.size()) return false;
+    for (int K = 1; K < Len; ++K)
+      if ((static_cast<unsigned char>(Text[I + K]) >> 6) != 2) return false;
+    if (Text.compare(I, Len, "\xEF\xBF\xBD") == 0) return false;
+    I += Len;
+  }
+  return true;
+}
+
+// One shipped profile is written in GB2312 (the others in UTF-8) to show users that either works.
+TEST_F(ShippedCatalogue, TextsOfEveryFileEncodingArriveAsUtf8) {
+  ASSERT_TRUE(Loaded) << Service->LastErrorText();
+  bool SawGb2312File = false;
+  ForEachProfile([&](const TProfileAdp& Cat, const TProfile& P) {
+    EXPECT_TRUE(CleanUtf8(P.FullName) && CleanUtf8(P.Description)) << Where(Cat, P);
+    if (P.UniqueId == "audio.mp3") {
+      SawGb2312File = true;
+      EXPECT_EQ(P.FullName, "MP3 音频");
+    }
+  });
+  for (const TCatalogLine& Line : General().Catalogs)
+    EXPECT_TRUE(CleanUtf8(Line.Catalog->ViewName)) << Line.Name;
+  EXPECT_TRUE(SawGb2312File);
+}
+
 // The program reads the copy beside it; a stale copy would test (and ship) old files.
 TEST_F(ShippedCatalogue, BuildFolderCopyMatchesTheSources) {
   const fs::path Source = fs::path(MEVRANO_SOURCE_DIR) / "data" / "Profile";
