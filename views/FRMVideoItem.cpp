@@ -150,23 +150,22 @@ void TVidoeItemFrm::LoadMedia(TFFDecoder* Decoder) {
       PfDataAdapter->AppendLog("***添加到位图失败, 错误: " + Decoder->LastErrorText());
     return;
   }
-  // Own copy: the bitmap's buffer goes away with this function.
-  FThumbnail = QImage(Bitmap.Pixels.data(), Bitmap.Width, Bitmap.Height, Bitmap.Stride,
-                      QImage::Format_RGB888)
-                   .copy();
-  DrawThumbnail();
+  DrawThumbnail(QImage(Bitmap.Pixels.data(), Bitmap.Width, Bitmap.Height, Bitmap.Stride,
+                       QImage::Format_RGB888));
 }
 
-void TVidoeItemFrm::DrawThumbnail() {
-  const TFitRect R = FitRect(FThumbnail.width(), FThumbnail.height(),
+void TVidoeItemFrm::DrawThumbnail(const QImage& Picture) {
+  const TFitRect R = FitRect(Picture.width(), Picture.height(),
                              TFitRect{0, 0, ThumbWidth, ThumbHeight});
   if (R.Width() <= 0 || R.Height() <= 0) return;
   FThumbRect = QRect(R.Left, R.Top, R.Width(), R.Height());
+  // Only the picture as drawn is kept: a full-size first picture of every row would take
+  // megabytes per row (6 MB for 1080p) and is never shown larger.
+  FThumbnail = Picture.scaled(FThumbRect.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   QPixmap Canvas(ThumbWidth, ThumbHeight);
   Canvas.fill(Qt::transparent);
   QPainter P(&Canvas);
-  P.setRenderHint(QPainter::SmoothPixmapTransform);
-  P.drawImage(FThumbRect, FThumbnail);
+  P.drawImage(FThumbRect.topLeft(), FThumbnail);
   P.end();
   imgSlit->setPixmap(Canvas);
 }

@@ -25,7 +25,8 @@ class TVidoeItemFrm : public QFrame, public TMediaItemData {
   TVidoeItemFrm(TVideoListFrm* List, QWidget* Parent);
   ~TVidoeItemFrm() override;
 
-  // Fills the row from a prober that has the file open (not owned; kept for the item's lifetime).
+  // Fills the row from a prober that has the file open (not owned; the list keeps it for the
+  // item's lifetime).
   void LoadMedia(TFFDecoder* Decoder);
   // Gives the item the profile P (its default codec choices and extension) and shows it.
   void ApplyProfile(TProfile* P);
@@ -38,6 +39,7 @@ class TVidoeItemFrm : public QFrame, public TMediaItemData {
 
   std::string ItemName() const { return Info().ItemName; }
   TFFDecoder* Decoder() const { return FDecoder; }
+  // The first video picture, at the size it is drawn in the thumbnail (null without one).
   const QImage& Thumbnail() const { return FThumbnail; }
   // Where the thumbnail is drawn inside imgSlit (empty without a thumbnail).
   QRect ThumbnailRect() const { return FThumbRect; }
@@ -81,7 +83,7 @@ class TVidoeItemFrm : public QFrame, public TMediaItemData {
   void spnlVideoItemMouseEnter();
   void spnlVideoItemMouseLeave();
   void spnlVideoItemMouseDown(Qt::KeyboardModifiers Keys);
-  void DrawThumbnail();
+  void DrawThumbnail(const QImage& Picture);
   void LayoutColumns();
 
   TVideoListFrm* FList;

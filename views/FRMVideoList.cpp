@@ -146,6 +146,10 @@ void TVideoListFrm::AddFiles(const std::vector<std::string>& Names) {
     FContent->setMinimumHeight(RowCount() * ItemRowHeight);
     Row->show();
     Row->LoadMedia(D);
+    // The row has read all it needs. An open file keeps a descriptor and the decoder's picture
+    // buffers (about 10 MB for a 720p clip), so hundreds of rows would hold gigabytes and run
+    // out of descriptors: the prober stays with its row, its file closed.
+    D->CloseFile();
   }
   imgGuideInfo->hide();
   imgIdxpic->hide();

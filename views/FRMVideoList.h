@@ -106,7 +106,8 @@ class TVideoListFrm : public QFrame, private TSelectionHost {
   bool FConverting = false;
   QWidget* FContent = nullptr;
   std::vector<TVidoeItemFrm*> FRows;  // top to bottom
-  // The probers of the rows, by item name; each lives as long as its row.
+  // The probers of the rows, by item name; each lives as long as its row (its file closed once
+  // the row has been filled).
   std::map<std::string, std::unique_ptr<TFFDecoder>> FDecoders;
   bool FGuidesShown = true;
   // The current item when no hub is set up (a list shown on its own).

@@ -216,7 +216,7 @@ TEST_F(VideoList, RowsShowTheFactsOfTheirFiles) {
 TEST_F(VideoList, ThumbnailShowsTheFirstPicture) {
   List->AddFiles(std::vector<std::string>{F("a.mp4")});
   const QImage& T = List->RowAt(0)->Thumbnail();
-  ASSERT_EQ(T.size(), QSize(64, 48));
+  ASSERT_EQ(T.size(), QSize(54, 41));
   // testsrc is colourful: a blank or black thumbnail would mean nothing was decoded.
   int Distinct = 0;
   QRgb Last = 0;
