@@ -4,6 +4,8 @@
 //
 //   bench_add_files [--count N]     (default 200; run from the build folder)
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QScrollArea>
 #include <chrono>
@@ -15,8 +17,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "catalogue/UnitPfDataAdapter.h"
 #include "catalogue/UnitTools.h"
@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
   const std::string First = (Folder / "clip000.mp4").string();
   if (!Run("ffmpeg -hide_banner -loglevel error -nostdin -y -f lavfi -i "
            "testsrc=size=1280x720:rate=25:duration=2 -f lavfi -i sine=duration=2 "
-           "-pix_fmt yuv420p -shortest " + Quote(First))) {
+           "-pix_fmt yuv420p -shortest " +
+           Quote(First))) {
     std::fprintf(stderr, "ffmpeg could not make the fixture clip\n");
     return 1;
   }

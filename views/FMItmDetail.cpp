@@ -30,9 +30,9 @@ TItmDetailFM::TItmDetailFM(QWidget* Owner) : QDialog(Owner, Qt::Tool) {
     Pal.setColor(G, QPalette::Text, Maroon);
   mmoMdInfo->setPalette(Pal);
   // Its own sheet: an application-wide one must not recolour or frame the memo.
-  mmoMdInfo->setStyleSheet(QStringLiteral(
-      "QPlainTextEdit#mmoMdInfo { color: #800000; background: #ffffff; border: none;"
-      " font-family: \"Microsoft Sans Serif\"; font-size: 12px; }"));
+  mmoMdInfo->setStyleSheet(
+      QStringLiteral("QPlainTextEdit#mmoMdInfo { color: #800000; background: #ffffff; border: none;"
+                     " font-family: \"Microsoft Sans Serif\"; font-size: 12px; }"));
   mmoMdInfo->setPlainText(QStringLiteral("暂无信息"));
 
   auto* Layout = new QVBoxLayout(this);

@@ -155,8 +155,8 @@ void TVidoeItemFrm::LoadMedia(TFFDecoder* Decoder) {
 }
 
 void TVidoeItemFrm::DrawThumbnail(const QImage& Picture) {
-  const TFitRect R = FitRect(Picture.width(), Picture.height(),
-                             TFitRect{0, 0, ThumbWidth, ThumbHeight});
+  const TFitRect R =
+      FitRect(Picture.width(), Picture.height(), TFitRect{0, 0, ThumbWidth, ThumbHeight});
   if (R.Width() <= 0 || R.Height() <= 0) return;
   FThumbRect = QRect(R.Left, R.Top, R.Width(), R.Height());
   // Only the picture as drawn is kept: a full-size first picture of every row would take
@@ -179,9 +179,7 @@ void TVidoeItemFrm::ApplyProfile(TProfile* P) {
   RefreshRow();
 }
 
-void TVidoeItemFrm::RefreshRow() {
-  lblSize_C->setText(QString::fromStdString(RefreshSizeText()));
-}
+void TVidoeItemFrm::RefreshRow() { lblSize_C->setText(QString::fromStdString(RefreshSizeText())); }
 
 void TVidoeItemFrm::SetState(int Code, int Percent) {
   const TItemStateLook L = ItemStateLook(Code, Percent);
@@ -286,8 +284,10 @@ bool TVidoeItemFrm::eventFilter(QObject* Watched, QEvent* Event) {
     // A click is a release over the picture that was pressed.
     auto* W = static_cast<QWidget*>(Watched);
     if (W->rect().contains(Mouse->position().toPoint()) && W->isEnabled()) {
-      if (Watched == imgProfile) imgProfileClick();
-      else imgSlitClick();
+      if (Watched == imgProfile)
+        imgProfileClick();
+      else
+        imgSlitClick();
     }
   }
   return QFrame::eventFilter(Watched, Event);
@@ -331,8 +331,8 @@ void SetSelectedLook(TVidoeItemFrm* Row, bool Selected) {
   Panel->setProperty("skinSection", Selected ? "DRAGBAR" : "COLHEADER");
   // Without a style sheet rule for the section the palette still tells the two apart.
   QPalette Pal = Panel->palette();
-  Pal.setColor(QPalette::Window, Selected ? QColor(200, 225, 250)
-                                          : Row->palette().color(QPalette::Window));
+  Pal.setColor(QPalette::Window,
+               Selected ? QColor(200, 225, 250) : Row->palette().color(QPalette::Window));
   Panel->setPalette(Pal);
   Panel->style()->unpolish(Panel);
   Panel->style()->polish(Panel);

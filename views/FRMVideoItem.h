@@ -34,7 +34,8 @@ class TVidoeItemFrm : public QFrame, public TMediaItemData {
   void SetState(int Code, int Percent);
   // Resolves "default" bit rates and shows the estimated output size.
   void RefreshRow();
-  // Effects button: image 6 and "查看特效" when the item has effects, image 7 and "编辑特效" if not.
+  // Effects button: image 6 and "查看特效" when the item has effects, image 7 and "编辑特效" if
+  // not.
   void SetEffectLook(bool HasEffect);
 
   std::string ItemName() const { return Info().ItemName; }

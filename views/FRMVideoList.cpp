@@ -253,7 +253,8 @@ void TVideoListFrm::scrlbxVLContentResize() {
 
 void TVideoListFrm::LayoutRows() {
   const int W = scrlbxVLContent->viewport()->width();
-  for (int I = 0; I < RowCount(); ++I) FRows[I]->setGeometry(0, I * ItemRowHeight, W, ItemRowHeight);
+  for (int I = 0; I < RowCount(); ++I)
+    FRows[I]->setGeometry(0, I * ItemRowHeight, W, ItemRowHeight);
   FContent->setMinimumHeight(RowCount() * ItemRowHeight);
   PlaceGuides();
 }
@@ -267,8 +268,10 @@ void TVideoListFrm::PlaceGuides() {
 
 bool TVideoListFrm::eventFilter(QObject* Watched, QEvent* Event) {
   if (Event->type() == QEvent::Resize) {
-    if (Watched == scrlbxVLContent) scrlbxVLContentResize();
-    else if (Watched == scrlbxVLContent->viewport()) LayoutRows();
+    if (Watched == scrlbxVLContent)
+      scrlbxVLContentResize();
+    else if (Watched == scrlbxVLContent->viewport())
+      LayoutRows();
   }
   return QFrame::eventFilter(Watched, Event);
 }
@@ -338,8 +341,10 @@ TMediaInfo* TVideoListFrm::CurrentItem() const {
 }
 
 void TVideoListFrm::SetCurrentItem(TMediaInfo* Item) {
-  if (PfDataAdapter) PfDataAdapter->SetCurrentItem(Item);
-  else FOwnCurrent = Item;
+  if (PfDataAdapter)
+    PfDataAdapter->SetCurrentItem(Item);
+  else
+    FOwnCurrent = Item;
 }
 
 void TVideoListFrm::SelectionCleared() {

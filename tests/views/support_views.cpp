@@ -57,8 +57,8 @@ bool RunFfmpeg(const std::string& Args, const std::string& Output) {
 bool MakeClip(const std::string& Path, int W, int H, double Seconds) {
   const std::string S = std::to_string(Seconds);
   return RunFfmpeg("-f lavfi -i testsrc=size=" + std::to_string(W) + "x" + std::to_string(H) +
-                       ":rate=25:duration=" + S + " -f lavfi -i sine=frequency=440:duration=" +
-                       S + " -pix_fmt yuv420p -shortest",
+                       ":rate=25:duration=" + S + " -f lavfi -i sine=frequency=440:duration=" + S +
+                       " -pix_fmt yuv420p -shortest",
                    Path);
 }
 

@@ -27,12 +27,9 @@ struct TStateCase {
 
 TEST(ItemStateTable, EveryCode) {
   const TStateCase Cases[] = {
-      {0, "转换完成", false, {}, true, false, {}},
-      {1, "转换中...", true, 37, false, true, {}},
-      {2, "暂停中", {}, {}, {}, {}, {}},
-      {3, "转换中...", {}, {}, {}, {}, {}},
-      {4, "已终止", false, 0, true, false, false},
-      {5, "正在终止...", false, 0, {}, {}, {}},
+      {0, "转换完成", false, {}, true, false, {}}, {1, "转换中...", true, 37, false, true, {}},
+      {2, "暂停中", {}, {}, {}, {}, {}},           {3, "转换中...", {}, {}, {}, {}, {}},
+      {4, "已终止", false, 0, true, false, false}, {5, "正在终止...", false, 0, {}, {}, {}},
   };
   for (const TStateCase& C : Cases) {
     SCOPED_TRACE(C.Code);

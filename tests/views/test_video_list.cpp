@@ -8,10 +8,10 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QUrl>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QToolButton>
+#include <QUrl>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -92,7 +92,9 @@ class VideoList : public testing::Test {
   static std::string F(const char* Name) { return Media->File(Name); }
 
   // Adds a, b.b and c: rows c, b.b, a from the top.
-  void AddThree() { List->AddFiles(std::vector<std::string>{F("a.mp4"), F("b.b.mp4"), F("c.mkv")}); }
+  void AddThree() {
+    List->AddFiles(std::vector<std::string>{F("a.mp4"), F("b.b.mp4"), F("c.mkv")});
+  }
 
   std::vector<std::string> FileNames() const {
     std::vector<std::string> N;
@@ -121,7 +123,9 @@ class VideoList : public testing::Test {
     return N;
   }
 
-  static void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+  static void FlushDeletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 
   static TTempFolder* Media;
   std::unique_ptr<THubFixture> Hub;
@@ -229,8 +233,8 @@ TEST_F(VideoList, ThumbnailShowsTheFirstPicture) {
 }
 
 TEST_F(VideoList, PressesSelectThroughTheRows) {
-  List->AddFiles(std::vector<std::string>{F("a.mp4"), F("b.b.mp4"), F("c.mkv"), F("pic.png"),
-                                          F("tone.wav")});
+  List->AddFiles(
+      std::vector<std::string>{F("a.mp4"), F("b.b.mp4"), F("c.mkv"), F("pic.png"), F("tone.wav")});
   // Rows top to bottom: tone, pic, c, b.b, a.
   TVidoeItemFrm* R[5];
   for (int I = 0; I < 5; ++I) R[I] = List->RowAt(I);
@@ -246,8 +250,7 @@ TEST_F(VideoList, PressesSelectThroughTheRows) {
 
   // The anchor is now b.b (the last entry); Shift on the top row takes rows 0 to 3.
   Press(R[0], Qt::ShiftModifier);
-  EXPECT_EQ(SelectedFiles(),
-            (std::vector<std::string>{"tone.wav", "pic.png", "c.mkv", "b.b.mp4"}));
+  EXPECT_EQ(SelectedFiles(), (std::vector<std::string>{"tone.wav", "pic.png", "c.mkv", "b.b.mp4"}));
 
   // Ctrl on a selected row: unselected, and no current item though others stay selected.
   Press(R[2], Qt::ControlModifier, R[2]->imgSlit);
