@@ -52,7 +52,8 @@ class TCategoryDelegate : public QStyledItemDelegate {
   void paint(QPainter* P, const QStyleOptionViewItem& Option,
              const QModelIndex& Index) const override {
     const QRect R = Option.rect;
-    const TCategoryLine Line = SplitCategoryLine(Index.data(EntryTextRole).toString().toStdString());
+    const TCategoryLine Line =
+        SplitCategoryLine(Index.data(EntryTextRole).toString().toStdString());
     const QPixmap Icon = CategoryImage(CategoryIconIndex(Line.Icon, CategoryImageCount));
     P->save();
     QColor Text = CategoryTextColour;
@@ -99,13 +100,12 @@ class TProfileDelegate : public QStyledItemDelegate {
     P->setFont(Option.font);
     const int X = R.left() + PictureWidth + 10;
     const int Flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
-    P->drawText(QRect(X, R.top() + 6, R.right() - X, 18), Flags,
-                Q(ProfileEntryTitle(*Profile)));
+    P->drawText(QRect(X, R.top() + 6, R.right() - X, 18), Flags, Q(ProfileEntryTitle(*Profile)));
     // Measured with the window's own font, whatever the list draws with.
     const QFontMetrics Metrics(FWindow->font());
-    const std::string Description = DescriptionLine(
-        Profile->Description,
-        [&](const std::string& T) { return Metrics.horizontalAdvance(Q(T)); });
+    const std::string Description =
+        DescriptionLine(Profile->Description,
+                        [&](const std::string& T) { return Metrics.horizontalAdvance(Q(T)); });
     P->drawText(QRect(X, R.top() + 25, R.right() - X, 18), Flags, Q(Description));
     P->restore();
   }

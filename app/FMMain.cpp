@@ -83,21 +83,21 @@ TMainApp::TMainApp(QWidget* Parent) : QMainWindow(Parent) {
     return QFileDialog::getOpenFileNames(Owner, QString(), QString(), QtFilter);
   };
   FPfDataAdapter = std::make_unique<TPfDataAdapter>(
-      std::string(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                         .toStdString());
+      std::string(),
+      QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString());
   PfDataAdapter = FPfDataAdapter.get();
   FPFTools = std::make_unique<TPFTools>();
   PFTools = FPFTools.get();
-  TPFTools::SetFolderPicker([](void* Owner, const std::string& Title, const std::string& Root,
-                               std::string& Folder) {
-    QString Start = Q(Root).trimmed();
-    if (Start.isEmpty() || !QFileInfo(Start).isDir()) Start = QDir::homePath();
-    const QString Chosen = QFileDialog::getExistingDirectory(static_cast<QWidget*>(Owner),
-                                                             Q(Title), Start);
-    if (Chosen.isEmpty()) return false;
-    Folder = Chosen.toStdString();
-    return true;
-  });
+  TPFTools::SetFolderPicker(
+      [](void* Owner, const std::string& Title, const std::string& Root, std::string& Folder) {
+        QString Start = Q(Root).trimmed();
+        if (Start.isEmpty() || !QFileInfo(Start).isDir()) Start = QDir::homePath();
+        const QString Chosen =
+            QFileDialog::getExistingDirectory(static_cast<QWidget*>(Owner), Q(Title), Start);
+        if (Chosen.isEmpty()) return false;
+        Folder = Chosen.toStdString();
+        return true;
+      });
   PfDataAdapter->AddProfileListener(3, [this](TProfile* P) { CurrentProfileChanged(P); });
   PfDataAdapter->AddItemListener(0, [this](TMediaInfo* I) { CurrentItemChanged(I); });
   if (!PfDataAdapter->Loaded)
@@ -294,10 +294,9 @@ void TMainApp::FormShow() {
 }
 
 void TMainApp::ShowLoadFailure() {
-  AppMessageNonBlocking(this,
-                        "转换方案加载失败, 程序使用已读取的部分继续运行.\n" +
-                            Q(PfDataAdapter->LoadErrorText),
-                        QMessageBox::Warning);
+  AppMessageNonBlocking(
+      this, "转换方案加载失败, 程序使用已读取的部分继续运行.\n" + Q(PfDataAdapter->LoadErrorText),
+      QMessageBox::Warning);
 }
 
 bool TMainApp::SwitchSkinOn(const QString& SkinFolder) {

@@ -123,9 +123,8 @@ TCtrlPanelFrm::TCtrlPanelFrm(QWidget* Owner) : QFrame(Owner) {
     FDeferMessages = false;
     PfDataAdapter->AddProfileListener(0, [this](TProfile* P) { CurrentProfileChanged(P); });
     PfDataAdapter->AddItemListener(2, [this](TMediaInfo* I) { CurrentItemChanged(I); });
-    PfDataAdapter->SetLogView([this](const std::string& Text, bool Replace) {
-      WriteLog(Q(Text), Replace);
-    });
+    PfDataAdapter->SetLogView(
+        [this](const std::string& Text, bool Replace) { WriteLog(Q(Text), Replace); });
   }
 }
 
@@ -191,7 +190,8 @@ void TCtrlPanelFrm::edtOutputBroChange() {
   if (!D.Accepted) {
     // While the box is up the field loses the focus, which must not start another check.
     if (FDeferMessages)
-      QTimer::singleShot(0, this, [this] { AppMessage(this, BadFolderText, QMessageBox::Warning); });
+      QTimer::singleShot(0, this,
+                         [this] { AppMessage(this, BadFolderText, QMessageBox::Warning); });
     else
       AppMessage(this, BadFolderText, QMessageBox::Warning);
   }

@@ -62,8 +62,7 @@ std::string CutToAnsiBytes(const std::string& Text, int MaxBytes) {
     const unsigned char Lead = static_cast<unsigned char>(Text[Pos]);
     const int Width = Lead < 0x80 ? 1 : 2;
     if (Used + Width > MaxBytes) break;
-    const std::size_t Len =
-        std::min<std::size_t>(SequenceLength(Lead), Text.size() - Pos);
+    const std::size_t Len = std::min<std::size_t>(SequenceLength(Lead), Text.size() - Pos);
     Pos += Len;
     Used += Width;
   }

@@ -50,8 +50,8 @@ void TCommandEnabling::CurrentItemChanged(const TMediaInfo* Item, bool ListConve
   SetEnabled(A::actConvert, Usable && Item->Profile && !ListConverting);
 }
 
-void TCommandEnabling::CurrentProfileChanged(const TProfile* Profile,
-                                             const TMediaInfo* CurrentItem, bool ListConverting) {
+void TCommandEnabling::CurrentProfileChanged(const TProfile* Profile, const TMediaInfo* CurrentItem,
+                                             bool ListConverting) {
   if (!CurrentItem || ListConverting) return;
   SetEnabled(A::actConvert, Profile && CurrentItem->Profile == Profile);
 }

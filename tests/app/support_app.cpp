@@ -87,8 +87,8 @@ std::string Attr(const std::string& Text) {
 
 TTempFolder::TTempFolder() {
   std::random_device R;
-  fs::path P = fs::temp_directory_path() /
-               ("mevrano-app-" + std::to_string(R()) + std::to_string(R()));
+  fs::path P =
+      fs::temp_directory_path() / ("mevrano-app-" + std::to_string(R()) + std::to_string(R()));
   fs::create_directories(P);
   FPath = P.string();
 }
@@ -105,13 +105,12 @@ void TTempFolder::Write(const std::string& RelativeName, const std::string& Byte
   Out << Bytes;
 }
 
-TProgramFolder::TProgramFolder(const std::vector<TTestCatalogue>& Catalogues,
-                               bool WithDocuments) {
+TProgramFolder::TProgramFolder(const std::vector<TTestCatalogue>& Catalogues, bool WithDocuments) {
   std::string Entries;
   int Index = 0;
   for (const TTestCatalogue& C : Catalogues) {
-    Entries += "    <cat name=\"" + Attr(C.Name) + "\" icon=\"" + Attr(C.Icon) +
-               "\" viewname=\"" + Attr(C.ViewName) + "\">\n";
+    Entries += "    <cat name=\"" + Attr(C.Name) + "\" icon=\"" + Attr(C.Icon) + "\" viewname=\"" +
+               Attr(C.ViewName) + "\">\n";
     for (const TTestProfile& P : C.Profiles) {
       const std::string File = "p" + std::to_string(Index) + ".xml";
       FFolder.Write("Profile/" + File, ProfileXml(P, Index));
@@ -120,9 +119,10 @@ TProgramFolder::TProgramFolder(const std::vector<TTestCatalogue>& Catalogues,
     }
     Entries += "    </cat>\n";
   }
-  WriteIndex("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<general>\n  <name>general.xml</name>\n"
-             "  <catalog>\n" +
-             Entries + "  </catalog>\n</general>\n");
+  WriteIndex(
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<general>\n  <name>general.xml</name>\n"
+      "  <catalog>\n" +
+      Entries + "  </catalog>\n</general>\n");
   FFolder.Write("Profile/video/h264.xml", VideoCodecXml);
   FFolder.Write("Profile/audio/aac.xml", AudioCodecXml);
   for (const char* Sub : {"Resource", "Skin"})

@@ -40,7 +40,7 @@ TEST(OutputFolder, FieldKeepsOnlyExistingFolders) {
     std::string Text;
     bool Accepted;
   } Cases[] = {
-      {T.Path(), true}, {"/", true}, {T.File("nothing"), false},
+      {T.Path(), true},          {"/", true}, {T.File("nothing"), false},
       {T.File("a file"), false}, {"", false}, {"/h", false},
   };
   for (const auto& C : Cases) {

@@ -31,10 +31,9 @@ TEST(FloatConvertRules, TimersStepWithinTheList) {
   const struct {
     int Count, Index, Up, Down;
   } Cases[] = {
-      {0, -1, -1, -1},  // empty list: nothing moves
-      {5, -1, -1, 0},   // no selection: down selects the first entry
-      {5, 0, 0, 1},     {5, 3, 2, 4},
-      {5, 4, 3, 4},  // the last entry stays
+      {0, -1, -1, -1},                              // empty list: nothing moves
+      {5, -1, -1, 0},                               // no selection: down selects the first entry
+      {5, 0, 0, 1},    {5, 3, 2, 4}, {5, 4, 3, 4},  // the last entry stays
   };
   for (const auto& C : Cases) {
     EXPECT_EQ(ScrollUpIndex(C.Count, C.Index), C.Up) << C.Count << "/" << C.Index;
@@ -50,11 +49,11 @@ TEST(FloatConvertRules, CutCountsWideCharactersAsTwoBytesAndNeverSplitsOne) {
   } Cases[] = {
       {"abcdef", 4, "abcd"},
       {"abc", 48, "abc"},
-      {"苹果视频", 4, "苹果"},       // each character counts two
-      {"a苹果", 4, "a苹"},           // 1 + 2 fits, the next would need 5
-      {"ab苹果", 3, "ab"},           // the wide character would cross the limit: left out
-      {"é1", 2, "é"},               // a two-byte UTF-8 letter also counts two
-      {"😀x", 2, "😀"},              // four bytes of UTF-8, still one wide character
+      {"苹果视频", 4, "苹果"},  // each character counts two
+      {"a苹果", 4, "a苹"},      // 1 + 2 fits, the next would need 5
+      {"ab苹果", 3, "ab"},      // the wide character would cross the limit: left out
+      {"é1", 2, "é"},           // a two-byte UTF-8 letter also counts two
+      {"😀x", 2, "😀"},           // four bytes of UTF-8, still one wide character
       {"", 48, ""},
   };
   for (const auto& C : Cases) EXPECT_EQ(CutToAnsiBytes(C.Text, C.Max), C.Cut) << C.Text;
@@ -222,8 +221,8 @@ TEST_F(FloatWindow, ClickMakesTheSelectedProfileCurrentAndHides) {
 TEST_F(FloatWindow, PointerEventsReachTheHoverRules) {
   Resize();
   const QPoint P = CategoryPoint(1);
-  QMouseEvent Move(QEvent::MouseMove, P, Form->lstCatelog->viewport()->mapToGlobal(P),
-                   Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QMouseEvent Move(QEvent::MouseMove, P, Form->lstCatelog->viewport()->mapToGlobal(P), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
   QCoreApplication::sendEvent(Form->lstCatelog->viewport(), &Move);
   EXPECT_EQ(Form->lstProfiles->count(), 9);
 }

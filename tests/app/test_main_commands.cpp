@@ -6,17 +6,17 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QSplitter>
 
 #include "AppFixture.h"
-#include "app/FMMain.h"
 #include "app/FMFloatConvert.h"
+#include "app/FMMain.h"
 #include "app/FRMCtrlPanel.h"
 #include "app/UnitMainCommands.h"
 #include "catalogue/EntyMediaInfo.h"
@@ -38,12 +38,12 @@ TEST(CommandEnabling, StartStatesFollowTheActionList) {
     A Action;
     bool Enabled;
   } const Cases[] = {
-      {A::actAddFile, true},       {A::actAddDic, true},       {A::actRmvItem, false},
-      {A::actClearAll, false},     {A::actItemProperty, false}, {A::actSelectAll, true},
-      {A::actUnSelect, true},      {A::actConvert, false},     {A::actCvtPause, false},
-      {A::actCvtStop, false},      {A::actClip, false},        {A::actChain, false},
-      {A::actEffect, false},       {A::actAddClone, false},    {A::actPopupCvtWnd, true},
-      {A::actExit, true},          {A::actHelpOnline, true},   {A::actContactUs, true},
+      {A::actAddFile, true},   {A::actAddDic, true},        {A::actRmvItem, false},
+      {A::actClearAll, false}, {A::actItemProperty, false}, {A::actSelectAll, true},
+      {A::actUnSelect, true},  {A::actConvert, false},      {A::actCvtPause, false},
+      {A::actCvtStop, false},  {A::actClip, false},         {A::actChain, false},
+      {A::actEffect, false},   {A::actAddClone, false},     {A::actPopupCvtWnd, true},
+      {A::actExit, true},      {A::actHelpOnline, true},    {A::actContactUs, true},
   };
   for (const auto& Case : Cases)
     EXPECT_EQ(C.Enabled(Case.Action), Case.Enabled) << MainActionInfo(Case.Action).Name;
@@ -75,7 +75,8 @@ TEST(CommandEnabling, AnnouncedItemEnablesRowCommandsUnlessConverting) {
     C.SetEnabled(A::actConvert, true);
     C.CurrentItemChanged(Case.Item, Case.ListConverting);
     for (A Each : RowCommands)
-      EXPECT_EQ(C.Enabled(Each), Case.RowCommandsOn) << Case.What << " " << MainActionInfo(Each).Name;
+      EXPECT_EQ(C.Enabled(Each), Case.RowCommandsOn)
+          << Case.What << " " << MainActionInfo(Each).Name;
     EXPECT_EQ(C.Enabled(A::actConvert), Case.ConvertOn) << Case.What;
   }
 }
@@ -165,8 +166,8 @@ TEST_F(MainWindow, MenusShowTheirCommandsAndHideTheToolsMenu) {
   QStringList Top;
   for (QAction* M : Main->menuBar()->actions())
     if (M->isVisible()) Top << M->text();
-  EXPECT_EQ(Top, QStringList({"   文件(&F)   ", "   编辑(&E)   ", "   转换(&C)   ",
-                              "   帮助(&H)   "}));
+  EXPECT_EQ(Top,
+            QStringList({"   文件(&F)   ", "   编辑(&E)   ", "   转换(&C)   ", "   帮助(&H)   "}));
   QStringList File;
   for (QAction* Entry : Main->mnuFile->actions())
     if (Entry->isVisible() && !Entry->isSeparator()) File << Entry->text();
@@ -261,12 +262,12 @@ TEST_F(MainWindow, DroppedFilesAndFoldersAreAddedLikeTheCommands) {
 TEST_F(MainWindow, HelpAndContactAddressesAreSettingsOfTheInstallation) {
   // without mevrano.ini both lead to the shipped help page
   const QString Help = QString::fromStdString(PfDataAdapter->AppPath) + "Resource/help.html";
-  const TInstallationLinks Links = ReadInstallationLinks(QString::fromStdString(PfDataAdapter->AppPath));
+  const TInstallationLinks Links =
+      ReadInstallationLinks(QString::fromStdString(PfDataAdapter->AppPath));
   EXPECT_EQ(Links.HelpOnline, QUrl::fromLocalFile(Help));
   EXPECT_TRUE(QFile::exists(Help));
   EXPECT_EQ(Links.ContactUs.fragment(), QString("contact"));
-  Program->Folder().Write("mevrano.ini",
-                          "[Links]\nHelpOnline=https://help.example.org/mevrano\n");
+  Program->Folder().Write("mevrano.ini", "[Links]\nHelpOnline=https://help.example.org/mevrano\n");
   const TInstallationLinks Set =
       ReadInstallationLinks(QString::fromStdString(PfDataAdapter->AppPath));
   EXPECT_EQ(Set.HelpOnline, QUrl("https://help.example.org/mevrano"));

@@ -78,8 +78,7 @@ TEST(Startup, MalformedIndexStillStartsAndShowsTheParsersMessage) {
   EXPECT_FALSE(Catcher.Messages[0].Modal);  // the program goes on while the box is up
   EXPECT_TRUE(Catcher.Messages[0].Text.contains(QString::fromStdString(Seen.ErrorText)))
       << Catcher.Messages[0].Text.toStdString();
-  EXPECT_TRUE(Seen.Log.contains(QString::fromStdString(Seen.ErrorText)))
-      << Seen.Log.toStdString();
+  EXPECT_TRUE(Seen.Log.contains(QString::fromStdString(Seen.ErrorText))) << Seen.Log.toStdString();
   EXPECT_TRUE(Seen.Log.startsWith("系统操作日志\n***"));
 }
 
