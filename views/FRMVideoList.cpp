@@ -276,14 +276,19 @@ bool TVideoListFrm::eventFilter(QObject* Watched, QEvent* Event) {
   return QFrame::eventFilter(Watched, Event);
 }
 
-void TVideoListFrm::dragEnterEvent(QDragEnterEvent* Event) {
-  const QMimeData* Data = Event->mimeData();
-  if (!Data->hasUrls()) return;
+static bool HasLocalFiles(const QMimeData* Data) {
+  if (!Data || !Data->hasUrls()) return false;
   for (const QUrl& U : Data->urls())
-    if (U.isLocalFile()) {
-      Event->acceptProposedAction();
-      return;
-    }
+    if (U.isLocalFile()) return true;
+  return false;
+}
+
+void TVideoListFrm::dragEnterEvent(QDragEnterEvent* Event) {
+  if (HasLocalFiles(Event->mimeData())) Event->acceptProposedAction();
+}
+
+void TVideoListFrm::dragMoveEvent(QDragMoveEvent* Event) {
+  if (HasLocalFiles(Event->mimeData())) Event->acceptProposedAction();
 }
 
 void TVideoListFrm::dropEvent(QDropEvent* Event) {

@@ -86,6 +86,7 @@ class TVideoListFrm : public QFrame, private TSelectionHost {
  protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
   void dragEnterEvent(QDragEnterEvent* Event) override;
+  void dragMoveEvent(QDragMoveEvent* Event) override;
   void dropEvent(QDropEvent* Event) override;
 
  private:
