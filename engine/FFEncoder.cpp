@@ -187,6 +187,10 @@ struct TFFEncoder::TImpl {
     Env.VideoHook = [this](TVideoHookInfo& Info, bool Output) {
       return CallVideoHook(Info, Output);
     };
+    Env.HasVideoHook = [this](bool Output) {
+      std::lock_guard<std::mutex> L(HookLock);
+      return static_cast<bool>(Output ? Owner->OnVideoOutputHook : Owner->OnVideoInputHook);
+    };
     Env.AudioHook = [this](const TAudioHookInfo& Info) {
       std::lock_guard<std::mutex> L(HookLock);
       if (!Owner->OnAudioHook) return;

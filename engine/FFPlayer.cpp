@@ -55,8 +55,8 @@ bool TFFPlayer::OpenMedia(const std::string& FileName, TDisplaySink* ScreenHandl
   }
   FLastErrorText.clear();
   const uint64_t Id = ++FSessionCount;
-  auto S = std::make_shared<TPlaySession>(FileName, ScreenHandle, FEvents, Id, Paused,
-                                          FAspectRatio, FAudioVolume, FMute);
+  auto S = std::make_shared<TPlaySession>(FileName, ScreenHandle, FEvents, Id, Paused, FAspectRatio,
+                                          FAudioVolume, FMute);
   FSession = S;
   FSink = ScreenHandle;
   FCurrentSession = Id;
@@ -83,7 +83,8 @@ bool TFFPlayer::OpenMedia(const std::string& FileName, TDisplaySink* ScreenHandl
   FDuration = R.Duration;
 
   int ScreenWidth = 0, ScreenHeight = 0;
-  if (OnFileOpen) OnFileOpen(*this, R.Duration, R.FrameWidth, R.FrameHeight, ScreenWidth, ScreenHeight);
+  if (OnFileOpen)
+    OnFileOpen(*this, R.Duration, R.FrameWidth, R.FrameHeight, ScreenWidth, ScreenHeight);
   // The handler may have stopped playback or opened another file.
   if (FSession == S) S->Play(ScreenWidth, ScreenHeight);
   return true;

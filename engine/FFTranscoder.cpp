@@ -485,7 +485,7 @@ struct TTranscoder::TImpl {
     THookPicture& P = Output ? S.OutPic : S.InPic;
     bool& Off = Output ? S.OutHookOff : S.InHookOff;
     int& Count = Output ? S.OutCount : S.InCount;
-    if (Off || !Env.VideoHook) return true;
+    if (Off || !Env.VideoHook || (Env.HasVideoHook && !Env.HasVideoHook(Output))) return true;
     if (!P.Load(Fr)) {
       Off = true;
       EngineLog(TLogLevel::llWarning,

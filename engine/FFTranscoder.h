@@ -20,6 +20,8 @@ struct TTranscodeEnv {
   std::function<void(int64_t)> Progress;  // microseconds of output written so far
   // Calls the handler (serialised by the caller); false when it failed, so the picture stays.
   std::function<bool(TVideoHookInfo&, bool Output)> VideoHook;
+  // Whether a handler is bound at all: without one no picture is converted for it.
+  std::function<bool(bool Output)> HasVideoHook;
   std::function<void(const TAudioHookInfo&)> AudioHook;
 };
 

@@ -28,8 +28,7 @@ void ReleaseSdlAudio() {
 }
 
 int64_t MicrosecondsSince(std::chrono::steady_clock::time_point T) {
-  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
-                                                               T)
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - T)
       .count();
 }
 }  // namespace
@@ -54,8 +53,9 @@ bool TPlayerAudio::Open(int SampleRate, int Channels, std::string& Error) {
   Want.userdata = this;
   {
     std::lock_guard<std::mutex> L(GSdlLock);
-    FDevice = SDL_OpenAudioDevice(nullptr, 0, &Want, &Have,
-                                  SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    FDevice =
+        SDL_OpenAudioDevice(nullptr, 0, &Want, &Have,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
   }
   if (FDevice == 0) {
     FDeviceError = SDL_GetError();

@@ -24,8 +24,7 @@ constexpr int64_t kLateLimit = 100000;
 constexpr int64_t kReportStep = 10000;
 
 int64_t Elapsed(steady_clock::time_point Since) {
-  return std::chrono::duration_cast<std::chrono::microseconds>(steady_clock::now() - Since)
-      .count();
+  return std::chrono::duration_cast<std::chrono::microseconds>(steady_clock::now() - Since).count();
 }
 }  // namespace
 
@@ -81,7 +80,9 @@ TPlaySession::~TPlaySession() {
   Join();
 }
 
-void TPlaySession::Start() { FThread = std::thread([this] { Run(); }); }
+void TPlaySession::Start() {
+  FThread = std::thread([this] { Run(); });
+}
 
 bool TPlaySession::WaitOpened(milliseconds Timeout) {
   std::unique_lock<std::mutex> L(FLock);
@@ -166,8 +167,8 @@ void TPlaySession::Snapshot(TBitmap24& Out) {
     return;
   }
   TSwsContextPtr Scaler(sws_getContext(F->width, F->height, static_cast<AVPixelFormat>(F->format),
-                                       F->width, F->height, AV_PIX_FMT_RGB24, SWS_BICUBIC,
-                                       nullptr, nullptr, nullptr));
+                                       F->width, F->height, AV_PIX_FMT_RGB24, SWS_BICUBIC, nullptr,
+                                       nullptr, nullptr));
   if (!Scaler) {
     Out.SetSize(0, 0);
     return;
@@ -294,8 +295,10 @@ bool TPlaySession::Open(TOpenResult& R) {
     R.Error = "Could not decode " + Quoted + ": " + (VideoError.empty() ? AudioError : VideoError);
     return false;
   }
-  if (!VideoError.empty()) EngineLog(TLogLevel::llWarning, "Player: video of " + Quoted + " not played: " + VideoError);
-  if (!AudioError.empty()) EngineLog(TLogLevel::llWarning, "Player: sound of " + Quoted + " not played: " + AudioError);
+  if (!VideoError.empty())
+    EngineLog(TLogLevel::llWarning, "Player: video of " + Quoted + " not played: " + VideoError);
+  if (!AudioError.empty())
+    EngineLog(TLogLevel::llWarning, "Player: sound of " + Quoted + " not played: " + AudioError);
   FVideoIndex = Video;
   FAudioIndex = Audio;
   for (unsigned I = 0; I < Raw->nb_streams; ++I)
@@ -311,14 +314,14 @@ bool TPlaySession::Open(TOpenResult& R) {
     R.FrameWidth = FVideoDecoder->width;
     R.FrameHeight = FVideoDecoder->height;
     AVRational Rate = av_guess_frame_rate(Raw, St, nullptr);
-    if (Rate.num > 0 && Rate.den > 0) FFrameDuration = av_rescale_q(1, av_inv_q(Rate), AV_TIME_BASE_Q);
+    if (Rate.num > 0 && Rate.den > 0)
+      FFrameDuration = av_rescale_q(1, av_inv_q(Rate), AV_TIME_BASE_Q);
     if (FFrameDuration <= 0) FFrameDuration = 40000;
   }
 
   if (Audio >= 0) {
     std::string SdlError;
-    if (!FAudio.Open(FAudioDecoder->sample_rate, FAudioDecoder->ch_layout.nb_channels,
-                     SdlError)) {
+    if (!FAudio.Open(FAudioDecoder->sample_rate, FAudioDecoder->ch_layout.nb_channels, SdlError)) {
       R.Error = "Could not initialize SDL with ScreenHandle(" +
                 std::to_string(reinterpret_cast<uintptr_t>(FSink)) + "): " + SdlError;
       return false;
@@ -483,7 +486,8 @@ bool TPlaySession::ReadPacket() {
     if (FStop.load()) return false;
     // The end of the file, or a damaged tail: play what was read.
     if (E != AVERROR_EOF)
-      EngineLog(TLogLevel::llWarning, "Player: reading \"" + FFileName + "\" ended: " + AVErrorText(E));
+      EngineLog(TLogLevel::llWarning,
+                "Player: reading \"" + FFileName + "\" ended: " + AVErrorText(E));
     FDemuxEnd = true;
     return true;
   }
@@ -668,10 +672,9 @@ void TPlaySession::Show(const AVFrame* Frame) {
   if (Target.Empty()) return;
   if (FDisplay.Width != Target.Width || FDisplay.Height != Target.Height)
     FDisplay.SetSize(Target.Width, Target.Height);
-  FScaler.reset(sws_getCachedContext(FScaler.release(), Frame->width, Frame->height,
-                                     static_cast<AVPixelFormat>(Frame->format), Target.Width,
-                                     Target.Height, AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr,
-                                     nullptr, nullptr));
+  FScaler.reset(sws_getCachedContext(
+      FScaler.release(), Frame->width, Frame->height, static_cast<AVPixelFormat>(Frame->format),
+      Target.Width, Target.Height, AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr, nullptr));
   if (!FScaler) return;
   uint8_t* Dst[4] = {FDisplay.Pixels.data(), nullptr, nullptr, nullptr};
   int DstStride[4] = {FDisplay.Stride, 0, 0, 0};

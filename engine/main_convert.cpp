@@ -3,6 +3,7 @@
 // Bit rates in bit/s, times in seconds (or hh:mm:ss.xxx). Prints progress and the converter's
 // log lines; exits 0 when the task finished, otherwise 1 with the converter's error text.
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -38,7 +39,8 @@ void Usage() {
          "  -cropright N -g N -maxrate BPS -minrate BPS -bufsize BITS -bt BPS -abt BPS\n"
          "  -async N -vsync N -packetsize N -muxrate N -muxdelay S -muxpreload S -copyts\n"
          "  -alang L -vlang L -title T -author T -copyright T -comment T -album T -genre T\n"
-         "  -year N -track N -opt NAME=VALUE -threads N -hook none|mark|full -loglevel LEVEL\n";
+         "  -year N -track N -opt NAME=VALUE -threads N -hook none|mark|full -loglevel LEVEL\n"
+         "  -repeat N   queue N such tasks (OUT-1.ext ... OUT-N.ext) and run them all at once\n";
 }
 
 bool ParseTime(const std::string& Text, int64_t& Us) {
@@ -100,6 +102,7 @@ int main(int Argc, char** Argv) {
   InitOutputOptions(Out);
   std::string InputName, OutputName, Hook, ExtraIn, ExtraOut;
   int Threads = 0;
+  int Repeat = 1;
   TLogLevel Level = TLogLevel::llInfo;
   bool SeenInput = false;
 
@@ -137,6 +140,8 @@ int main(int Argc, char** Argv) {
       Level = It != Levels.end() ? It->second : TLogLevel::llInfo;
     } else if (A == "-threads") {
       Threads = Int();
+    } else if (A == "-repeat") {
+      Repeat = std::max(1, Int());
     } else if (A == "-hook") {
       Hook = Value();
     } else if (!SeenInput) {
@@ -250,6 +255,7 @@ int main(int Argc, char** Argv) {
   Encoder.ThreadsPerTask = Threads;
   bool Done = false;
   TTerminateInfo Result;
+  Result.Finished = true;  // every task's report must say finished
   Encoder.OnProgress = [](const TProgressInfo& P) {
     if (P.TotalDuration > 0)
       std::cerr << "progress: " << P.CurrentDuration / 1000 << " ms of "
@@ -261,7 +267,7 @@ int main(int Argc, char** Argv) {
   Encoder.OnTerminate = [&](const TTerminateInfo& T) {
     if (T.TaskIndex < 0)
       Done = true;
-    else
+    else if (!T.Finished && Result.Finished)
       Result = T;
   };
   if (Hook == "none" || Hook == "mark" || Hook == "full") {
@@ -284,18 +290,32 @@ int main(int Argc, char** Argv) {
     return 2;
   }
 
-  const int Index = Encoder.AddTask(InputName, In);
-  if (Index < 0) {
-    std::cerr << Encoder.LastErrorText() << "\n";
-    return 1;
+  // One task, or Repeat of them writing OUT-1.ext, OUT-2.ext, ...
+  std::vector<std::string> Outputs;
+  if (Repeat == 1) {
+    Outputs.push_back(OutputName);
+  } else {
+    const size_t Dot = OutputName.find_last_of('.');
+    const size_t Slash = OutputName.find_last_of('/');
+    const bool HasExt = Dot != std::string::npos && (Slash == std::string::npos || Dot > Slash);
+    const std::string Stem = HasExt ? OutputName.substr(0, Dot) : OutputName;
+    const std::string Ext = HasExt ? OutputName.substr(Dot) : "";
+    for (int I = 1; I <= Repeat; ++I) Outputs.push_back(Stem + "-" + std::to_string(I) + Ext);
   }
-  if (!Encoder.SetOutputFile(Index, OutputName, Out)) {
-    std::cerr << Encoder.LastErrorText() << "\n";
-    return 1;
+  for (const auto& Name : Outputs) {
+    const int Index = Encoder.AddTask(InputName, In);
+    if (Index < 0) {
+      std::cerr << Encoder.LastErrorText() << "\n";
+      return 1;
+    }
+    if (!Encoder.SetOutputFile(Index, Name, Out)) {
+      std::cerr << Encoder.LastErrorText() << "\n";
+      return 1;
+    }
   }
   signal(SIGINT, OnSignal);
   signal(SIGTERM, OnSignal);
-  if (!Encoder.Start(1)) {
+  if (!Encoder.Start(Repeat)) {
     std::cerr << Encoder.LastErrorText() << "\n";
     return 1;
   }

@@ -107,9 +107,18 @@ int main(int Argc, char** Argv) {
   std::unique_ptr<TOffscreenSink> Sink;
   if (SinkW > 0) Sink = std::make_unique<TOffscreenSink>(SinkW, SinkH);
 
-  Player.OnFileOpen = [](TFFPlayer&, int64_t Duration, int W, int H, int& SW, int& SH) {
+  Player.OnFileOpen = [](TFFPlayer& Sender, int64_t Duration, int W, int H, int& SW, int& SH) {
     std::printf("FileOpen duration=%lld frame=%dx%d screen=%dx%d\n",
                 static_cast<long long>(Duration), W, H, SW, SH);
+    // The prober's description, one "Info" line per line of it.
+    const std::string Info = Sender.FileInfoText();
+    size_t From = 0;
+    while (From < Info.size()) {
+      size_t To = Info.find("\r\n", From);
+      if (To == std::string::npos) To = Info.size();
+      std::printf("Info %s\n", Info.substr(From, To - From).c_str());
+      From = To + 2;
+    }
   };
   Player.OnPosition = [](TFFPlayer&, int64_t Pts) {
     std::printf("Position %lld\n", static_cast<long long>(Pts));

@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# The converter against the ffmpeg command line with the same settings, in the same run:
+#   1. one task: 20 s of 640x480 MPEG-4/MP3 AVI to 480x320 libx264 ("libx264-default",
+#      768 kbit/s, 30 fps) with AAC 128 kbit/s 44.1 kHz stereo (wall time, target <= 1.05);
+#   2. four such tasks at once in one converter against four ffmpeg processes (target <= 1.0);
+#   3. the frame hooks switched on with a handler that draws nothing (target <= 1.03, and the
+#      same pictures as without hooks), and one that draws a small text (pixels outside its
+#      rectangle identical, checked on a lossless conversion);
+#   4. peak memory of one task (target <= 1.5).
+# Each figure is the median of $BENCH_RUNS runs (default 3), taken in alternation.
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
+CONVERT="$BUILD_DIR/engine-convert"
+RUNS="${BENCH_RUNS:-3}"
+[ -x "$CONVERT" ] || { echo "build first: $CONVERT is missing"; exit 1; }
+WORK="$(mktemp -d)"
+trap 'rm -rf "$WORK"' EXIT
+
+SRC="$WORK/source.avi"
+ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=size=640x480:rate=30:duration=20 \
+  -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=20" -ac 2 \
+  -c:v mpeg4 -b:v 2000k -c:a libmp3lame -b:a 128k "$SRC"
+
+# The same settings for both sides: the built-in preset "libx264-default" is FFmpeg's x264
+# preset of that name, which the ffmpeg command line gets spelled out.
+OURS=(-i "$SRC" -s 480x320 -vcodec libx264 -vpre libx264-default -b 768000 -r 30
+      -acodec aac -ab 128000 -ar 44100 -ac 2 -loglevel error)
+X264_DEFAULT=(-coder 1 -flags +loop -cmp +chroma -partitions i8x8,i4x4,p8x8,b8x8 -me_method hex
+      -subq 7 -me_range 16 -g 250 -keyint_min 25 -sc_threshold 40 -i_qfactor 0.71 -b_strategy 1
+      -qcomp 0.6 -qmin 10 -qmax 51 -qdiff 4 -bf 3 -refs 3 -direct-pred 1 -trellis 1
+      -mixed-refs 1 -weightb 1 -8x8dct 1 -fast-pskip 1 -weightp 2)
+THEIRS=(-i "$SRC" -s 480x320 -c:v libx264 "${X264_DEFAULT[@]}" -b:v 768000 -r 30
+        -c:a aac -b:a 128000 -ar 44100 -ac 2)
+
+# Wall seconds and peak resident KB of a command: "SECONDS KB".
+measure() { /usr/bin/time -f "%e %M" -o "$WORK/time" "$@" >/dev/null 2>"$WORK/err" ||
+              { cat "$WORK/err"; return 1; }; cat "$WORK/time"; }
+median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.3f", a / b}'; }
+verdict() { awk -v r="$1" -v t="$2" 'BEGIN {print (r <= t ? "ok" : "OVER")}'; }
+
+ours_one() { measure "$CONVERT" "${OURS[@]}" "$@" "$WORK/ours.mp4"; }
+theirs_one() { measure ffmpeg -nostdin -v error -y "${THEIRS[@]}" "$WORK/theirs.mp4"; }
+theirs_four() {
+  /usr/bin/time -f "%e %M" -o "$WORK/time" bash -c '
+    for i in 1 2 3 4; do ffmpeg -nostdin -v error -y "$@" "'"$WORK"'/theirs-$i.mp4" & done
+    wait' _ "${THEIRS[@]}" >/dev/null 2>&1
+  cat "$WORK/time"
+}
+
+: >"$WORK/one.ours"; : >"$WORK/one.theirs"; : >"$WORK/mem.ours"; : >"$WORK/mem.theirs"
+: >"$WORK/four.ours"; : >"$WORK/four.theirs"; : >"$WORK/hook.none"; : >"$WORK/hook.off"
+: >"$WORK/hook.mark"
+for ((r = 1; r <= RUNS; r++)); do
+  read -r t m < <(theirs_one); echo "$t" >>"$WORK/one.theirs"; echo "$m" >>"$WORK/mem.theirs"
+  read -r t m < <(ours_one); echo "$t" >>"$WORK/one.ours"; echo "$m" >>"$WORK/mem.ours"
+  read -r t m < <(theirs_four); echo "$t" >>"$WORK/four.theirs"
+  read -r t m < <(measure "$CONVERT" "${OURS[@]}" -repeat 4 "$WORK/four.mp4")
+  echo "$t" >>"$WORK/four.ours"
+  read -r t m < <(ours_one); echo "$t" >>"$WORK/hook.off"
+  read -r t m < <(measure "$CONVERT" "${OURS[@]}" -hook none "$WORK/hooked.mp4")
+  echo "$t" >>"$WORK/hook.none"
+  read -r t m < <(measure "$CONVERT" "${OURS[@]}" -hook mark "$WORK/marked.mp4")
+  echo "$t" >>"$WORK/hook.mark"
+done
+
+# The settings really are the same: libx264 writes the ones it used into the stream.
+settings() { strings "$1" | grep -m1 -o 'options: .*' | sed 's/ threads=[0-9]*//;s/ lookahead_threads=[0-9]*//'; }
+if [ "$(settings "$WORK/ours.mp4")" != "$(settings "$WORK/theirs.mp4")" ]; then
+  echo "** the two sides did not use the same x264 settings:"
+  settings "$WORK/ours.mp4"; settings "$WORK/theirs.mp4"
+fi
+
+report() {  # name ours theirs target unit
+  local r; r="$(ratio "$2" "$3")"
+  printf "%-44s ours %8s  reference %8s  ratio %s (target <= %s) %s\n" "$1" "$2$5" "$3$5" "$r" "$4" \
+    "$(verdict "$r" "$4")"
+}
+report "one task, wall time" "$(median <"$WORK/one.ours")" "$(median <"$WORK/one.theirs")" 1.05 s
+report "four tasks at once, wall time" "$(median <"$WORK/four.ours")" \
+  "$(median <"$WORK/four.theirs")" 1.0 s
+report "hooks on, handler draws nothing, wall time" "$(median <"$WORK/hook.none")" \
+  "$(median <"$WORK/hook.off")" 1.03 s
+report "hooks on, handler draws a text, wall time" "$(median <"$WORK/hook.mark")" \
+  "$(median <"$WORK/hook.off")" 1.10 s
+report "one task, peak memory" "$(median <"$WORK/mem.ours")" "$(median <"$WORK/mem.theirs")" 1.5 KB
+
+# Same pictures with hooks that draw nothing.
+md5v() { ffmpeg -nostdin -v error -i "$1" -map 0:v:0 -f md5 -; }
+if [ "$(md5v "$WORK/hooked.mp4")" = "$(md5v "$WORK/ours.mp4")" ]; then
+  echo "hooks drawing nothing: pictures identical to the conversion without hooks: ok"
+else
+  echo "hooks drawing nothing: pictures DIFFER from the conversion without hooks"
+fi
+
+# A drawn text changes only its rectangle: compared on a lossless conversion of 5 s.
+LOSSLESS=(-i "$SRC" -t 5 -s 480x320 -vcodec ffv1 -an -loglevel error)
+"$CONVERT" "${LOSSLESS[@]}" "$WORK/plain.mkv" 2>/dev/null
+"$CONVERT" "${LOSSLESS[@]}" -hook mark "$WORK/mark.mkv" 2>/dev/null
+ffmpeg -nostdin -v error -i "$WORK/plain.mkv" -f rawvideo -pix_fmt yuv420p "$WORK/plain.yuv"
+ffmpeg -nostdin -v error -i "$WORK/mark.mkv" -f rawvideo -pix_fmt yuv420p "$WORK/mark.yuv"
+python3 - "$WORK/plain.yuv" "$WORK/mark.yuv" <<'PY'
+import sys
+w, h = 480, 320
+# The mark is drawn at (8, 8): 7 letters of 12 pixels, 14 rows; widened to whole chroma samples.
+x0, y0, x1, y1 = 8, 8, 8 + 7 * 12, 8 + 14
+a, b = open(sys.argv[1], "rb").read(), open(sys.argv[2], "rb").read()
+frame = w * h * 3 // 2
+bad = changed = 0
+for f in range(len(a) // frame):
+    pa, pb = a[f * frame:(f + 1) * frame], b[f * frame:(f + 1) * frame]
+    for y in range(h):
+        ra, rb = pa[y * w:(y + 1) * w], pb[y * w:(y + 1) * w]
+        if ra == rb: continue
+        for x in range(w):
+            if ra[x] != rb[x]:
+                if x0 <= x < x1 and y0 <= y < y1: changed += 1
+                else: bad += 1
+print("text hook: pixels changed outside its rectangle: %d (inside: %d): %s"
+      % (bad, changed, "ok" if bad == 0 and changed > 0 else "FAILED"))
+PY
