@@ -3,6 +3,7 @@
 // give what the phone generation they name plays.
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -93,7 +94,7 @@ class AllProfiles : public testing::Test {
         Jobs.push_back(std::move(J));
       }
     }
-    // One mevrano-cli per profile, as many at once as there are cores.
+    // One mevrano-cli per profile, twice as many at once as there are cores to run on.
     std::atomic<size_t> Next{0};
     auto Work = [&] {
       for (size_t I; (I = Next++) < Jobs.size();) {
@@ -109,7 +110,10 @@ class AllProfiles : public testing::Test {
       }
     };
     std::vector<std::thread> Threads;
-    unsigned Count = std::max(2u, std::thread::hardware_concurrency());
+    cpu_set_t Cpus;
+    CPU_ZERO(&Cpus);
+    unsigned Count = sched_getaffinity(0, sizeof Cpus, &Cpus) == 0 ? CPU_COUNT(&Cpus) : 2;
+    Count = std::max(2u, 2 * Count);  // start-up and probing overlap the encoders
     for (unsigned T = 0; T < Count; ++T) Threads.emplace_back(Work);
     for (auto& T : Threads) T.join();
   }
