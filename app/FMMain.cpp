@@ -73,7 +73,7 @@ QFrame* Panel(QWidget* Parent, const char* Name) {
 
 TMainApp::TMainApp(QWidget* Parent) : QMainWindow(Parent) {
   setObjectName("MainApp");
-  setWindowTitle("Mevrano苹果iPhone视频转换器 2.0.1");
+  setWindowTitle(QString::fromUtf8(AppTitle));
   MainApp = this;
   MainLink = this;
 

@@ -1,16 +1,12 @@
 #include "app/UnitMessages.h"
 
-#include <QApplication>
 
 namespace {
 
 TMessageSink Sink;
 bool SinkAnswer = true;
 
-QString Caption() {
-  return QApplication::applicationDisplayName().isEmpty() ? QApplication::applicationName()
-                                                          : QApplication::applicationDisplayName();
-}
+QString Caption() { return QString::fromUtf8(AppTitle); }
 
 }  // namespace
 

@@ -6,6 +6,9 @@
 #include <QString>
 #include <functional>
 
+// The program's title: the main window's caption and the caption of its message boxes.
+inline constexpr const char* AppTitle = "Mevrano苹果iPhone视频转换器 2.0.1";
+
 // Receives each message instead of a box: its text, and whether the box would have waited
 // (modal) or was left open while the program went on.
 using TMessageSink = std::function<void(const QString& Text, QMessageBox::Icon Icon, bool Modal)>;
