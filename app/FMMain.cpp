@@ -113,6 +113,7 @@ TMainApp::TMainApp(QWidget* Parent) : QMainWindow(Parent) {
 
 TMainApp::~TMainApp() {
   ReleaseAll();
+  ToolBarFrm = nullptr;  // freed with the window's children
   if (MainLink == this) MainLink = nullptr;
   if (MainApp == this) MainApp = nullptr;
 }
