@@ -1,0 +1,195 @@
+// The conversion queue with a real converter: which items become tasks, what the log shows for a
+// refusal, the states an item goes through, and a run that has nothing to do.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "conversion/ConversionQueue.h"
+#include "engine/FFDecoder.h"
+#include "engine/MediaLibraries.h"
+#include "support_fixtures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TRecorder {
+  std::vector<std::string> Log;
+  std::vector<std::pair<TMediaItemData*, int>> States;
+  std::vector<std::tuple<TMediaItemData*, bool, bool, std::string>> Ended;
+  int RunsEnded = 0;
+
+  TQueueEvents Events() {
+    TQueueEvents E;
+    E.Log = [this](const std::string& L) { Log.push_back(L); };
+    E.State = [this](TMediaItemData& I, int Code, int) { States.push_back({&I, Code}); };
+    E.TaskEnded = [this](TMediaItemData& I, bool F, bool Failed, const std::string& T) {
+      Ended.emplace_back(&I, F, Failed, T);
+    };
+    E.RunEnded = [this] { ++RunsEnded; };
+    return E;
+  }
+  // Delivers reports until the run has ended (a converter that never ends fails the test by the
+  // test's own timeout, not by a clock here).
+  void WaitForRunEnd() {
+    while (RunsEnded == 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  }
+};
+
+struct TProfileFixture {
+  TProfile P;
+  TProfileFixture() {
+    P.Name = "MP4";
+    P.DefaultExt = "mp4";
+    auto V = std::make_unique<TVideoCodc>();
+    V->Name = "H.264";
+    V->Codec = "libx264";
+    V->Size = "64x48";
+    V->Bitrate = "200K";
+    V->FrameRate = "25";
+    P.VideoCodecs.push_back(std::move(V));
+    auto A = std::make_unique<TAudioCodc>();
+    A->Name = "AAC";
+    A->Codec = "aac";
+    A->Bitrate = "64K";
+    A->SampleRate = "44100";
+    A->Channels = "2";
+    P.AudioCodecs.push_back(std::move(A));
+    P.DefaultVideoCodec = "H.264";
+    P.DefaultAudioCodec = "AAC";
+  }
+};
+
+std::unique_ptr<TMediaItemData> Probed(const std::string& File) {
+  auto D = std::make_unique<TMediaItemData>();
+  TFFDecoder Decoder;
+  if (Decoder.LoadFile(File, "")) D->LoadMedia(Decoder);
+  else D->Info().FilePath = File;  // as if the file went away after it was added
+  return D;
+}
+
+class ConversionQueue : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string Error;
+    ASSERT_TRUE(LoadLibraries("", Error)) << Error;
+  }
+};
+
+}  // namespace
+
+TEST_F(ConversionQueue, ItemsWithoutProfileArePassedOverAndARunWithoutTasksEndsAtOnce) {
+  TTempFolder Dir;
+  std::string Clip = MakeClip(Dir, "clip.mkv", "64x48", 1);
+  TRecorder R;
+  TFFEncoder Encoder;
+  TConversionQueue Queue(Encoder, R.Events());
+  auto Item = Probed(Clip);  // no profile
+  TTaskOptionsEnv Env;
+  Env.OutputPath = Dir.Path();
+  EXPECT_FALSE(Queue.QueueItem(*Item, Env));
+  EXPECT_TRUE(R.Log.empty());
+  EXPECT_EQ(Queue.TaskCount(), 0u);
+  // The converter would report nothing for an empty start: the run is over right away.
+  EXPECT_TRUE(Queue.StartTasks());
+  EXPECT_EQ(R.RunsEnded, 1);
+  EXPECT_FALSE(Queue.Converting());
+  EXPECT_FALSE(Encoder.Working());
+}
+
+TEST_F(ConversionQueue, RefusalsAreLoggedBetweenEmptyLinesAndTheOthersConvert) {
+  TTempFolder Dir;
+  TProfileFixture F;
+  std::string Clip = MakeClip(Dir, "clip.mkv", "64x48", 1);
+  auto Good = Probed(Clip);
+  Good->ApplyProfile(&F.P);
+  auto Gone = Probed(Dir / "gone.mkv");
+  Gone->ApplyProfile(&F.P);
+  auto NoFolder = Probed(Clip);
+  NoFolder->ApplyProfile(&F.P);
+
+  TRecorder R;
+  TFFEncoder Encoder;
+  TConversionQueue Queue(Encoder, R.Events());
+  TTaskOptionsEnv Env;
+  Env.OutputPath = Dir.Path();
+  EXPECT_TRUE(Queue.QueueItem(*Good, Env));
+  const std::string GoodOut = Queue.LastOutputFile();
+  EXPECT_EQ(fs::path(GoodOut).parent_path(), fs::path(Dir.Path()));
+
+  EXPECT_FALSE(Queue.QueueItem(*Gone, Env));
+  ASSERT_EQ(R.Log.size(), 3u);
+  EXPECT_EQ(R.Log[0], "");
+  EXPECT_EQ(R.Log[1], "***文件打开失败: " + Queue.LastErrorText());
+  EXPECT_FALSE(Queue.LastErrorText().empty());
+  EXPECT_EQ(R.Log[2], "");
+
+  TTaskOptionsEnv Missing = Env;
+  Missing.OutputPath = Dir / "no-such-folder";
+  EXPECT_FALSE(Queue.QueueItem(*NoFolder, Missing));
+  ASSERT_EQ(R.Log.size(), 6u);
+  EXPECT_EQ(R.Log[3], "");
+  EXPECT_EQ(R.Log[4], "***不能进行转换, 错误: " + Queue.LastErrorText());
+  EXPECT_EQ(R.Log[5], "");
+  EXPECT_EQ(Queue.TaskCount(), 1u);
+
+  ASSERT_TRUE(Queue.StartTasks());
+  EXPECT_TRUE(Queue.Converting());
+  R.WaitForRunEnd();
+  EXPECT_FALSE(Queue.Converting());
+  ASSERT_EQ(R.Ended.size(), 1u);
+  EXPECT_EQ(std::get<0>(R.Ended[0]), Good.get());
+  EXPECT_TRUE(std::get<1>(R.Ended[0]));
+  EXPECT_FALSE(std::get<2>(R.Ended[0]));
+  EXPECT_TRUE(fs::exists(GoodOut));
+  // Only the queued item saw states: converting while it ran, finished at the end.
+  ASSERT_FALSE(R.States.empty());
+  for (auto& [Item, Code] : R.States) EXPECT_EQ(Item, Good.get());
+  EXPECT_EQ(R.States.back().second, csFinished);
+  EXPECT_FALSE(Good->Info().Converting);
+  EXPECT_EQ(Queue.TaskCount(), 0u);
+}
+
+TEST_F(ConversionQueue, TwoTasksOfOneRunNeverShareAnOutputName) {
+  TTempFolder Dir;
+  TProfileFixture F;
+  std::string Clip = MakeClip(Dir, "clip.mkv", "64x48", 1);
+  auto A = Probed(Clip), B = Probed(Clip);
+  A->ApplyProfile(&F.P);
+  B->ApplyProfile(&F.P);
+  TRecorder R;
+  TFFEncoder Encoder;
+  TConversionQueue Queue(Encoder, R.Events());
+  TTaskOptionsEnv Env;
+  Env.OutputPath = Dir.Path();
+  // The same letters every time until a name is taken: the second task must draw again.
+  int Draw = 0;
+  Env.RandomLetters = [&] { return Draw++ < 2 ? std::string("SAME") : std::string("NEXT"); };
+  ASSERT_TRUE(Queue.QueueItem(*A, Env));
+  std::string First = Queue.LastOutputFile();
+  ASSERT_TRUE(Queue.QueueItem(*B, Env));
+  std::string Second = Queue.LastOutputFile();
+  EXPECT_NE(First, Second);
+  EXPECT_NE(Second.find("_(new)_NEXT.mp4"), std::string::npos) << Second;
+  ASSERT_TRUE(Queue.StartTasks());
+  R.WaitForRunEnd();
+  EXPECT_EQ(R.Ended.size(), 2u);
+  EXPECT_TRUE(fs::exists(First));
+  EXPECT_TRUE(fs::exists(Second));
+}
+
+TEST_F(ConversionQueue, StateTexts) {
+  EXPECT_EQ(StateText(csFinished), "转换完成");
+  EXPECT_EQ(StateText(csConverting), "转换中...");
+  EXPECT_EQ(StateText(csPaused), "暂停中");
+  EXPECT_EQ(StateText(csResumed), "转换中...");
+  EXPECT_EQ(StateText(csStopped), "已终止");
+  EXPECT_EQ(StateText(csStopping), "正在终止...");
+  EXPECT_EQ(StateText(6), "");
+}
