@@ -14,6 +14,11 @@ std::string StateText(int Code) {
   }
 }
 
+std::string LoggerLine(uint64_t ThreadId, TLogLevel Level, const std::string& Message) {
+  return "#" + std::to_string(ThreadId) + "." + std::to_string(static_cast<int>(Level)) + ": " +
+         Message;
+}
+
 const char* TConversionQueue::BusyText() { return "转换中的任务尚未结束,请稍后再试"; }
 
 TConversionQueue::TConversionQueue(TFFEncoder& Encoder, TQueueEvents Events)

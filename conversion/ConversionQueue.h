@@ -21,6 +21,7 @@
 #include "conversion/WaterMarkPainter.h"
 
 #include "engine/FFEncoder.h"
+#include "engine/FFLogger.h"
 
 // Item state codes of the rows.
 enum : int {
@@ -33,6 +34,8 @@ enum : int {
 };
 // The state texts the rows show for the codes; empty for an unknown code.
 std::string StateText(int Code);
+// A logger message as the operation log shows it: "#" thread "." level ": " message.
+std::string LoggerLine(uint64_t ThreadId, TLogLevel Level, const std::string& Message);
 
 struct TQueueEvents {
   // One line for the operation log.

@@ -636,8 +636,7 @@ int Run(int Argc, char** Argv) {
   Logger.OnLog = [&Console](uint64_t Thread, TLogLevel Level, const std::string& Message) {
     std::string Line = Message;
     while (!Line.empty() && (Line.back() == '\n' || Line.back() == '\r')) Line.pop_back();
-    Console.Message("#" + std::to_string(Thread) + "." + std::to_string(static_cast<int>(Level)) +
-                    ": " + Line);
+    Console.Message(LoggerLine(Thread, Level, Line));
   };
 
   // The files: folders give the media files below them, as the folder command collects them.

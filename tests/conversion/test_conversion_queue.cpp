@@ -193,3 +193,10 @@ TEST_F(ConversionQueue, StateTexts) {
   EXPECT_EQ(StateText(csStopping), "正在终止...");
   EXPECT_EQ(StateText(6), "");
 }
+
+TEST_F(ConversionQueue, LoggerLines) {
+  EXPECT_EQ(LoggerLine(2044, TLogLevel::llWarning,
+                       "CropXXX is deprecated in favor of the crop avfilter"),
+            "#2044.4: CropXXX is deprecated in favor of the crop avfilter");
+  EXPECT_EQ(LoggerLine(7, TLogLevel::llQuiet, ""), "#7.0: ");
+}
