@@ -235,8 +235,10 @@ bool TPlaySession::OpenDecoder(int StreamIndex, TAVCodecContextPtr& Decoder, std
     return false;
   }
   Ctx->pkt_timebase = St->time_base;
-  // Pictures decode on as many threads as FFmpeg thinks fit; sound needs no more than one.
-  Ctx->thread_count = Codec->type == AVMEDIA_TYPE_VIDEO ? 0 : 1;
+  // A few threads keep up with full HD pictures; more only cost memory (two players may run).
+  // Sound needs no more than one.
+  const int Cores = static_cast<int>(std::thread::hardware_concurrency());
+  Ctx->thread_count = Codec->type == AVMEDIA_TYPE_VIDEO ? std::clamp(Cores, 1, 4) : 1;
   E = avcodec_open2(Ctx.get(), Codec, nullptr);
   if (E < 0) {
     Error = AVErrorText(E);
@@ -375,6 +377,7 @@ void TPlaySession::Loop() {
   FAudio.Flush(0);
   FSysBasePts = 0;
   FSysBaseTime = steady_clock::now();
+  FSysWaiting = FVideoIndex >= 0;
   FAudio.Start();
 
   while (!FStop.load()) {
@@ -450,7 +453,7 @@ void TPlaySession::FollowPause() {
 }
 
 int64_t TPlaySession::SysClock() const {
-  return FWasPaused ? FSysBasePts : FSysBasePts + Elapsed(FSysBaseTime);
+  return FWasPaused || FSysWaiting ? FSysBasePts : FSysBasePts + Elapsed(FSysBaseTime);
 }
 
 int64_t TPlaySession::MasterClock() {
@@ -458,6 +461,7 @@ int64_t TPlaySession::MasterClock() {
     // Once the sound has run out, pictures that remain go on by the system clock.
     if (FVideoIndex >= 0 && FAudioEnd && !FHaveChunk && FAudio.Drained()) {
       FAudioMaster = false;
+      FSysWaiting = false;
       FSysBasePts = FAudio.Clock();
       FSysBaseTime = steady_clock::now();
     } else {
@@ -641,6 +645,12 @@ bool TPlaySession::PresentVideo() {
   const int64_t Clock = MasterClock();
   if (!Anyway && FNextPts > Clock) return false;
 
+  if (FSysWaiting && !FAudioMaster) {
+    // Without sound, time starts when the first picture is up, however long decoding it took.
+    FSysWaiting = false;
+    FSysBasePts = FNextPts;
+    FSysBaseTime = steady_clock::now();
+  }
   const bool Late = !Anyway && !FDroppedLast && Clock - FNextPts > kLateLimit;
   // Only pictures that reach the screen are converted.
   if (!Late) Show(FNext.get());
@@ -713,6 +723,7 @@ void TPlaySession::DoSeek(int64_t Target) {
   FAudio.Flush(Target);
   FSysBasePts = Target;
   FSysBaseTime = steady_clock::now();
+  FSysWaiting = FVideoIndex >= 0;
   FLastReport = INT64_MIN;
   if (FAtEnd) {
     FAtEnd = false;

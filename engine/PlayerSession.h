@@ -162,6 +162,7 @@ class TPlaySession {
   bool FAudioMaster = false;
   bool FWasPaused = false;
   bool FAtEnd = false;
+  bool FSysWaiting = false;  // the system clock waits for the first picture
   int64_t FSysBasePts = 0;
   std::chrono::steady_clock::time_point FSysBaseTime{};
   int64_t FLastReport = INT64_MIN;

@@ -21,6 +21,15 @@
 #include "engine/Dispatcher.h"
 #include "engine/FFPlayer.h"
 
+#if defined(__SANITIZE_THREAD__)
+// FFmpeg is not built with ThreadSanitizer: its decoding threads hand buffers over through
+// atomics the sanitizer cannot see, which it would report as races of FFmpeg's own.
+extern "C" __attribute__((weak)) const char* __tsan_default_suppressions() {
+  return "race:libavcodec.so\nrace:libavutil.so\nrace:libavformat.so\nrace:libswscale.so\n"
+         "race:libswresample.so\n";
+}
+#endif
+
 namespace {
 using std::chrono::steady_clock;
 

@@ -1,11 +1,12 @@
 #include "support_player_media.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -28,14 +29,13 @@ std::string Clip(const std::string& Name, const std::string& Args) {
   // The name carries a digest of the command, so a changed recipe makes a new file.
   const size_t Digest = std::hash<std::string>{}(Args);
   const fs::path Dot = fs::path(Name).extension();
-  const fs::path Final =
-      Folder() / (fs::path(Name).stem().string() + "-" + std::to_string(Digest % 1000000007) +
-                  Dot.string());
+  const fs::path Final = Folder() / (fs::path(Name).stem().string() + "-" +
+                                     std::to_string(Digest % 1000000007) + Dot.string());
   if (fs::exists(Final)) return Final.string();
   // Parallel test processes may make the same clip: each writes its own and renames it in place.
   const fs::path Temp = Folder() / ("tmp-" + std::to_string(getpid()) + Dot.string());
-  const std::string Cmd = "ffmpeg -nostdin -v error -y " +
-                          Replace(Args, "OUT", "'" + Temp.string() + "'") + " 2>&1";
+  const std::string Cmd =
+      "ffmpeg -nostdin -v error -y " + Replace(Args, "OUT", "'" + Temp.string() + "'") + " 2>&1";
   if (std::system(Cmd.c_str()) != 0 || !fs::exists(Temp)) {
     std::fprintf(stderr, "could not make %s: %s\n", Name.c_str(), Cmd.c_str());
     return "";

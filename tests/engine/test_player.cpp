@@ -199,12 +199,12 @@ TEST_P(PlayerPlaysTest, PositionsRiseSteadilyToTheEnd) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, PlayerPlaysTest,
-    ::testing::Values(
-        TPlayCase{"SoundAndPicture", [] { return PlayerMedia::SoundAndPicture(2); }, 2 * kSecond,
-                  160, 120},
-        TPlayCase{"PictureWithoutSound", [] { return PlayerMedia::PictureOnly(2); }, 2 * kSecond,
-                  160, 120},
-        TPlayCase{"SoundOnly", [] { return PlayerMedia::SoundOnly(2); }, 2 * kSecond, -1, -1}),
+    ::testing::Values(TPlayCase{"SoundAndPicture", [] { return PlayerMedia::SoundAndPicture(2); },
+                                2 * kSecond, 160, 120},
+                      TPlayCase{"PictureWithoutSound", [] { return PlayerMedia::PictureOnly(2); },
+                                2 * kSecond, 160, 120},
+                      TPlayCase{"SoundOnly", [] { return PlayerMedia::SoundOnly(2); }, 2 * kSecond,
+                                -1, -1}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(PlayerTest, StillPictureIsShown) {
@@ -337,6 +337,46 @@ TEST(PlayerTest, StopFromInsideAPositionReport) {
   EXPECT_LE(W.Positions.front(), 200000);
 }
 
+TEST(PlayerTest, HandlersMayStopOrReopenWhileStopIsWaiting) {
+  // Reports queued when StopPlayback is called are delivered inside it; their handlers may stop
+  // again or even open the next file.
+  const std::string First = PlayerMedia::SoundAndPicture(3);
+  const std::string Second = PlayerMedia::PictureOnly(2);
+  TWatchedPlayer W;
+  int Calls = 0;
+  W.Player.OnPosition = [&](TFFPlayer& P, int64_t Pts) {
+    W.Positions.push_back(Pts);
+    if (++Calls == 1) P.StopPlayback(true);
+  };
+  ASSERT_TRUE(W.Player.OpenMedia(First, nullptr, false));
+  std::this_thread::sleep_for(150ms);  // a report is now queued
+  W.Player.StopPlayback(true);
+  EXPECT_EQ(Calls, 1);
+  EXPECT_EQ(W.Player.PlayState(), TPlayState::psStop);
+
+  Calls = 0;
+  W.Positions.clear();
+  bool Reopened = false;
+  W.Player.OnPosition = [&](TFFPlayer& P, int64_t Pts) {
+    W.Positions.push_back(Pts);
+    if (!Reopened) {
+      Reopened = true;
+      EXPECT_TRUE(P.OpenMedia(Second, nullptr, false)) << P.LastErrorText();
+      W.Positions.clear();
+    }
+  };
+  ASSERT_TRUE(W.Player.OpenMedia(First, nullptr, false));
+  std::this_thread::sleep_for(150ms);
+  W.Player.StopPlayback(true);
+  ASSERT_TRUE(Reopened);
+  // The file opened from the handler plays on, and only its reports arrive.
+  EXPECT_EQ(W.FrameW, 160);
+  ASSERT_TRUE(W.WaitEnd());
+  ASSERT_FALSE(W.Positions.empty());
+  EXPECT_LE(W.Positions.front(), 300000);
+  EXPECT_GE(W.Last(), 2000000 - 100000);
+}
+
 TEST(PlayerTest, OpeningAnotherFileForgetsTheFirst) {
   TWatchedPlayer W;
   ASSERT_TRUE(W.Player.OpenMedia(PlayerMedia::SoundAndPicture(3), nullptr, false));
@@ -384,7 +424,8 @@ TEST(PlayerTest, BrokenFilesAreRefusedWithAReason) {
       {"empty", PlayerMedia::TextFile("empty.avi", "")},
       {"missing", (std::filesystem::temp_directory_path() / "no-such-clip.mp4").string()},
       {"truncated", Truncated},
-      {"no picture or sound", PlayerMedia::TextFile("words.srt", "1\n00:00:01,000 --> 00:00:02,000\nhello\n")},
+      {"no picture or sound",
+       PlayerMedia::TextFile("words.srt", "1\n00:00:01,000 --> 00:00:02,000\nhello\n")},
   };
   TWatchedPlayer W;
   TTestSink Sink(160, 120);
