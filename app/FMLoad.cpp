@@ -22,7 +22,8 @@ TLoadFm::TLoadFm(QWidget* Parent)
 }
 
 void TLoadFm::closeEvent(QCloseEvent* Event) {
-  if (FFaded) {
+  if (FFaded || FFadeMs <= 0) {
+    FFaded = true;
     QWidget::closeEvent(Event);
     emit Closed();
     return;
@@ -33,10 +34,15 @@ void TLoadFm::closeEvent(QCloseEvent* Event) {
   FFade->setDuration(FFadeMs);
   FFade->setStartValue(1.0);
   FFade->setEndValue(0.0);
-  connect(FFade, &QPropertyAnimation::finished, this, [this] {
-    FFaded = true;
-    close();
-  });
+  // Queued: the animation may finish inside this very close request, and Qt ignores a close
+  // asked for while one is being handled.
+  connect(
+      FFade, &QPropertyAnimation::finished, this,
+      [this] {
+        FFaded = true;
+        close();
+      },
+      Qt::QueuedConnection);
   FFade->start();
 }
 

@@ -33,8 +33,8 @@ struct TSeen {
 TSeen Start() {
   TSeen Seen;
   TStartupOptions Options;
-  Options.PauseMs = 1;
-  Options.FadeMs = 1;
+  Options.PauseMs = 0;  // no pause and no fade must not keep the splash open
+  Options.FadeMs = 0;
   Options.OnRunning = [&](TMainApp& Main) {
     Seen.Ran = Main.isVisible();
     Seen.Loaded = PfDataAdapter->Loaded;
