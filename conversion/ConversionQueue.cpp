@@ -4,13 +4,19 @@
 
 std::string StateText(int Code) {
   switch (Code) {
-    case csFinished: return "转换完成";
+    case csFinished:
+      return "转换完成";
     case csConverting:
-    case csResumed: return "转换中...";
-    case csPaused: return "暂停中";
-    case csStopped: return "已终止";
-    case csStopping: return "正在终止...";
-    default: return std::string();
+    case csResumed:
+      return "转换中...";
+    case csPaused:
+      return "暂停中";
+    case csStopped:
+      return "已终止";
+    case csStopping:
+      return "正在终止...";
+    default:
+      return std::string();
   }
 }
 
@@ -132,20 +138,27 @@ bool TConversionQueue::StartTasks(int MaxAtOnce) {
 void TConversionQueue::SetState(TMediaItemData& Item, int Code, int Percent) {
   TMediaInfo& Info = Item.Info();
   switch (Code) {
-    case csFinished: Info.Converting = false; break;
-    case csConverting: Info.Converting = true; break;
+    case csFinished:
+      Info.Converting = false;
+      break;
+    case csConverting:
+      Info.Converting = true;
+      break;
     case csStopped:
       Info.Converting = false;
       Info.Stopping = false;
       break;
-    default: break;
+    default:
+      break;
   }
   if (FEvents.State) FEvents.State(Item, Code, Percent);
 }
 
 void TConversionQueue::PauseResumeAll(int Code) {
-  if (Code == csPaused) FEncoder.Pause();
-  else FEncoder.Resume();
+  if (Code == csPaused)
+    FEncoder.Pause();
+  else
+    FEncoder.Resume();
   std::vector<TMediaItemData*> Items;
   {
     std::lock_guard<std::mutex> Guard(FTasksLock);

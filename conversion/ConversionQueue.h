@@ -19,7 +19,6 @@
 #include "conversion/MediaItemData.h"
 #include "conversion/TaskOptions.h"
 #include "conversion/WaterMarkPainter.h"
-
 #include "engine/FFEncoder.h"
 #include "engine/FFLogger.h"
 

@@ -37,8 +37,8 @@ std::string SourceFrameSizeFromInfo(const std::string& InfoText) {
   if (At == std::string::npos) return std::string();
   size_t Begin = At + Marker.size();
   size_t End = InfoText.find_first_of("\r\n", Begin);
-  std::string Line = InfoText.substr(Begin, End == std::string::npos ? std::string::npos
-                                                                      : End - Begin);
+  std::string Line =
+      InfoText.substr(Begin, End == std::string::npos ? std::string::npos : End - Begin);
   std::vector<std::string> Fields = ParseCommaText(Line);
   return Fields.size() > 2 ? Fields[2] : std::string();
 }
@@ -52,19 +52,20 @@ std::string ExtensionText(const std::string& FileName) {
   return Ext;
 }
 
-std::string LengthText(int64_t DurationUs) {
-  return TPFTools().TimeText(DurationUs).substr(0, 8);
-}
+std::string LengthText(int64_t DurationUs) { return TPFTools().TimeText(DurationUs).substr(0, 8); }
 
 int64_t EstimateOutputBytes(const TMediaInfo& Item, int64_t DurationUs) {
   long long V = 0;
-  if (!Item.VideoBitrate.empty() && KbitBeforeK(Item.VideoBitrate, V)) V /= 8;
-  else V = 0;
+  if (!Item.VideoBitrate.empty() && KbitBeforeK(Item.VideoBitrate, V))
+    V /= 8;
+  else
+    V = 0;
   long long A = 0;
   if (!KbitBeforeK(Item.AudioBitrate, A)) A = 192;
   A /= 8;
   int64_t Seconds = 0;
-  if (!Item.DurationEft) Seconds = DurationUs > 0 ? DurationUs / 1000000 : 0;
+  if (!Item.DurationEft)
+    Seconds = DurationUs > 0 ? DurationUs / 1000000 : 0;
   else if (Item.DurationEft->Applied && Item.DurationEft->DurationTime > 0)
     Seconds = Item.DurationEft->DurationTime / 1000000;
   return static_cast<int64_t>(V + A) * Seconds * 1024;

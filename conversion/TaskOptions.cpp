@@ -71,7 +71,7 @@ bool SplitFrameSize(const std::string& Text, int& Width, int& Height) {
 int CropPixels(int Pixels, long double Percent) {
   long double Exact = static_cast<long double>(Pixels) * Percent / 100.0L;
   if (!(Exact > INT_MIN && Exact < INT_MAX)) return 0;  // also catches NaN
-  long long Whole = static_cast<long long>(Exact);       // drops the fraction toward zero
+  long long Whole = static_cast<long long>(Exact);      // drops the fraction toward zero
   return static_cast<int>(Whole / 2 * 2);
 }
 
@@ -94,8 +94,7 @@ std::string IphoneH264Limits(const std::string& FrameSize) {
   // "profile" would also reach the audio encoder, which has one of that name.)
   if (static_cast<long long>(W) * H <= 640 * 480 && Blocks <= 1620)
     return "coder=0\nbf=0\nweightp=0\n8x8dct=0\nlevel=30";
-  if (static_cast<long long>(W) * H <= 1280 * 720 && Blocks <= 3600)
-    return "8x8dct=0\nlevel=31";
+  if (static_cast<long long>(W) * H <= 1280 * 720 && Blocks <= 3600) return "8x8dct=0\nlevel=31";
   if (Blocks <= 8192) return "level=41";
   return std::string();  // larger than any iPhone of these plays: leave it to the encoder
 }
@@ -148,9 +147,12 @@ TOutputOptions BuildOutputOptions(const TMediaInfo& Item, const TTaskOptionsEnv&
   }
 
   if (std::string(".vob.vcd.svcd.dvd.mpg").find(Ext) != std::string::npos) {
-    if (Ext == ".vcd") O.Target = 1;
-    else if (Ext == ".svcd") O.Target = 2;
-    else if (Ext == ".dvd") O.Target = 3;
+    if (Ext == ".vcd")
+      O.Target = 1;
+    else if (Ext == ".svcd")
+      O.Target = 2;
+    else if (Ext == ".dvd")
+      O.Target = 3;
     const std::string Entry = Item.VideoCodec ? Item.VideoCodec->Name : std::string();
     if (Entry == "NTSC") {
       O.TargetNorm = 2;
@@ -166,8 +168,10 @@ TOutputOptions BuildOutputOptions(const TMediaInfo& Item, const TTaskOptionsEnv&
   // What the phones play: H.264 within their generation's profile and level, and HEVC in MP4
   // only under the "hvc1" tag.
   if (ProfileName == "iPhone") {
-    if (O.VideoEncoder == "libx264") O.ExtraOptions = IphoneH264Limits(O.VideoFrameSize);
-    else if (O.VideoEncoder == "libx265") O.VideoTag = "hvc1";
+    if (O.VideoEncoder == "libx264")
+      O.ExtraOptions = IphoneH264Limits(O.VideoFrameSize);
+    else if (O.VideoEncoder == "libx265")
+      O.VideoTag = "hvc1";
   }
 
   if (TrimApplied(Item)) O.RecordingTime = Item.DurationEft->DurationTime;
@@ -179,11 +183,12 @@ TOutputOptions BuildOutputOptions(const TMediaInfo& Item, const TTaskOptionsEnv&
   // Never replace a file the user already has (nor an output an earlier task claimed): draw new
   // letters until the name is free.
   std::function<std::string()> Letters = Env.RandomLetters;
-  if (!Letters) Letters = [] {
-    std::string Name;
-    TPFTools().RandomName4(Name);
-    return Name;
-  };
+  if (!Letters)
+    Letters = [] {
+      std::string Name;
+      TPFTools().RandomName4(Name);
+      return Name;
+    };
   std::function<bool(const std::string&)> IsFree = Env.NameIsFree;
   if (!IsFree) IsFree = NoFileNamed;
   int Draws = 0;
@@ -200,8 +205,8 @@ TOutputOptions BuildOutputOptions(const TMediaInfo& Item, const TTaskOptionsEnv&
     // The converter cuts the margins from the source picture before it scales it, so they are
     // pixels of the source; the output size serves only when the source size is not known.
     int W = 0, H = 0;
-    bool Known = SplitFrameSize(Item.SourceFrameSize, W, H) ||
-                 SplitFrameSize(O.VideoFrameSize, W, H);
+    bool Known =
+        SplitFrameSize(Item.SourceFrameSize, W, H) || SplitFrameSize(O.VideoFrameSize, W, H);
     if (Known) {
       O.CropTop = CropPixels(H, Item.CropEft->TopPercent);
       O.CropBottom = CropPixels(H, Item.CropEft->BottomPercent);

@@ -3,8 +3,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
-#include <cmath>
 #include <climits>
+#include <cmath>
 
 namespace {
 
@@ -94,7 +94,8 @@ TPaintedRect TWaterMarkPainter::Paint(uint8_t* Rgb, int Width, int Height, int S
   const int X = TextLeft(Width, FLeftPercent);
   const int Y = TextTop(Height, FTopPercent);
   if (X == INT_MAX || Y == INT_MAX) return Changed;
-  const QRect Target = QRect(QPoint(X, Y) + FLayerOffset, FLayer.size()) & QRect(0, 0, Width, Height);
+  const QRect Target =
+      QRect(QPoint(X, Y) + FLayerOffset, FLayer.size()) & QRect(0, 0, Width, Height);
   if (Target.isEmpty()) return Changed;
 
   QImage Picture(Rgb, Width, Height, Stride, QImage::Format_RGB888);

@@ -2,6 +2,9 @@
 // desktop program: catalogue, item, profile applied, settings and effects stored as the views
 // store them, task options, converter, watermark hook.
 
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTimer>
@@ -20,8 +23,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <sys/ioctl.h>
-#include <unistd.h>
 #include <vector>
 
 #include "catalogue/CommaText.h"
@@ -187,14 +188,19 @@ TWaterMarkArgs ParseFont(const std::string& Text, TWaterMarkArgs W) {
   W.FontName = P[0];
   W.FontSize = std::stoi(P[1]);
   // The record keeps colours as 0x00BBGGRR.
-  W.FontColor = static_cast<TColorValue>(((Rgb >> 16) & 0xFF) | (Rgb & 0xFF00) |
-                                         ((Rgb & 0xFF) << 16));
+  W.FontColor =
+      static_cast<TColorValue>(((Rgb >> 16) & 0xFF) | (Rgb & 0xFF00) | ((Rgb & 0xFF) << 16));
   for (size_t I = 3; I < P.size(); ++I) {
-    if (P[I] == "bold") W.FontStyle.Include(TFontStyle::Bold);
-    else if (P[I] == "italic") W.FontStyle.Include(TFontStyle::Italic);
-    else if (P[I] == "underline") W.FontStyle.Include(TFontStyle::Underline);
-    else if (P[I] == "strikeout") W.FontStyle.Include(TFontStyle::StrikeOut);
-    else throw TUsageError("--watermark-font: unknown style \"" + P[I] + "\"");
+    if (P[I] == "bold")
+      W.FontStyle.Include(TFontStyle::Bold);
+    else if (P[I] == "italic")
+      W.FontStyle.Include(TFontStyle::Italic);
+    else if (P[I] == "underline")
+      W.FontStyle.Include(TFontStyle::Underline);
+    else if (P[I] == "strikeout")
+      W.FontStyle.Include(TFontStyle::StrikeOut);
+    else
+      throw TUsageError("--watermark-font: unknown style \"" + P[I] + "\"");
   }
   return W;
 }
@@ -227,12 +233,18 @@ TArgs ParseArgs(const std::vector<std::string>& Argv) {
       if (I + 1 >= Argv.size()) throw TUsageError(Arg + " needs a value");
       return Argv[++I];
     };
-    if (Flag("--help")) throw TUsageError("");
-    else if (Flag("--list-profiles")) A.ListProfiles = true;
-    else if (Flag("--verbose")) A.Verbose = true;
-    else if (Arg == "--profile") A.Profile = Value();
-    else if (Arg == "--output") A.Output = Value();
-    else if (Arg == "--data") A.Data = Value();
+    if (Flag("--help"))
+      throw TUsageError("");
+    else if (Flag("--list-profiles"))
+      A.ListProfiles = true;
+    else if (Flag("--verbose"))
+      A.Verbose = true;
+    else if (Arg == "--profile")
+      A.Profile = Value();
+    else if (Arg == "--output")
+      A.Output = Value();
+    else if (Arg == "--data")
+      A.Data = Value();
     else if (Arg == "--jobs") {
       std::string V = Value();
       if (!IsDigits(V) || V.size() > 4 || std::stoi(V) < 1)
@@ -243,8 +255,10 @@ TArgs ParseArgs(const std::vector<std::string>& Argv) {
       if (V.empty() || V.find_first_of("./ ") != std::string::npos)
         throw TUsageError("--ext: \"" + V + "\" is not an extension without its dot");
       A.Ext = V;
-    } else if (Arg == "--video-codec") A.VideoCodec = Value();
-    else if (Arg == "--audio-codec") A.AudioCodec = Value();
+    } else if (Arg == "--video-codec")
+      A.VideoCodec = Value();
+    else if (Arg == "--audio-codec")
+      A.AudioCodec = Value();
     else if (Arg == "--frame-size") {
       A.FrameSize = Value();
       CheckSizeForm(Arg, *A.FrameSize);
@@ -443,8 +457,8 @@ class TConsole {
       if (R.Finished) {
         Bar = R.Final;
       } else {
-        int Filled = R.Total > 0 ? static_cast<int>(std::min<int64_t>(30, R.Current * 30 / R.Total))
-                                 : 0;
+        int Filled =
+            R.Total > 0 ? static_cast<int>(std::min<int64_t>(30, R.Current * 30 / R.Total)) : 0;
         Bar = "[" + std::string(Filled, '#') + std::string(30 - Filled, '.') + "] " + StatusOf(R);
       }
       std::string Name = R.Name.size() > 32 ? "..." + R.Name.substr(R.Name.size() - 29) : R.Name;
@@ -565,8 +579,8 @@ int ListProfiles(TPfDataAdapter& Hub) {
     if (!Seen.insert(Line.Name).second) continue;
     const TProfileList& Profiles = Line.Catalog->Profiles;
     for (size_t N = 0; N < Profiles.size(); ++N)
-      std::printf("%s/%zu\t%s\t%s\n", Line.Catalog->Name.c_str(), N,
-                  Profiles[N]->FullName.c_str(), Profiles[N]->DefaultExt.c_str());
+      std::printf("%s/%zu\t%s\t%s\n", Line.Catalog->Name.c_str(), N, Profiles[N]->FullName.c_str(),
+                  Profiles[N]->DefaultExt.c_str());
   }
   return ExitOk;
 }
@@ -608,8 +622,8 @@ int Run(int Argc, char** Argv) {
   if (!A.Output.empty()) {
     std::error_code Ec;
     if (!fs::is_directory(A.Output, Ec)) {
-      std::fprintf(stderr, "mevrano-cli: the output folder \"%s\" does not exist\n",
-                   A.Output.c_str());
+      std::fprintf(stderr, "mevrano-cli: the output folder \"%s\" %s\n", A.Output.c_str(),
+                   fs::exists(A.Output, Ec) ? "is not a folder" : "does not exist");
       return ExitUsage;
     }
     Hub.SetOutputPath(fs::path(A.Output).lexically_normal().string());

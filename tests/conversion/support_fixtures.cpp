@@ -30,8 +30,10 @@ TTempFolder::~TTempFolder() {
 std::string ShellQuote(const std::string& Text) {
   std::string Q = "'";
   for (char C : Text) {
-    if (C == '\'') Q += "'\\''";
-    else Q += C;
+    if (C == '\'')
+      Q += "'\\''";
+    else
+      Q += C;
   }
   return Q + "'";
 }
@@ -57,10 +59,11 @@ TRunResult RunCommand(const std::string& Command) {
 std::string MakeClip(const TTempFolder& Dir, const std::string& Name, const std::string& Size,
                      int Seconds, const std::string& Extra) {
   std::string Out = Dir / Name;
-  std::string Cmd = "ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=" + Size +
-                    ":rate=25:duration=" + std::to_string(Seconds) +
-                    " -f lavfi -i sine=frequency=440:sample_rate=44100:duration=" +
-                    std::to_string(Seconds) + " -shortest " + Extra + " " + ShellQuote(Out);
+  std::string Cmd =
+      "ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=" + Size +
+      ":rate=25:duration=" + std::to_string(Seconds) +
+      " -f lavfi -i sine=frequency=440:sample_rate=44100:duration=" + std::to_string(Seconds) +
+      " -shortest " + Extra + " " + ShellQuote(Out);
   TRunResult R = RunCommand(Cmd);
   if (R.ExitCode != 0) throw std::runtime_error("cannot make the clip: " + R.Err);
   return Out;
@@ -68,8 +71,8 @@ std::string MakeClip(const TTempFolder& Dir, const std::string& Name, const std:
 
 std::map<std::string, std::string> ProbeFile(const std::string& File) {
   std::map<std::string, std::string> Facts;
-  TRunResult R = RunCommand("ffprobe -v error -show_format -show_streams -of flat=s=_ " +
-                            ShellQuote(File));
+  TRunResult R =
+      RunCommand("ffprobe -v error -show_format -show_streams -of flat=s=_ " + ShellQuote(File));
   if (R.ExitCode != 0) return Facts;
   // Lines like streams_stream_0_codec_type="video" and format_duration="2.000000".
   std::map<std::string, std::map<std::string, std::string>> Streams;

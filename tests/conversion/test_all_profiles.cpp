@@ -80,8 +80,10 @@ class AllProfiles : public testing::Test {
     // Pictures and sound as cameras and players give them (4:2:0, 44.1 kHz stereo), and sound
     // alone for the profiles that make sound only.
     std::string Av = MakeClip(*Dir, "clip.mkv", "64x48", 2, "-pix_fmt yuv420p -ac 2");
-    TRunResult R = RunCommand("ffmpeg -nostdin -v error -y -f lavfi -i sine=frequency=440:duration=2 "
-                              "-ac 2 " + ShellQuote(*Dir / "sound.wav"));
+    TRunResult R = RunCommand(
+        "ffmpeg -nostdin -v error -y -f lavfi -i sine=frequency=440:duration=2 "
+        "-ac 2 " +
+        ShellQuote(*Dir / "sound.wav"));
     ASSERT_EQ(R.ExitCode, 0) << R.Err;
     std::set<std::string> Seen;
     for (const TCatalogLine& Line : Hub->DataService->General->Catalogs) {

@@ -1,8 +1,8 @@
 // mevrano-cli as a script sees it: exit codes, result lines, and settings and effects that reach
 // the converted files (checked with ffprobe and ffmpeg, independently of our own code).
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <set>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -68,8 +68,8 @@ double Number(const std::map<std::string, std::string>& Facts, const std::string
 
 // ffmpeg's volumedetect figure ("mean_volume" or "max_volume") of a file's sound, in dB.
 double Volume(const std::string& File, const std::string& Which) {
-  TRunResult R =
-      RunCommand("ffmpeg -nostdin -hide_banner -i " + ShellQuote(File) + " -af volumedetect -f null -");
+  TRunResult R = RunCommand("ffmpeg -nostdin -hide_banner -i " + ShellQuote(File) +
+                            " -af volumedetect -f null -");
   std::smatch M;
   std::regex Re(Which + ": (-?[0-9.]+|-inf) dB");
   if (!std::regex_search(R.Err, M, Re)) return NAN;
@@ -173,7 +173,8 @@ TEST(Cli, ABrokenInputFailsWhileTheOthersConvert) {
   std::ofstream(Broken) << std::string(4096, 'x');
   std::string Missing = Dir / "missing.mp4";
   fs::create_directories(Dir / "out");
-  TRunResult R = Cli({"--profile", "video/0", "--output", Dir / "out", Good1, Broken, Missing, Good2});
+  TRunResult R =
+      Cli({"--profile", "video/0", "--output", Dir / "out", Good1, Broken, Missing, Good2});
   EXPECT_EQ(R.ExitCode, 1) << R.Err;
   std::map<std::string, std::string> Failed;
   for (const std::string& L : Lines(R.Out)) {
@@ -224,13 +225,13 @@ TEST(Cli, SettingsAndTrimReachTheOutput) {
 TEST(Cli, BitRatesReachTheEncoder) {
   TTempFolder Dir;
   // Noise cannot be compressed below the bit rate it is given, so the rate shows in the size.
-  std::string Clip = MakeClip(Dir, "noise.mkv", "160x120", 2,
-                              "-vf noise=alls=60:allf=t+u -c:v ffv1 -c:a flac");
+  std::string Clip =
+      MakeClip(Dir, "noise.mkv", "160x120", 2, "-vf noise=alls=60:allf=t+u -c:v ffv1 -c:a flac");
   std::map<std::string, double> Sizes;
   for (const std::string Rate : {"128K", "1000K"}) {
     fs::create_directories(Dir / Rate);
-    TRunResult R = Cli({"--profile", "video/0", "--output", Dir / Rate, "--frame-size",
-                        "ignore_me", "--video-bitrate", Rate, "--audio-bitrate", "64K", Clip});
+    TRunResult R = Cli({"--profile", "video/0", "--output", Dir / Rate, "--frame-size", "ignore_me",
+                        "--video-bitrate", Rate, "--audio-bitrate", "64K", Clip});
     ASSERT_EQ(R.ExitCode, 0) << R.Err;
     auto Ok = OkOutputs(R);
     ASSERT_EQ(Ok.size(), 1u);
@@ -256,7 +257,7 @@ TEST(Cli, VolumeScalesTheSound) {
     Mean[V] = Volume(Ok[Clip], "mean_volume");
     Max[V] = Volume(Ok[Clip], "max_volume");
   }
-  EXPECT_LT(Max["0"], -80);                     // silence
+  EXPECT_LT(Max["0"], -80);                          // silence
   EXPECT_NEAR(Mean["50"] - Mean["100"], -6.0, 1.0);  // half the amplitude (128/256)
 }
 

@@ -96,7 +96,9 @@ void ExpectWatermarkAtTheCentre(const TFrames& Plain, const TFrames& Marked) {
   ASSERT_EQ(Plain.Pictures.size(), Marked.Pictures.size());
   const int W = Plain.Width, H = Plain.Height;
   // Left 50 %, top 50 % of the output picture: the text starts at its centre.
-  auto Text = [&](int X, int Y) { return X >= W / 2 && X < W / 2 + 24 && Y >= H / 2 && Y < H / 2 + 18; };
+  auto Text = [&](int X, int Y) {
+    return X >= W / 2 && X < W / 2 + 24 && Y >= H / 2 && Y < H / 2 + 18;
+  };
   // Far enough from the text that the encoder's blocks around it do not reach.
   auto Away = [&](int X, int Y) { return X < W / 2 - 16 || Y < H / 2 - 16; };
   for (size_t N = 0; N < Plain.Pictures.size(); ++N) {
@@ -120,11 +122,10 @@ TEST(CliWatermark, DrawnWherePlacedOnEveryPictureFromTheFirst) {
   TTempFolder Dir;
   std::string Clip = MakeClip(Dir, "clip.mkv", "128x96", 1, "-c:v ffv1");
   TFrames Plain = ConvertAndDecode(Dir, Clip, "ignore_me", {}, "plain");
-  TFrames Marked = ConvertAndDecode(
-      Dir, Clip, "ignore_me",
-      {"--watermark", "WM", "--watermark-pos", "50,50", "--watermark-font",
-       "DejaVu Sans,14,#000000,bold"},
-      "marked");
+  TFrames Marked = ConvertAndDecode(Dir, Clip, "ignore_me",
+                                    {"--watermark", "WM", "--watermark-pos", "50,50",
+                                     "--watermark-font", "DejaVu Sans,14,#000000,bold"},
+                                    "marked");
   EXPECT_EQ(Plain.Width, 128);
   ExpectWatermarkAtTheCentre(Plain, Marked);
 }

@@ -69,8 +69,10 @@ struct TProfileFixture {
 std::unique_ptr<TMediaItemData> Probed(const std::string& File) {
   auto D = std::make_unique<TMediaItemData>();
   TFFDecoder Decoder;
-  if (Decoder.LoadFile(File, "")) D->LoadMedia(Decoder);
-  else D->Info().FilePath = File;  // as if the file went away after it was added
+  if (Decoder.LoadFile(File, ""))
+    D->LoadMedia(Decoder);
+  else
+    D->Info().FilePath = File;  // as if the file went away after it was added
   return D;
 }
 
@@ -195,8 +197,8 @@ TEST_F(ConversionQueue, StateTexts) {
 }
 
 TEST_F(ConversionQueue, LoggerLines) {
-  EXPECT_EQ(LoggerLine(2044, TLogLevel::llWarning,
-                       "CropXXX is deprecated in favor of the crop avfilter"),
-            "#2044.4: CropXXX is deprecated in favor of the crop avfilter");
+  EXPECT_EQ(
+      LoggerLine(2044, TLogLevel::llWarning, "CropXXX is deprecated in favor of the crop avfilter"),
+      "#2044.4: CropXXX is deprecated in favor of the crop avfilter");
   EXPECT_EQ(LoggerLine(7, TLogLevel::llQuiet, ""), "#7.0: ");
 }

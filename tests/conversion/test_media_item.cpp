@@ -176,7 +176,7 @@ TEST(MediaItem, CodecPicksCopyTheChoicesValues) {
   EXPECT_EQ(D.Info().Zoom, "letterbox");
   ASSERT_TRUE(PickAudioCodec(D.Info(), "Low"));
   EXPECT_EQ(D.Info().AudioBitrate, "64K");
-  EXPECT_EQ(D.Info().Volume, 150);  // a codec pick leaves the volume alone
+  EXPECT_EQ(D.Info().Volume, 150);                // a codec pick leaves the volume alone
   EXPECT_FALSE(PickVideoCodec(D.Info(), "low"));  // names compare exactly
   EXPECT_EQ(D.Info().VideoCodecId, "mpeg4");
 

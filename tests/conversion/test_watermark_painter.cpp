@@ -159,8 +159,10 @@ TEST(WaterMarkPainter, DrawsInTheRecordsColour) {
   for (int Y = 0; Y < B.Height; ++Y)
     for (int X = 0; X < B.Width; ++X) {
       const uint8_t* Px = B.Row(Y) + X * 3;
-      if (Px[0] == 255 && Px[1] == 0 && Px[2] == 0) ++Red;
-      else if (Px[1] != 0 || Px[2] != 0) ++Other;  // any green or blue is not our colour
+      if (Px[0] == 255 && Px[1] == 0 && Px[2] == 0)
+        ++Red;
+      else if (Px[1] != 0 || Px[2] != 0)
+        ++Other;  // any green or blue is not our colour
     }
   EXPECT_GT(Red, 100);  // solid strokes of bold 20-point capitals
   EXPECT_EQ(Other, 0);
