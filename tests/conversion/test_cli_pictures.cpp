@@ -1,6 +1,6 @@
-// The watermark in converted videos: the same clip converted with and without it, both decoded by
-// the ffmpeg command, differ where the text was placed, on every picture from the first, and
-// nowhere else (beyond the encoder's own noise).
+// What reaches the converted pictures, decoded by the ffmpeg command. The watermark: the same clip
+// converted with and without it differs where the text was placed, on every picture from the
+// first, and nowhere else (beyond the encoder's own noise). The crop: the source's margins go.
 
 #include <gtest/gtest.h>
 
@@ -141,4 +141,43 @@ TEST(CliWatermark, PlacedOnTheOutputPictureWhenItIsSmallerThanTheSource) {
   EXPECT_EQ(Plain.Width, 128);
   EXPECT_EQ(Plain.Height, 96);
   ExpectWatermarkAtTheCentre(Plain, Marked);
+}
+
+namespace {
+
+// The pictures of a file decoded by ffmpeg with Filter applied, as RGB24.
+std::vector<std::vector<uint8_t>> Decode(const TTempFolder& Dir, const std::string& File,
+                                         const std::string& Filter, size_t PictureBytes) {
+  std::string Raw = Dir / "decoded.rgb";
+  TRunResult D = RunCommand("ffmpeg -nostdin -v error -i " + ShellQuote(File) + " -vf " +
+                            ShellQuote(Filter) + " -f rawvideo -pix_fmt rgb24 -y " +
+                            ShellQuote(Raw));
+  EXPECT_EQ(D.ExitCode, 0) << D.Err;
+  std::ifstream In(Raw, std::ios::binary);
+  std::vector<uint8_t> All((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+  std::vector<std::vector<uint8_t>> Pictures;
+  for (size_t At = 0; At + PictureBytes <= All.size(); At += PictureBytes)
+    Pictures.emplace_back(All.begin() + At, All.begin() + At + PictureBytes);
+  return Pictures;
+}
+
+}  // namespace
+
+TEST(CliCrop, MarginsAreCutFromTheSourcePicture) {
+  TTempFolder Dir;
+  std::string Clip = MakeClip(Dir, "clip.mkv", "128x96", 1, "-c:v ffv1");
+  // A quarter off the left and the right of the 128-pixel source leaves its middle 64 columns,
+  // which the output keeps at 64x96.
+  TFrames Ours = ConvertAndDecode(Dir, Clip, "64x96", {"--crop", "25,0,25,0"}, "cropped");
+  ASSERT_EQ(Ours.Width, 64);
+  ASSERT_EQ(Ours.Height, 96);
+  ASSERT_FALSE(Ours.Pictures.empty());
+  const size_t Bytes = 64 * 96 * 3;
+  auto Middle = Decode(Dir, Clip, "crop=64:96:32:0", Bytes);
+  auto Squeezed = Decode(Dir, Clip, "scale=64:96", Bytes);  // no crop at all
+  ASSERT_FALSE(Middle.empty());
+  auto All = [](int, int) { return true; };
+  // The first picture: same source moment in all three.
+  EXPECT_LT(MeanDiff(Ours, Ours.Pictures[0], Middle[0], All), 6.0);
+  EXPECT_GT(MeanDiff(Ours, Ours.Pictures[0], Squeezed[0], All), 20.0);
 }
