@@ -61,12 +61,16 @@ class TConversionQueue {
   // empty lines, and the item stays as it was (false).
   bool QueueItem(TMediaItemData& Item, const TTaskOptionsEnv& Env);
   // Starts every queued task at once (or at most MaxAtOnce when > 0). Returns false when the
-  // converter still has a run going (nothing started). A run with no task ends at once.
+  // converter still has a run going (nothing started; the list shows BusyText). A run with no
+  // task ends at once: RunEnded is called before this returns, and Converting() is false after
+  // it, so a caller sets up its running state before the call or checks Converting() after.
+  // A converter that refuses to start ends every task as failed with its reason.
   bool StartTasks(int MaxAtOnce = 0);
   // Code 2 pauses, any other resumes; every item still in the run gets that state.
   void PauseResumeAll(int Code);
-  // Stops every task and waits for them (reports keep arriving meanwhile); every item still in
-  // the run shows "stopped". The end-of-run report still follows.
+  // Marks every item of the run Stopping, stops every task and waits for them (reports keep
+  // arriving meanwhile); every item still in the run shows "stopped". The end-of-run report
+  // follows (possibly already inside this call), and with it RunEnded.
   void StopAll();
 
   bool Converting() const { return FConverting; }
