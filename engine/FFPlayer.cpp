@@ -25,6 +25,10 @@ void PumpUntil(TDone Done, milliseconds Slice) {
 TFFPlayer::TFFPlayer()
     : FEvents(std::make_shared<TPlayerEvents>()), FDecoder(std::make_unique<TFFDecoder>()) {
   FEvents->Player = this;
+  // Players are made on the UI thread; asking for the dispatcher here makes sure the built-in
+  // one (when no other is installed) belongs to this thread, not to a play thread that posts
+  // the first report.
+  GetDispatcher();
 }
 
 TFFPlayer::~TFFPlayer() {

@@ -22,7 +22,9 @@ class TDisplaySink {
   // so the implementation keeps it where another thread may read it.
   virtual void ScreenSize(int& Width, int& Height) = 0;
   // Shows Picture (exactly Target's size) at Target; the rest of the screen stays black. Called on
-  // the player's thread; the sink copies what it keeps before returning.
+  // the player's thread; the sink copies what it keeps before returning and must not wait for
+  // the UI thread (which may be waiting for the player), e.g. it stores the picture under a lock
+  // and asks the widget to repaint through a queued call.
   virtual void ShowPicture(const TBitmap24& Picture, const TDisplayRect& Target) = 0;
   // Playback has been stopped: the screen goes back to black. Called on the UI thread.
   virtual void ClearPicture() {}
