@@ -763,10 +763,10 @@ void QuietQtMessages(QtMsgType Type, const QMessageLogContext&, const QString& M
 
 int main(int Argc, char** Argv) {
   qInstallMessageHandler(QuietQtMessages);
-  // Text is drawn with QPainter, which needs a GUI application; without a display the
-  // offscreen platform serves.
-  if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // Text is drawn with QPainter, which needs a GUI application. It never opens a window, so the
+  // offscreen platform serves unless the user names another: a display that is set but cannot
+  // be reached (a stale DISPLAY over ssh) would otherwise end the program before it starts.
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QGuiApplication App(Argc, Argv);
   TQtDispatcher Dispatcher;
   InstallDispatcher(&Dispatcher);
