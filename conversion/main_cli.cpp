@@ -619,6 +619,32 @@ int Run(int Argc, char** Argv) {
     return ExitUsage;
   }
 
+  // Codec choices are checked before any file is looked at, so a misspelt name writes nothing.
+  {
+    TMediaInfo Scratch;
+    Scratch.Profile = Profile;
+    const char* Bad = nullptr;
+    if (A.VideoCodec && !PickVideoCodec(Scratch, *A.VideoCodec))
+      Bad = "video";
+    else if (A.AudioCodec && !PickAudioCodec(Scratch, *A.AudioCodec))
+      Bad = "audio";
+    if (Bad) {
+      std::string Names;
+      auto List = [&Names](const auto& Choices) {
+        for (const auto& C : Choices) Names += (Names.empty() ? "" : ", ") + C->Name;
+      };
+      if (*Bad == 'v')
+        List(Profile->VideoCodecs);
+      else
+        List(Profile->AudioCodecs);
+      std::fprintf(stderr,
+                   "mevrano-cli: the profile has no %s codec choice named \"%s\" (it has: %s)\n",
+                   Bad, (*Bad == 'v' ? *A.VideoCodec : *A.AudioCodec).c_str(),
+                   Names.empty() ? "none" : Names.c_str());
+      return ExitUsage;
+    }
+  }
+
   if (!A.Output.empty()) {
     std::error_code Ec;
     if (!fs::is_directory(A.Output, Ec)) {
