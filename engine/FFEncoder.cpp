@@ -104,12 +104,20 @@ struct TFFEncoder::TImpl {
     return Tasks[Index].get();
   }
 
-  int ThreadShare() const {
+  // Threads of each task when several run at once: a fair part of what FFmpeg would give one
+  // task alone (encoders: one and a half per core, decoders: one per core), so that the tasks
+  // share the machine instead of each taking all of it. One task gets FFmpeg's own choice.
+  int EncoderShare() const {
     if (Owner->ThreadsPerTask > 0) return Owner->ThreadsPerTask;
-    if (Concurrency <= 1) return 0;  // one task: FFmpeg's own choice, the whole machine
-    const int Cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    return std::max(1, Cores / Concurrency);
+    if (Concurrency <= 1) return 0;
+    return std::max(1, (Cores() * 3 + 2 * Concurrency - 1) / (2 * Concurrency));
   }
+  int DecoderShare() const {
+    if (Owner->ThreadsPerTask > 0) return Owner->ThreadsPerTask;
+    if (Concurrency <= 1) return 0;
+    return std::max(1, Cores() / Concurrency);
+  }
+  static int Cores() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
 
   void PostTerminate(const TTerminateInfo& Info, bool Last) {
     auto A = Alive;
@@ -160,7 +168,8 @@ struct TFFEncoder::TImpl {
     Env.TaskIndex = Index;
     {
       std::lock_guard<std::mutex> L(Lock);
-      Env.Threads = ThreadShare();
+      Env.Threads = EncoderShare();
+      Env.DecoderThreads = DecoderShare();
     }
     Env.InputStartOffset = T.In.StartOffset;
     Env.StopRequested = [this] { return StopFlag.load(); };

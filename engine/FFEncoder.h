@@ -89,7 +89,7 @@ class TFFEncoder {
 
   std::string LastErrorText() const;
 
-  // Encoder threads for each task; 0 shares the machine's cores among the tasks running at once.
+  // Codec threads of each task; 0 shares the machine among the tasks running at once.
   int ThreadsPerTask = 0;
   int ProgressInterval = 500;  // milliseconds between progress reports of a task
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 extern "C" {
+#include <libavfilter/avfilter.h>
 #include <libavutil/intreadwrite.h>
 #include <libavutil/opt.h>
 #include <libavutil/parseutils.h>
@@ -455,8 +456,23 @@ bool BuildOutputPlan(const TOutputOptions& O, const std::string& FileName, const
     }
   }
 
-  // 7. The filters.
+  // 7. The filters; a chain that does not parse is refused now rather than when the task runs.
   Plan.VideoFilters = O.VideoFilters;
+  if (Plan.Video && !Plan.VideoFilters.empty()) {
+    AVFilterGraph* Graph = avfilter_graph_alloc();
+    AVFilterInOut *Ins = nullptr, *Outs = nullptr;
+    const int Ret = Graph ? avfilter_graph_parse2(Graph, Plan.VideoFilters.c_str(), &Ins, &Outs)
+                          : AVERROR(ENOMEM);
+    avfilter_inout_free(&Ins);
+    avfilter_inout_free(&Outs);
+    avfilter_graph_free(&Graph);
+    if (Ret < 0) {
+      char Buf[AV_ERROR_MAX_STRING_SIZE] = {0};
+      av_strerror(Ret, Buf, sizeof(Buf));
+      Error = "Error in the video filters \"" + Plan.VideoFilters + "\": " + Buf;
+      return false;
+    }
+  }
 
   // 8. The hook switches.
   Plan.VideoInputHook = O.EnableVideoInputHook;

@@ -5,7 +5,11 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <atomic>
+#include <condition_variable>
 #include <deque>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "engine/FFHookPicture.h"
@@ -54,7 +58,13 @@ struct TStreamState {
   // What the graph was built for.
   int GWidth = 0, GHeight = 0, GFormat = -1, GRate = 0;
   AVChannelLayout GLayout{};
+  // The encoder is opened by the decoding stage and then used by the encoding stage only. What
+  // the decoding stage needs of it later (to rebuild the filters) is kept here.
   TAVCodecContextPtr Enc;
+  bool HasEnc = false;  // decoding stage's view
+  int EncWidth = 0, EncHeight = 0, EncFormat = -1, EncRate = 0, EncFrameSize = 0;
+  AVChannelLayout EncLayout{};
+  bool EncReady = false;  // encoding stage's view
   AVStream* Out = nullptr;
   AVRational Rate{0, 1};  // video: output frame rate
   bool UseFps = false;
@@ -70,7 +80,10 @@ struct TStreamState {
   int InCount = 0, OutCount = 0;
   bool InHookOff = false, OutHookOff = false;
 
-  ~TStreamState() { av_channel_layout_uninit(&GLayout); }
+  ~TStreamState() {
+    av_channel_layout_uninit(&GLayout);
+    av_channel_layout_uninit(&EncLayout);
+  }
 };
 
 void SetCodecOptions(TAVDict& D, const TOptionMap& Opts, int Threads) {
@@ -97,6 +110,18 @@ std::string CreationTime(double Days) {
 }
 }  // namespace
 
+// What the decoding stage hands to the encoding stage.
+struct TItem {
+  enum TKind { Frame, Ready, Finish, Abort } Kind = Frame;
+  TStreamState* S = nullptr;
+  TAVFramePtr Picture;  // Frame: a filtered frame, timed in Tb
+  AVRational Tb{0, 1};
+};
+
+// Frames in flight between the stages; enough to even out their pace, few enough to keep
+// memory flat.
+constexpr size_t MaxItems = 16;
+
 struct TTranscoder::TImpl {
   AVFormatContext* Ic;
   AVFormatContext* Oc;
@@ -108,15 +133,74 @@ struct TTranscoder::TImpl {
   int64_t TrimEnd = UnsetTime;
   bool HeaderWritten = false;
   bool StoppedFlag = false;
+  std::mutex ErrorLock;
   std::string Error;
+  std::atomic<bool> Failed{false};
+  // Two stages per task: decoding and filtering on the task's thread, hooks, encoding and
+  // muxing on a thread of their own, so that one stage's work overlaps the other's waiting.
+  std::mutex ItemLock;
+  std::condition_variable ItemChanged;
+  std::deque<TItem> Items;
+  std::thread EncodeStage;
   TAVFramePtr Frame = MakeFrame();
   TAVFramePtr Filtered = MakeFrame();
   TAVPacketPtr Packet = MakePacket();
   TAVPacketPtr EncPacket = MakePacket();
 
   bool Fail(std::string Text) {
-    if (Error.empty()) Error = std::move(Text);
+    {
+      std::lock_guard<std::mutex> L(ErrorLock);
+      if (Error.empty()) Error = std::move(Text);
+    }
+    Failed = true;
+    ItemChanged.notify_all();
     return false;
+  }
+
+  ~TImpl() {
+    if (EncodeStage.joinable()) {
+      TItem Stop;
+      Stop.Kind = TItem::Abort;
+      Push(std::move(Stop), true);
+      EncodeStage.join();
+    }
+  }
+
+  // Decoding stage: waits for room; false when the encoding stage failed.
+  bool Push(TItem Item, bool Always = false) {
+    std::unique_lock<std::mutex> L(ItemLock);
+    if (!Always) {
+      ItemChanged.wait(L, [this] { return Items.size() < MaxItems || Failed; });
+      if (Failed) return false;
+    }
+    Items.push_back(std::move(Item));
+    ItemChanged.notify_all();
+    return true;
+  }
+
+  void EncodeLoop() {
+    for (;;) {
+      TItem I;
+      {
+        std::unique_lock<std::mutex> L(ItemLock);
+        ItemChanged.wait(L, [this] { return !Items.empty(); });
+        I = std::move(Items.front());
+        Items.pop_front();
+        ItemChanged.notify_all();
+      }
+      if (I.Kind == TItem::Abort) return;
+      if (I.Kind == TItem::Finish) {
+        if (!Failed) FinishOutput();
+        return;
+      }
+      if (Failed) continue;  // drained until the decoding stage sees the failure
+      if (I.Kind == TItem::Ready) {
+        I.S->EncReady = true;
+        TryWriteHeader(false);
+      } else {
+        Encode(*I.S, I.Picture.get(), I.Tb);
+      }
+    }
   }
 
   TStreamState* StateOf(int Index) {
@@ -140,7 +224,7 @@ struct TTranscoder::TImpl {
       return Fail("Could not set up the decoder.");
     S.Dec->pkt_timebase = S.In->time_base;
     TAVDict D;
-    D.Set("threads", Env.Threads > 0 ? std::to_string(Env.Threads) : "auto");
+    D.Set("threads", Env.DecoderThreads > 0 ? std::to_string(Env.DecoderThreads) : "auto");
     const int Ret = avcodec_open2(S.Dec.get(), Codec, D.Address());
     if (Ret < 0)
       return Fail(Fmt("Error while opening decoder for input stream #0:%d : %s", S.In->index,
@@ -245,7 +329,7 @@ struct TTranscoder::TImpl {
       Chain.push_back(Fmt("crop=w=%d:h=%d:x=%d:y=%d:exact=1", CropW, CropH, Plan.CropLeft,
                           Plan.CropTop));
     const AVPixelFormat PixFmt =
-        S.Enc ? S.Enc->pix_fmt : EncoderPixFmt(Fr->format);
+        S.HasEnc ? static_cast<AVPixelFormat>(S.EncFormat) : EncoderPixFmt(Fr->format);
     int W = Plan.Width > 0 ? Plan.Width : CropW;
     int H = Plan.Height > 0 ? Plan.Height : CropH;
     // Subsampled chroma needs whole chroma samples: round odd sizes down.
@@ -254,9 +338,9 @@ struct TTranscoder::TImpl {
       if (W > Ax) W &= ~Ax;
       if (H > Ay) H &= ~Ay;
     }
-    if (S.Enc) {
-      W = S.Enc->width;
-      H = S.Enc->height;
+    if (S.HasEnc) {
+      W = S.EncWidth;
+      H = S.EncHeight;
     }
     if (W != CropW || H != CropH) Chain.push_back(Fmt("scale=%d:%d", W, H));
     if (Plan.HasAspect) Chain.push_back(Fmt("setdar=%d/%d", Plan.Aspect.num, Plan.Aspect.den));
@@ -264,7 +348,7 @@ struct TTranscoder::TImpl {
     if (!Plan.VideoFilters.empty()) {
       Chain.push_back(Plan.VideoFilters);
       // The encoder is open at its size; a changed source must still arrive at that size.
-      if (S.Enc) Chain.push_back(Fmt("scale=%d:%d", W, H));
+      if (S.HasEnc) Chain.push_back(Fmt("scale=%d:%d", W, H));
     }
     Chain.push_back(std::string("format=pix_fmts=") + av_get_pix_fmt_name(PixFmt));
     std::string Desc;
@@ -294,10 +378,10 @@ struct TTranscoder::TImpl {
     AVSampleFormat SampleFmt = static_cast<AVSampleFormat>(Fr->format);
     int Rate = Plan.SampleRate > 0 ? Plan.SampleRate : Fr->sample_rate;
     AVChannelLayout Layout{};
-    if (S.Enc) {
-      SampleFmt = S.Enc->sample_fmt;
-      Rate = S.Enc->sample_rate;
-      av_channel_layout_copy(&Layout, &S.Enc->ch_layout);
+    if (S.HasEnc) {
+      SampleFmt = static_cast<AVSampleFormat>(S.EncFormat);
+      Rate = S.EncRate;
+      av_channel_layout_copy(&Layout, &S.EncLayout);
     } else {
       if (const AVSampleFormat* List = Plan.AudioCodec->sample_fmts) {
         bool Found = false;
@@ -332,8 +416,7 @@ struct TTranscoder::TImpl {
     S.GFormat = Fr->format;
     av_channel_layout_uninit(&S.GLayout);
     av_channel_layout_copy(&S.GLayout, &Fr->ch_layout);
-    if (S.Enc && !(S.Enc->codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE))
-      av_buffersink_set_frame_size(S.Sink, S.Enc->frame_size);
+    if (S.HasEnc && S.EncFrameSize > 0) av_buffersink_set_frame_size(S.Sink, S.EncFrameSize);
     return true;
   }
 
@@ -357,6 +440,10 @@ struct TTranscoder::TImpl {
                       "parameters such as bit_rate, rate, width or height: %s",
                       Plan.VideoCodec->name, AVErrorText(Ret).c_str()));
     LogUnused(D, "Video encoder");
+    S.EncWidth = E->width;
+    S.EncHeight = E->height;
+    S.EncFormat = E->pix_fmt;
+    S.HasEnc = true;
     return true;
   }
 
@@ -378,8 +465,14 @@ struct TTranscoder::TImpl {
                       "parameters such as bit_rate, rate or channels: %s",
                       Plan.AudioCodec->name, AVErrorText(Ret).c_str()));
     LogUnused(D, "Audio encoder");
-    if (!(Plan.AudioCodec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE))
+    if (!(Plan.AudioCodec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE)) {
+      S.EncFrameSize = E->frame_size;
       av_buffersink_set_frame_size(S.Sink, E->frame_size);
+    }
+    S.EncFormat = E->sample_fmt;
+    S.EncRate = E->sample_rate;
+    av_channel_layout_copy(&S.EncLayout, &E->ch_layout);
+    S.HasEnc = true;
     return true;
   }
 
@@ -396,9 +489,12 @@ struct TTranscoder::TImpl {
                     Env.TaskIndex, Video ? "video" : "audio"));
     }
     if (!(Video ? BuildVideoGraph(S, Fr) : BuildAudioGraph(S, Fr))) return false;
-    if (!S.Enc) {
+    if (!S.HasEnc) {
       if (!(Video ? OpenVideoEncoder(S) : OpenAudioEncoder(S))) return false;
-      return TryWriteHeader(false);
+      TItem Ready;
+      Ready.Kind = TItem::Ready;
+      Ready.S = &S;
+      return Push(std::move(Ready));
     }
     return true;
   }
@@ -407,10 +503,10 @@ struct TTranscoder::TImpl {
     if (HeaderWritten) return true;
     if (!Force)
       for (const auto& S : States)
-        if (!S->Enc) return true;
+        if (!S->EncReady) return true;
     bool Any = false;
     for (auto& S : States) {
-      if (!S->Enc) continue;
+      if (!S->EncReady) continue;
       AVStream* St = avformat_new_stream(Oc, nullptr);
       if (!St) return Fail("Out of memory.");
       const int Ret = avcodec_parameters_from_context(St->codecpar, S->Enc.get());
@@ -510,10 +606,9 @@ struct TTranscoder::TImpl {
     return true;
   }
 
-  bool Encode(TStreamState& S, AVFrame* Fr) {
+  bool Encode(TStreamState& S, AVFrame* Fr, AVRational SinkTb) {
     AVCodecContext* E = S.Enc.get();
     if (Fr) {
-      const AVRational SinkTb = av_buffersink_get_time_base(S.Sink);
       if (Fr->pts != AV_NOPTS_VALUE) Fr->pts = av_rescale_q(Fr->pts, SinkTb, E->time_base);
       int64_t End = 0;
       if (S.Type == AVMEDIA_TYPE_VIDEO) {
@@ -560,9 +655,13 @@ struct TTranscoder::TImpl {
         return true;
       }
       if (Ret < 0) return Fail("Error while filtering: " + AVErrorText(Ret));
-      const bool Ok = Encode(S, Filtered.get());
-      av_frame_unref(Filtered.get());
-      if (!Ok) return false;
+      TItem I;
+      I.S = &S;
+      I.Picture = MakeFrame();
+      if (!I.Picture) return Fail("Out of memory.");
+      av_frame_move_ref(I.Picture.get(), Filtered.get());
+      I.Tb = av_buffersink_get_time_base(S.Sink);
+      if (!Push(std::move(I))) return false;
     }
   }
 
@@ -614,7 +713,8 @@ struct TTranscoder::TImpl {
     return true;
   }
 
-  bool Finish() {
+  // Decoding stage at the end: what the decoders and filters still hold goes to the encoders.
+  bool DrainDecoding() {
     for (auto& S : States)
       if (!StoppedFlag && !S->DecoderDone && !S->FilterDone && !Decode(*S, nullptr)) return false;
     for (auto& S : States) {
@@ -624,35 +724,28 @@ struct TTranscoder::TImpl {
       if (Ret < 0) return Fail("Error while closing the filters: " + AVErrorText(Ret));
       if (!Pull(*S)) return false;
     }
-    bool Any = false;
-    for (auto& S : States) Any = Any || S->Enc;
-    if (!Any && StoppedFlag) return true;  // stopped before anything was decoded
+    return true;
+  }
+
+  // Encoding stage at the end: header (if the streams never all started), encoder flush,
+  // trailer.
+  bool FinishOutput() {
     if (!TryWriteHeader(true)) return false;
     for (auto& S : States)
-      if (S->Out && !Encode(*S, nullptr)) return false;
+      if (S->Out && !Encode(*S, nullptr, AVRational{0, 1})) return false;
     const int Ret = av_write_trailer(Oc);
     if (Ret < 0) return Fail("Error writing the end of the output file: " + AVErrorText(Ret));
     return true;
   }
 
-  bool Run() {
-    if (!States.empty() && States.front()->Type == AVMEDIA_TYPE_VIDEO) ChooseFrameRate(*States.front());
-    for (auto& S : States)
-      if (!OpenDecoder(*S)) return false;
-    const int64_t StreamStart = Ic->start_time != AV_NOPTS_VALUE ? Ic->start_time : 0;
-    if (Env.InputStartOffset != UnsetTime) {
-      int64_t Ts = Env.InputStartOffset;
-      if (!(Ic->iformat->flags & AVFMT_SEEK_TO_PTS)) Ts += StreamStart;
-      if (avformat_seek_file(Ic, -1, INT64_MIN, Ts, Ts, 0) < 0)
-        EngineLog(TLogLevel::llWarning,
-                  Fmt("Task %d: could not seek to position %.3f", Env.TaskIndex, Ts / 1e6));
-    }
+  bool DecodeAll() {
     for (;;) {
       if (Env.WaitWhilePaused) Env.WaitWhilePaused();
       if (Env.StopRequested && Env.StopRequested()) {
         StoppedFlag = true;
         break;
       }
+      if (Failed) return false;
       if (AllDone()) break;
       const int Ret = av_read_frame(Ic, Packet.get());
       if (Ret == AVERROR(EAGAIN)) {
@@ -670,7 +763,33 @@ struct TTranscoder::TImpl {
       av_packet_unref(Packet.get());
       if (!Ok) return false;
     }
-    return Finish();
+    return DrainDecoding();
+  }
+
+  bool Run() {
+    if (!States.empty() && States.front()->Type == AVMEDIA_TYPE_VIDEO)
+      ChooseFrameRate(*States.front());
+    for (auto& S : States)
+      if (!OpenDecoder(*S)) return false;
+    const int64_t StreamStart = Ic->start_time != AV_NOPTS_VALUE ? Ic->start_time : 0;
+    if (Env.InputStartOffset != UnsetTime) {
+      int64_t Ts = Env.InputStartOffset;
+      if (!(Ic->iformat->flags & AVFMT_SEEK_TO_PTS)) Ts += StreamStart;
+      if (avformat_seek_file(Ic, -1, INT64_MIN, Ts, Ts, 0) < 0)
+        EngineLog(TLogLevel::llWarning,
+                  Fmt("Task %d: could not seek to position %.3f", Env.TaskIndex, Ts / 1e6));
+    }
+    EncodeStage = std::thread([this] { EncodeLoop(); });
+    const bool Ok = DecodeAll();
+    bool Any = false;
+    for (auto& S : States) Any = Any || S->HasEnc;
+    if (Ok && !Any && !StoppedFlag) Fail("Nothing could be decoded from the input.");
+    // Stopped before anything was decoded: nothing is written, and the empty file goes.
+    TItem Last;
+    Last.Kind = Ok && Any && !Failed ? TItem::Finish : TItem::Abort;
+    Push(std::move(Last), true);
+    EncodeStage.join();
+    return !Failed;
   }
 };
 

@@ -288,6 +288,8 @@ TEST_F(EncoderTest, ValuesTheConverterCannotUseAreRefusedWithItsText) {
        [](TOutputOptions& O) { O.CropLeft = 64; }},
       {"Unknown encoder 'nosuch'", [](TOutputOptions& O) { O.VideoEncoder = "nosuch"; }},
       {"Unknown encoder 'nosuch'", [](TOutputOptions& O) { O.AudioEncoder = "nosuch"; }},
+      {"Error in the video filters \"hflip,nosuchfilter\": Invalid argument",
+       [](TOutputOptions& O) { O.VideoFilters = "hflip,nosuchfilter"; }},
   };
   TFFEncoder E;
   for (const auto& C : Cases) {
