@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -149,9 +150,9 @@ namespace {
 std::vector<std::vector<uint8_t>> Decode(const TTempFolder& Dir, const std::string& File,
                                          const std::string& Filter, size_t PictureBytes) {
   std::string Raw = Dir / "decoded.rgb";
-  TRunResult D = RunCommand("ffmpeg -nostdin -v error -i " + ShellQuote(File) + " -vf " +
-                            ShellQuote(Filter) + " -f rawvideo -pix_fmt rgb24 -y " +
-                            ShellQuote(Raw));
+  TRunResult D =
+      RunCommand("ffmpeg -nostdin -v error -i " + ShellQuote(File) + " -vf " + ShellQuote(Filter) +
+                 " -f rawvideo -pix_fmt rgb24 -y " + ShellQuote(Raw));
   EXPECT_EQ(D.ExitCode, 0) << D.Err;
   std::ifstream In(Raw, std::ios::binary);
   std::vector<uint8_t> All((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
@@ -180,4 +181,33 @@ TEST(CliCrop, MarginsAreCutFromTheSourcePicture) {
   // The first picture: same source moment in all three.
   EXPECT_LT(MeanDiff(Ours, Ours.Pictures[0], Middle[0], All), 6.0);
   EXPECT_GT(MeanDiff(Ours, Ours.Pictures[0], Squeezed[0], All), 20.0);
+}
+
+TEST(CliWatermark, FontColourAndSizeFromTheCommandLine) {
+  TTempFolder Dir;
+  std::string Black = Dir / "black.mkv";
+  TRunResult R = RunCommand(
+      "ffmpeg -nostdin -v error -f lavfi -i color=black:size=160x96:rate=25 "
+      "-f lavfi -i sine -t 1 -c:v ffv1 " +
+      ShellQuote(Black));
+  ASSERT_EQ(R.ExitCode, 0) << R.Err;
+  std::map<std::string, int> Red, Other;
+  for (const std::string Points : {"10", "30"}) {
+    TFrames F = ConvertAndDecode(Dir, Black, "ignore_me",
+                                 {"--watermark", "MMM", "--watermark-pos", "5,5",
+                                  "--watermark-font", "DejaVu Sans," + Points + ",#FF0000,bold"},
+                                 "pt" + Points);
+    ASSERT_FALSE(F.Pictures.empty());
+    const auto& P = F.Pictures[0];
+    for (size_t I = 0; I + 2 < P.size(); I += 3) {
+      if (P[I] > 150 && P[I + 1] < 90 && P[I + 2] < 90)
+        ++Red[Points];
+      else if (P[I + 1] > 90 || P[I + 2] > 90)
+        ++Other[Points];
+    }
+  }
+  EXPECT_GT(Red["10"], 20);
+  EXPECT_EQ(Other["10"], 0);  // red text: no green or blue anywhere
+  EXPECT_EQ(Other["30"], 0);
+  EXPECT_GT(Red["30"], 4 * Red["10"]);  // three times the size, about nine times the ink
 }
