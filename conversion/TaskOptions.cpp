@@ -165,6 +165,10 @@ TOutputOptions BuildOutputOptions(const TMediaInfo& Item, const TTaskOptionsEnv&
     O.VideoEncoder.clear();
   }
 
+  // A profile without video choices makes a sound file (ringtone, music): a picture the item
+  // kept from an earlier profile, or the container's default video encoder, must not end up in it.
+  if (Item.Profile && Item.Profile->VideoCodecs.empty()) O.DisableVideo = true;
+
   // What the phones play: H.264 within their generation's profile and level, and HEVC in MP4
   // only under the "hvc1" tag.
   if (ProfileName == "iPhone") {

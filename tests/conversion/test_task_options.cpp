@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -82,6 +83,21 @@ TEST(TaskOptions, PlainItemCarriesItsSettings) {
   EXPECT_EQ(O.RecordingTime, UnsetTime);
   EXPECT_EQ(O.CropTop, -1);
   EXPECT_EQ(O.CropLeft, -1);
+}
+
+TEST(TaskOptions, SoundProfilesWriteNoPicture) {
+  TItemFixture F;  // keeps the video settings of an earlier profile, as applying a sound one does
+  TProfile Ringtone;
+  Ringtone.Name = "M4R";
+  F.Item.Profile = &Ringtone;
+  F.Item.OutputExt = "m4r";
+  EXPECT_TRUE(Build(F).DisableVideo);
+
+  TProfile WithVideo;
+  WithVideo.VideoCodecs.push_back(std::make_unique<TVideoCodc>());
+  F.Item.Profile = &WithVideo;
+  F.Item.OutputExt = "mp4";
+  EXPECT_FALSE(Build(F).DisableVideo);
 }
 
 TEST(TaskOptions, IgnoreMeLeavesSizeToSourceAndDropsAspectAndRate) {
