@@ -3,16 +3,17 @@
 #   1. one task: 20 s of 640x480 MPEG-4/MP3 AVI to 480x320 libx264 ("libx264-default",
 #      768 kbit/s, 30 fps) with AAC 128 kbit/s 44.1 kHz stereo (wall time, target <= 1.05);
 #   2. four such tasks at once in one converter against four ffmpeg processes (target <= 1.0);
-#   3. the frame hooks switched on with a handler that draws nothing (target <= 1.03, and the
-#      same pictures as without hooks), and one that draws a small text (pixels outside its
-#      rectangle identical, checked on a lossless conversion);
+#   3. the frame hooks switched on with handlers that draw nothing (target <= 1.03, and the
+#      same pictures as without hooks; both hooks bound, and the output hook alone, as a program
+#      whose input handler does nothing may leave it unbound), and one that draws a small text
+#      (pixels outside its rectangle identical, checked on a lossless conversion);
 #   4. peak memory of one task (target <= 1.5).
-# Each figure is the median of $BENCH_RUNS runs (default 3), taken in alternation.
+# Each figure is the median of $BENCH_RUNS runs (default 5), taken in alternation.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 CONVERT="$BUILD_DIR/engine-convert"
-RUNS="${BENCH_RUNS:-3}"
+RUNS="${BENCH_RUNS:-5}"
 [ -x "$CONVERT" ] || { echo "build first: $CONVERT is missing"; exit 1; }
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
@@ -33,9 +34,9 @@ X264_DEFAULT=(-coder 1 -flags +loop -cmp +chroma -partitions i8x8,i4x4,p8x8,b8x8
 THEIRS=(-i "$SRC" -s 480x320 -c:v libx264 "${X264_DEFAULT[@]}" -b:v 768000 -r 30
         -c:a aac -b:a 128000 -ar 44100 -ac 2)
 
-# Wall seconds and peak resident KB of a command: "SECONDS KB".
-measure() { /usr/bin/time -f "%e %M" -o "$WORK/time" "$@" >/dev/null 2>"$WORK/err" ||
-              { cat "$WORK/err"; return 1; }; cat "$WORK/time"; }
+# Wall seconds, peak resident KB and CPU seconds of a command: "SECONDS KB CPU".
+measure() { /usr/bin/time -f "%e %M %U %S" -o "$WORK/time" "$@" >/dev/null 2>"$WORK/err" ||
+              { cat "$WORK/err"; return 1; }; awk '{print $1, $2, $3 + $4}' "$WORK/time"; }
 median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.3f", a / b}'; }
 verdict() { awk -v r="$1" -v t="$2" 'BEGIN {print (r <= t ? "ok" : "OVER")}'; }
@@ -51,18 +52,21 @@ theirs_four() {
 
 : >"$WORK/one.ours"; : >"$WORK/one.theirs"; : >"$WORK/mem.ours"; : >"$WORK/mem.theirs"
 : >"$WORK/four.ours"; : >"$WORK/four.theirs"; : >"$WORK/hook.none"; : >"$WORK/hook.off"
-: >"$WORK/hook.mark"
+: >"$WORK/hook.mark"; : >"$WORK/cpu.off"; : >"$WORK/cpu.none"; : >"$WORK/cpu.mark"
+: >"$WORK/hook.output"; : >"$WORK/cpu.output"
 for ((r = 1; r <= RUNS; r++)); do
   read -r t m < <(theirs_one); echo "$t" >>"$WORK/one.theirs"; echo "$m" >>"$WORK/mem.theirs"
   read -r t m < <(ours_one); echo "$t" >>"$WORK/one.ours"; echo "$m" >>"$WORK/mem.ours"
   read -r t m < <(theirs_four); echo "$t" >>"$WORK/four.theirs"
   read -r t m < <(measure "$CONVERT" "${OURS[@]}" -repeat 4 "$WORK/four.mp4")
   echo "$t" >>"$WORK/four.ours"
-  read -r t m < <(ours_one); echo "$t" >>"$WORK/hook.off"
-  read -r t m < <(measure "$CONVERT" "${OURS[@]}" -hook none "$WORK/hooked.mp4")
-  echo "$t" >>"$WORK/hook.none"
-  read -r t m < <(measure "$CONVERT" "${OURS[@]}" -hook mark "$WORK/marked.mp4")
-  echo "$t" >>"$WORK/hook.mark"
+  read -r t m c < <(ours_one); echo "$t" >>"$WORK/hook.off"; echo "$c" >>"$WORK/cpu.off"
+  read -r t m c < <(measure "$CONVERT" "${OURS[@]}" -hook none "$WORK/hooked.mp4")
+  echo "$t" >>"$WORK/hook.none"; echo "$c" >>"$WORK/cpu.none"
+  read -r t m c < <(measure "$CONVERT" "${OURS[@]}" -hook output "$WORK/output.mp4")
+  echo "$t" >>"$WORK/hook.output"; echo "$c" >>"$WORK/cpu.output"
+  read -r t m c < <(measure "$CONVERT" "${OURS[@]}" -hook mark "$WORK/marked.mp4")
+  echo "$t" >>"$WORK/hook.mark"; echo "$c" >>"$WORK/cpu.mark"
 done
 
 # The settings really are the same: libx264 writes the ones it used into the stream.
@@ -80,10 +84,19 @@ report() {  # name ours theirs target unit
 report "one task, wall time" "$(median <"$WORK/one.ours")" "$(median <"$WORK/one.theirs")" 1.05 s
 report "four tasks at once, wall time" "$(median <"$WORK/four.ours")" \
   "$(median <"$WORK/four.theirs")" 1.0 s
-report "hooks on, handler draws nothing, wall time" "$(median <"$WORK/hook.none")" \
+report "hooks on, handlers draw nothing, wall time" "$(median <"$WORK/hook.none")" \
+  "$(median <"$WORK/hook.off")" 1.03 s
+report "hooks on, output handler only, wall time" "$(median <"$WORK/hook.output")" \
   "$(median <"$WORK/hook.off")" 1.03 s
 report "hooks on, handler draws a text, wall time" "$(median <"$WORK/hook.mark")" \
   "$(median <"$WORK/hook.off")" 1.10 s
+# CPU time is steadier than wall time on a busy machine.
+report "hooks on, handlers draw nothing, CPU time" "$(median <"$WORK/cpu.none")" \
+  "$(median <"$WORK/cpu.off")" 1.03 s
+report "hooks on, output handler only, CPU time" "$(median <"$WORK/cpu.output")" \
+  "$(median <"$WORK/cpu.off")" 1.03 s
+report "hooks on, handler draws a text, CPU time" "$(median <"$WORK/cpu.mark")" \
+  "$(median <"$WORK/cpu.off")" 1.10 s
 report "one task, peak memory" "$(median <"$WORK/mem.ours")" "$(median <"$WORK/mem.theirs")" 1.5 KB
 
 # Same pictures with hooks that draw nothing.

@@ -39,7 +39,7 @@ void Usage() {
          "  -cropright N -g N -maxrate BPS -minrate BPS -bufsize BITS -bt BPS -abt BPS\n"
          "  -async N -vsync N -packetsize N -muxrate N -muxdelay S -muxpreload S -copyts\n"
          "  -alang L -vlang L -title T -author T -copyright T -comment T -album T -genre T\n"
-         "  -year N -track N -opt NAME=VALUE -threads N -hook none|mark|full -loglevel LEVEL\n"
+         "  -year N -track N -opt NAME=VALUE -threads N -hook none|output|mark|full -loglevel LEVEL\n"
          "  -repeat N   queue N such tasks (OUT-1.ext ... OUT-N.ext) and run them all at once\n";
 }
 
@@ -270,14 +270,17 @@ int main(int Argc, char** Argv) {
     else if (!T.Finished && Result.Finished)
       Result = T;
   };
-  if (Hook == "none" || Hook == "mark" || Hook == "full") {
+  if (Hook == "none" || Hook == "mark" || Hook == "full" || Hook == "output") {
     Out.EnableVideoInputHook = true;
     Out.EnableVideoOutputHook = true;
     // A handler that draws nothing says so, so the picture is left exactly as it was.
-    Encoder.OnVideoInputHook = [](TVideoHookInfo& H) {
-      H.HasChangedRect = true;
-      H.ChangedRect = THookRect{};
-    };
+    // "output": the input hook is switched on but has no handler, as a program whose input
+    // handler would do nothing.
+    if (Hook != "output")
+      Encoder.OnVideoInputHook = [](TVideoHookInfo& H) {
+        H.HasChangedRect = true;
+        H.ChangedRect = THookRect{};
+      };
     Encoder.OnVideoOutputHook = [Hook](TVideoHookInfo& H) {
       if (Hook == "full") return;  // whole picture back, as a handler unaware of rectangles
       H.HasChangedRect = true;
