@@ -334,3 +334,19 @@ int main(int Argc, char** Argv) {
   }
   return 0;
 }
+
+// Sanitizer builds only: FFmpeg and the codec libraries are not built with ThreadSanitizer, and
+// their worker threads hand buffers over through synchronisation it cannot see. Reports running
+// through them are left out; races in the driver and the engine still show.
+#if defined(__SANITIZE_THREAD__)
+extern "C" const char* __tsan_default_suppressions() {
+  return "race:libavcodec.so\n"
+         "race:libavutil.so\n"
+         "race:libavformat.so\n"
+         "race:libavfilter.so\n"
+         "race:libswscale.so\n"
+         "race:libswresample.so\n"
+         "race:libx264.so\n"
+         "race:libmp3lame.so\n";
+}
+#endif
