@@ -10,7 +10,7 @@
 struct TBitmap24 {
   int Width = 0;
   int Height = 0;
-  int Stride = 0;  // bytes per row, at least Width * 3
+  int Stride = 0;               // bytes per row, at least Width * 3
   std::vector<uint8_t> Pixels;  // Stride * Height bytes, and a little slack after the last row
 
   // Resizes to W x H (rows of W * 3 bytes rounded up to 4); the contents are then unspecified.

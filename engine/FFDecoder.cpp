@@ -4,8 +4,8 @@
 
 #include <cinttypes>
 #include <cstdarg>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/FFRaii.h"
 #include "engine/MediaLibraries.h"
@@ -38,8 +38,8 @@ std::string DurationText(int64_t Us) {
   int64_t Secs = Us / AV_TIME_BASE;
   const int64_t Mins = Secs / 60;
   Secs %= 60;
-  return Format("%02" PRId64 ":%02" PRId64 ":%02" PRId64 ".%02" PRId64, Mins / 60, Mins % 60,
-                Secs, Cs);
+  return Format("%02" PRId64 ":%02" PRId64 ":%02" PRId64 ".%02" PRId64, Mins / 60, Mins % 60, Secs,
+                Cs);
 }
 
 int64_t FileSizeOf(const std::string& Path) {
@@ -338,6 +338,4 @@ std::string TFFDecoder::LastErrorText() const { return F->LastError; }
 
 AVFormatContext* TFFDecoder::FormatContext() const { return F->Input.get(); }
 
-const AVFrame* TFFDecoder::CurrentFrame() const {
-  return F->HaveFrame ? F->Frame.get() : nullptr;
-}
+const AVFrame* TFFDecoder::CurrentFrame() const { return F->HaveFrame ? F->Frame.get() : nullptr; }

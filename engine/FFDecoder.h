@@ -16,7 +16,7 @@ struct AVFrame;
 struct TFileStreamInfo {
   int64_t Duration = -1;
   int64_t StartTime = -1;
-  int64_t BitRate = -1;  // bit/s
+  int64_t BitRate = -1;   // bit/s
   int64_t FileSize = -1;  // bytes
   std::string FormatName;
   int VideoStreamCount = 0;

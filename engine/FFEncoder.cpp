@@ -80,8 +80,8 @@ struct TFFEncoder::TImpl {
   std::condition_variable Changed;
   std::vector<std::unique_ptr<TTask>> Tasks;  // by index; null: a free position
   std::string LastError;
-  bool Working = false;   // from Start until ClearTasks
-  bool RunEnded = true;   // every task thread of the run has ended
+  bool Working = false;  // from Start until ClearTasks
+  bool RunEnded = true;  // every task thread of the run has ended
   bool PausedFlag = false;
   std::atomic<bool> StopFlag{false};
   int Concurrency = 1;
@@ -509,8 +509,8 @@ bool TFFEncoder::Working() const {
 
 int TFFEncoder::TaskCount() const {
   std::lock_guard<std::mutex> L(F->Lock);
-  return static_cast<int>(std::count_if(F->Tasks.begin(), F->Tasks.end(),
-                                        [](const auto& T) { return T != nullptr; }));
+  return static_cast<int>(
+      std::count_if(F->Tasks.begin(), F->Tasks.end(), [](const auto& T) { return T != nullptr; }));
 }
 
 std::string TFFEncoder::LastErrorText() const {

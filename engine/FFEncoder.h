@@ -38,10 +38,10 @@ struct TVideoHookInfo {
   // The picture at the frame size of the stage (input: decoded size; output: encoded size).
   // The same bitmap object serves every picture of a task.
   TBitmap24* Bitmap = nullptr;
-  int FrameNumber = 0;   // 1 for the first picture, counting up by one
-  int64_t FramePTS = 0;  // microseconds
-  bool Update = true;    // in and out: true on return copies the bitmap back into the picture
-  bool StopHook = false; // in and out: true stops further hook calls for the task
+  int FrameNumber = 0;    // 1 for the first picture, counting up by one
+  int64_t FramePTS = 0;   // microseconds
+  bool Update = true;     // in and out: true on return copies the bitmap back into the picture
+  bool StopHook = false;  // in and out: true stops further hook calls for the task
   // Out, optional: the part of the bitmap the handler changed. Copying back converts only this
   // rectangle, so the rest of the picture stays bit-identical; an empty rectangle means nothing
   // was drawn. Left unset, the whole bitmap is copied back when Update is true.
@@ -51,7 +51,7 @@ struct TVideoHookInfo {
 
 struct TAudioHookInfo {
   int TaskIndex = -1;
-  int64_t PTS = 0;  // microseconds
+  int64_t PTS = 0;                  // microseconds
   const uint8_t* Buffer = nullptr;  // interleaved samples
   int Size = 0;                     // bytes
   int SampleRate = 0;

@@ -29,8 +29,8 @@ bool THookPicture::Store(AVFrame* Frame, const THookRect* Rect) {
   int X0 = 0, Y0 = 0, X1 = Frame->width, Y1 = Frame->height;
   // A rectangle is only honoured where planes can be addressed per pixel; other layouts take
   // the whole picture.
-  const bool Addressable = !(Desc->flags & (AV_PIX_FMT_FLAG_BITSTREAM | AV_PIX_FMT_FLAG_PAL |
-                                            AV_PIX_FMT_FLAG_HWACCEL));
+  const bool Addressable =
+      !(Desc->flags & (AV_PIX_FMT_FLAG_BITSTREAM | AV_PIX_FMT_FLAG_PAL | AV_PIX_FMT_FLAG_HWACCEL));
   if (Rect && Addressable) {
     X0 = std::clamp(Rect->Left, 0, Frame->width);
     Y0 = std::clamp(Rect->Top, 0, Frame->height);

@@ -33,13 +33,13 @@ struct TInputOptions {
 };
 
 struct TOutputOptions {
-  std::string OutFileName;  // empty: the file name given to SetOutputFile
-  std::string FileExt;      // not read by the converter
-  std::string ForceFormat;  // -f; empty: chosen from the output file's extension
-  int32_t PacketSize = -1;  // -packetsize, when > 0
-  int32_t MuxRate = -1;     // -muxrate, when > 0
-  float MuxDelay = -1.0f;   // -muxdelay (seconds), when > 0
-  float MuxPreload = -1.0f; // -muxpreload (seconds), when > 0
+  std::string OutFileName;             // empty: the file name given to SetOutputFile
+  std::string FileExt;                 // not read by the converter
+  std::string ForceFormat;             // -f; empty: chosen from the output file's extension
+  int32_t PacketSize = -1;             // -packetsize, when > 0
+  int32_t MuxRate = -1;                // -muxrate, when > 0
+  float MuxDelay = -1.0f;              // -muxdelay (seconds), when > 0
+  float MuxPreload = -1.0f;            // -muxpreload (seconds), when > 0
   std::string AudioEncoder;            // -acodec
   std::string AudioPreset;             // -apre
   bool DisableAudio = false;           // -an

@@ -22,18 +22,18 @@ using TOptionList = std::vector<std::pair<std::string, std::string>>;
 // wrapper take (flags2 and the partition flags became options of their own).
 const TOptionList& BuiltInX264Default() {
   static const TOptionList P = {
-      {"coder", "1"},         {"flags", "+loop"},
-      {"cmp", "+chroma"},     {"partitions", "i8x8,i4x4,p8x8,b8x8"},
-      {"me_method", "hex"},   {"subq", "7"},
-      {"me_range", "16"},     {"g", "250"},
-      {"keyint_min", "25"},   {"sc_threshold", "40"},
-      {"i_qfactor", "0.71"},  {"b_strategy", "1"},
-      {"qcomp", "0.6"},       {"qmin", "10"},
-      {"qmax", "51"},         {"qdiff", "4"},
-      {"bf", "3"},            {"refs", "3"},
-      {"direct-pred", "1"},   {"trellis", "1"},
-      {"mixed-refs", "1"},    {"weightb", "1"},
-      {"8x8dct", "1"},        {"fast-pskip", "1"},
+      {"coder", "1"},        {"flags", "+loop"},
+      {"cmp", "+chroma"},    {"partitions", "i8x8,i4x4,p8x8,b8x8"},
+      {"me_method", "hex"},  {"subq", "7"},
+      {"me_range", "16"},    {"g", "250"},
+      {"keyint_min", "25"},  {"sc_threshold", "40"},
+      {"i_qfactor", "0.71"}, {"b_strategy", "1"},
+      {"qcomp", "0.6"},      {"qmin", "10"},
+      {"qmax", "51"},        {"qdiff", "4"},
+      {"bf", "3"},           {"refs", "3"},
+      {"direct-pred", "1"},  {"trellis", "1"},
+      {"mixed-refs", "1"},   {"weightb", "1"},
+      {"8x8dct", "1"},       {"fast-pskip", "1"},
       {"weightp", "2"},
   };
   return P;
@@ -177,8 +177,8 @@ bool MakeTarget(const TOutputOptions& O, const TInputFacts& In, TTarget& T) {
     T.AudioCodec = "mp2";
     T.Size = Pal ? "480x576" : "480x480";
     T.YuvPixFmt = true;
-    T.VideoOpts = {{"g", Gop},           {"b", "2040000"},       {"maxrate", "2516000"},
-                   {"minrate", "0"},     {"bufsize", "1835008"}, {"scan_offset", "1"}};
+    T.VideoOpts = {{"g", Gop},       {"b", "2040000"},       {"maxrate", "2516000"},
+                   {"minrate", "0"}, {"bufsize", "1835008"}, {"scan_offset", "1"}};
     T.AudioOpts = {{"b", "224000"}};
     T.SampleRate = 44100;
     T.FormatOpts = {{"packetsize", "2324"}};
@@ -287,8 +287,8 @@ bool BuildOutputPlan(const TOutputOptions& O, const std::string& FileName, const
       if (Id == AV_CODEC_ID_NONE || Id == AV_CODEC_ID_PNG)
         Plan.Video = false;
       else if (!(Plan.VideoCodec = avcodec_find_encoder(Id))) {
-        Error = std::string("Default encoder for format ") + Plan.Format->name +
-                " (codec " + avcodec_get_name(Id) + ") is probably disabled.";
+        Error = std::string("Default encoder for format ") + Plan.Format->name + " (codec " +
+                avcodec_get_name(Id) + ") is probably disabled.";
         return false;
       }
     }
@@ -301,8 +301,8 @@ bool BuildOutputPlan(const TOutputOptions& O, const std::string& FileName, const
       if (Id == AV_CODEC_ID_NONE)
         Plan.Audio = false;
       else if (!(Plan.AudioCodec = avcodec_find_encoder(Id))) {
-        Error = std::string("Default encoder for format ") + Plan.Format->name +
-                " (codec " + avcodec_get_name(Id) + ") is probably disabled.";
+        Error = std::string("Default encoder for format ") + Plan.Format->name + " (codec " +
+                avcodec_get_name(Id) + ") is probably disabled.";
         return false;
       }
     }
@@ -311,8 +311,8 @@ bool BuildOutputPlan(const TOutputOptions& O, const std::string& FileName, const
   if (!O.SubtitleEncoder.empty() && !O.DisableSubtitle &&
       !FindEncoder(O.SubtitleEncoder, AVMEDIA_TYPE_SUBTITLE, SubtitleCodec, Error))
     return false;
-  for (const AVCodec* C : {Plan.Video ? Plan.VideoCodec : nullptr,
-                           Plan.Audio ? Plan.AudioCodec : nullptr}) {
+  for (const AVCodec* C :
+       {Plan.Video ? Plan.VideoCodec : nullptr, Plan.Audio ? Plan.AudioCodec : nullptr}) {
     if (C && avformat_query_codec(Plan.Format, C->id, FF_COMPLIANCE_NORMAL) == 0) {
       Error = std::string("Could not find tag for codec ") + avcodec_get_name(C->id) +
               ", codec not currently supported in container " + Plan.Format->name;
@@ -390,8 +390,7 @@ bool BuildOutputPlan(const TOutputOptions& O, const std::string& FileName, const
   }
   if (!O.VideoAspect.empty()) {
     AVRational Q{0, 1};
-    if (av_parse_ratio(&Q, O.VideoAspect.c_str(), 255, 0, nullptr) < 0 || Q.num < 0 ||
-        Q.den <= 0) {
+    if (av_parse_ratio(&Q, O.VideoAspect.c_str(), 255, 0, nullptr) < 0 || Q.num < 0 || Q.den <= 0) {
       Error = "Incorrect aspect ratio specification.";
       return false;
     }

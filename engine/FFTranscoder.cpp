@@ -1,12 +1,12 @@
 #include "engine/FFTranscoder.h"
 
+#include <atomic>
 #include <cinttypes>
+#include <condition_variable>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <atomic>
-#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -128,8 +128,8 @@ struct TTranscoder::TImpl {
   TOutputPlan Plan;
   TTranscodeEnv Env;
   std::vector<std::unique_ptr<TStreamState>> States;  // video first, then audio
-  int64_t Shift = 0;                // microseconds taken off every input time
-  int64_t TrimStart = UnsetTime;    // microseconds, after the shift
+  int64_t Shift = 0;                                  // microseconds taken off every input time
+  int64_t TrimStart = UnsetTime;                      // microseconds, after the shift
   int64_t TrimEnd = UnsetTime;
   bool HeaderWritten = false;
   bool StoppedFlag = false;
@@ -307,8 +307,8 @@ struct TTranscoder::TImpl {
 
   bool BuildVideoGraph(TStreamState& S, const AVFrame* Fr) {
     const AVRational Tb = S.In->time_base;
-    const AVRational Sar = Fr->sample_aspect_ratio.num > 0 ? Fr->sample_aspect_ratio
-                                                             : AVRational{0, 1};
+    const AVRational Sar =
+        Fr->sample_aspect_ratio.num > 0 ? Fr->sample_aspect_ratio : AVRational{0, 1};
     std::string Args = Fmt("video_size=%dx%d:pix_fmt=%d:time_base=%d/%d:pixel_aspect=%d/%d",
                            Fr->width, Fr->height, Fr->format, Tb.num, Tb.den, Sar.num, Sar.den);
     if (S.Rate.num > 0) Args += Fmt(":frame_rate=%d/%d", S.Rate.num, S.Rate.den);
@@ -326,8 +326,8 @@ struct TTranscoder::TImpl {
           "Remember to crop first and scale second.");
     // Crop first, scale second.
     if (CropW != Fr->width || CropH != Fr->height)
-      Chain.push_back(Fmt("crop=w=%d:h=%d:x=%d:y=%d:exact=1", CropW, CropH, Plan.CropLeft,
-                          Plan.CropTop));
+      Chain.push_back(
+          Fmt("crop=w=%d:h=%d:x=%d:y=%d:exact=1", CropW, CropH, Plan.CropLeft, Plan.CropTop));
     const AVPixelFormat PixFmt =
         S.HasEnc ? static_cast<AVPixelFormat>(S.EncFormat) : EncoderPixFmt(Fr->format);
     int W = Plan.Width > 0 ? Plan.Width : CropW;
@@ -362,9 +362,9 @@ struct TTranscoder::TImpl {
 
   bool BuildAudioGraph(TStreamState& S, const AVFrame* Fr) {
     const AVRational Tb = S.SrcTb;
-    std::string Args = Fmt("time_base=%d/%d:sample_rate=%d:sample_fmt=%s", Tb.num, Tb.den,
-                           Fr->sample_rate,
-                           av_get_sample_fmt_name(static_cast<AVSampleFormat>(Fr->format)));
+    std::string Args =
+        Fmt("time_base=%d/%d:sample_rate=%d:sample_fmt=%s", Tb.num, Tb.den, Fr->sample_rate,
+            av_get_sample_fmt_name(static_cast<AVSampleFormat>(Fr->format)));
     if (Fr->ch_layout.order != AV_CHANNEL_ORDER_UNSPEC)
       Args += ":channel_layout=" + LayoutText(Fr->ch_layout);
     else
@@ -436,9 +436,10 @@ struct TTranscoder::TImpl {
     SetCodecOptions(D, Plan.VideoOpts, Env.Threads);
     const int Ret = avcodec_open2(E, Plan.VideoCodec, D.Address());
     if (Ret < 0)
-      return Fail(Fmt("Error while opening encoder %s for the video stream - maybe incorrect "
-                      "parameters such as bit_rate, rate, width or height: %s",
-                      Plan.VideoCodec->name, AVErrorText(Ret).c_str()));
+      return Fail(
+          Fmt("Error while opening encoder %s for the video stream - maybe incorrect "
+              "parameters such as bit_rate, rate, width or height: %s",
+              Plan.VideoCodec->name, AVErrorText(Ret).c_str()));
     LogUnused(D, "Video encoder");
     S.EncWidth = E->width;
     S.EncHeight = E->height;
@@ -461,9 +462,10 @@ struct TTranscoder::TImpl {
     SetCodecOptions(D, Plan.AudioOpts, Env.Threads);
     const int Ret = avcodec_open2(E, Plan.AudioCodec, D.Address());
     if (Ret < 0)
-      return Fail(Fmt("Error while opening encoder %s for the audio stream - maybe incorrect "
-                      "parameters such as bit_rate, rate or channels: %s",
-                      Plan.AudioCodec->name, AVErrorText(Ret).c_str()));
+      return Fail(
+          Fmt("Error while opening encoder %s for the audio stream - maybe incorrect "
+              "parameters such as bit_rate, rate or channels: %s",
+              Plan.AudioCodec->name, AVErrorText(Ret).c_str()));
     LogUnused(D, "Audio encoder");
     if (!(Plan.AudioCodec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE)) {
       S.EncFrameSize = E->frame_size;
@@ -584,19 +586,19 @@ struct TTranscoder::TImpl {
     if (Off || !Env.VideoHook || (Env.HasVideoHook && !Env.HasVideoHook(Output))) return true;
     if (!P.Load(Fr)) {
       Off = true;
-      EngineLog(TLogLevel::llWarning,
-                Fmt("Task %d: the picture format cannot be handed to the video hook.",
-                    Env.TaskIndex));
+      EngineLog(
+          TLogLevel::llWarning,
+          Fmt("Task %d: the picture format cannot be handed to the video hook.", Env.TaskIndex));
       return true;
     }
     TVideoHookInfo Info;
     Info.TaskIndex = Env.TaskIndex;
     Info.Bitmap = &P.Bitmap;
     Info.FrameNumber = ++Count;
-    Info.FramePTS = Fr->pts == AV_NOPTS_VALUE
-                        ? 0
-                        : av_rescale_q(Fr->pts, Output ? S.Enc->time_base : S.In->time_base,
-                                       AV_TIME_BASE_Q);
+    Info.FramePTS =
+        Fr->pts == AV_NOPTS_VALUE
+            ? 0
+            : av_rescale_q(Fr->pts, Output ? S.Enc->time_base : S.In->time_base, AV_TIME_BASE_Q);
     const bool Ok = Env.VideoHook(Info, Output);
     if (Info.StopHook) Off = true;
     if (!Ok || !Info.Update) return true;
@@ -702,8 +704,8 @@ struct TTranscoder::TImpl {
     int Ret = avcodec_send_packet(S.Dec.get(), Pkt);
     // A damaged packet is dropped; the decoder goes on with the next one.
     if (Ret < 0 && Ret != AVERROR_EOF && Ret != AVERROR(EAGAIN))
-      EngineLog(TLogLevel::llVerbose,
-                Fmt("Task %d: error decoding a packet: %s", Env.TaskIndex, AVErrorText(Ret).c_str()));
+      EngineLog(TLogLevel::llVerbose, Fmt("Task %d: error decoding a packet: %s", Env.TaskIndex,
+                                          AVErrorText(Ret).c_str()));
     while ((Ret = avcodec_receive_frame(S.Dec.get(), Frame.get())) >= 0) {
       const bool Ok = S.FilterDone || OnDecoded(S, Frame.get());
       av_frame_unref(Frame.get());
@@ -754,8 +756,8 @@ struct TTranscoder::TImpl {
       }
       if (Ret < 0) {
         if (Ret != AVERROR_EOF)
-          EngineLog(TLogLevel::llWarning, Fmt("Task %d: error reading the input: %s",
-                                              Env.TaskIndex, AVErrorText(Ret).c_str()));
+          EngineLog(TLogLevel::llWarning, Fmt("Task %d: error reading the input: %s", Env.TaskIndex,
+                                              AVErrorText(Ret).c_str()));
         break;
       }
       TStreamState* S = StateOf(Packet->stream_index);

@@ -13,8 +13,8 @@
 
 struct TTranscodeEnv {
   int TaskIndex = -1;
-  int Threads = 0;         // encoder and filter threads; 0 lets FFmpeg choose
-  int DecoderThreads = 0;  // decoder threads; 0 lets FFmpeg choose
+  int Threads = 0;                       // encoder and filter threads; 0 lets FFmpeg choose
+  int DecoderThreads = 0;                // decoder threads; 0 lets FFmpeg choose
   int64_t InputStartOffset = UnsetTime;  // -ss before the input, microseconds
   std::function<bool()> StopRequested;
   std::function<void()> WaitWhilePaused;

@@ -39,7 +39,8 @@ void Usage() {
          "  -cropright N -g N -maxrate BPS -minrate BPS -bufsize BITS -bt BPS -abt BPS\n"
          "  -async N -vsync N -packetsize N -muxrate N -muxdelay S -muxpreload S -copyts\n"
          "  -alang L -vlang L -title T -author T -copyright T -comment T -album T -genre T\n"
-         "  -year N -track N -opt NAME=VALUE -threads N -hook none|output|mark|full -loglevel LEVEL\n"
+         "  -year N -track N -opt NAME=VALUE -threads N -hook none|output|mark|full -loglevel "
+         "LEVEL\n"
          "  -repeat N   queue N such tasks (OUT-1.ext ... OUT-N.ext) and run them all at once\n";
 }
 
@@ -145,37 +146,64 @@ int main(int Argc, char** Argv) {
     } else if (A == "-hook") {
       Hook = Value();
     } else if (!SeenInput) {
-      if (A == "-f") In.ForceFormat = Value();
-      else if (A == "-ss") In.StartOffset = Time();
-      else if (A == "-programid") In.ProgramId = Int();
-      else if (A == "-opt") ExtraIn += Value() + "\n";
+      if (A == "-f")
+        In.ForceFormat = Value();
+      else if (A == "-ss")
+        In.StartOffset = Time();
+      else if (A == "-programid")
+        In.ProgramId = Int();
+      else if (A == "-opt")
+        ExtraIn += Value() + "\n";
       else {
         std::cerr << "Unrecognized input option '" << A << "'\n";
         return 2;
       }
-    } else if (A == "-f") Out.ForceFormat = Value();
-    else if (A == "-ss") Out.StartOffset = Time();
-    else if (A == "-t") Out.RecordingTime = Time();
-    else if (A == "-s") Out.VideoFrameSize = Value();
-    else if (A == "-r") Out.VideoFrameRate = Value();
-    else if (A == "-aspect") Out.VideoAspect = Value();
-    else if (A == "-b" || A == "-b:v") Out.VideoBitsPerSec = Int();
-    else if (A == "-ab" || A == "-b:a") Out.AudioBitsPerSec = Int();
-    else if (A == "-ar") Out.AudioSampleRate = Int();
-    else if (A == "-ac") Out.AudioChannels = Int();
-    else if (A == "-vol") Out.AudioVol = Int();
-    else if (A == "-vcodec" || A == "-c:v") Out.VideoEncoder = Value();
-    else if (A == "-acodec" || A == "-c:a") Out.AudioEncoder = Value();
-    else if (A == "-scodec") Out.SubtitleEncoder = Value();
-    else if (A == "-vpre") Out.VideoPreset = Value();
-    else if (A == "-apre") Out.AudioPreset = Value();
-    else if (A == "-spre") Out.SubtitlePreset = Value();
-    else if (A == "-vtag") Out.VideoTag = Value();
-    else if (A == "-atag") Out.AudioTag = Value();
-    else if (A == "-vf") Out.VideoFilters = Value();
-    else if (A == "-an") Out.DisableAudio = true;
-    else if (A == "-vn") Out.DisableVideo = true;
-    else if (A == "-sn") Out.DisableSubtitle = true;
+    } else if (A == "-f")
+      Out.ForceFormat = Value();
+    else if (A == "-ss")
+      Out.StartOffset = Time();
+    else if (A == "-t")
+      Out.RecordingTime = Time();
+    else if (A == "-s")
+      Out.VideoFrameSize = Value();
+    else if (A == "-r")
+      Out.VideoFrameRate = Value();
+    else if (A == "-aspect")
+      Out.VideoAspect = Value();
+    else if (A == "-b" || A == "-b:v")
+      Out.VideoBitsPerSec = Int();
+    else if (A == "-ab" || A == "-b:a")
+      Out.AudioBitsPerSec = Int();
+    else if (A == "-ar")
+      Out.AudioSampleRate = Int();
+    else if (A == "-ac")
+      Out.AudioChannels = Int();
+    else if (A == "-vol")
+      Out.AudioVol = Int();
+    else if (A == "-vcodec" || A == "-c:v")
+      Out.VideoEncoder = Value();
+    else if (A == "-acodec" || A == "-c:a")
+      Out.AudioEncoder = Value();
+    else if (A == "-scodec")
+      Out.SubtitleEncoder = Value();
+    else if (A == "-vpre")
+      Out.VideoPreset = Value();
+    else if (A == "-apre")
+      Out.AudioPreset = Value();
+    else if (A == "-spre")
+      Out.SubtitlePreset = Value();
+    else if (A == "-vtag")
+      Out.VideoTag = Value();
+    else if (A == "-atag")
+      Out.AudioTag = Value();
+    else if (A == "-vf")
+      Out.VideoFilters = Value();
+    else if (A == "-an")
+      Out.DisableAudio = true;
+    else if (A == "-vn")
+      Out.DisableVideo = true;
+    else if (A == "-sn")
+      Out.DisableSubtitle = true;
     else if (A == "-target") {
       std::string V = Value();
       for (const char* Prefix : {"pal-", "ntsc-"})
@@ -188,40 +216,71 @@ int main(int Argc, char** Argv) {
         std::cerr << "Unknown target: " << V << "\n";
         return 2;
       }
-    } else if (A == "-norm") Out.TargetNorm = Norm(Value());
-    else if (A == "-fallbacknorm") Out.TargetFallbackNorm = Norm(Value()) == 2 ? 2 : 1;
-    else if (A == "-croptop") Out.CropTop = Int();
-    else if (A == "-cropbottom") Out.CropBottom = Int();
-    else if (A == "-cropleft") Out.CropLeft = Int();
-    else if (A == "-cropright") Out.CropRight = Int();
-    else if (A == "-g") Out.GopSize = Int();
-    else if (A == "-maxrate") Out.VideoMaxRate = Int();
-    else if (A == "-minrate") Out.VideoMinRate = Int();
-    else if (A == "-bufsize") Out.VideoBufferSize = Int();
-    else if (A == "-bt") Out.VideoBitrateTolerance = Int();
-    else if (A == "-abt") Out.AudioBitrateTolerance = Int();
-    else if (A == "-async") Out.AudioSync = Int();
-    else if (A == "-vsync") Out.VideoSync = Int();
-    else if (A == "-packetsize") Out.PacketSize = Int();
-    else if (A == "-muxrate") Out.MuxRate = Int();
-    else if (A == "-muxdelay") Out.MuxDelay = strtof(Value().c_str(), nullptr);
-    else if (A == "-muxpreload") Out.MuxPreload = strtof(Value().c_str(), nullptr);
-    else if (A == "-copyts") Out.CopyTimestamps = true;
-    else if (A == "-alang") Out.AudioLanguage = Value();
-    else if (A == "-vlang") Out.VideoLanguage = Value();
-    else if (A == "-title") Out.StreamInfo.Title = Value();
-    else if (A == "-author") Out.StreamInfo.Author = Value();
-    else if (A == "-copyright") Out.StreamInfo.Copyright = Value();
-    else if (A == "-comment") Out.StreamInfo.Comment = Value();
-    else if (A == "-album") Out.StreamInfo.Album = Value();
-    else if (A == "-genre") Out.StreamInfo.Genre = Value();
-    else if (A == "-year") Out.StreamInfo.Year = Int();
-    else if (A == "-track") Out.StreamInfo.Track = Int();
-    else if (A == "-opt") ExtraOut += Value() + "\n";
+    } else if (A == "-norm")
+      Out.TargetNorm = Norm(Value());
+    else if (A == "-fallbacknorm")
+      Out.TargetFallbackNorm = Norm(Value()) == 2 ? 2 : 1;
+    else if (A == "-croptop")
+      Out.CropTop = Int();
+    else if (A == "-cropbottom")
+      Out.CropBottom = Int();
+    else if (A == "-cropleft")
+      Out.CropLeft = Int();
+    else if (A == "-cropright")
+      Out.CropRight = Int();
+    else if (A == "-g")
+      Out.GopSize = Int();
+    else if (A == "-maxrate")
+      Out.VideoMaxRate = Int();
+    else if (A == "-minrate")
+      Out.VideoMinRate = Int();
+    else if (A == "-bufsize")
+      Out.VideoBufferSize = Int();
+    else if (A == "-bt")
+      Out.VideoBitrateTolerance = Int();
+    else if (A == "-abt")
+      Out.AudioBitrateTolerance = Int();
+    else if (A == "-async")
+      Out.AudioSync = Int();
+    else if (A == "-vsync")
+      Out.VideoSync = Int();
+    else if (A == "-packetsize")
+      Out.PacketSize = Int();
+    else if (A == "-muxrate")
+      Out.MuxRate = Int();
+    else if (A == "-muxdelay")
+      Out.MuxDelay = strtof(Value().c_str(), nullptr);
+    else if (A == "-muxpreload")
+      Out.MuxPreload = strtof(Value().c_str(), nullptr);
+    else if (A == "-copyts")
+      Out.CopyTimestamps = true;
+    else if (A == "-alang")
+      Out.AudioLanguage = Value();
+    else if (A == "-vlang")
+      Out.VideoLanguage = Value();
+    else if (A == "-title")
+      Out.StreamInfo.Title = Value();
+    else if (A == "-author")
+      Out.StreamInfo.Author = Value();
+    else if (A == "-copyright")
+      Out.StreamInfo.Copyright = Value();
+    else if (A == "-comment")
+      Out.StreamInfo.Comment = Value();
+    else if (A == "-album")
+      Out.StreamInfo.Album = Value();
+    else if (A == "-genre")
+      Out.StreamInfo.Genre = Value();
+    else if (A == "-year")
+      Out.StreamInfo.Year = Int();
+    else if (A == "-track")
+      Out.StreamInfo.Track = Int();
+    else if (A == "-opt")
+      ExtraOut += Value() + "\n";
     else if (!A.empty() && A[0] == '-' && A.size() > 1) {
       std::cerr << "Unrecognized option '" << A << "'\n";
       return 2;
-    } else if (OutputName.empty()) OutputName = A;
+    } else if (OutputName.empty())
+      OutputName = A;
     else {
       std::cerr << "Only one output file is taken: " << A << "\n";
       return 2;
@@ -258,9 +317,8 @@ int main(int Argc, char** Argv) {
   Result.Finished = true;  // every task's report must say finished
   Encoder.OnProgress = [](const TProgressInfo& P) {
     if (P.TotalDuration > 0)
-      std::cerr << "progress: " << P.CurrentDuration / 1000 << " ms of "
-                << P.TotalDuration / 1000 << " ms ("
-                << P.CurrentDuration * 100 / P.TotalDuration << "%)\n";
+      std::cerr << "progress: " << P.CurrentDuration / 1000 << " ms of " << P.TotalDuration / 1000
+                << " ms (" << P.CurrentDuration * 100 / P.TotalDuration << "%)\n";
     else
       std::cerr << "progress: " << P.CurrentDuration / 1000 << " ms\n";
   };
@@ -285,8 +343,7 @@ int main(int Argc, char** Argv) {
       if (Hook == "full") return;  // whole picture back, as a handler unaware of rectangles
       H.HasChangedRect = true;
       H.ChangedRect = THookRect{};
-      if (Hook == "mark" && H.FrameNumber > 1)
-        H.ChangedRect = DrawMark(*H.Bitmap, 8, 8, "MEVRANO");
+      if (Hook == "mark" && H.FrameNumber > 1) H.ChangedRect = DrawMark(*H.Bitmap, 8, 8, "MEVRANO");
     };
   } else if (!Hook.empty()) {
     std::cerr << "Unknown hook: " << Hook << "\n";

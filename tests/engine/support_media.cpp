@@ -57,8 +57,7 @@ std::string Clip(const std::string& Name, const std::string& Args) {
   // Test processes run in parallel: each writes its own file and renames it into place.
   const fs::path Temp = Folder() / ("tmp-" + std::to_string(getpid()) + Dot.string());
   int Code = 0;
-  Run("ffmpeg -nostdin -v error -y " + Replace(Args, "OUT", Quote(Temp.string())) + " 2>&1",
-      &Code);
+  Run("ffmpeg -nostdin -v error -y " + Replace(Args, "OUT", Quote(Temp.string())) + " 2>&1", &Code);
   if (Code != 0 || !fs::exists(Temp)) return "";
   fs::rename(Temp, Final);
   return Final.string();
@@ -67,11 +66,11 @@ std::string Clip(const std::string& Name, const std::string& Args) {
 std::string AviClip(double Seconds, int Width, int Height, int Rate) {
   const std::string D = std::to_string(Seconds);
   const std::string S = std::to_string(Width) + "x" + std::to_string(Height);
-  return Clip("clip-" + S + ".avi", "-f lavfi -i testsrc=size=" + S + ":rate=" +
-                                        std::to_string(Rate) + ":duration=" + D +
+  return Clip("clip-" + S + ".avi", "-f lavfi -i testsrc=size=" + S +
+                                        ":rate=" + std::to_string(Rate) + ":duration=" + D +
                                         " -f lavfi -i sine=frequency=440:sample_rate=44100:"
-                                        "duration=" + D +
-                                        " -c:v mpeg4 -q:v 3 -c:a libmp3lame -shortest OUT");
+                                        "duration=" +
+                                        D + " -c:v mpeg4 -q:v 3 -c:a libmp3lame -shortest OUT");
 }
 
 TTempDir::TTempDir() {
@@ -131,9 +130,8 @@ double ProbeDouble(const std::map<std::string, std::string>& P, const std::strin
 }
 
 double MaxVolume(const std::string& File) {
-  const std::string Out =
-      Run("ffmpeg -nostdin -hide_banner -i " + Quote(File) +
-          " -vn -af volumedetect -f null - 2>&1 | grep max_volume");
+  const std::string Out = Run("ffmpeg -nostdin -hide_banner -i " + Quote(File) +
+                              " -vn -af volumedetect -f null - 2>&1 | grep max_volume");
   const size_t P = Out.find("max_volume:");
   if (P == std::string::npos) return -1000;
   return atof(Out.c_str() + P + 11);

@@ -80,9 +80,9 @@ TEST_F(DecoderTest, VideoFileInfoTextFollowsTheLineFormat) {
 }
 
 TEST_F(DecoderTest, FrameSizeIsTheThirdFieldAlsoForH264WithProfileAndTag) {
-  const std::string File = Clip(
-      "h264.mp4", "-f lavfi -i testsrc=size=96x64:rate=25:duration=0.5 -c:v libx264 "
-                  "-profile:v high -pix_fmt yuv420p OUT");
+  const std::string File = Clip("h264.mp4",
+                                "-f lavfi -i testsrc=size=96x64:rate=25:duration=0.5 -c:v libx264 "
+                                "-profile:v high -pix_fmt yuv420p OUT");
   ASSERT_FALSE(File.empty());
   TFFDecoder D;
   ASSERT_TRUE(D.LoadFile(File)) << D.LastErrorText();
@@ -92,9 +92,10 @@ TEST_F(DecoderTest, FrameSizeIsTheThirdFieldAlsoForH264WithProfileAndTag) {
 
 TEST_F(DecoderTest, StreamFactsAndThumbnail) {
   // Left half red, right half blue: the bitmap must come out in RGB order, top row first.
-  const std::string File = Clip(
-      "halves.avi", "-f lavfi -i color=c=red:size=64x48:rate=25:duration=0.4 -vf "
-                    "drawbox=x=32:y=0:w=32:h=48:color=blue:t=fill -c:v mpeg4 -q:v 2 OUT");
+  const std::string File =
+      Clip("halves.avi",
+           "-f lavfi -i color=c=red:size=64x48:rate=25:duration=0.4 -vf "
+           "drawbox=x=32:y=0:w=32:h=48:color=blue:t=fill -c:v mpeg4 -q:v 2 OUT");
   ASSERT_FALSE(File.empty());
   TFFDecoder D;
   ASSERT_TRUE(D.LoadFile(File)) << D.LastErrorText();
@@ -174,7 +175,8 @@ TEST_F(DecoderTest, BrokenInputsAreRefusedWithAReason) {
     std::ofstream(T.Path("text.avi")) << "this is not a video, just some words\n";
     std::ofstream Noise(T.Path("noise.mp4"), std::ios::binary);
     unsigned X = 12345;
-    for (int I = 0; I < 20000; ++I) Noise.put(static_cast<char>((X = X * 1103515245 + 12345) >> 16));
+    for (int I = 0; I < 20000; ++I)
+      Noise.put(static_cast<char>((X = X * 1103515245 + 12345) >> 16));
   }
   struct TCase {
     const char* Name;

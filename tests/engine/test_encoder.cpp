@@ -87,8 +87,8 @@ TEST_F(EncoderTest, PhoneOutputHasTheAskedCodecsSizesRatesAndLength) {
   EXPECT_NEAR(ProbeDouble(P, "video.start_time"), ProbeDouble(P, "audio.start_time"), 0.03);
   // The built-in preset reached libx264 (its settings are written into the stream).
   const std::string Bytes = FileText(Out);
-  for (const char* Setting : {"me=hex", "subme=7", "keyint=250", "bframes=3", "ref=3",
-                              "trellis=1", "weightp=2", "qpmin=10", "bitrate=200"})
+  for (const char* Setting : {"me=hex", "subme=7", "keyint=250", "bframes=3", "ref=3", "trellis=1",
+                              "weightp=2", "qpmin=10", "bitrate=200"})
     EXPECT_NE(Bytes.find(Setting), std::string::npos) << Setting;
 }
 
@@ -149,17 +149,17 @@ TEST_F(EncoderTest, TrimsStartAndEndWhereAsked) {
 
 TEST_F(EncoderTest, CropsTheSourceBeforeScaling) {
   // Blue, with a red band over the top 12 rows and a green one over the left 16 columns.
-  const std::string In = Clip(
-      "bands.avi", "-f lavfi -i color=c=blue:size=64x48:rate=25:duration=0.4 -vf "
-                   "drawbox=x=0:y=0:w=64:h=12:color=red:t=fill,"
-                   "drawbox=x=0:y=0:w=16:h=48:color=lime:t=fill -c:v mpeg4 -q:v 2 OUT");
+  const std::string In = Clip("bands.avi",
+                              "-f lavfi -i color=c=blue:size=64x48:rate=25:duration=0.4 -vf "
+                              "drawbox=x=0:y=0:w=64:h=12:color=red:t=fill,"
+                              "drawbox=x=0:y=0:w=16:h=48:color=lime:t=fill -c:v mpeg4 -q:v 2 OUT");
   ASSERT_FALSE(In.empty());
   struct TCase {
     int Top, Left;
     bool RedTop, GreenLeft;
   };
-  for (const TCase C : {TCase{12, 16, false, false}, TCase{12, 0, false, true},
-                        TCase{-1, 16, true, false}}) {
+  for (const TCase C :
+       {TCase{12, 16, false, false}, TCase{12, 0, false, true}, TCase{-1, 16, true, false}}) {
     SCOPED_TRACE(testing::Message() << C.Top << "," << C.Left);
     TOutputOptions O = OutputRecord();
     O.VideoEncoder = "mpeg4";
@@ -177,9 +177,9 @@ TEST_F(EncoderTest, CropsTheSourceBeforeScaling) {
     ASSERT_TRUE(D.CopyFrameToBitmap(B));
     ASSERT_EQ(B.Width, 32);
     ASSERT_EQ(B.Height, 24);
-    const uint8_t* TopRight = B.Row(1) + 28 * 3;   // red band, if kept
-    const uint8_t* LeftMid = B.Row(16) + 1 * 3;    // green band, if kept
-    const uint8_t* Inside = B.Row(18) + 26 * 3;    // always blue
+    const uint8_t* TopRight = B.Row(1) + 28 * 3;  // red band, if kept
+    const uint8_t* LeftMid = B.Row(16) + 1 * 3;   // green band, if kept
+    const uint8_t* Inside = B.Row(18) + 26 * 3;   // always blue
     EXPECT_EQ(TopRight[0] > 150 && TopRight[2] < 100, C.RedTop);
     EXPECT_EQ(LeftMid[1] > 150 && LeftMid[2] < 100, C.GreenLeft);
     EXPECT_GT(Inside[2], 150);
@@ -236,8 +236,7 @@ TEST_F(EncoderTest, DiscTargetsFollowTheirNorm) {
       {"vcd ntsc with rate 25", 1, 2, 2, 25, "25", ".vcd", "mpeg1video", "352x240", "25/1", "mp2",
        "44100"},
       {"svcd pal", 2, 1, 1, 25, "", ".svcd", "mpeg2video", "480x576", "25/1", "mp2", "44100"},
-      {"dvd ntsc", 3, 2, 1, 25, "", ".dvd", "mpeg2video", "720x480", "30000/1001", "ac3",
-       "48000"},
+      {"dvd ntsc", 3, 2, 1, 25, "", ".dvd", "mpeg2video", "720x480", "30000/1001", "ac3", "48000"},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -316,8 +315,7 @@ TEST_F(EncoderTest, ValuesTheConverterCannotUseAreRefusedWithItsText) {
 TEST_F(EncoderTest, ExtensionsWithoutAMuxerOfTheirNameAndStreamChoice) {
   const std::string In = AviClip(0.5);
   const std::string Tone = Clip("tone.mp3", "-f lavfi -i sine=duration=0.5 -c:a libmp3lame OUT");
-  const std::string Still =
-      Clip("still.png", "-f lavfi -i testsrc=size=63x47 -frames:v 1 OUT");
+  const std::string Still = Clip("still.png", "-f lavfi -i testsrc=size=63x47 -frames:v 1 OUT");
   struct TCase {
     std::string In;
     const char* Name;
@@ -433,7 +431,8 @@ TEST_F(EncoderTest, BrokenInputsAreRefusedByAddTask) {
 TEST_F(EncoderTest, TruncatedInputConvertsWhatIsThereWithoutHanging) {
   const std::string Good = FileText(AviClip(2.0));
   const std::string Cut = Tmp.Path("half.avi");
-  std::ofstream(Cut, std::ios::binary).write(Good.data(), static_cast<std::streamsize>(Good.size() / 2));
+  std::ofstream(Cut, std::ios::binary)
+      .write(Good.data(), static_cast<std::streamsize>(Good.size() / 2));
   TOutputOptions O = OutputRecord();
   O.VideoEncoder = "mpeg4";
   const auto R = Convert(Cut, InputRecord(), Tmp.Path("half.mp4"), O);

@@ -26,7 +26,8 @@ TEST(EncoderDriverTest, ConvertsWithTheOptionsGiven) {
   const std::string Text =
       Convert("-ss 0.2 -i " + Quote(In) + " -t 0.5 -s 32x24 -r 20 -vcodec libx264 -b 100000 " +
                   "-acodec aac -ab 48000 -ar 22050 -ac 2 -vol 128 -g 10 -maxrate 200000 "
-                  "-bufsize 200000 -threads 2 " + Quote(Out),
+                  "-bufsize 200000 -threads 2 " +
+                  Quote(Out),
               Code);
   ASSERT_EQ(Code, 0) << Text;
   const auto P = Probe(Out);

@@ -144,8 +144,10 @@ TEST_F(EncoderHooksTest, OnlyTheChangedRectangleIsConvertedBack) {
           const bool Inside = X >= 10 && X < 16 && Y >= 5 && Y < 9;
           if (!Inside) ASSERT_EQ(A[Off], B[Off]) << Plane << ":" << X << "," << Y;
         }
-    if (F == 0) EXPECT_EQ(Changed, 0);  // nothing drawn on the first picture
-    else EXPECT_GT(Changed, 30);
+    if (F == 0)
+      EXPECT_EQ(Changed, 0);  // nothing drawn on the first picture
+    else
+      EXPECT_GT(Changed, 30);
   }
 }
 

@@ -80,7 +80,7 @@ struct TPictureLog {
   std::vector<std::pair<int, int>> Events;
   void Attach(TFFEncoder& E) {
     E.OnVideoInputHook = [this](TVideoHookInfo& H) {
-      H.HasChangedRect = true;  // nothing drawn
+      H.HasChangedRect = true;           // nothing drawn
       std::this_thread::sleep_for(1ms);  // long enough for tasks that run together to overlap
       std::lock_guard<std::mutex> L(Lock);
       Events.emplace_back(H.TaskIndex, H.FrameNumber);

@@ -93,10 +93,10 @@ TEST_F(LoggerTest, LevelDecidesWhatIsDelivered) {
     TLogLevel Level;
     bool Debug, Info, Error;
   };
-  for (const TCase C : {TCase{TLogLevel::llDebug, true, true, true},
-                        TCase{TLogLevel::llInfo, false, true, true},
-                        TCase{TLogLevel::llError, false, false, true},
-                        TCase{TLogLevel::llQuiet, false, false, false}}) {
+  for (const TCase C :
+       {TCase{TLogLevel::llDebug, true, true, true}, TCase{TLogLevel::llInfo, false, true, true},
+        TCase{TLogLevel::llError, false, false, true},
+        TCase{TLogLevel::llQuiet, false, false, false}}) {
     SCOPED_TRACE(static_cast<int>(C.Level));
     Lines.clear();
     L.SetLevel(C.Level);
