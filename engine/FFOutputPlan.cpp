@@ -483,8 +483,9 @@ bool BuildOutputPlan(const TOutputOptions& O, const std::string& FileName, const
     return false;
   }
 
-  // An H.264 picture in anything but 4:2:0 does not play on phones.
-  if (Plan.Video && Plan.PixFmt == AV_PIX_FMT_NONE && Plan.VideoCodec->id == AV_CODEC_ID_H264)
+  // An H.264 or HEVC picture in anything but 4:2:0 does not play on phones.
+  if (Plan.Video && Plan.PixFmt == AV_PIX_FMT_NONE &&
+      (Plan.VideoCodec->id == AV_CODEC_ID_H264 || Plan.VideoCodec->id == AV_CODEC_ID_HEVC))
     Plan.PixFmt = AV_PIX_FMT_YUV420P;
 
   // Sample rate and channels the encoder takes: a value given must be one of them, a value left

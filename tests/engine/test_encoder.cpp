@@ -329,11 +329,14 @@ TEST_F(EncoderTest, ExtensionsWithoutAMuxerOfTheirNameAndStreamChoice) {
       {In, "sound.mp3", "mp3", "", false, true},  // no cover-art stream made from the video
       {Tone, "tone.mp4", "mov,mp4,m4a,3gp,3g2,mj2", "isom", false, true},
       {Still, "still.mp4", "mov,mp4,m4a,3gp,3g2,mj2", "isom", true, false},
+      {Still, "still.hevc.mp4", "mov,mp4,m4a,3gp,3g2,mj2", "isom", true, false},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Name);
     TOutputOptions O = OutputRecord();
+    // A picture in RGB would become 4:4:4, which phones do not play.
     if (std::string(C.Name) == "still.mp4") O.VideoEncoder = "libx264";
+    if (std::string(C.Name) == "still.hevc.mp4") O.VideoEncoder = "libx265";
     const std::string Out = Tmp.Path(C.Name);
     const auto R = Convert(C.In, InputRecord(), Out, O);
     ASSERT_TRUE(R.Task.Finished) << R.SetupError << R.Task.ErrorText;
@@ -342,7 +345,7 @@ TEST_F(EncoderTest, ExtensionsWithoutAMuxerOfTheirNameAndStreamChoice) {
     if (*C.Brand) EXPECT_EQ(P.at("format.tags.major_brand"), C.Brand);
     EXPECT_EQ(P.count("video.codec_name") > 0, C.Video);
     EXPECT_EQ(P.count("audio.codec_name") > 0, C.Audio);
-    if (std::string(C.Name) == "still.mp4") {
+    if (std::string(C.Name).rfind("still.", 0) == 0) {
       // 4:2:0 needs even sizes: 63x47 becomes 62x46.
       EXPECT_EQ(P.at("video.width") + "x" + P.at("video.height"), "62x46");
       EXPECT_EQ(P.at("video.pix_fmt"), "yuv420p");
