@@ -1,6 +1,5 @@
 #include "app/UnitMessages.h"
 
-
 namespace {
 
 TMessageSink Sink;

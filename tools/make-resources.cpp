@@ -123,11 +123,10 @@ QImage CategoryIcon(int N) {
   QImage Img = Blank(Sz, Sz);
   QPainter P(&Img);
   P.setRenderHint(QPainter::Antialiasing);
-  static const QColor Colours[9] = {QColor(70, 130, 200),  QColor(200, 70, 90),
-                                    QColor(60, 150, 90),   QColor(150, 90, 190),
-                                    QColor(220, 140, 30),  QColor(50, 160, 170),
-                                    QColor(120, 120, 130), QColor(190, 80, 160),
-                                    QColor(90, 110, 60)};
+  static const QColor Colours[9] = {
+      QColor(70, 130, 200),  QColor(200, 70, 90),  QColor(60, 150, 90),
+      QColor(150, 90, 190),  QColor(220, 140, 30), QColor(50, 160, 170),
+      QColor(120, 120, 130), QColor(190, 80, 160), QColor(90, 110, 60)};
   const QColor C = Colours[N];
   // common rounded tile
   QLinearGradient G(0, 0, 0, Sz);

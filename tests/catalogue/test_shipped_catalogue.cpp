@@ -42,7 +42,8 @@ class ShippedCatalogue : public ::testing::Test {
   static const TGeneral& General() { return *Service->General; }
 
   // Calls Visit for every profile of every catalogue, with the catalogue it was listed in.
-  static void ForEachProfile(const std::function<void(const TProfileAdp&, const TProfile&)>& Visit) {
+  static void ForEachProfile(
+      const std::function<void(const TProfileAdp&, const TProfile&)>& Visit) {
     for (const TCatalogLine& Line : General().Catalogs)
       for (const auto& P : Line.Catalog->Profiles) Visit(*Line.Catalog, *P);
   }
@@ -62,7 +63,9 @@ bool ShippedCatalogue::Loaded = false;
 long Kbits(const std::string& Text) {
   if (Text.size() < 2 || Text.back() != 'K') return -1;
   const std::string Digits = Text.substr(0, Text.size() - 1);
-  if (!std::all_of(Digits.begin(), Digits.end(), [](unsigned char C) { return std::isdigit(C) != 0; })) return -1;
+  if (!std::all_of(Digits.begin(), Digits.end(),
+                   [](unsigned char C) { return std::isdigit(C) != 0; }))
+    return -1;
   return std::stol(Digits);
 }
 
@@ -109,8 +112,8 @@ struct TRequired {
 };
 
 const TRequired RequiredProfiles[] = {
-    {"mp4", "libx264", "aac", "480x320", ""},    // first iPhones
-    {"mp4", "libx264", "aac", "960x640", ""},    // iPhone 4/4S
+    {"mp4", "libx264", "aac", "480x320", ""},  // first iPhones
+    {"mp4", "libx264", "aac", "960x640", ""},  // iPhone 4/4S
     {"mp4", "libx264", "aac", "1280x720", ""},
     {"mp4", "libx264", "aac", "1920x1080", ""},
     {"mp4", "mpeg4", "aac", "", ""},             // older phones
@@ -253,9 +256,8 @@ TEST_F(ShippedCatalogue, DiscAndFrameRateRulesAreNotContradicted) {
     const char* Ntsc;
     const char* Pal;
   };
-  const TDisc Discs[] = {{"vcd", "352x240", "352x288"},
-                         {"svcd", "480x480", "480x576"},
-                         {"dvd", "720x480", "720x576"}};
+  const TDisc Discs[] = {
+      {"vcd", "352x240", "352x288"}, {"svcd", "480x480", "480x576"}, {"dvd", "720x480", "720x576"}};
   for (const TDisc& D : Discs) {
     int Seen = 0;
     ForEachProfile([&](const TProfileAdp& Cat, const TProfile& P) {
