@@ -259,7 +259,9 @@ void TVidoeItemFrm::leaveEvent(QEvent* Event) {
 }
 
 void TVidoeItemFrm::spnlVideoItemMouseEnter() {
-  btnDel->setVisible(sprgrsbrCvt->isHidden());
+  // A stopping row has its gauge hidden but its task still running: removing it then would
+  // free a row the run still reports to.
+  btnDel->setVisible(sprgrsbrCvt->isHidden() && !Info().Converting);
   btnUp->show();
   btnDown->show();
 }

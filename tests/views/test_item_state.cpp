@@ -80,6 +80,10 @@ TEST(ItemRowState, ARunThroughTheStates) {
   EXPECT_TRUE(Row.sprgrsbrCvt->isHidden());
   EXPECT_EQ(Row.sprgrsbrCvt->value(), 0);
   EXPECT_TRUE(Row.Info().Stopping);
+  // The gauge is gone, but the task has not ended yet: still no remove button.
+  Hover(Row);
+  EXPECT_FALSE(Row.btnUp->isHidden());
+  EXPECT_TRUE(Row.btnDel->isHidden());
 
   Row.SetState(iscStopped, 0);
   EXPECT_EQ(Row.lblStatu->text(), QStringLiteral("已终止"));
