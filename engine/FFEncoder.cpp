@@ -380,6 +380,8 @@ bool TFFEncoder::SetOutputFile(int TaskIndex, const std::string& FileName,
       return false;
     }
   }
+  // The same file set again is now the new output's: it must not go as the old, empty one.
+  if (T->Output && SameFile(T->Plan.FileName, Plan.FileName)) T->Output.reset();
   CloseOutput(*T);
   T->Plan = std::move(Plan);
   T->Output = std::move(Output);

@@ -292,6 +292,13 @@ bool TPlaySession::Open(TOpenResult& R) {
 
   std::string VideoError, AudioError;
   if (Video >= 0 && !OpenDecoder(Video, FVideoDecoder, VideoError)) Video = -1;
+  // A picture whose size could not be read (a damaged or absurd header) is never shown; calling
+  // it video would report a 0x0 frame that nobody can draw or scale.
+  if (Video >= 0 && (FVideoDecoder->width <= 0 || FVideoDecoder->height <= 0)) {
+    VideoError = "the picture size is unknown";
+    FVideoDecoder.reset();
+    Video = -1;
+  }
   if (Audio >= 0 && !OpenDecoder(Audio, FAudioDecoder, AudioError)) Audio = -1;
   if (Video < 0 && Audio < 0) {
     R.Error = "Could not decode " + Quoted + ": " + (VideoError.empty() ? AudioError : VideoError);

@@ -309,7 +309,16 @@ TEST_F(EncoderTest, ValuesTheConverterCannotUseAreRefusedWithItsText) {
   O.CropTop = 20;
   O.CropBottom = 20;
   O.VideoFrameSize = "320x240";
-  EXPECT_TRUE(E.SetOutputFile(Index, Tmp.Path("fine.mp4"), O)) << E.LastErrorText();
+  const std::string Fine = Tmp.Path("fine.mp4");
+  EXPECT_TRUE(E.SetOutputFile(Index, Fine, O)) << E.LastErrorText();
+  // Setting the same output again must not lose the file the task is about to write.
+  EXPECT_TRUE(E.SetOutputFile(Index, Fine, O)) << E.LastErrorText();
+  bool Ended = false;
+  E.OnTerminate = [&](const TTerminateInfo& T) { Ended = Ended || T.TaskIndex < 0; };
+  ASSERT_TRUE(E.Start(1)) << E.LastErrorText();
+  PumpUntil([&] { return Ended; });
+  E.ClearTasks();
+  EXPECT_EQ(Probe(Fine).at("video.width"), "320");
 }
 
 TEST_F(EncoderTest, ExtensionsWithoutAMuxerOfTheirNameAndStreamChoice) {

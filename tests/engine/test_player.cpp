@@ -415,6 +415,10 @@ TEST(PlayerTest, BrokenFilesAreRefusedWithAReason) {
     In.read(Head.data(), static_cast<std::streamsize>(Head.size()));
     Truncated = PlayerMedia::TextFile("truncated.mp4", Head);
   }
+  const std::string HugePng =
+      std::string("\x89PNG\r\n\x1a\n", 8) +
+      std::string("\0\0\0\x0dIHDR\0\0\xea\x60\0\0\xea\x60\x08\x02\0\0\0", 21) +
+      std::string(4, '\0') + std::string("\0\0\0\0IEND", 8) + std::string(4, '\0');
   struct TBroken {
     const char* Name;
     std::string File;
@@ -426,6 +430,8 @@ TEST(PlayerTest, BrokenFilesAreRefusedWithAReason) {
       {"truncated", Truncated},
       {"no picture or sound",
        PlayerMedia::TextFile("words.srt", "1\n00:00:01,000 --> 00:00:02,000\nhello\n")},
+      // A PNG header claiming 60000x60000 pixels: a stream no picture can come from.
+      {"absurd picture size", PlayerMedia::TextFile("huge.png", HugePng)},
   };
   TWatchedPlayer W;
   TTestSink Sink(160, 120);
