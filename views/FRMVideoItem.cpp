@@ -279,7 +279,10 @@ void TVidoeItemFrm::mousePressEvent(QMouseEvent* Event) {
 
 bool TVidoeItemFrm::eventFilter(QObject* Watched, QEvent* Event) {
   const auto* Mouse = static_cast<QMouseEvent*>(Event);
-  if (Event->type() == QEvent::MouseButtonPress && Watched == btnPopupEffect) {
+  // The second press of a double click arrives as a double-click event; on the labels it is a
+  // press like any other (QWidget's default), so it is one on the effects button too.
+  if ((Event->type() == QEvent::MouseButtonPress || Event->type() == QEvent::MouseButtonDblClick) &&
+      Watched == btnPopupEffect) {
     spnlVideoItemMouseDown(Mouse->modifiers());
   } else if (Event->type() == QEvent::MouseButtonRelease && Mouse->button() == Qt::LeftButton &&
              (Watched == imgProfile || Watched == imgSlit)) {

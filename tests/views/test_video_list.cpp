@@ -264,6 +264,20 @@ TEST_F(VideoList, PressesSelectThroughTheRows) {
   for (int I = 0; I < 4; ++I) EXPECT_FALSE(LooksSelected(R[I])) << I;
   EXPECT_TRUE(LooksSelected(R[4]));
 
+  // The second press of a double click is a press too, on a label as on the effects button:
+  // with Ctrl each one takes its row out of the selection again.
+  Press(R[3], Qt::ControlModifier);
+  for (QWidget* On :
+       {static_cast<QWidget*>(R[3]->lblExt), static_cast<QWidget*>(R[4]->btnPopupEffect)}) {
+    QMouseEvent Again(QEvent::MouseButtonDblClick, QPointF(3, 3), On->mapToGlobal(QPointF(3, 3)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier);
+    QApplication::sendEvent(On, &Again);
+  }
+  EXPECT_TRUE(List->Selection().Empty());
+  EXPECT_FALSE(LooksSelected(R[3]));
+  EXPECT_FALSE(LooksSelected(R[4]));
+  Press(R[4]);
+
   // The small buttons do not select.
   QMouseEvent Down(QEvent::MouseButtonPress, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton,
                    Qt::LeftButton, Qt::NoModifier);
