@@ -236,8 +236,9 @@ void TFloatConvertForm::lstCatelogMouseMove(const QPoint& Pos) {
 void TFloatConvertForm::lstProfilesMouseMove(const QPoint& Pos) {
   QListWidgetItem* Item = lstProfiles->itemAt(Pos);
   if (Item && LastProfileEntry.Take(EntryText(Item))) lstProfiles->setCurrentItem(Item);
-  // so that the wheel scrolls the profile column
-  lstProfiles->setFocus();
+  // So that the wheel scrolls the profile column. The column takes the focus, not the list: a
+  // list that gains the focus makes its first entry current without selecting it.
+  scrlbxProList->setFocus();
 }
 
 void TFloatConvertForm::lstProfilesClick() {
@@ -249,14 +250,23 @@ void TFloatConvertForm::lstProfilesClick() {
   hide();
 }
 
+// The timers step from the selected entry, which is what the column shows; the list's current
+// row may sit on an entry that is not selected.
 void TFloatConvertForm::tmrScrolUPTimer() {
-  const int Next = ScrollUpIndex(lstProfiles->count(), lstProfiles->currentRow());
-  if (Next != lstProfiles->currentRow()) lstProfiles->setCurrentRow(Next);
+  const int Selected = SelectedProfileRow();
+  const int Next = ScrollUpIndex(lstProfiles->count(), Selected);
+  if (Next != Selected) lstProfiles->setCurrentRow(Next);
 }
 
 void TFloatConvertForm::tmrSrollDownTimer() {
-  const int Next = ScrollDownIndex(lstProfiles->count(), lstProfiles->currentRow());
-  if (Next != lstProfiles->currentRow()) lstProfiles->setCurrentRow(Next);
+  const int Selected = SelectedProfileRow();
+  const int Next = ScrollDownIndex(lstProfiles->count(), Selected);
+  if (Next != Selected) lstProfiles->setCurrentRow(Next);
+}
+
+int TFloatConvertForm::SelectedProfileRow() const {
+  const QList<QListWidgetItem*> Selected = lstProfiles->selectedItems();
+  return Selected.isEmpty() ? -1 : lstProfiles->row(Selected.first());
 }
 
 TProfile* TFloatConvertForm::ProfileAt(int Row) const {

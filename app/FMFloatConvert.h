@@ -60,4 +60,8 @@ class TFloatConvertForm : public QWidget {
   void showEvent(QShowEvent* Event) override;
   void keyPressEvent(QKeyEvent* Event) override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+ private:
+  // Row of the selected profile entry, -1 when none is selected.
+  int SelectedProfileRow() const;
 };

@@ -199,6 +199,32 @@ TEST_F(FloatWindow, DownTimerWalksFromTheFirstToTheLastEntry) {
   EXPECT_EQ(Form->lstProfiles->currentRow(), 7);
 }
 
+TEST_F(FloatWindow, DownTimerStartsAtTheFirstEntryWhenTheShownColumnHasNoSelection) {
+  // Shown, so that hovering the column really moves the keyboard focus: the focus must not
+  // give the list a row of its own that the timers would start from.
+  Form->show();
+  Form->activateWindow();
+  ProcessEvents();
+  Resize();
+  Form->lstCatelogMouseMove(CategoryPoint(0));
+  Form->lstProfilesMouseMove(ProfilePoint(3));
+  Form->lstCatelogMouseMove(CategoryPoint(1));
+  Form->lstCatelog->setFocus();  // as after the window was shown again
+  ProcessEvents();
+  Form->lstProfilesMouseMove(ProfilePoint(3));  // "Profile3" again: not taken
+  ProcessEvents();
+  ASSERT_TRUE(Form->lstProfiles->selectedItems().isEmpty());
+  EXPECT_TRUE(Form->scrlbxProList->hasFocus());
+  // even a list that has the focus and a current row of its own starts from no selection
+  Form->lstProfiles->setFocus();
+  ProcessEvents();
+  Form->tmrSrollDownTimer();
+  ASSERT_EQ(Form->lstProfiles->selectedItems().size(), 1);
+  EXPECT_EQ(Form->lstProfiles->row(Form->lstProfiles->selectedItems().first()), 0);
+  Form->tmrScrolUPTimer();
+  EXPECT_EQ(Form->lstProfiles->row(Form->lstProfiles->selectedItems().first()), 0);
+}
+
 TEST_F(FloatWindow, ClickMakesTheSelectedProfileCurrentAndHides) {
   Resize();
   std::vector<TProfile*> Announced;
