@@ -466,7 +466,9 @@ void TMainApp::actPopupCvtWndExecute() {
   FFloatConvert->show();
 }
 
-void TMainApp::actExitExecute() { QApplication::quit(); }
+// exit(), not quit(): Qt's quit() first asks every window to close, which would run the close
+// check and refuse to end the program during a conversion run.
+void TMainApp::actExitExecute() { QApplication::exit(0); }
 
 void TMainApp::actHelpOnlineExecute() { QDesktopServices::openUrl(FLinks.HelpOnline); }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTimer>
@@ -27,10 +28,12 @@ struct TSeen {
   QString Log;
   bool FramesMade = false;
   bool Skinned = false;
+  bool HubKeptByEnd = false;  // the hub still existed right after the program was asked to end
 };
 
-// Runs the whole start-up with short pauses and records what the running program shows.
-TSeen Start() {
+// Runs the whole start-up with short pauses and records what the running program shows; then
+// ends it by closing the main window or, with ByExit, by its exit command.
+TSeen Start(bool ByExit = false) {
   TSeen Seen;
   TStartupOptions Options;
   Options.PauseMs = 0;  // no pause and no fade must not keep the splash open
@@ -43,7 +46,11 @@ TSeen Start() {
     Seen.FramesMade = ToolBarFrm && VideoListFrm && CtrlPanelFrm;
     if (CtrlPanelFrm) Seen.Log = CtrlPanelFrm->LogText();
     Seen.Skinned = qApp->styleSheet().contains("skinSection");
-    Main.close();
+    if (ByExit)
+      Main.Action(TMainAction::actExit)->trigger();
+    else
+      Main.close();
+    Seen.HubKeptByEnd = PfDataAdapter != nullptr;
   };
   EXPECT_EQ(RunMevrano(*qApp, Options), 0);
   qApp->setStyleSheet(QString());
@@ -63,6 +70,19 @@ TEST(Startup, ShippedLayoutStartsWithCatalogueSkinAndFrames) {
   EXPECT_TRUE(Catcher.Messages.empty());
   // the close check freed the hub
   EXPECT_EQ(PfDataAdapter, nullptr);
+}
+
+TEST(Startup, ExitEndsTheProgramWithoutTheCloseCheck) {
+  TProgramFolder Program({CatalogueOf("apple", "0", "Apple", 1)});
+  TMessageCatcher Catcher;
+  const TSeen Closed = Start();
+  EXPECT_FALSE(Closed.HubKeptByEnd);  // closing the window runs the check, which frees the hub
+  const TSeen Exited = Start(true);
+  ASSERT_TRUE(Exited.Ran);
+  // the close check (which would refuse during a run) is not asked; the program still ends
+  EXPECT_TRUE(Exited.HubKeptByEnd);
+  EXPECT_EQ(PfDataAdapter, nullptr);
+  EXPECT_TRUE(Catcher.Messages.empty());
 }
 
 TEST(Startup, MalformedIndexStillStartsAndShowsTheParsersMessage) {
