@@ -175,8 +175,9 @@ void TCtrlPanelFrm::btnOutputOpenClick() {
 void TCtrlPanelFrm::btnOutputBrowseClick() {
   if (!PFTools) return;
   std::string Folder;
-  // The field browses from the top of the file system, the computer level.
-  if (PFTools->BrowseFolder(window(), "", "/", Folder)) SetFolderText(Q(Folder));
+  // Browsing starts at the output folder; the dialog reaches every folder of the computer.
+  const std::string Start = PfDataAdapter ? PfDataAdapter->OutputPath : std::string();
+  if (PFTools->BrowseFolder(window(), "", Start, Folder)) SetFolderText(Q(Folder));
 }
 
 void TCtrlPanelFrm::edtOutputBroChange() {

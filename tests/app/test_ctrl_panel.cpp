@@ -13,6 +13,7 @@
 #include "app/UnitOutputFolder.h"
 #include "catalogue/EntyMediaInfo.h"
 #include "catalogue/UnitPfDataAdapter.h"
+#include "catalogue/UnitTools.h"
 #include "views/Globals.h"
 
 namespace fs = std::filesystem;
@@ -106,6 +107,32 @@ TEST_F(CtrlPanel, TypedFolderIsCheckedWhenEditingEnds) {
   EXPECT_EQ(Panel->edtOutputBro->text().toStdString(), Other.Path());
   ASSERT_EQ(Catcher.Messages.size(), 1u);
   EXPECT_EQ(Catcher.Messages[0].Text, QString("路径不存在或发生错误!"));
+}
+
+TEST_F(CtrlPanel, BrowsingStartsAtTheOutputFolderAndTheChoiceIsChecked) {
+  Make(true);
+  TPFTools Tools;
+  PFTools = &Tools;
+  TTempFolder Other;
+  std::vector<std::string> Starts;
+  std::string Answer = Other.Path();
+  TPFTools::SetFolderPicker(
+      [&](void*, const std::string&, const std::string& Root, std::string& Folder) {
+        Starts.push_back(Root);
+        Folder = Answer;
+        return true;
+      });
+  Panel->btnOutputBrowseClick();
+  EXPECT_EQ(Hub->OutputPath, Other.Path());
+  EXPECT_EQ(Panel->edtOutputBro->text().toStdString(), Other.Path());
+  // the next browse starts where the last one ended; a folder gone meanwhile is refused
+  Answer = Other.File("gone");
+  Panel->btnOutputBrowseClick();
+  EXPECT_EQ(Starts, (std::vector<std::string>{Default(), Other.Path()}));
+  EXPECT_EQ(Hub->OutputPath, Other.Path());
+  EXPECT_EQ(Catcher.Messages.size(), 1u);
+  TPFTools::SetFolderPicker(nullptr);
+  PFTools = nullptr;
 }
 
 TEST_F(CtrlPanel, OpenButtonRefusesAFolderThatHasGone) {
