@@ -289,10 +289,11 @@ void TFloatConvertForm::keyPressEvent(QKeyEvent* Event) {
 
 bool TFloatConvertForm::eventFilter(QObject* Watched, QEvent* Event) {
   const QEvent::Type T = Event->type();
-  if (Watched == lstCatelog->viewport() &&
-      (T == QEvent::MouseMove || T == QEvent::MouseButtonPress)) {
+  // The second press of a double click is a press too.
+  const bool Press = T == QEvent::MouseButtonPress || T == QEvent::MouseButtonDblClick;
+  if (Watched == lstCatelog->viewport() && (T == QEvent::MouseMove || Press)) {
     lstCatelogMouseMove(static_cast<QMouseEvent*>(Event)->position().toPoint());
-    return T == QEvent::MouseButtonPress;  // a press only hovers; the list keeps its own rules out
+    return Press;  // a press only hovers; the list keeps its own rules out
   }
   if (Watched == lstProfiles->viewport() && T == QEvent::MouseMove) {
     lstProfilesMouseMove(static_cast<QMouseEvent*>(Event)->position().toPoint());

@@ -251,6 +251,18 @@ TEST_F(FloatWindow, PointerEventsReachTheHoverRules) {
                    Qt::NoButton, Qt::NoModifier);
   QCoreApplication::sendEvent(Form->lstCatelog->viewport(), &Move);
   EXPECT_EQ(Form->lstProfiles->count(), 9);
+  // shown again, the category last taken is not taken by a press or a double click either
+  Form->FormShow();
+  const QPointF Global = Form->lstCatelog->viewport()->mapToGlobal(P);
+  for (QEvent::Type T : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                         QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+    QMouseEvent Press(T, P, Global, Qt::LeftButton,
+                      T == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(Form->lstCatelog->viewport(), &Press);
+  }
+  EXPECT_TRUE(Form->lstCatelog->selectedItems().isEmpty());
+  EXPECT_EQ(Form->lstProfiles->count(), 9);
 }
 
 }  // namespace
