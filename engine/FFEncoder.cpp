@@ -70,7 +70,10 @@ struct TTask {
 void CloseOutput(TTask& T) {
   if (!T.Output) return;
   T.Output.reset();
-  if (FileSize(T.Plan.FileName) == 0) unlink(T.Plan.FileName.c_str());
+  // Only a plain file can be an empty output; a pipe or a device (/dev/null) has no size.
+  struct stat St;
+  if (stat(T.Plan.FileName.c_str(), &St) == 0 && S_ISREG(St.st_mode) && St.st_size == 0)
+    unlink(T.Plan.FileName.c_str());
 }
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <utility>
 #include <vector>
@@ -432,6 +433,9 @@ bool BuildOutputPlan(const TOutputOptions& O, const std::string& FileName, const
     return false;
   }
   Plan.StreamInfo = O.StreamInfo;
+  // 0 stands for the moment the output is set up, not the later one its task starts writing.
+  if (Plan.StreamInfo.TimeStamp == 0)
+    Plan.StreamInfo.TimeStamp = static_cast<double>(time(nullptr)) / 86400.0 + 25569.0;
 
   // 6. The frame size.
   if (!O.VideoFrameSize.empty()) FrameSizeText = O.VideoFrameSize;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cinttypes>
+#include <cmath>
 #include <condition_variable>
 #include <cstdarg>
 #include <cstdio>
@@ -101,7 +102,7 @@ void LogUnused(const TAVDict& D, const char* What) {
 
 // TStreamInfo's time stamp counts days from 1899-12-30.
 std::string CreationTime(double Days) {
-  time_t T = Days == 0 ? time(nullptr) : static_cast<time_t>((Days - 25569.0) * 86400.0);
+  const time_t T = static_cast<time_t>(std::llround((Days - 25569.0) * 86400.0));
   struct tm Tm;
   gmtime_r(&T, &Tm);
   char Buf[64];

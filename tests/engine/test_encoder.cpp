@@ -1,7 +1,10 @@
 // The converter's outputs: every record field does what its FFmpeg option does, checked with
 // ffprobe on short generated clips.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -390,6 +393,30 @@ TEST_F(EncoderTest, MetadataAspectTagAndExtraOptions) {
   EXPECT_EQ(P.at("video.display_aspect_ratio"), "16:9");
   EXPECT_EQ(P.at("format.tags.title"), "Title ünïcode");
   EXPECT_EQ(P.at("format.tags.comment"), "a comment");
+
+  // The stream languages, the other entries and a time stamp in days from 1899-12-30.
+  TOutputOptions M = OutputRecord();
+  M.VideoEncoder = "mpeg4";
+  M.VideoLanguage = "fre";
+  M.AudioLanguage = "eng";
+  M.StreamInfo.TimeStamp = 40000.5;
+  M.StreamInfo.Track = 7;
+  M.StreamInfo.Author = "An Author";
+  M.StreamInfo.Copyright = "(c) Someone";
+  M.StreamInfo.Album = "An Album";
+  M.StreamInfo.Genre = "Jazz";
+  const std::string Mkv = Tmp.Path("tagged.mkv");
+  const auto R2 = Convert(In, InputRecord(), Mkv, M);
+  ASSERT_TRUE(R2.Task.Finished) << R2.SetupError << R2.Task.ErrorText;
+  const auto Q = Probe(Mkv);
+  EXPECT_EQ(Q.at("video.tags.language"), "fre");
+  EXPECT_EQ(Q.at("audio.tags.language"), "eng");
+  EXPECT_EQ(Q.at("format.tags.creation_time"), "2009-07-06T12:00:00.000000Z");
+  EXPECT_EQ(Q.at("format.tags.track"), "7");
+  EXPECT_EQ(Q.at("format.tags.AUTHOR"), "An Author");
+  EXPECT_EQ(Q.at("format.tags.COPYRIGHT"), "(c) Someone");
+  EXPECT_EQ(Q.at("format.tags.ALBUM"), "An Album");
+  EXPECT_EQ(Q.at("format.tags.GENRE"), "Jazz");
 }
 
 TEST_F(EncoderTest, ExistingOutputIsOverwrittenAndEmptyOutputsAreDeleted) {
@@ -407,6 +434,18 @@ TEST_F(EncoderTest, ExistingOutputIsOverwrittenAndEmptyOutputsAreDeleted) {
   EXPECT_TRUE(fs::exists(Tmp.Path("never.mp4")));
   EXPECT_TRUE(E.RemoveTask(Index));
   EXPECT_FALSE(fs::exists(Tmp.Path("never.mp4")));
+
+  // Only a plain file counts as an empty output: a pipe (or a device such as /dev/null) has no
+  // size and must stay. Opened for reading first, so that opening it for writing does not wait.
+  const std::string Pipe = Tmp.Path("pipe.ts");
+  ASSERT_EQ(mkfifo(Pipe.c_str(), 0600), 0);
+  const int Reader = open(Pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(Reader, 0);
+  const int PipeTask = E.AddTask(In, InputRecord());
+  ASSERT_TRUE(E.SetOutputFile(PipeTask, Pipe, OutputRecord())) << E.LastErrorText();
+  EXPECT_TRUE(E.RemoveTask(PipeTask));
+  close(Reader);
+  EXPECT_EQ(fs::status(Pipe).type(), fs::file_type::fifo);
 
   // A task that fails before writing anything leaves no file behind.
   TOutputOptions Big = OutputRecord();
