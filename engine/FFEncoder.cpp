@@ -340,6 +340,11 @@ int TFFEncoder::AddTask(const std::string& FileName, const TInputOptions& Option
     T->Facts.Width = St->codecpar->width;
     T->Facts.Height = St->codecpar->height;
     T->Facts.FrameRate = av_guess_frame_rate(Raw, St, nullptr);
+    // Single pictures come through FFmpeg's image readers ("png_pipe", "image2", ...).
+    const std::string Reader = Raw->iformat->name;
+    T->Facts.SinglePicture =
+        Reader == "image2" ||
+        (Reader.size() > 5 && Reader.compare(Reader.size() - 5, 5, "_pipe") == 0);
   }
   if (T->AudioIndex >= 0) {
     const AVCodecParameters* P = Raw->streams[T->AudioIndex]->codecpar;

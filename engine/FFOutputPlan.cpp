@@ -344,6 +344,12 @@ bool BuildOutputPlan(const TOutputOptions& O, const std::string& FileName, const
   TOptionMap SubtitleOpts;
   if (!ApplyPreset(O.SubtitlePreset, SubtitleCodec, SubtitleOpts, Error)) return false;
 
+  // libx265 leaves the decoding times of the pictures inside its B-picture delay unset until
+  // enough pictures arrived, so a one-picture encode gets a time from whatever memory held and
+  // the MP4 muxer refuses it now and then. A still picture needs no B pictures anyway.
+  if (In.SinglePicture && Plan.Video && std::string(Plan.VideoCodec->name) == "libx265")
+    Put(Plan.VideoOpts, "bf", "0");
+
   // 4. ExtraOptions, each to whatever takes an option of that name, as FFmpeg's own -name does.
   TOptionMap Extra;
   if (!ParseExtraOptions(O.ExtraOptions, Extra, Error)) return false;

@@ -21,6 +21,7 @@ struct TInputFacts {
   int Width = 0;
   int Height = 0;
   AVRational FrameRate{0, 1};
+  bool SinglePicture = false;  // a still picture (PNG, JPEG, BMP...): one frame to encode
   bool HasAudio = false;
   int SampleRate = 0;
   int Channels = 0;
