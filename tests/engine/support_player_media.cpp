@@ -3,10 +3,10 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
+
+#include "support_media.h"
 
 namespace fs = std::filesystem;
 
@@ -17,31 +17,14 @@ fs::path Folder() {
   fs::create_directories(F);
   return F;
 }
-
-std::string Replace(std::string S, const std::string& What, const std::string& With) {
-  for (size_t P = S.find(What); P != std::string::npos; P = S.find(What, P + With.size()))
-    S.replace(P, What.size(), With);
-  return S;
-}
 }  // namespace
 
+// Clips are made and kept by the engine tests' shared clip maker.
 std::string Clip(const std::string& Name, const std::string& Args) {
-  // The name carries a digest of the command, so a changed recipe makes a new file.
-  const size_t Digest = std::hash<std::string>{}(Args);
-  const fs::path Dot = fs::path(Name).extension();
-  const fs::path Final = Folder() / (fs::path(Name).stem().string() + "-" +
-                                     std::to_string(Digest % 1000000007) + Dot.string());
-  if (fs::exists(Final)) return Final.string();
-  // Parallel test processes may make the same clip: each writes its own and renames it in place.
-  const fs::path Temp = Folder() / ("tmp-" + std::to_string(getpid()) + Dot.string());
-  const std::string Cmd =
-      "ffmpeg -nostdin -v error -y " + Replace(Args, "OUT", "'" + Temp.string() + "'") + " 2>&1";
-  if (std::system(Cmd.c_str()) != 0 || !fs::exists(Temp)) {
-    std::fprintf(stderr, "could not make %s: %s\n", Name.c_str(), Cmd.c_str());
-    return "";
-  }
-  fs::rename(Temp, Final);
-  return Final.string();
+  const std::string Made = EngineMedia::Clip(Name, Args);
+  if (Made.empty())
+    std::fprintf(stderr, "could not make %s with: ffmpeg %s\n", Name.c_str(), Args.c_str());
+  return Made;
 }
 
 std::string SoundAndPicture(double Seconds, int Width, int Height) {
