@@ -237,7 +237,12 @@ void TConversionQueue::OnVideoOutputHook(TVideoHookInfo& Info) {
   // Held while drawing, so the UI thread cannot drop the task's painter underneath.
   std::lock_guard<std::mutex> Guard(FTasksLock);
   auto It = FTasks.find(Info.TaskIndex);
-  if (It == FTasks.end() || !It->second.Painter) return;
+  if (It == FTasks.end() || !It->second.Painter) {
+    // The watermark is fixed when the task is queued: without one, no later picture gets one
+    // either, so the converter may stop making a picture for this hook.
+    Info.StopHook = true;
+    return;
+  }
   TPaintedRect R = It->second.Painter->Paint(*Info.Bitmap);
   if (R.Empty()) return;
   Info.ChangedRect.Left = R.Left;
