@@ -98,8 +98,10 @@ TMainApp::TMainApp(QWidget* Parent) : QMainWindow(Parent) {
         Folder = Chosen.toStdString();
         return true;
       });
-  PfDataAdapter->AddProfileListener(3, [this](TProfile* P) { CurrentProfileChanged(P); });
-  PfDataAdapter->AddItemListener(0, [this](TMediaInfo* I) { CurrentItemChanged(I); });
+  PfDataAdapter->AddProfileListener(ProfileSlot::MainWindow,
+                                    [this](TProfile* P) { CurrentProfileChanged(P); });
+  PfDataAdapter->AddItemListener(ItemSlot::MainWindow,
+                                 [this](TMediaInfo* I) { CurrentItemChanged(I); });
   if (!PfDataAdapter->Loaded)
     PfDataAdapter->AppendLog("***转换方案加载失败: " + PfDataAdapter->LoadErrorText);
 

@@ -121,8 +121,10 @@ TCtrlPanelFrm::TCtrlPanelFrm(QWidget* Owner) : QFrame(Owner) {
     FDeferMessages = true;
     SetFolderText(Q(PfDataAdapter->OutputPath));
     FDeferMessages = false;
-    PfDataAdapter->AddProfileListener(0, [this](TProfile* P) { CurrentProfileChanged(P); });
-    PfDataAdapter->AddItemListener(2, [this](TMediaInfo* I) { CurrentItemChanged(I); });
+    PfDataAdapter->AddProfileListener(ProfileSlot::ControlPanel,
+                                      [this](TProfile* P) { CurrentProfileChanged(P); });
+    PfDataAdapter->AddItemListener(ItemSlot::ControlPanel,
+                                   [this](TMediaInfo* I) { CurrentItemChanged(I); });
     PfDataAdapter->SetLogView(
         [this](const std::string& Text, bool Replace) { WriteLog(Q(Text), Replace); });
   }
@@ -130,8 +132,8 @@ TCtrlPanelFrm::TCtrlPanelFrm(QWidget* Owner) : QFrame(Owner) {
 
 TCtrlPanelFrm::~TCtrlPanelFrm() {
   if (PfDataAdapter) {
-    PfDataAdapter->AddProfileListener(0, nullptr);
-    PfDataAdapter->AddItemListener(2, nullptr);
+    PfDataAdapter->AddProfileListener(ProfileSlot::ControlPanel, nullptr);
+    PfDataAdapter->AddItemListener(ItemSlot::ControlPanel, nullptr);
     PfDataAdapter->SetLogView(nullptr);
   }
 }

@@ -22,6 +22,22 @@ using TLogWriter = std::function<void(const std::string& Text, bool Replace)>;
 
 constexpr int ListenerSlotCount = 6;
 
+// Who listens in which slot; the hub tells slot 0 first and slot 5 last.
+namespace ProfileSlot {
+constexpr int ControlPanel = 0;
+constexpr int MediaList = 1;
+constexpr int QuickParams = 2;
+constexpr int MainWindow = 3;
+constexpr int PageBar = 5;
+}  // namespace ProfileSlot
+namespace ItemSlot {
+constexpr int MainWindow = 0;
+constexpr int PreviewPanel = 1;
+constexpr int ControlPanel = 2;
+constexpr int QuickParams = 3;
+constexpr int PageBar = 5;
+}  // namespace ItemSlot
+
 class TPfDataAdapter {
  public:
   // WorkFolder: the base of every relative path; empty means the working folder now.

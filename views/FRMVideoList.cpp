@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr int ProfileListenerSlot = 1;
-
 const TPFTools& Tools() {
   static const TPFTools Own;
   return PFTools ? *PFTools : Own;
@@ -92,7 +90,7 @@ TVideoListFrm::TVideoListFrm(QWidget* Owner) : QFrame(Owner), FSelection(*this) 
   Layout->addWidget(scrlbxVLContent, 1);
 
   if (PfDataAdapter)
-    PfDataAdapter->AddProfileListener(ProfileListenerSlot,
+    PfDataAdapter->AddProfileListener(ProfileSlot::MediaList,
                                       [this](TProfile* P) { CurrentProfileChanged(P); });
   if (!LibrariesLoaded()) {
     std::string Error;
@@ -104,7 +102,7 @@ TVideoListFrm::TVideoListFrm(QWidget* Owner) : QFrame(Owner), FSelection(*this) 
 
 TVideoListFrm::~TVideoListFrm() {
   if (PfDataAdapter) {
-    PfDataAdapter->AddProfileListener(ProfileListenerSlot, {});
+    PfDataAdapter->AddProfileListener(ProfileSlot::MediaList, {});
     // The items go with their rows: the hub must not keep one. Quietly, since the other views
     // may be going away as well.
     for (TVidoeItemFrm* Row : FRows)
