@@ -16,7 +16,6 @@
 #include "views/FRMVideoList.h"
 #include "views/Globals.h"
 #include "views/MainWindowLink.h"
-#include "views/UnitItemState.h"
 #include "views/UnitListLayout.h"
 
 namespace {
@@ -181,8 +180,8 @@ void TVidoeItemFrm::ApplyProfile(TProfile* P) {
 
 void TVidoeItemFrm::RefreshRow() { lblSize_C->setText(QString::fromStdString(RefreshSizeText())); }
 
-void TVidoeItemFrm::SetState(int Code, int Percent) {
-  const TItemStateLook L = ItemStateLook(Code, Percent);
+void TVidoeItemFrm::SetState(TItemState State, int Percent) {
+  const TItemStateLook L = ItemStateLook(State, Percent);
   if (!L.Known) {
     QMessageBox::warning(window(), QApplication::applicationDisplayName(),
                          QStringLiteral("发生错误!"));

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <string>
 
+#include "conversion/ItemState.h"
 #include "conversion/MediaItemData.h"
 
 class QLabel;
@@ -30,8 +31,8 @@ class TVidoeItemFrm : public QFrame, public TMediaItemData {
   void LoadMedia(TFFDecoder* Decoder);
   // Gives the item the profile P (its default codec choices and extension) and shows it.
   void ApplyProfile(TProfile* P);
-  // Shows a conversion state (codes of TItemStateCode) with a percentage for the gauge.
-  void SetState(int Code, int Percent);
+  // Shows a conversion state with a percentage for the gauge.
+  void SetState(TItemState State, int Percent);
   // Resolves "default" bit rates and shows the estimated output size.
   void RefreshRow();
   // Effects button: image 6 and "查看特效" when the item has effects, image 7 and "编辑特效" if
