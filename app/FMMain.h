@@ -46,8 +46,8 @@ class TMainApp : public QMainWindow, public TMainWindowLink {
   void CurrentItemChanged(TMediaInfo* Item);
   void CurrentProfileChanged(TProfile* Profile);
 
-  // The control panel's two openers of the floating window: FPopupFromItem := false, then
-  // actPopupCvtWnd (the window appears just above the profile name field).
+  // The control panel's two openers of the floating window: it opens for the selection, not a
+  // row's item, through actPopupCvtWnd (just above the profile name field).
   void PopupCvtWndFromPanel();
 
   // The file command after the dialog was confirmed: enables clear and select all, then hands

@@ -32,8 +32,8 @@ class TPFTools {
   // "1.00KB", "1.50MB", "2.00GB", "1.00TB" (two decimals); empty below 1024 bytes and for
   // negative counts.
   std::string SizeText(std::int64_t Bytes) const;
-  // Folder := empty, then asks the installed picker. False without a picker or when the user
-  // cancels.
+  // Empties Folder and asks the installed picker for one. False without a picker or when the
+  // user cancels.
   bool BrowseFolder(void* Owner, const std::string& Title, const std::string& Root,
                     std::string& Folder) const;
   // Full paths of the files below Folder (blanks around it removed, "/" appended) whose

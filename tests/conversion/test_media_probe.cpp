@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "common/MediaFixtures.h"
 #include "conversion/MediaProbe.h"
 #include "support_fixtures.h"
 
@@ -78,10 +78,7 @@ TEST_F(MediaProbe, ThePictureOutlivesTheProbe) {
 
 TEST_F(MediaProbe, AFileThatDoesNotOpenGivesNothingAndTheReason) {
   const std::string Garbage = Dir / "garbage.avi";
-  {
-    std::ofstream Out(Garbage, std::ios::binary);
-    for (int I = 0; I < 4096; ++I) Out.put(static_cast<char>((I * 7919) & 0xFF));
-  }
+  MakeGarbage(Garbage);
   for (const std::string& File : {Garbage, Dir / "missing.mp4"}) {
     std::string Error;
     EXPECT_FALSE(ProbeMedia(File, &Error).has_value()) << File;

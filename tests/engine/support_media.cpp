@@ -73,18 +73,6 @@ std::string AviClip(double Seconds, int Width, int Height, int Rate) {
                                         D + " -c:v mpeg4 -q:v 3 -c:a libmp3lame -shortest OUT");
 }
 
-TTempDir::TTempDir() {
-  std::string Templ = (fs::temp_directory_path() / "mevrano-engine-XXXXXX").string();
-  FDir = mkdtemp(Templ.data()) ? Templ : "";
-}
-
-TTempDir::~TTempDir() {
-  std::error_code E;
-  if (!FDir.empty()) fs::remove_all(FDir, E);
-}
-
-std::string TTempDir::Path(const std::string& Name) const { return FDir + "/" + Name; }
-
 std::map<std::string, std::string> Probe(const std::string& File) {
   std::map<std::string, std::string> M;
   int Code = 0;
