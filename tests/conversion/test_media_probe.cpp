@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/MediaFixtures.h"
+#include "common/qt/PictureChecks.h"
 #include "conversion/MediaProbe.h"
 #include "support_fixtures.h"
 
@@ -65,15 +66,7 @@ TEST_F(MediaProbe, ThePictureOutlivesTheProbe) {
     Kept = M->FirstPicture;
   }
   ASSERT_EQ(Kept.size(), QSize(64, 48));
-  // testsrc is colourful: a flat row would mean nothing (or freed memory) was read.
-  int Distinct = 0;
-  QRgb Last = 0;
-  for (int X = 0; X < Kept.width(); X += 4) {
-    const QRgb P = Kept.pixel(X, Kept.height() / 2);
-    if (P != Last) ++Distinct;
-    Last = P;
-  }
-  EXPECT_GT(Distinct, 3);
+  EXPECT_GT(ColourChangesAcross(Kept), 3);
 }
 
 TEST_F(MediaProbe, AFileThatDoesNotOpenGivesNothingAndTheReason) {

@@ -18,6 +18,7 @@
 
 #include "catalogue/UnitPfDataAdapter.h"
 #include "catalogue/UnitTools.h"
+#include "common/qt/PictureChecks.h"
 #include "views/FRMVideoItem.h"
 #include "views/FRMVideoList.h"
 #include "views/Globals.h"
@@ -220,15 +221,7 @@ TEST_F(VideoList, ThumbnailShowsTheFirstPicture) {
   List->AddFiles(std::vector<std::string>{F("a.mp4")});
   const QImage& T = List->RowAt(0)->Thumbnail();
   ASSERT_EQ(T.size(), QSize(54, 41));
-  // testsrc is colourful: a blank or black thumbnail would mean nothing was decoded.
-  int Distinct = 0;
-  QRgb Last = 0;
-  for (int X = 0; X < T.width(); X += 4) {
-    const QRgb P = T.pixel(X, T.height() / 2);
-    if (P != Last) ++Distinct;
-    Last = P;
-  }
-  EXPECT_GT(Distinct, 3);
+  EXPECT_GT(ColourChangesAcross(T), 3);
 }
 
 TEST_F(VideoList, PressesSelectThroughTheRows) {
