@@ -29,6 +29,8 @@
 #include "catalogue/UnitPfDataAdapter.h"
 #include "catalogue/UnitTools.h"
 #include "views/FMItmDetail.h"
+#include "views/FRMAllParams.h"
+#include "views/FRMQuickParams.h"
 #include "views/FRMVideoList.h"
 #include "views/Globals.h"
 
@@ -283,11 +285,20 @@ void TMainApp::FormShow() {
   CtrlPanelFrm = new TCtrlPanelFrm(panelLeft);
   CtrlPanelFrm->setFixedHeight(116);
   LeftColumn->addWidget(CtrlPanelFrm);
-  // 4 to 6, the quick parameter panel, the preview panel and the parameter page bar, will fill
-  // panelPlay and panelParams.
+  // 4: the quick parameter panel at the top of the middle column, at its design height
+  auto* PlayColumn = static_cast<QVBoxLayout*>(panelPlay->layout());
+  QuickParamsFrm = new TQuickParamsFrm(panelPlay);
+  QuickParamsFrm->setFixedHeight(312);
+  PlayColumn->addWidget(QuickParamsFrm, 0, Qt::AlignTop);
+  // 5, the preview panel, goes below it.
+  // 6: the parameter page bar filling the right-hand column
+  AllParamsFrm = new TAllParamsFrm(panelParams);
+  panelParams->layout()->addWidget(AllParamsFrm);
   ToolBarFrm->show();
   VideoListFrm->show();
   CtrlPanelFrm->show();
+  QuickParamsFrm->show();
+  AllParamsFrm->show();
 
   // centred on the desktop
   if (QScreen* S = screen()) {
@@ -491,6 +502,11 @@ void TMainApp::closeEvent(QCloseEvent* Event) {
 }
 
 void TMainApp::ReleaseAll() {
+  // The parameter views call the media list: they go first.
+  delete AllParamsFrm;
+  AllParamsFrm = nullptr;
+  delete QuickParamsFrm;
+  QuickParamsFrm = nullptr;
   delete VideoListFrm;
   VideoListFrm = nullptr;
   if (FFloatConvert) {
