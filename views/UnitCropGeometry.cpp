@@ -10,9 +10,8 @@
 namespace {
 
 constexpr TGrabKind ZoneKinds[8] = {
-    TGrabKind::DiagonalDown, TGrabKind::DiagonalDown, TGrabKind::DiagonalUp,
-    TGrabKind::DiagonalUp,   TGrabKind::Vertical,     TGrabKind::Vertical,
-    TGrabKind::Horizontal,   TGrabKind::Horizontal,
+    TGrabKind::DiagonalDown, TGrabKind::DiagonalDown, TGrabKind::DiagonalUp, TGrabKind::DiagonalUp,
+    TGrabKind::Vertical,     TGrabKind::Vertical,     TGrabKind::Horizontal, TGrabKind::Horizontal,
 };
 
 bool Contains(const TCropRect& R, int X, int Y) {
@@ -33,15 +32,12 @@ double Percent(int Pixels, int Size) {
 TCropGeometry::TCropGeometry() { SetPicture(TCropRect()); }
 
 void TCropGeometry::SetPicture(const TCropRect& Picture) {
-  FPicture = (Picture.Width <= 0 || Picture.Height <= 0)
-                 ? TCropRect{0, 0, AreaWidth, AreaHeight}
-                 : Picture;
+  FPicture = (Picture.Width <= 0 || Picture.Height <= 0) ? TCropRect{0, 0, AreaWidth, AreaHeight}
+                                                         : Picture;
   Frame = FPicture;
 }
 
-TCropRect TCropGeometry::InnerRect(int Width, int Height) {
-  return {2, 2, Width - 4, Height - 4};
-}
+TCropRect TCropGeometry::InnerRect(int Width, int Height) { return {2, 2, Width - 4, Height - 4}; }
 
 std::array<TCropRect, 8> TCropGeometry::HandleZones(int Width, int Height) {
   const TCropRect I = InnerRect(Width, Height);
@@ -172,7 +168,8 @@ void TCropGeometry::Load(const TCropEft& Record) {
   const int Left = static_cast<int>(std::trunc(P.Width * Record.LeftPercent / 100));
   Frame.Top = P.Top + Top;
   Frame.Left = P.Left + Left;
-  Frame.Width = static_cast<int>(std::trunc((P.Width - Left) - P.Width * Record.RightPercent / 100));
+  Frame.Width =
+      static_cast<int>(std::trunc((P.Width - Left) - P.Width * Record.RightPercent / 100));
   Frame.Height =
       static_cast<int>(std::trunc((P.Height - Top) - P.Height * Record.BottomPercent / 100));
 }

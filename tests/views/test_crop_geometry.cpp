@@ -37,14 +37,22 @@ TEST(CropGeometry, HandleZonesAreFourPixelSquaresAroundTheInnerCornersAndMiddles
   };
   // Frame 345 x 260: inner rectangle 2..343 x 2..258, middles x 172, y 130.
   const TCase Cases[] = {
-      {0, 0, true, TGrabKind::DiagonalDown},      {3, 3, true, TGrabKind::DiagonalDown},
-      {4, 4, false, TGrabKind::None},             {341, 256, true, TGrabKind::DiagonalDown},
-      {344, 259, true, TGrabKind::DiagonalDown},  {345, 259, false, TGrabKind::None},
-      {341, 0, true, TGrabKind::DiagonalUp},      {0, 256, true, TGrabKind::DiagonalUp},
-      {170, 0, true, TGrabKind::Vertical},        {173, 3, true, TGrabKind::Vertical},
-      {174, 3, false, TGrabKind::None},           {172, 257, true, TGrabKind::Vertical},
-      {342, 128, true, TGrabKind::Horizontal},    {1, 131, true, TGrabKind::Horizontal},
-      {1, 132, false, TGrabKind::None},           {100, 100, false, TGrabKind::None},
+      {0, 0, true, TGrabKind::DiagonalDown},
+      {3, 3, true, TGrabKind::DiagonalDown},
+      {4, 4, false, TGrabKind::None},
+      {341, 256, true, TGrabKind::DiagonalDown},
+      {344, 259, true, TGrabKind::DiagonalDown},
+      {345, 259, false, TGrabKind::None},
+      {341, 0, true, TGrabKind::DiagonalUp},
+      {0, 256, true, TGrabKind::DiagonalUp},
+      {170, 0, true, TGrabKind::Vertical},
+      {173, 3, true, TGrabKind::Vertical},
+      {174, 3, false, TGrabKind::None},
+      {172, 257, true, TGrabKind::Vertical},
+      {342, 128, true, TGrabKind::Horizontal},
+      {1, 131, true, TGrabKind::Horizontal},
+      {1, 132, false, TGrabKind::None},
+      {100, 100, false, TGrabKind::None},
   };
   for (const TCase& C : Cases) {
     TGrabKind Kind = TGrabKind::Vertical;
@@ -167,8 +175,8 @@ TEST(CropPage, ABottomDraggedOffTheAreaReadsZeroAndAMoveWithoutTheLeftButtonMove
 
 TEST(CropGeometry, MarginTextsAreTheFirstFourCharactersOfTheShortestText) {
   const std::pair<double, const char*> Cases[] = {
-      {0, "0"},        {12.5, "12.5"}, {100.0 * 1 / 3, "33.3"}, {100.0 * 1 / 260, "0.38"},
-      {100, "100"},    {50, "50"},     {100.0 * 7 / 345, "2.02"},
+      {0, "0"},     {12.5, "12.5"}, {100.0 * 1 / 3, "33.3"},   {100.0 * 1 / 260, "0.38"},
+      {100, "100"}, {50, "50"},     {100.0 * 7 / 345, "2.02"},
   };
   for (auto [Value, Text] : Cases) EXPECT_EQ(TCropGeometry::MarginText(Value), Text) << Value;
   double V = -1;
