@@ -12,7 +12,7 @@ constexpr std::int64_t Second = 1000000;
 
 TEST(TrimPage, TheTimeUnderTheThumbIsRoundedToTheNearestMicrosecond) {
   EXPECT_EQ(TTrimPage::TimeAtPosition(143, 717, 10 * Second), 1994421);  // 1994421.20...
-  EXPECT_EQ(TTrimPage::TimeAtPosition(1, 3, 2), 1);                     // 0.67 rounds up
+  EXPECT_EQ(TTrimPage::TimeAtPosition(1, 3, 2), 1);                      // 0.67 rounds up
   EXPECT_EQ(TTrimPage::TimeAtPosition(717, 717, 10 * Second), 10 * Second);
   EXPECT_EQ(TTrimPage::TimeAtPosition(100, 0, 10 * Second), 0);
   EXPECT_EQ(TTrimPage::TimeAtPosition(300, 717, 0), 0);  // no known duration

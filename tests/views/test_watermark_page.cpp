@@ -20,8 +20,8 @@ TWaterMarkFont Bold20() {
 }  // namespace
 
 TEST(WaterMarkPage, BlanksOnlyCannotBeAppliedAndKeepThePreviousCaption) {
-  const std::pair<const char*, bool> Cases[] = {
-      {"", false}, {"   ", false}, {"\t \t", false}, {" a ", true}, {"水印", true}, {"&", true}};
+  const std::pair<const char*, bool> Cases[] = {{"", false},   {"   ", false}, {"\t \t", false},
+                                                {" a ", true}, {"水印", true}, {"&", true}};
   for (auto [Text, Usable] : Cases) EXPECT_EQ(TWaterMarkPage::Applicable(Text), Usable) << Text;
 
   TWaterMarkPage Page;
