@@ -28,11 +28,13 @@
 #include "app/UnitOpenFilter.h"
 #include "catalogue/UnitPfDataAdapter.h"
 #include "catalogue/UnitTools.h"
+#include "views/FMEffects.h"
 #include "views/FMItmDetail.h"
 #include "views/FRMAllParams.h"
 #include "views/FRMQuickParams.h"
 #include "views/FRMVideoList.h"
 #include "views/Globals.h"
+#include "views/UnitEffectRecords.h"
 
 namespace {
 
@@ -439,11 +441,28 @@ void TMainApp::actCvtPauseExecute() {}
 
 void TMainApp::actCvtStopExecute() {}
 
-void TMainApp::actClipExecute() {
-  if (PfDataAdapter) PfDataAdapter->AppendLog("媒体剪辑(效果编辑器)将在后续版本中提供.");
+void TMainApp::actClipExecute() { RunEffectEditor(0, true); }
+
+void TMainApp::actEffectExecute() { RunEffectEditor(1, false); }
+
+void TMainApp::RunEffectEditor(int StartPage, bool ReleasePreview) {
+  if (!PfDataAdapter || !PfDataAdapter->CurrentItem) return;
+  // Only one player may show video at a time.
+  if (ReleasePreview) EnablePreviewPlayer(false);
+  {
+    TEffectForm Editor(this);
+    Editor.StartPage = StartPage;
+    Editor.exec();
+  }
+  if (ReleasePreview) EnablePreviewPlayer(true);
+  TMediaInfo* Item = PfDataAdapter ? PfDataAdapter->CurrentItem : nullptr;
+  if (VideoListFrm && Item) VideoListFrm->SetEffectMark(HasAnyEffect(*Item));
 }
 
-void TMainApp::actEffectExecute() { actClipExecute(); }
+void TMainApp::EnablePreviewPlayer(bool Enabled) {
+  // The preview panel gives its player up while the editor plays (it arrives with the panel).
+  (void)Enabled;
+}
 
 void TMainApp::RunClip() { Action(A::actClip)->trigger(); }
 

@@ -125,6 +125,10 @@ class TMainApp : public QMainWindow, public TMainWindowLink {
   // and clears the global pointers.
   void ReleaseAll();
   void ShowLoadFailure();
+  // actClip / actEffect: the effects editor on the current item, opened at StartPage, with the
+  // preview panel's player released around it when ReleasePreview; then the row's effect mark.
+  void RunEffectEditor(int StartPage, bool ReleasePreview);
+  void EnablePreviewPlayer(bool Enabled);
 
   std::array<QAction*, MainActionCount> FActions{};
   TCommandEnabling FCommands;
