@@ -2,24 +2,6 @@
 
 #include <utility>
 
-std::string StateText(int Code) {
-  switch (Code) {
-    case csFinished:
-      return "转换完成";
-    case csConverting:
-    case csResumed:
-      return "转换中...";
-    case csPaused:
-      return "暂停中";
-    case csStopped:
-      return "已终止";
-    case csStopping:
-      return "正在终止...";
-    default:
-      return std::string();
-  }
-}
-
 std::string LoggerLine(uint64_t ThreadId, TLogLevel Level, const std::string& Message) {
   return "#" + std::to_string(ThreadId) + "." + std::to_string(static_cast<int>(Level)) + ": " +
          Message;
@@ -127,7 +109,7 @@ bool TConversionQueue::StartTasks(int MaxAtOnce) {
       for (auto& [Index, Task] : FTasks) Items.push_back(Task.Item);
     }
     for (TMediaItemData* Item : Items) {
-      SetState(*Item, csStopped, 0);
+      SetState(*Item, TItemState::Stopped, 0);
       if (FEvents.TaskEnded) FEvents.TaskEnded(*Item, false, true, Reason);
     }
     EndRun();
@@ -135,27 +117,17 @@ bool TConversionQueue::StartTasks(int MaxAtOnce) {
   return true;
 }
 
-void TConversionQueue::SetState(TMediaItemData& Item, int Code, int Percent) {
+void TConversionQueue::SetState(TMediaItemData& Item, TItemState State, int Percent) {
+  // The item's flags follow the same table the rows show.
+  const TItemStateLook L = ItemStateLook(State, Percent);
   TMediaInfo& Info = Item.Info();
-  switch (Code) {
-    case csFinished:
-      Info.Converting = false;
-      break;
-    case csConverting:
-      Info.Converting = true;
-      break;
-    case csStopped:
-      Info.Converting = false;
-      Info.Stopping = false;
-      break;
-    default:
-      break;
-  }
-  if (FEvents.State) FEvents.State(Item, Code, Percent);
+  if (L.Converting) Info.Converting = *L.Converting;
+  if (L.Stopping) Info.Stopping = *L.Stopping;
+  if (FEvents.State) FEvents.State(Item, State, Percent);
 }
 
-void TConversionQueue::PauseResumeAll(int Code) {
-  if (Code == csPaused)
+void TConversionQueue::PauseResumeAll(TItemState State) {
+  if (State == TItemState::Paused)
     FEncoder.Pause();
   else
     FEncoder.Resume();
@@ -164,7 +136,7 @@ void TConversionQueue::PauseResumeAll(int Code) {
     std::lock_guard<std::mutex> Guard(FTasksLock);
     for (auto& [Index, Task] : FTasks) Items.push_back(Task.Item);
   }
-  for (TMediaItemData* Item : Items) SetState(*Item, Code, 0);
+  for (TMediaItemData* Item : Items) SetState(*Item, State, 0);
 }
 
 void TConversionQueue::StopAll() {
@@ -181,7 +153,7 @@ void TConversionQueue::StopAll() {
     std::lock_guard<std::mutex> Guard(FTasksLock);
     for (auto& [Index, Task] : FTasks) Items.push_back(Task.Item);
   }
-  for (TMediaItemData* Item : Items) SetState(*Item, csStopped, 0);
+  for (TMediaItemData* Item : Items) SetState(*Item, TItemState::Stopped, 0);
 }
 
 void TConversionQueue::OnProgress(const TProgressInfo& Info) {
@@ -190,10 +162,10 @@ void TConversionQueue::OnProgress(const TProgressInfo& Info) {
   if (FEvents.Progress) FEvents.Progress(*Item, Info.CurrentDuration, Info.TotalDuration);
   if (Info.TotalDuration <= 0) return;
   if (Item->Info().Stopping) {
-    SetState(*Item, csStopping, 0);
+    SetState(*Item, TItemState::Stopping, 0);
   } else {
     int64_t Percent = Info.CurrentDuration * 100 / Info.TotalDuration;
-    SetState(*Item, csConverting, static_cast<int>(Percent));
+    SetState(*Item, TItemState::Converting, static_cast<int>(Percent));
   }
 }
 
@@ -209,9 +181,9 @@ void TConversionQueue::OnTerminate(const TTerminateInfo& Info) {
       std::lock_guard<std::mutex> Guard(FTasksLock);
       FTasks.erase(Info.TaskIndex);
     }
-    SetState(*Item, csFinished, 100);
+    SetState(*Item, TItemState::Finished, 100);
   } else {
-    SetState(*Item, csStopped, 0);
+    SetState(*Item, TItemState::Stopped, 0);
   }
   if (FEvents.TaskEnded) FEvents.TaskEnded(*Item, Info.Finished, Info.Failed, Info.ErrorText);
 }

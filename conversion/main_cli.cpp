@@ -735,7 +735,7 @@ int Run(int Argc, char** Argv) {
       return;
     }
     ExitCode = ExitFailed;
-    std::string Reason = Failed ? ErrorText : StateText(csStopped);
+    std::string Reason = Failed ? ErrorText : StateText(TItemState::Stopped);
     if (Reason.empty()) Reason = "conversion failed";
     Console.Done(&Item, "FAILED");
     Console.Result("FAILED\t" + In + "\t" + Reason);
