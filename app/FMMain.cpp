@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/AppGlobals.h"
 #include "app/AppResources.h"
 #include "app/FMFloatConvert.h"
 #include "app/FRMCtrlPanel.h"
