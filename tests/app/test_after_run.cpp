@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QThread>
 #include <memory>
 
 #include "AppFixture.h"
@@ -180,8 +181,11 @@ TEST(RunNotice, ReachesTheNotificationServiceAndIsHarmlessWithoutOne) {
   ASSERT_TRUE(Server.registerVirtualObject("/org/freedesktop/Notifications", &Service));
   ASSERT_TRUE(Server.registerService("org.freedesktop.Notifications"));
   Notifier.Notify("Mevrano苹果iPhone视频转换器 2.0.1", RunNoticeText({2, 1, 0}));
-  for (int I = 0; I < 200 && Service.Calls.empty(); ++I)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  // The call travels through the daemon and back into this process's event loop.
+  for (int I = 0; I < 1000 && Service.Calls.empty(); ++I) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QThread::msleep(10);
+  }
   ASSERT_EQ(Service.Calls.size(), 1u);
   const QDBusMessage& Call = Service.Calls[0];
   EXPECT_EQ(Call.member(), QString("Notify"));
