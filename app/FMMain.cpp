@@ -26,6 +26,7 @@
 #include "app/FRMToolBar.h"
 #include "app/UnitMessages.h"
 #include "app/UnitOpenFilter.h"
+#include "app/UnitStartupPaths.h"
 #include "catalogue/UnitPfDataAdapter.h"
 #include "catalogue/UnitTools.h"
 #include "views/FMEffects.h"
@@ -401,6 +402,18 @@ void TMainApp::AddDroppedPaths(const std::vector<std::string>& Paths) {
   }
   if (!Files.isEmpty()) AddChosenFiles(Files);
   for (const std::string& F : Folders) AddChosenFolder(F);
+}
+
+void TMainApp::AddStartupPaths(const std::vector<std::string>& Paths) {
+  const TCommandLinePaths Sorted = SortCommandLinePaths(Paths, QDir::currentPath().toStdString());
+  for (const std::string& P : Sorted.Missing)
+    if (PfDataAdapter) PfDataAdapter->AppendLog("***文件不存在: " + P);
+  if (!Sorted.Files.empty()) {
+    QStringList Files;
+    for (const std::string& F : Sorted.Files) Files << Q(F);
+    AddChosenFiles(Files);
+  }
+  for (const std::string& F : Sorted.Folders) AddChosenFolder(F);
 }
 
 void TMainApp::actRmvItemExecute() {
