@@ -92,25 +92,29 @@ TEST(OutputPlanTest, EachStepRefusesWithTheConvertersText) {
 }
 
 TEST(OutputPlanTest, SoundTheEncoderCannotTakeBecomesTheNearestItTakes) {
-  // mp2 takes 16 to 48 kHz, mono or stereo; ac3 takes up to 5.1.
-  const TPlanResult Mp2 = Build(
-      [](TOutputOptions&, TInputFacts& In) {
-        In.SampleRate = 11025;
-        In.Channels = 6;
-      },
-      "out.mp2");
-  ASSERT_TRUE(Mp2.Built) << Mp2.Error;
-  EXPECT_EQ(Mp2.Plan.SampleRate, 16000);
-  EXPECT_EQ(Mp2.Plan.Channels, 2);
-  const TPlanResult Ac3 = Build(
-      [](TOutputOptions&, TInputFacts& In) {
-        In.SampleRate = 50000;
-        In.Channels = 6;
-      },
-      "out.ac3");
-  ASSERT_TRUE(Ac3.Built) << Ac3.Error;
-  EXPECT_EQ(Ac3.Plan.SampleRate, 48000);
-  EXPECT_EQ(Ac3.Plan.Channels, 6);
+  // mp2 takes 16 to 48 kHz, mono or stereo; ac3 32 to 48 kHz, up to 5.1.
+  struct TCase {
+    const char* File;
+    int SourceRate, SourceChannels, Rate, Channels;
+  };
+  const TCase Cases[] = {
+      {"out.mp2", 11025, 6, 16000, 2},
+      {"out.mp2", 22050, 1, 22050, 1},
+      {"out.ac3", 50000, 6, 48000, 6},
+      {"out.ac3", 8000, 3, 32000, 3},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(std::string(C.File) + " " + std::to_string(C.SourceRate));
+    const TPlanResult R = Build(
+        [&C](TOutputOptions&, TInputFacts& In) {
+          In.SampleRate = C.SourceRate;
+          In.Channels = C.SourceChannels;
+        },
+        C.File);
+    ASSERT_TRUE(R.Built) << R.Error;
+    EXPECT_EQ(R.Plan.SampleRate, C.Rate);
+    EXPECT_EQ(R.Plan.Channels, C.Channels);
+  }
 }
 
 TEST(OutputPlanTest, LaterFieldsOverrideWhatTheTargetAndPresetsSet) {
