@@ -284,7 +284,7 @@ class TBatchRun {
       return;
     }
     FExitCode = ExitFailed;
-    std::string Reason = Failed ? ErrorText : StateText(csStopped);
+    std::string Reason = Failed ? ErrorText : StateText(TItemState::Stopped);
     if (Reason.empty()) Reason = "conversion failed";
     FConsole.Done(&Item, "FAILED");
     FConsole.Result("FAILED\t" + In + "\t" + Reason);
