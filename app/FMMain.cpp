@@ -19,19 +19,23 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/AppGlobals.h"
 #include "app/AppResources.h"
 #include "app/FMFloatConvert.h"
 #include "app/FRMCtrlPanel.h"
 #include "app/FRMToolBar.h"
 #include "app/UnitMessages.h"
 #include "app/UnitOpenFilter.h"
+#include "app/UnitStartupPaths.h"
 #include "catalogue/UnitPfDataAdapter.h"
 #include "catalogue/UnitTools.h"
+#include "views/FMEffects.h"
 #include "views/FMItmDetail.h"
 #include "views/FRMAllParams.h"
 #include "views/FRMQuickParams.h"
 #include "views/FRMVideoList.h"
 #include "views/Globals.h"
+#include "views/UnitEffectRecords.h"
 
 namespace {
 
@@ -400,6 +404,18 @@ void TMainApp::AddDroppedPaths(const std::vector<std::string>& Paths) {
   for (const std::string& F : Folders) AddChosenFolder(F);
 }
 
+void TMainApp::AddStartupPaths(const std::vector<std::string>& Paths) {
+  const TCommandLinePaths Sorted = SortCommandLinePaths(Paths, QDir::currentPath().toStdString());
+  for (const std::string& P : Sorted.Missing)
+    if (PfDataAdapter) PfDataAdapter->AppendLog("***文件不存在: " + P);
+  if (!Sorted.Files.empty()) {
+    QStringList Files;
+    for (const std::string& F : Sorted.Files) Files << Q(F);
+    AddChosenFiles(Files);
+  }
+  for (const std::string& F : Sorted.Folders) AddChosenFolder(F);
+}
+
 void TMainApp::actRmvItemExecute() {
   if (VideoListFrm) VideoListFrm->RemoveSelected();
 }
@@ -438,11 +454,28 @@ void TMainApp::actCvtPauseExecute() {}
 
 void TMainApp::actCvtStopExecute() {}
 
-void TMainApp::actClipExecute() {
-  if (PfDataAdapter) PfDataAdapter->AppendLog("媒体剪辑(效果编辑器)将在后续版本中提供.");
+void TMainApp::actClipExecute() { RunEffectEditor(0, true); }
+
+void TMainApp::actEffectExecute() { RunEffectEditor(1, false); }
+
+void TMainApp::RunEffectEditor(int StartPage, bool ReleasePreview) {
+  if (!PfDataAdapter || !PfDataAdapter->CurrentItem) return;
+  // Only one player may show video at a time.
+  if (ReleasePreview) EnablePreviewPlayer(false);
+  {
+    TEffectForm Editor(this);
+    Editor.StartPage = StartPage;
+    Editor.exec();
+  }
+  if (ReleasePreview) EnablePreviewPlayer(true);
+  TMediaInfo* Item = PfDataAdapter ? PfDataAdapter->CurrentItem : nullptr;
+  if (VideoListFrm && Item) VideoListFrm->SetEffectMark(HasAnyEffect(*Item));
 }
 
-void TMainApp::actEffectExecute() { actClipExecute(); }
+void TMainApp::EnablePreviewPlayer(bool Enabled) {
+  // The preview panel gives its player up while the editor plays (it arrives with the panel).
+  (void)Enabled;
+}
 
 void TMainApp::RunClip() { Action(A::actClip)->trigger(); }
 

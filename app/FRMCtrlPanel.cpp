@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/AppGlobals.h"
 #include "app/AppResources.h"
 #include "app/FMMain.h"
 #include "app/UnitMessages.h"

@@ -11,6 +11,7 @@ PACKAGES=(
   fonts-wqy-microhei
   libgtest-dev ffmpeg
   xvfb xauth imagemagick xdotool
+  dbus-daemon
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -12,24 +12,17 @@
 #include <QToolButton>
 
 #include "catalogue/UnitPfDataAdapter.h"
-#include "engine/FFDecoder.h"
+#include "conversion/MediaProbe.h"
 #include "views/FRMVideoList.h"
 #include "views/Globals.h"
 #include "views/MainWindowLink.h"
-#include "views/UnitItemState.h"
 #include "views/UnitListLayout.h"
+#include "views/UnitResources.h"
 
 namespace {
 
 constexpr int ThumbWidth = 62;
 constexpr int ThumbHeight = 41;
-
-// Pictures are read below the application folder the hub recorded (the working folder without
-// a hub, e.g. a row shown on its own).
-QString ResourcePath(const char* Name) {
-  const std::string Base = PfDataAdapter ? PfDataAdapter->AppPath : std::string();
-  return QString::fromStdString(Base) + QStringLiteral("Resource/") + QString::fromUtf8(Name);
-}
 
 QLabel* MakeLabel(QWidget* Parent, const char* Name, const QString& Text, Qt::Alignment Align) {
   auto* L = new QLabel(Text, Parent);
@@ -127,10 +120,8 @@ TVidoeItemFrm::TVidoeItemFrm(TVideoListFrm* List, QWidget* Parent) : QFrame(Pare
 
 TVidoeItemFrm::~TVidoeItemFrm() = default;
 
-void TVidoeItemFrm::LoadMedia(TFFDecoder* Decoder) {
-  if (!Decoder) return;
-  FDecoder = Decoder;
-  TMediaItemData::LoadMedia(*Decoder);
+void TVidoeItemFrm::LoadMedia(const TProbedMedia& Media) {
+  LoadFacts(Media.FilePath, Media.InfoText, Media.DurationUs, Media.HasVideo);
   const TMediaInfo& I = Info();
 
   const QString Name = QString::fromStdString(I.FileName);
@@ -139,19 +130,8 @@ void TVidoeItemFrm::LoadMedia(TFFDecoder* Decoder) {
   lblExt->setText(QString::fromStdString(ExtensionText(I.FileName)));
   lblLength->setText(QString::fromStdString(I.Duration));
 
-  if (Decoder->VideoStreamCount() <= 0) return;
-  if (!Decoder->DecodeFrame(-1)) {
-    if (PfDataAdapter) PfDataAdapter->AppendLog("***解码出现错误: " + Decoder->LastErrorText());
-    return;
-  }
-  TBitmap24 Bitmap;
-  if (!Decoder->CopyFrameToBitmap(Bitmap) || Bitmap.Empty()) {
-    if (PfDataAdapter)
-      PfDataAdapter->AppendLog("***添加到位图失败, 错误: " + Decoder->LastErrorText());
-    return;
-  }
-  DrawThumbnail(QImage(Bitmap.Pixels.data(), Bitmap.Width, Bitmap.Height, Bitmap.Stride,
-                       QImage::Format_RGB888));
+  if (!Media.PictureError.empty() && PfDataAdapter) PfDataAdapter->AppendLog(Media.PictureError);
+  if (!Media.FirstPicture.isNull()) DrawThumbnail(Media.FirstPicture);
 }
 
 void TVidoeItemFrm::DrawThumbnail(const QImage& Picture) {
@@ -181,8 +161,8 @@ void TVidoeItemFrm::ApplyProfile(TProfile* P) {
 
 void TVidoeItemFrm::RefreshRow() { lblSize_C->setText(QString::fromStdString(RefreshSizeText())); }
 
-void TVidoeItemFrm::SetState(int Code, int Percent) {
-  const TItemStateLook L = ItemStateLook(Code, Percent);
+void TVidoeItemFrm::SetState(TItemState State, int Percent) {
+  const TItemStateLook L = ItemStateLook(State, Percent);
   if (!L.Known) {
     QMessageBox::warning(window(), QApplication::applicationDisplayName(),
                          QStringLiteral("发生错误!"));

@@ -17,23 +17,18 @@
 
 #include "catalogue/UnitPfDataAdapter.h"
 #include "catalogue/UnitTools.h"
-#include "engine/FFDecoder.h"
-#include "engine/MediaLibraries.h"
+#include "conversion/MediaProbe.h"
 #include "views/FRMVideoItem.h"
 #include "views/Globals.h"
 #include "views/MainWindowLink.h"
 #include "views/UnitListLayout.h"
+#include "views/UnitResources.h"
 
 namespace {
 
 const TPFTools& Tools() {
   static const TPFTools Own;
   return PFTools ? *PFTools : Own;
-}
-
-QString ResourcePath(const char* Name) {
-  const std::string Base = PfDataAdapter ? PfDataAdapter->AppPath : std::string();
-  return QString::fromStdString(Base) + QStringLiteral("Resource/") + QString::fromUtf8(Name);
 }
 
 }  // namespace
@@ -92,12 +87,10 @@ TVideoListFrm::TVideoListFrm(QWidget* Owner) : QFrame(Owner), FSelection(*this) 
   if (PfDataAdapter)
     PfDataAdapter->AddProfileListener(ProfileSlot::MediaList,
                                       [this](TProfile* P) { CurrentProfileChanged(P); });
-  if (!LibrariesLoaded()) {
-    std::string Error;
-    const std::string Folder =
-        PfDataAdapter ? PfDataAdapter->AppPath + PfDataAdapter->LibAVPath : std::string("LibAV");
-    if (!LoadLibraries(Folder, Error) && PfDataAdapter) PfDataAdapter->AppendLog(Error);
-  }
+  std::string Error;
+  const std::string Folder =
+      PfDataAdapter ? PfDataAdapter->AppPath + PfDataAdapter->LibAVPath : std::string("LibAV");
+  if (!EnsureMediaLibraries(Folder, Error) && PfDataAdapter) PfDataAdapter->AppendLog(Error);
 }
 
 TVideoListFrm::~TVideoListFrm() {
@@ -108,7 +101,7 @@ TVideoListFrm::~TVideoListFrm() {
     for (TVidoeItemFrm* Row : FRows)
       if (PfDataAdapter->CurrentItem == &Row->Info()) PfDataAdapter->CurrentItem = nullptr;
   }
-  // Rows (also those already waiting for deletion) go before the probers they read from.
+  // Rows (also those already waiting for deletion) go while the list is still whole.
   const QList<TVidoeItemFrm*> All = FContent->findChildren<TVidoeItemFrm*>();
   qDeleteAll(All);
 }
@@ -122,9 +115,9 @@ void TVideoListFrm::AddFiles(const QStringList& Names) {
 
 void TVideoListFrm::AddFiles(const std::vector<std::string>& Names) {
   for (int I = static_cast<int>(Names.size()) - 1; I >= 0; --I) {
-    auto Decoder = std::make_unique<TFFDecoder>();
     // A file that does not open gets no row; nothing is logged.
-    if (!Decoder->LoadFile(Names[I], std::string())) continue;
+    const std::optional<TProbedMedia> Media = ProbeMedia(Names[I]);
+    if (!Media) continue;
 
     std::string Name;
     Tools().RandomName16(Name);
@@ -132,10 +125,6 @@ void TVideoListFrm::AddFiles(const std::vector<std::string>& Names) {
     auto* Row = new TVidoeItemFrm(this, FContent);
     Row->setObjectName(QString::fromStdString(Name));
     Row->Info().ItemName = Name;
-    TFFDecoder* D = Decoder.get();
-    FDecoders[Name] = std::move(Decoder);
-    // The prober lives as long as its row.
-    connect(Row, &QObject::destroyed, this, [this, Name] { FDecoders.erase(Name); });
     FRows.push_back(Row);
     Row->SetNameColumnWidth(shdrcntrlHeader->sectionSize(HeaderNameSection));
     // Below all rows; the others stay where they are.
@@ -143,11 +132,7 @@ void TVideoListFrm::AddFiles(const std::vector<std::string>& Names) {
                      ItemRowHeight);
     FContent->setMinimumHeight(RowCount() * ItemRowHeight);
     Row->show();
-    Row->LoadMedia(D);
-    // The row has read all it needs. An open file keeps a descriptor and the decoder's picture
-    // buffers (about 10 MB for a 720p clip), so hundreds of rows would hold gigabytes and run
-    // out of descriptors: the prober stays with its row, its file closed.
-    D->CloseFile();
+    Row->LoadMedia(*Media);
   }
   imgGuideInfo->hide();
   imgIdxpic->hide();

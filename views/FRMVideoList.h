@@ -7,8 +7,6 @@
 #include <QFrame>
 #include <QStringList>
 #include <functional>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,7 +16,6 @@ class QHeaderView;
 class QLabel;
 class QScrollArea;
 class QWidget;
-class TFFDecoder;
 class TMediaInfo;
 class TProfile;
 class TVidoeItemFrm;
@@ -107,9 +104,6 @@ class TVideoListFrm : public QFrame, private TSelectionHost {
   bool FConverting = false;
   QWidget* FContent = nullptr;
   std::vector<TVidoeItemFrm*> FRows;  // top to bottom
-  // The probers of the rows, by item name; each lives as long as its row (its file closed once
-  // the row has been filled).
-  std::map<std::string, std::unique_ptr<TFFDecoder>> FDecoders;
   bool FGuidesShown = true;
   // The current item when no hub is set up (a list shown on its own).
   TMediaInfo* FOwnCurrent = nullptr;

@@ -56,6 +56,28 @@ TOutputOptions Build(TItemFixture& F) { return BuildOutputOptions(F.Item, FixedL
 
 }  // namespace
 
+TEST(TaskOptions, InitOptionsPutEveryFieldBack) {
+  TInputOptions In;
+  In.InFileName = "x.avi";
+  In.StartOffset = 5;
+  In.ProgramId = 3;
+  InitInputOptions(In);
+  const TInputOptions FreshIn;
+  EXPECT_EQ(In.InFileName, FreshIn.InFileName);
+  EXPECT_EQ(In.StartOffset, FreshIn.StartOffset);
+  EXPECT_EQ(In.ProgramId, FreshIn.ProgramId);
+
+  TOutputOptions Out;
+  Out.OutFileName = "y.mp4";
+  Out.VideoBitsPerSec = 768000;
+  Out.DisableAudio = true;
+  InitOutputOptions(Out);
+  const TOutputOptions FreshOut;
+  EXPECT_EQ(Out.OutFileName, FreshOut.OutFileName);
+  EXPECT_EQ(Out.VideoBitsPerSec, FreshOut.VideoBitsPerSec);
+  EXPECT_EQ(Out.DisableAudio, FreshOut.DisableAudio);
+}
+
 TEST(TaskOptions, PlainItemCarriesItsSettings) {
   TItemFixture F;
   TOutputOptions O = Build(F);

@@ -166,21 +166,3 @@ void PumpFor(std::chrono::milliseconds Period) {
   PumpUntil([&] { return std::chrono::steady_clock::now() >= End; }, Period * 2);
 }
 }  // namespace EngineMedia
-
-// FFmpeg and the codec libraries are not built with ThreadSanitizer; their worker threads hand
-// buffers over through synchronisation it cannot see. Reports running through them are left
-// out, races in our own code still show. This fuller list takes precedence over the player
-// tests' weak one.
-#if defined(__SANITIZE_THREAD__)
-extern "C" const char* __tsan_default_suppressions() {
-  return "race:libavcodec.so\n"
-         "race:libavutil.so\n"
-         "race:libavformat.so\n"
-         "race:libavfilter.so\n"
-         "race:libswscale.so\n"
-         "race:libswresample.so\n"
-         "race:libx264.so\n"
-         "race:libmp3lame.so\n"
-         "race:libpostproc.so\n";
-}
-#endif

@@ -22,7 +22,6 @@
 #include "views/FRMVideoList.h"
 #include "views/Globals.h"
 #include "views/MainWindowLink.h"
-#include "views/UnitItemState.h"
 #include "views/ViewsFixture.h"
 
 namespace {
@@ -346,7 +345,7 @@ TEST_F(VideoList, MovingRows) {
 TEST_F(VideoList, RemoveSelectedKeepsConvertingRowsAndClearAllTakesEverything) {
   AddThree();
   List->SelectAll();
-  List->RowAt(1)->SetState(iscConverting, 10);
+  List->RowAt(1)->SetState(TItemState::Converting, 10);
   List->RemoveSelected();
   EXPECT_EQ(FileNames(), std::vector<std::string>{"b.b.mp4"});
   EXPECT_EQ(SelectedFiles(), std::vector<std::string>{"b.b.mp4"});
@@ -388,7 +387,7 @@ TEST_F(VideoList, AProfileChosenForTheSelectionStopsAtAConvertingItem) {
   Press(List->RowAt(2));
   Press(List->RowAt(0), Qt::ControlModifier);
   Press(List->RowAt(1), Qt::ControlModifier);
-  List->RowAt(0)->SetState(iscConverting, 5);
+  List->RowAt(0)->SetState(TItemState::Converting, 5);
 
   Hub->Hub().SetCurrentProfile(&Fx.P);
   TVidoeItemFrm* A = List->RowAt(2);
@@ -429,7 +428,7 @@ TEST_F(VideoList, TheProfilePictureOpensThePopupForItsOwnRow) {
   EXPECT_EQ(List->RowAt(0)->Info().Profile, nullptr);
 
   // A converting picture opens nothing.
-  Row->SetState(iscConverting, 1);
+  Row->SetState(TItemState::Converting, 1);
   Press(Row, Qt::NoModifier, Row->imgProfile);
   EXPECT_EQ(Link.Popups, 1);
 }
@@ -456,7 +455,7 @@ TEST_F(VideoList, ThumbnailAndEffectsButtonReachTheMainWindow) {
   EXPECT_EQ(Row->lblSize_C->text(), QString());
 
   // Not while converting.
-  Row->SetState(iscConverting, 1);
+  Row->SetState(TItemState::Converting, 1);
   List->SetEffectMark(false);
   EXPECT_EQ(Row->btnPopupEffect->property("ImageIndex").toInt(), 6);
 }

@@ -1,0 +1,103 @@
+#include "views/VideoArea.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QRegion>
+#include <cstring>
+
+TVideoArea::TVideoArea(QWidget* Parent) : QWidget(Parent) {
+  // Every pixel is painted in paintEvent; the system need not clear first.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  FScreenWidth.store(width());
+  FScreenHeight.store(height());
+}
+
+void TVideoArea::SetIdleText(const QString& Text) {
+  if (FIdleText == Text) return;
+  FIdleText = Text;
+  update();
+}
+
+QRect TVideoArea::PictureRect() const {
+  std::lock_guard<std::mutex> L(FLock);
+  return FFresh ? FBackRect : FFrontRect;
+}
+
+void TVideoArea::ScreenSize(int& Width, int& Height) {
+  Width = FScreenWidth.load();
+  Height = FScreenHeight.load();
+}
+
+void TVideoArea::ShowPicture(const TBitmap24& Picture, const TDisplayRect& Target) {
+  if (Picture.Empty()) return;
+  {
+    std::lock_guard<std::mutex> L(FLock);
+    if (FBack.width() != Picture.Width || FBack.height() != Picture.Height)
+      FBack = QImage(Picture.Width, Picture.Height, QImage::Format_RGB888);
+    // The one copy of this picture: its rows into the image the widget paints from.
+    uchar* Dst = FBack.bits();
+    const qsizetype DstStride = FBack.bytesPerLine();
+    if (DstStride == Picture.Stride) {
+      std::memcpy(Dst, Picture.Pixels.data(), static_cast<size_t>(DstStride) * Picture.Height);
+    } else {
+      const size_t RowBytes = static_cast<size_t>(Picture.Width) * 3;
+      for (int Y = 0; Y < Picture.Height; ++Y)
+        std::memcpy(Dst + Y * DstStride, Picture.Row(Y), RowBytes);
+    }
+    FBackRect = QRect(Target.Left, Target.Top, Picture.Width, Picture.Height);
+    FFresh = true;
+  }
+  // One repaint request in flight at a time; the UI thread may be busy (or waiting for this
+  // very player), so nothing here waits for it.
+  if (!FRepaintQueued.exchange(true)) {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          FRepaintQueued.store(false);
+          update();
+        },
+        Qt::QueuedConnection);
+  }
+}
+
+void TVideoArea::ClearPicture() {
+  {
+    std::lock_guard<std::mutex> L(FLock);
+    FFresh = false;
+    FBackRect = QRect();
+  }
+  FFront = QImage();
+  FFrontRect = QRect();
+  update();
+}
+
+void TVideoArea::TakeLatest() {
+  std::lock_guard<std::mutex> L(FLock);
+  if (!FFresh) return;
+  FFront.swap(FBack);
+  FFrontRect = FBackRect;
+  FFresh = false;
+}
+
+void TVideoArea::paintEvent(QPaintEvent* Event) {
+  TakeLatest();
+  QPainter P(this);
+  if (!FFront.isNull() && !FFrontRect.isEmpty()) {
+    P.drawImage(FFrontRect.topLeft(), FFront);
+    for (const QRect& R : QRegion(Event->rect()).subtracted(QRegion(FFrontRect)))
+      P.fillRect(R, Qt::black);
+    return;
+  }
+  P.fillRect(Event->rect(), Qt::black);
+  if (!FIdleText.isEmpty()) {
+    P.setPen(QColor(200, 200, 200));
+    P.drawText(rect(), Qt::AlignCenter, FIdleText);
+  }
+}
+
+void TVideoArea::resizeEvent(QResizeEvent* Event) {
+  QWidget::resizeEvent(Event);
+  FScreenWidth.store(width());
+  FScreenHeight.store(height());
+  emit Resized();
+}

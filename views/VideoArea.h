@@ -1,0 +1,60 @@
+#pragma once
+// The black screen a player paints into. The player's thread hands over pictures already scaled
+// to their place; the widget keeps the latest one and paints it unscaled at that place, with a
+// centred text instead while it has none. Used by the preview panel and the effects editor.
+
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+#include <atomic>
+#include <mutex>
+
+#include "engine/PlayerDisplay.h"
+
+class TVideoArea : public QWidget, public TDisplaySink {
+  Q_OBJECT
+
+ public:
+  explicit TVideoArea(QWidget* Parent = nullptr);
+
+  // The text shown in the middle while there is no picture (empty: plain black).
+  void SetIdleText(const QString& Text);
+  QString IdleText() const { return FIdleText; }
+
+  // Where the latest picture is drawn, in widget pixels; empty without a picture.
+  QRect PictureRect() const;
+  bool HasPicture() const { return !PictureRect().isEmpty(); }
+
+  // TDisplaySink: ScreenSize and ShowPicture run on the player's thread.
+  void ScreenSize(int& Width, int& Height) override;
+  void ShowPicture(const TBitmap24& Picture, const TDisplayRect& Target) override;
+  void ClearPicture() override;
+
+ signals:
+  // The widget changed size; the owner asks its player to show the picture again.
+  void Resized();
+
+ protected:
+  void paintEvent(QPaintEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
+
+ private:
+  // On the UI thread: takes the picture the player left, if a newer one is there.
+  void TakeLatest();
+
+  QString FIdleText;
+  std::atomic<int> FScreenWidth{0};
+  std::atomic<int> FScreenHeight{0};
+  std::atomic<bool> FRepaintQueued{false};
+
+  // The player's thread writes the back picture; the UI thread swaps it to the front. Swapping
+  // keeps both buffers alive, so a steady stream of pictures allocates nothing.
+  mutable std::mutex FLock;
+  QImage FBack;           // under FLock
+  QRect FBackRect;        // under FLock
+  bool FFresh = false;    // under FLock: FBack is newer than FFront
+  bool FCleared = false;  // under FLock: ClearPicture ran since the last picture
+  QImage FFront;          // UI thread
+  QRect FFrontRect;
+};
