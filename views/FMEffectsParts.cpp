@@ -12,7 +12,7 @@ const QColor FrameColor(127, 193, 255);
 
 }  // namespace
 
-TSelectionTrackBar::TSelectionTrackBar(QWidget* Parent) : QSlider(Qt::Horizontal, Parent) {
+TSelectionTrackBar::TSelectionTrackBar(QWidget* Parent) : TSeekBar(Parent) {
   setTickPosition(QSlider::TicksAbove);
 }
 
@@ -26,20 +26,13 @@ void TSelectionTrackBar::SetSelEnd(int Value) {
   update();
 }
 
-void TSelectionTrackBar::SetThumbVisible(bool Visible) {
-  FThumbVisible = Visible;
-  update();
-}
-
-void TSelectionTrackBar::paintEvent(QPaintEvent*) {
+void TSelectionTrackBar::paintEvent(QPaintEvent* Event) {
+  TSeekBar::paintEvent(Event);
+  if (FSelStart == FSelEnd) return;
+  // The selection over the groove, between the thumb centres of its two ends.
   QPainter P(this);
   QStyleOptionSlider Option;
   initStyleOption(&Option);
-  Option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderTickmarks;
-  if (FThumbVisible) Option.subControls |= QStyle::SC_SliderHandle;
-  style()->drawComplexControl(QStyle::CC_Slider, &Option, &P, this);
-  if (FSelStart == FSelEnd) return;
-  // The selection over the groove, between the thumb centres of its two ends.
   const QRect Groove =
       style()->subControlRect(QStyle::CC_Slider, &Option, QStyle::SC_SliderGroove, this);
   const QRect Handle =
