@@ -534,7 +534,7 @@ void TEffectForm::SetPictureRect(const TCropRect& Picture) {
   if (!Whole) G.Load(Kept);
   spnlOpparea->SetPictureRect(ToQRect(G.Picture()));
   ShowCrop();
-  FWaterMark.FrameReleased(G.KeptRect());
+  FWaterMark.PictureChanged(G.KeptRect());
   ShowWaterMark();
 }
 

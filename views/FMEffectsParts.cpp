@@ -43,7 +43,13 @@ void TSelectionTrackBar::paintEvent(QPaintEvent* Event) {
            QStyle::sliderPositionFromValue(minimum(), maximum(), Value, Span);
   };
   const int A = X(std::min(FSelStart, FSelEnd)), B = X(std::max(FSelStart, FSelEnd));
-  P.fillRect(QRect(A, Groove.center().y() - 2, B - A, 5), QColor(40, 110, 230));
+  // Orange, so it stands out from the part of the groove the thumb has passed; with a mark at
+  // both ends reaching up to the ticks.
+  const QColor Selection(235, 130, 20);
+  const int Mid = Groove.center().y();
+  P.fillRect(QRect(A, Mid - 2, B - A + 1, 5), Selection);
+  P.fillRect(QRect(A, Mid - 8, 1, 12), Selection);
+  P.fillRect(QRect(B, Mid - 8, 1, 12), Selection);
 }
 
 TEditArea::TEditArea(QWidget* Parent, const QString& Caption)
