@@ -33,6 +33,7 @@
 #include "views/FMItmDetail.h"
 #include "views/FRMAllParams.h"
 #include "views/FRMQuickParams.h"
+#include "views/FRMPlayControl.h"
 #include "views/FRMVideoList.h"
 #include "views/Globals.h"
 #include "views/UnitEffectRecords.h"
@@ -473,8 +474,7 @@ void TMainApp::RunEffectEditor(int StartPage, bool ReleasePreview) {
 }
 
 void TMainApp::EnablePreviewPlayer(bool Enabled) {
-  // The preview panel gives its player up while the editor plays (it arrives with the panel).
-  (void)Enabled;
+  if (PlayControlFrm) PlayControlFrm->EnablePlayer(Enabled);
 }
 
 void TMainApp::RunClip() { Action(A::actClip)->trigger(); }
