@@ -51,6 +51,13 @@ size_t TConversionQueue::TaskCount() const {
   return FTasks.size();
 }
 
+bool TConversionQueue::HasTask(const TMediaItemData& Item) const {
+  std::lock_guard<std::mutex> Guard(FTasksLock);
+  for (const auto& [Index, Task] : FTasks)
+    if (Task.Item == &Item) return true;
+  return false;
+}
+
 TMediaItemData* TConversionQueue::ItemOf(int TaskIndex) const {
   std::lock_guard<std::mutex> Guard(FTasksLock);
   auto It = FTasks.find(TaskIndex);
