@@ -104,4 +104,5 @@ class TConversionQueue {
   std::string FLastErrorText;
   std::string FLastOutputFile;
   bool FConverting = false;
+  bool FPaused = false;
 };
