@@ -26,11 +26,16 @@
 #include "app/FRMToolBar.h"
 #include "app/UnitMessages.h"
 #include "app/UnitOpenFilter.h"
+#include "app/UnitStartupPaths.h"
 #include "catalogue/UnitPfDataAdapter.h"
 #include "catalogue/UnitTools.h"
+#include "views/FMEffects.h"
 #include "views/FMItmDetail.h"
+#include "views/FRMAllParams.h"
+#include "views/FRMQuickParams.h"
 #include "views/FRMVideoList.h"
 #include "views/Globals.h"
+#include "views/UnitEffectRecords.h"
 
 namespace {
 
@@ -283,11 +288,20 @@ void TMainApp::FormShow() {
   CtrlPanelFrm = new TCtrlPanelFrm(panelLeft);
   CtrlPanelFrm->setFixedHeight(116);
   LeftColumn->addWidget(CtrlPanelFrm);
-  // 4 to 6, the quick parameter panel, the preview panel and the parameter page bar, will fill
-  // panelPlay and panelParams.
+  // 4: the quick parameter panel at the top of the middle column, at its design height
+  auto* PlayColumn = static_cast<QVBoxLayout*>(panelPlay->layout());
+  QuickParamsFrm = new TQuickParamsFrm(panelPlay);
+  QuickParamsFrm->setFixedHeight(312);
+  PlayColumn->addWidget(QuickParamsFrm, 0, Qt::AlignTop);
+  // 5, the preview panel, goes below it.
+  // 6: the parameter page bar filling the right-hand column
+  AllParamsFrm = new TAllParamsFrm(panelParams);
+  panelParams->layout()->addWidget(AllParamsFrm);
   ToolBarFrm->show();
   VideoListFrm->show();
   CtrlPanelFrm->show();
+  QuickParamsFrm->show();
+  AllParamsFrm->show();
 
   // centred on the desktop
   if (QScreen* S = screen()) {
@@ -390,6 +404,18 @@ void TMainApp::AddDroppedPaths(const std::vector<std::string>& Paths) {
   for (const std::string& F : Folders) AddChosenFolder(F);
 }
 
+void TMainApp::AddStartupPaths(const std::vector<std::string>& Paths) {
+  const TCommandLinePaths Sorted = SortCommandLinePaths(Paths, QDir::currentPath().toStdString());
+  for (const std::string& P : Sorted.Missing)
+    if (PfDataAdapter) PfDataAdapter->AppendLog("***文件不存在: " + P);
+  if (!Sorted.Files.empty()) {
+    QStringList Files;
+    for (const std::string& F : Sorted.Files) Files << Q(F);
+    AddChosenFiles(Files);
+  }
+  for (const std::string& F : Sorted.Folders) AddChosenFolder(F);
+}
+
 void TMainApp::actRmvItemExecute() {
   if (VideoListFrm) VideoListFrm->RemoveSelected();
 }
@@ -428,11 +454,28 @@ void TMainApp::actCvtPauseExecute() {}
 
 void TMainApp::actCvtStopExecute() {}
 
-void TMainApp::actClipExecute() {
-  if (PfDataAdapter) PfDataAdapter->AppendLog("媒体剪辑(效果编辑器)将在后续版本中提供.");
+void TMainApp::actClipExecute() { RunEffectEditor(0, true); }
+
+void TMainApp::actEffectExecute() { RunEffectEditor(1, false); }
+
+void TMainApp::RunEffectEditor(int StartPage, bool ReleasePreview) {
+  if (!PfDataAdapter || !PfDataAdapter->CurrentItem) return;
+  // Only one player may show video at a time.
+  if (ReleasePreview) EnablePreviewPlayer(false);
+  {
+    TEffectForm Editor(this);
+    Editor.StartPage = StartPage;
+    Editor.exec();
+  }
+  if (ReleasePreview) EnablePreviewPlayer(true);
+  TMediaInfo* Item = PfDataAdapter ? PfDataAdapter->CurrentItem : nullptr;
+  if (VideoListFrm && Item) VideoListFrm->SetEffectMark(HasAnyEffect(*Item));
 }
 
-void TMainApp::actEffectExecute() { actClipExecute(); }
+void TMainApp::EnablePreviewPlayer(bool Enabled) {
+  // The preview panel gives its player up while the editor plays (it arrives with the panel).
+  (void)Enabled;
+}
 
 void TMainApp::RunClip() { Action(A::actClip)->trigger(); }
 
@@ -491,6 +534,11 @@ void TMainApp::closeEvent(QCloseEvent* Event) {
 }
 
 void TMainApp::ReleaseAll() {
+  // The parameter views call the media list: they go first.
+  delete AllParamsFrm;
+  AllParamsFrm = nullptr;
+  delete QuickParamsFrm;
+  QuickParamsFrm = nullptr;
   delete VideoListFrm;
   VideoListFrm = nullptr;
   if (FFloatConvert) {

@@ -55,6 +55,10 @@ class TMainApp : public QMainWindow, public TMainWindowLink {
   void AddChosenFiles(const QStringList& Files);
   // The folder command after a folder was chosen: its media files, sub-folders included.
   void AddChosenFolder(const std::string& Folder);
+  // Paths from the command line: files as the file command, folders as the folder command; a
+  // path that names nothing gets a line in the operation log. Relative paths are taken from the
+  // working folder.
+  void AddStartupPaths(const std::vector<std::string>& Paths);
 
   // The conversion run's effect on the commands (start, confirmed stop, end of the run).
   void ConversionStarted();
@@ -125,6 +129,10 @@ class TMainApp : public QMainWindow, public TMainWindowLink {
   // and clears the global pointers.
   void ReleaseAll();
   void ShowLoadFailure();
+  // actClip / actEffect: the effects editor on the current item, opened at StartPage, with the
+  // preview panel's player released around it when ReleasePreview; then the row's effect mark.
+  void RunEffectEditor(int StartPage, bool ReleasePreview);
+  void EnablePreviewPlayer(bool Enabled);
 
   std::array<QAction*, MainActionCount> FActions{};
   TCommandEnabling FCommands;

@@ -1,10 +1,26 @@
 #include "conversion/ConversionQueue.h"
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
+
+#include "engine/FFDecoder.h"
 
 std::string LoggerLine(uint64_t ThreadId, TLogLevel Level, const std::string& Message) {
   return "#" + std::to_string(ThreadId) + "." + std::to_string(static_cast<int>(Level)) + ": " +
          Message;
+}
+
+void SettleUnfinishedOutput(const std::string& File, bool Failed) {
+  if (File.empty()) return;
+  std::error_code Ec;
+  const std::filesystem::path P = std::filesystem::u8path(File);
+  if (!std::filesystem::is_regular_file(P, Ec)) return;
+  if (!Failed) {
+    TFFDecoder Probe;
+    if (Probe.LoadFile(File, "")) return;  // playable: the part converted so far stays
+  }
+  std::filesystem::remove(P, Ec);
 }
 
 const char* TConversionQueue::BusyText() { return "转换中的任务尚未结束,请稍后再试"; }
@@ -21,7 +37,10 @@ TConversionQueue::TConversionQueue(TFFEncoder& Encoder, TQueueEvents Events)
 
 TConversionQueue::~TConversionQueue() {
   // A run still going would report into a queue that is gone.
-  if (FEncoder.Working()) FEncoder.Stop(true);
+  if (FEncoder.Working()) {
+    FEncoder.Stop(true);
+    SettleStoppedOutputs();
+  }
   FEncoder.OnProgress = nullptr;
   FEncoder.OnTerminate = nullptr;
   FEncoder.OnVideoOutputHook = nullptr;
@@ -76,6 +95,7 @@ bool TConversionQueue::QueueItem(TMediaItemData& Item, const TTaskOptionsEnv& En
   }
   TTask Task;
   Task.Item = &Item;
+  Task.OutFile = Out.OutFileName;
   if (Info.WaterMarkEft) Task.Painter = std::make_unique<TWaterMarkPainter>(*Info.WaterMarkEft);
   {
     std::lock_guard<std::mutex> Guard(FTasksLock);
@@ -148,6 +168,9 @@ void TConversionQueue::StopAll() {
   for (TMediaItemData* Item : Items) Item->Info().Stopping = true;
   // Reports keep arriving while this waits, so a task may finish (and leave the table) here.
   FEncoder.Stop(true);
+  // Every task thread has ended, so every output is closed; what is left did not finish (a task
+  // whose end report is still on its way is settled again by that report).
+  SettleStoppedOutputs();
   Items.clear();
   {
     std::lock_guard<std::mutex> Guard(FTasksLock);
@@ -183,9 +206,24 @@ void TConversionQueue::OnTerminate(const TTerminateInfo& Info) {
     }
     SetState(*Item, TItemState::Finished, 100);
   } else {
+    std::string OutFile;
+    {
+      std::lock_guard<std::mutex> Guard(FTasksLock);
+      OutFile = FTasks[Info.TaskIndex].OutFile;
+    }
+    SettleUnfinishedOutput(OutFile, Info.Failed);
     SetState(*Item, TItemState::Stopped, 0);
   }
   if (FEvents.TaskEnded) FEvents.TaskEnded(*Item, Info.Finished, Info.Failed, Info.ErrorText);
+}
+
+void TConversionQueue::SettleStoppedOutputs() {
+  std::vector<std::string> Files;
+  {
+    std::lock_guard<std::mutex> Guard(FTasksLock);
+    for (auto& [Index, Task] : FTasks) Files.push_back(Task.OutFile);
+  }
+  for (const std::string& F : Files) SettleUnfinishedOutput(F, false);
 }
 
 void TConversionQueue::EndRun() {

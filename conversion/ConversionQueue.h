@@ -26,6 +26,11 @@
 // A logger message as the operation log shows it: "#" thread "." level ": " message.
 std::string LoggerLine(uint64_t ThreadId, TLogLevel Level, const std::string& Message);
 
+// Only whole outputs remain after a task that did not finish: a failed task's file is removed; a
+// stopped task's file stays when it reads back as media (the converter wrote its trailer), else
+// it is removed. The window and mevrano-cli both get this through the queue.
+void SettleUnfinishedOutput(const std::string& File, bool Failed);
+
 struct TQueueEvents {
   // One line for the operation log.
   std::function<void(const std::string&)> Log;
@@ -77,7 +82,10 @@ class TConversionQueue {
   struct TTask {
     TMediaItemData* Item = nullptr;
     std::unique_ptr<TWaterMarkPainter> Painter;
+    std::string OutFile;
   };
+  // After a stop has waited for every task: the tasks still in the table did not finish.
+  void SettleStoppedOutputs();
   TMediaItemData* ItemOf(int TaskIndex) const;
   void SetState(TMediaItemData& Item, TItemState State, int Percent);
   void OnProgress(const TProgressInfo& Info);

@@ -142,119 +142,99 @@ struct TOption {
   THandler Handle;
 };
 
-const std::vector<TOption>& Options() {
-  using P = TPlace;
-  using O = TOutputOptions;
-  static const std::vector<TOption> List = {
-      {{"-i"},
-       P::Anywhere,
-       "IN",
-       "the input file; options after it are the output's",
-       [](TDriverArgs& A, TArgReader& R) { A.InputName = R.Text(), A.SeenInput = true; }},
-      {{"-y"},
-       P::Anywhere,
-       "",
-       "overwrite the output (always done)",
-       [](TDriverArgs&, TArgReader&) {}},
-      {{"-loglevel", "-v"},
-       P::Anywhere,
-       "LEVEL",
-       "quiet|panic|fatal|error|warning|info|verbose|debug",
-       SetLogLevel},
-      {{"-threads"},
-       P::Anywhere,
-       "N",
-       "threads per task (0: FFmpeg's choice)",
-       [](TDriverArgs& A, TArgReader& R) { A.Threads = R.Int(); }},
-      {{"-repeat"},
-       P::Anywhere,
-       "N",
-       "queue N such tasks (OUT-1.ext ... OUT-N.ext), run at once",
-       [](TDriverArgs& A, TArgReader& R) { A.Repeat = std::max(1, R.Int()); }},
-      {{"-hook"},
-       P::Anywhere,
-       "none|output|mark|full",
-       "frame hooks with test handlers",
-       [](TDriverArgs& A, TArgReader& R) { A.Hook = R.Text(); }},
-      {{"-f"}, P::Input, "FMT", "input format", In(&TInputOptions::ForceFormat)},
-      {{"-ss"}, P::Input, "TIME", "seek the input", In(&TInputOptions::StartOffset)},
-      {{"-programid"}, P::Input, "N", "program of the input", In(&TInputOptions::ProgramId)},
-      {{"-opt"},
-       P::Input,
-       "NAME=VALUE",
-       "a demuxer or decoder option",
-       [](TDriverArgs& A, TArgReader& R) { A.ExtraIn += R.Text() + "\n"; }},
-      {{"-f"}, P::Output, "FMT", "output format", Out(&O::ForceFormat)},
-      {{"-ss"}, P::Output, "TIME", "start of the output", Out(&O::StartOffset)},
-      {{"-t"}, P::Output, "TIME", "length of the output", Out(&O::RecordingTime)},
-      {{"-s"}, P::Output, "WxH", "frame size", Out(&O::VideoFrameSize)},
-      {{"-r"}, P::Output, "RATE", "frame rate", Out(&O::VideoFrameRate)},
-      {{"-aspect"}, P::Output, "A", "display aspect", Out(&O::VideoAspect)},
-      {{"-b", "-b:v"}, P::Output, "BPS", "video bit rate", Out(&O::VideoBitsPerSec)},
-      {{"-ab", "-b:a"}, P::Output, "BPS", "audio bit rate", Out(&O::AudioBitsPerSec)},
-      {{"-ar"}, P::Output, "HZ", "sample rate", Out(&O::AudioSampleRate)},
-      {{"-ac"}, P::Output, "N", "channels", Out(&O::AudioChannels)},
-      {{"-vol"}, P::Output, "N", "volume (256: unchanged)", Out(&O::AudioVol)},
-      {{"-vcodec", "-c:v"}, P::Output, "NAME", "video encoder", Out(&O::VideoEncoder)},
-      {{"-acodec", "-c:a"}, P::Output, "NAME", "audio encoder", Out(&O::AudioEncoder)},
-      {{"-scodec"}, P::Output, "NAME", "subtitle encoder", Out(&O::SubtitleEncoder)},
-      {{"-vpre"}, P::Output, "NAME", "video preset", Out(&O::VideoPreset)},
-      {{"-apre"}, P::Output, "NAME", "audio preset", Out(&O::AudioPreset)},
-      {{"-spre"}, P::Output, "NAME", "subtitle preset", Out(&O::SubtitlePreset)},
-      {{"-vtag"}, P::Output, "TAG", "video tag", Out(&O::VideoTag)},
-      {{"-atag"}, P::Output, "TAG", "audio tag", Out(&O::AudioTag)},
-      {{"-vf"}, P::Output, "FILTERS", "video filters", Out(&O::VideoFilters)},
-      {{"-an"}, P::Output, "", "no audio", Out(&O::DisableAudio)},
-      {{"-vn"}, P::Output, "", "no video", Out(&O::DisableVideo)},
-      {{"-sn"}, P::Output, "", "no subtitles", Out(&O::DisableSubtitle)},
-      {{"-target"}, P::Output, "[pal-|ntsc-]vcd|svcd|dvd", "disc target", SetTarget},
-      {{"-norm"},
-       P::Output,
-       "pal|ntsc|auto",
-       "the target's norm",
-       [](TDriverArgs& A, TArgReader& R) { A.Out.TargetNorm = Norm(R.Text()); }},
-      {{"-fallbacknorm"},
-       P::Output,
-       "pal|ntsc",
-       "the norm when auto cannot tell",
-       [](TDriverArgs& A, TArgReader& R) {
-         A.Out.TargetFallbackNorm = Norm(R.Text()) == 2 ? 2 : 1;
-       }},
-      {{"-croptop"}, P::Output, "N", "pixels cut at the top", Out(&O::CropTop)},
-      {{"-cropbottom"}, P::Output, "N", "pixels cut at the bottom", Out(&O::CropBottom)},
-      {{"-cropleft"}, P::Output, "N", "pixels cut at the left", Out(&O::CropLeft)},
-      {{"-cropright"}, P::Output, "N", "pixels cut at the right", Out(&O::CropRight)},
-      {{"-g"}, P::Output, "N", "picture group size", Out(&O::GopSize)},
-      {{"-maxrate"}, P::Output, "BPS", "largest video bit rate", Out(&O::VideoMaxRate)},
-      {{"-minrate"}, P::Output, "BPS", "smallest video bit rate", Out(&O::VideoMinRate)},
-      {{"-bufsize"}, P::Output, "BITS", "rate control buffer", Out(&O::VideoBufferSize)},
-      {{"-bt"}, P::Output, "BPS", "video bit rate tolerance", Out(&O::VideoBitrateTolerance)},
-      {{"-abt"}, P::Output, "BPS", "audio bit rate tolerance", Out(&O::AudioBitrateTolerance)},
-      {{"-async"}, P::Output, "N", "audio sync", Out(&O::AudioSync)},
-      {{"-vsync"}, P::Output, "N", "video sync", Out(&O::VideoSync)},
-      {{"-packetsize"}, P::Output, "N", "muxer packet size", Out(&O::PacketSize)},
-      {{"-muxrate"}, P::Output, "N", "muxer rate", Out(&O::MuxRate)},
-      {{"-muxdelay"}, P::Output, "S", "muxer delay", Out(&O::MuxDelay)},
-      {{"-muxpreload"}, P::Output, "S", "muxer preload", Out(&O::MuxPreload)},
-      {{"-copyts"}, P::Output, "", "keep the input's time stamps", Out(&O::CopyTimestamps)},
-      {{"-alang"}, P::Output, "L", "audio language", Out(&O::AudioLanguage)},
-      {{"-vlang"}, P::Output, "L", "video language", Out(&O::VideoLanguage)},
-      {{"-title"}, P::Output, "T", "title", Info(&TStreamInfo::Title)},
-      {{"-author"}, P::Output, "T", "author", Info(&TStreamInfo::Author)},
-      {{"-copyright"}, P::Output, "T", "copyright", Info(&TStreamInfo::Copyright)},
-      {{"-comment"}, P::Output, "T", "comment", Info(&TStreamInfo::Comment)},
-      {{"-album"}, P::Output, "T", "album", Info(&TStreamInfo::Album)},
-      {{"-genre"}, P::Output, "T", "genre", Info(&TStreamInfo::Genre)},
-      {{"-year"}, P::Output, "N", "year", Info(&TStreamInfo::Year)},
-      {{"-track"}, P::Output, "N", "track", Info(&TStreamInfo::Track)},
-      {{"-opt"},
-       P::Output,
-       "NAME=VALUE",
-       "a muxer or encoder option",
-       [](TDriverArgs& A, TArgReader& R) { A.ExtraOut += R.Text() + "\n"; }},
-  };
-  return List;
+void SetInput(TDriverArgs& A, TArgReader& R) {
+  A.InputName = R.Text();
+  A.SeenInput = true;
 }
+void Ignore(TDriverArgs&, TArgReader&) {}
+void SetThreads(TDriverArgs& A, TArgReader& R) { A.Threads = R.Int(); }
+void SetRepeat(TDriverArgs& A, TArgReader& R) { A.Repeat = std::max(1, R.Int()); }
+void SetHook(TDriverArgs& A, TArgReader& R) { A.Hook = R.Text(); }
+void AddInputOption(TDriverArgs& A, TArgReader& R) { A.ExtraIn += R.Text() + "\n"; }
+void AddOutputOption(TDriverArgs& A, TArgReader& R) { A.ExtraOut += R.Text() + "\n"; }
+void SetNorm(TDriverArgs& A, TArgReader& R) { A.Out.TargetNorm = Norm(R.Text()); }
+void SetFallbackNorm(TDriverArgs& A, TArgReader& R) {
+  A.Out.TargetFallbackNorm = Norm(R.Text()) == 2 ? 2 : 1;
+}
+
+using P = TPlace;
+using O = TOutputOptions;
+
+// Every option, in the order the usage lists them.
+const std::vector<TOption> OptionTable = {
+    {{"-i"}, P::Anywhere, "IN", "the input file; options after it are the output's", SetInput},
+    {{"-y"}, P::Anywhere, "", "overwrite the output (always done)", Ignore},
+    {{"-loglevel", "-v"},
+     P::Anywhere,
+     "LEVEL",
+     "quiet|panic|fatal|error|warning|info|verbose|debug",
+     SetLogLevel},
+    {{"-threads"}, P::Anywhere, "N", "threads per task (0: FFmpeg's choice)", SetThreads},
+    {{"-repeat"},
+     P::Anywhere,
+     "N",
+     "queue N such tasks (OUT-1.ext ... OUT-N.ext), run at once",
+     SetRepeat},
+    {{"-hook"}, P::Anywhere, "none|output|mark|full", "frame hooks with test handlers", SetHook},
+    {{"-f"}, P::Input, "FMT", "input format", In(&TInputOptions::ForceFormat)},
+    {{"-ss"}, P::Input, "TIME", "seek the input", In(&TInputOptions::StartOffset)},
+    {{"-programid"}, P::Input, "N", "program of the input", In(&TInputOptions::ProgramId)},
+    {{"-opt"}, P::Input, "NAME=VALUE", "a demuxer or decoder option", AddInputOption},
+    {{"-f"}, P::Output, "FMT", "output format", Out(&O::ForceFormat)},
+    {{"-ss"}, P::Output, "TIME", "start of the output", Out(&O::StartOffset)},
+    {{"-t"}, P::Output, "TIME", "length of the output", Out(&O::RecordingTime)},
+    {{"-s"}, P::Output, "WxH", "frame size", Out(&O::VideoFrameSize)},
+    {{"-r"}, P::Output, "RATE", "frame rate", Out(&O::VideoFrameRate)},
+    {{"-aspect"}, P::Output, "A", "display aspect", Out(&O::VideoAspect)},
+    {{"-b", "-b:v"}, P::Output, "BPS", "video bit rate", Out(&O::VideoBitsPerSec)},
+    {{"-ab", "-b:a"}, P::Output, "BPS", "audio bit rate", Out(&O::AudioBitsPerSec)},
+    {{"-ar"}, P::Output, "HZ", "sample rate", Out(&O::AudioSampleRate)},
+    {{"-ac"}, P::Output, "N", "channels", Out(&O::AudioChannels)},
+    {{"-vol"}, P::Output, "N", "volume (256: unchanged)", Out(&O::AudioVol)},
+    {{"-vcodec", "-c:v"}, P::Output, "NAME", "video encoder", Out(&O::VideoEncoder)},
+    {{"-acodec", "-c:a"}, P::Output, "NAME", "audio encoder", Out(&O::AudioEncoder)},
+    {{"-scodec"}, P::Output, "NAME", "subtitle encoder", Out(&O::SubtitleEncoder)},
+    {{"-vpre"}, P::Output, "NAME", "video preset", Out(&O::VideoPreset)},
+    {{"-apre"}, P::Output, "NAME", "audio preset", Out(&O::AudioPreset)},
+    {{"-spre"}, P::Output, "NAME", "subtitle preset", Out(&O::SubtitlePreset)},
+    {{"-vtag"}, P::Output, "TAG", "video tag", Out(&O::VideoTag)},
+    {{"-atag"}, P::Output, "TAG", "audio tag", Out(&O::AudioTag)},
+    {{"-vf"}, P::Output, "FILTERS", "video filters", Out(&O::VideoFilters)},
+    {{"-an"}, P::Output, "", "no audio", Out(&O::DisableAudio)},
+    {{"-vn"}, P::Output, "", "no video", Out(&O::DisableVideo)},
+    {{"-sn"}, P::Output, "", "no subtitles", Out(&O::DisableSubtitle)},
+    {{"-target"}, P::Output, "[pal-|ntsc-]vcd|svcd|dvd", "disc target", SetTarget},
+    {{"-norm"}, P::Output, "pal|ntsc|auto", "the target's norm", SetNorm},
+    {{"-fallbacknorm"}, P::Output, "pal|ntsc", "the norm when auto cannot tell", SetFallbackNorm},
+    {{"-croptop"}, P::Output, "N", "pixels cut at the top", Out(&O::CropTop)},
+    {{"-cropbottom"}, P::Output, "N", "pixels cut at the bottom", Out(&O::CropBottom)},
+    {{"-cropleft"}, P::Output, "N", "pixels cut at the left", Out(&O::CropLeft)},
+    {{"-cropright"}, P::Output, "N", "pixels cut at the right", Out(&O::CropRight)},
+    {{"-g"}, P::Output, "N", "picture group size", Out(&O::GopSize)},
+    {{"-maxrate"}, P::Output, "BPS", "largest video bit rate", Out(&O::VideoMaxRate)},
+    {{"-minrate"}, P::Output, "BPS", "smallest video bit rate", Out(&O::VideoMinRate)},
+    {{"-bufsize"}, P::Output, "BITS", "rate control buffer", Out(&O::VideoBufferSize)},
+    {{"-bt"}, P::Output, "BPS", "video bit rate tolerance", Out(&O::VideoBitrateTolerance)},
+    {{"-abt"}, P::Output, "BPS", "audio bit rate tolerance", Out(&O::AudioBitrateTolerance)},
+    {{"-async"}, P::Output, "N", "audio sync", Out(&O::AudioSync)},
+    {{"-vsync"}, P::Output, "N", "video sync", Out(&O::VideoSync)},
+    {{"-packetsize"}, P::Output, "N", "muxer packet size", Out(&O::PacketSize)},
+    {{"-muxrate"}, P::Output, "N", "muxer rate", Out(&O::MuxRate)},
+    {{"-muxdelay"}, P::Output, "S", "muxer delay", Out(&O::MuxDelay)},
+    {{"-muxpreload"}, P::Output, "S", "muxer preload", Out(&O::MuxPreload)},
+    {{"-copyts"}, P::Output, "", "keep the input's time stamps", Out(&O::CopyTimestamps)},
+    {{"-alang"}, P::Output, "L", "audio language", Out(&O::AudioLanguage)},
+    {{"-vlang"}, P::Output, "L", "video language", Out(&O::VideoLanguage)},
+    {{"-title"}, P::Output, "T", "title", Info(&TStreamInfo::Title)},
+    {{"-author"}, P::Output, "T", "author", Info(&TStreamInfo::Author)},
+    {{"-copyright"}, P::Output, "T", "copyright", Info(&TStreamInfo::Copyright)},
+    {{"-comment"}, P::Output, "T", "comment", Info(&TStreamInfo::Comment)},
+    {{"-album"}, P::Output, "T", "album", Info(&TStreamInfo::Album)},
+    {{"-genre"}, P::Output, "T", "genre", Info(&TStreamInfo::Genre)},
+    {{"-year"}, P::Output, "N", "year", Info(&TStreamInfo::Year)},
+    {{"-track"}, P::Output, "N", "track", Info(&TStreamInfo::Track)},
+    {{"-opt"}, P::Output, "NAME=VALUE", "a muxer or encoder option", AddOutputOption},
+};
 
 void Usage() {
   std::cerr << "usage: engine-convert [input options] -i IN [output options] OUT\n";
@@ -262,7 +242,7 @@ void Usage() {
       {TPlace::Anywhere, "anywhere"}, {TPlace::Input, "input"}, {TPlace::Output, "output"}};
   for (const auto& [Place, Title] : Sections) {
     std::cerr << Title << " options:\n";
-    for (const TOption& O : Options()) {
+    for (const TOption& O : OptionTable) {
       if (O.Place != Place) continue;
       std::string Head;
       for (const std::string& N : O.Names) Head += (Head.empty() ? "" : ", ") + N;
@@ -275,7 +255,7 @@ void Usage() {
 
 const TOption* FindOption(const std::string& Name, bool SeenInput) {
   const TPlace Here = SeenInput ? TPlace::Output : TPlace::Input;
-  for (const TOption& O : Options())
+  for (const TOption& O : OptionTable)
     if ((O.Place == TPlace::Anywhere || O.Place == Here) &&
         std::find(O.Names.begin(), O.Names.end(), Name) != O.Names.end())
       return &O;

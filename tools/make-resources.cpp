@@ -1,7 +1,8 @@
 // Draws every picture the program ships in data/Resource/: the profile pictures, the nine
-// category icons, the splash picture, the program icons, the toolbar and small button images
-// and the media list's guide pictures. Run tools/make-resources.sh after changing a drawing; the
-// generated pictures are committed so that a build needs nothing but this repository.
+// category icons, the splash picture, the program icons, the toolbar and small button images,
+// the player's control images and the media list's guide pictures. Run tools/make-resources.sh
+// after changing a drawing; the generated pictures are committed so that a build needs nothing but
+// this repository.
 //
 // Everything is drawn with QPainter from primitives and the CJK font the project installs, so the
 // pictures are ours and can be remade on any machine with Qt.
@@ -488,6 +489,84 @@ QImage Small(const std::function<void(QPainter&)>& Draw) {
   return Img;
 }
 
+// The player's 16-pixel control list: 0 stop, 1 pause, 2 play, 3 snapshot, 4 muted, 5 sound on.
+QImage PlayControlImage(int N) {
+  return Small([N](QPainter& P) {
+    const QColor Ink(60, 66, 76);
+    P.setPen(Qt::NoPen);
+    P.setBrush(Ink);
+    auto Speaker = [&P, &Ink] {
+      QPainterPath Cone;
+      Cone.moveTo(1.5, 5.5);
+      Cone.lineTo(4.5, 5.5);
+      Cone.lineTo(8.5, 2);
+      Cone.lineTo(8.5, 14);
+      Cone.lineTo(4.5, 10.5);
+      Cone.lineTo(1.5, 10.5);
+      Cone.closeSubpath();
+      P.setPen(Qt::NoPen);
+      P.setBrush(Ink);
+      P.drawPath(Cone);
+    };
+    switch (N) {
+      case 0:
+        P.drawRoundedRect(QRectF(3.5, 3.5, 9, 9), 1, 1);
+        break;
+      case 1:
+        P.drawRect(QRectF(3.5, 3, 3, 10));
+        P.drawRect(QRectF(9.5, 3, 3, 10));
+        break;
+      case 2: {
+        QPainterPath Tri;
+        Tri.moveTo(4, 2.5);
+        Tri.lineTo(4, 13.5);
+        Tri.lineTo(13, 8);
+        Tri.closeSubpath();
+        P.drawPath(Tri);
+        break;
+      }
+      case 3:
+        P.drawRoundedRect(QRectF(1.5, 4.5, 13, 9), 1.5, 1.5);
+        P.drawRect(QRectF(5, 2.5, 5, 2.5));
+        P.setBrush(QColor(150, 200, 240));
+        P.drawEllipse(QPointF(8, 9), 2.6, 2.6);
+        break;
+      case 4:
+        Speaker();
+        P.setPen(QPen(QColor(190, 50, 50), 1.6, Qt::SolidLine, Qt::RoundCap));
+        P.drawLine(QPointF(10.5, 5.5), QPointF(14.5, 10.5));
+        P.drawLine(QPointF(14.5, 5.5), QPointF(10.5, 10.5));
+        break;
+      default:
+        Speaker();
+        P.setPen(QPen(Ink, 1.3, Qt::SolidLine, Qt::RoundCap));
+        P.setBrush(Qt::NoBrush);
+        P.drawArc(QRectF(6.5, 5, 5, 6), -60 * 16, 120 * 16);
+        P.drawArc(QRectF(5.5, 2.5, 9, 11), -60 * 16, 120 * 16);
+        break;
+    }
+  });
+}
+
+// The large start button over the player's black screen.
+QImage PlayStartImage() {
+  QImage Img = Blank(64, 64);
+  QPainter P(&Img);
+  P.setRenderHint(QPainter::Antialiasing);
+  P.setPen(QPen(QColor(255, 255, 255, 200), 3));
+  P.setBrush(QColor(255, 255, 255, 60));
+  P.drawEllipse(QRectF(4, 4, 56, 56));
+  QPainterPath Tri;
+  Tri.moveTo(25, 18);
+  Tri.lineTo(25, 46);
+  Tri.lineTo(47, 32);
+  Tri.closeSubpath();
+  P.setPen(Qt::NoPen);
+  P.setBrush(QColor(255, 255, 255, 230));
+  P.drawPath(Tri);
+  return Img;
+}
+
 QImage GuideInfo() {
   QImage Img(604, 198, QImage::Format_ARGB32_Premultiplied);
   Img.fill(Qt::white);
@@ -612,6 +691,8 @@ int main(int argc, char** argv) {
   };
   Ok &= Save(Small([&](QPainter& P) { Wand(P, QColor(170, 175, 185)); }), "effect16_7.png");
   Ok &= Save(Small([&](QPainter& P) { Wand(P, QColor(240, 170, 20)); }), "effect16_6.png");
+  for (int N = 0; N <= 5; ++N) Ok &= Save(PlayControlImage(N), QString("ctrl16_%1.png").arg(N));
+  Ok &= Save(PlayStartImage(), "main64_0.png");
   Ok &= Save(GuideInfo().convertToFormat(QImage::Format_RGB32), "guide_info.png");
   Ok &= Save(GuideSteps().convertToFormat(QImage::Format_RGB32), "guide_steps.png");
   return Ok ? 0 : 1;

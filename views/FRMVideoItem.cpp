@@ -17,18 +17,12 @@
 #include "views/Globals.h"
 #include "views/MainWindowLink.h"
 #include "views/UnitListLayout.h"
+#include "views/UnitResources.h"
 
 namespace {
 
 constexpr int ThumbWidth = 62;
 constexpr int ThumbHeight = 41;
-
-// Pictures are read below the application folder the hub recorded (the working folder without
-// a hub, e.g. a row shown on its own).
-QString ResourcePath(const char* Name) {
-  const std::string Base = PfDataAdapter ? PfDataAdapter->AppPath : std::string();
-  return QString::fromStdString(Base) + QStringLiteral("Resource/") + QString::fromUtf8(Name);
-}
 
 QLabel* MakeLabel(QWidget* Parent, const char* Name, const QString& Text, Qt::Alignment Align) {
   auto* L = new QLabel(Text, Parent);

@@ -22,17 +22,13 @@
 #include "views/Globals.h"
 #include "views/MainWindowLink.h"
 #include "views/UnitListLayout.h"
+#include "views/UnitResources.h"
 
 namespace {
 
 const TPFTools& Tools() {
   static const TPFTools Own;
   return PFTools ? *PFTools : Own;
-}
-
-QString ResourcePath(const char* Name) {
-  const std::string Base = PfDataAdapter ? PfDataAdapter->AppPath : std::string();
-  return QString::fromStdString(Base) + QStringLiteral("Resource/") + QString::fromUtf8(Name);
 }
 
 }  // namespace

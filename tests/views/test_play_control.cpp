@@ -1,0 +1,377 @@
+// The preview panel over real clips: starting, the controls' states, the end-of-media stop, the
+// hub's announcements, snapshots, the proportion choice and giving the player up.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLabel>
+#include <QSlider>
+#include <QToolButton>
+#include <filesystem>
+#include <functional>
+
+#include "ViewsFixture.h"
+#include "catalogue/UnitPfDataAdapter.h"
+#include "conversion/QtDispatcher.h"
+#include "engine/Dispatcher.h"
+#include "engine/FFPlayer.h"
+#include "views/FRMPlayControl.h"
+#include "views/SeekBar.h"
+#include "views/VideoArea.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs the event loop until Done or a generous bound (a stuck player fails the test rather
+// than hanging the suite); returns Done().
+bool WaitFor(const std::function<bool()>& Done, int BoundMs = 20000) {
+  QElapsedTimer T;
+  T.start();
+  while (!Done() && T.elapsed() < BoundMs) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  return Done();
+}
+
+class PlayControlTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    InstallDispatcher(&Dispatcher);
+    Hub = std::make_unique<THubFixture>();
+    Hub->Hub().OutputPath = Dir.Path();
+    Panel = std::make_unique<TPlayControlFrm>(nullptr);
+    Panel->ShowError = [this](QWidget*, const QString& Text) { Errors.push_back(Text); };
+    Panel->show();
+  }
+  void TearDown() override {
+    Panel.reset();
+    Hub.reset();
+    InstallDispatcher(nullptr);
+  }
+
+  void Select(TMediaInfo& Item, const std::string& Path) {
+    Item.FilePath = Path;
+    Hub->Hub().SetCurrentItem(&Item);
+  }
+  // Counts the position reports reaching the panel's player and runs AfterReport after each
+  // (once the panel has handled it).
+  void CountReports() {
+    TFFPlayer* P = Panel->Player();
+    if (P == Counted) return;
+    Counted = P;
+    auto Inner = P->OnPosition;
+    P->OnPosition = [this, Inner](TFFPlayer& S, int64_t Pts) {
+      ++Reports;
+      LastPts = Pts;
+      Inner(S, Pts);
+      if (AfterReport) AfterReport(Reports);
+    };
+  }
+  std::vector<QWidget*> PlayingControls() const {
+    return {Panel->strckbrProcess, Panel->cbbScreen, Panel->btnPlayPause, Panel->btnStop,
+            Panel->strckbrVolumn,  Panel->btnSnap,   Panel->btnSilent};
+  }
+  int EnabledControls() const {
+    int N = 0;
+    for (QWidget* W : PlayingControls()) N += W->isEnabled() ? 1 : 0;
+    return N;
+  }
+  bool Stopped() const {
+    return !Panel->sbtbtnCanPlay->isHidden() && EnabledControls() == 1 &&
+           Panel->btnPlayPause->isEnabled() && Panel->PlayPauseImage() == PlayImage::Play &&
+           Panel->strckbrProcess->value() == 0;
+  }
+  bool LogHas(const std::string& Text) const {
+    for (const std::string& L : Hub->Log)
+      if (L.find(Text) != std::string::npos) return true;
+    return false;
+  }
+  std::vector<std::string> Snapshots() const {
+    std::vector<std::string> Names;
+    for (const auto& E : fs::directory_iterator(Dir.Path()))
+      if (E.path().extension() == ".jpg") Names.push_back(E.path().string());
+    return Names;
+  }
+
+  TQtDispatcher Dispatcher;
+  TTempFolder Dir;
+  std::unique_ptr<THubFixture> Hub;
+  std::unique_ptr<TPlayControlFrm> Panel;
+  std::vector<QString> Errors;
+  TFFPlayer* Counted = nullptr;
+  int Reports = 0;
+  int64_t LastPts = 0;
+  std::function<void(int)> AfterReport;
+};
+
+TEST_F(PlayControlTest, StartsOnlyWhenAskedAndEnablesTheControlsOnFileOpen) {
+  const std::string Clip = Dir.File("clip.mp4");
+  // The displayed duration "00:00:02" is reached half a second before the end.
+  ASSERT_TRUE(MakeClip(Clip, 64, 48, 2.5));
+  // No item yet.
+  EXPECT_TRUE(Panel->sbtbtnCanPlay->isHidden());
+  EXPECT_EQ(Panel->spnlPlay->IdleText(), QStringLiteral("无视频"));
+  EXPECT_EQ(Panel->strckbrVolumn->value(), 64);
+  EXPECT_EQ(Panel->Player()->AudioVolume(), 128);
+
+  TMediaInfo Item;
+  Select(Item, Clip);
+  EXPECT_FALSE(Panel->sbtbtnCanPlay->isHidden());
+  EXPECT_TRUE(Panel->spnlPlay->IdleText().isEmpty());
+  EXPECT_EQ(EnabledControls(), 0);
+
+  CountReports();
+  int MaxBar = 0;
+  QObject::connect(Panel->strckbrProcess, &QSlider::valueChanged,
+                   [&](int V) { MaxBar = std::max(MaxBar, V); });
+  Panel->sbtbtnCanPlay->click();
+  // The file-open report came inside the open.
+  EXPECT_EQ(EnabledControls(), 7);
+  EXPECT_TRUE(Panel->sbtbtnCanPlay->isHidden());
+  EXPECT_EQ(Panel->PlayPauseImage(), PlayImage::Pause);
+  EXPECT_EQ(Panel->lblDuration->text(), QStringLiteral("00:00:02"));
+  EXPECT_EQ(Panel->lblTime->text(), QStringLiteral("00:00:00"));
+  EXPECT_EQ(Panel->strckbrProcess->maximum(), 224);
+  EXPECT_TRUE(Panel->strckbrProcess->ThumbVisible());
+  EXPECT_TRUE(LogHas("Duration: 00:00:02, Resolution: 64x48"));
+  EXPECT_TRUE(LogHas("clip.mp4")) << "the file information text";
+
+  EXPECT_TRUE(WaitFor([&] { return Panel->spnlPlay->HasPicture(); }));
+  // 4:3 in the 220x157 screen at its own proportions.
+  EXPECT_EQ(Panel->spnlPlay->PictureRect(), QRect(5, 0, 209, 157));
+  // Runs until the elapsed label reads the duration, then stops by itself.
+  ASSERT_TRUE(WaitFor([&] { return Stopped(); }));
+  EXPECT_EQ(Panel->lblTime->text(), QStringLiteral("00:00:02"));
+  EXPECT_GT(MaxBar, 100) << "the thumb followed the reports";
+  EXPECT_GT(Reports, 10);
+  EXPECT_EQ(Panel->Player()->PlayState(), TPlayState::psStop);
+  EXPECT_FALSE(Panel->spnlPlay->HasPicture());
+
+  // From the stopped state play/pause reopens the item.
+  Panel->btnPlayPause->click();
+  EXPECT_EQ(EnabledControls(), 7);
+  Panel->btnPlayPause->click();
+  EXPECT_EQ(Panel->PlayPauseImage(), PlayImage::Play);
+  EXPECT_TRUE(WaitFor([&] { return Panel->Player()->PlayState() == TPlayState::psPause; }));
+  Panel->btnStop->click();
+  EXPECT_TRUE(Stopped());
+}
+
+TEST_F(PlayControlTest, ShortAndUnknownDurationsStopAtTheFirstReport) {
+  const std::string Short = Dir.File("short.mp4");
+  const std::string Unknown = Dir.File("unknown.h264");
+  ASSERT_TRUE(MakeClip(Short, 64, 48, 0.6));
+  ASSERT_TRUE(
+      RunFfmpeg("-f lavfi -i testsrc=size=64x48:rate=25:duration=3 -pix_fmt yuv420p", Unknown));
+  TMediaInfo Item;
+  for (const std::string& Clip : {Short, Unknown}) {
+    SCOPED_TRACE(Clip);
+    Reports = 0;
+    bool StoppedAtFirst = false;
+    Select(Item, Clip);
+    CountReports();
+    AfterReport = [&](int N) {
+      if (N == 1) StoppedAtFirst = Stopped();
+    };
+    Panel->sbtbtnCanPlay->click();
+    EXPECT_EQ(Panel->lblDuration->text(), QStringLiteral("00:00:00"));
+    ASSERT_TRUE(WaitFor([&] { return Reports >= 1; }));
+    EXPECT_TRUE(StoppedAtFirst);
+    EXPECT_EQ(Panel->Player()->PlayState(), TPlayState::psStop);
+    AfterReport = nullptr;
+  }
+  // Unknown duration: the thumb is hidden, and reports never moved it.
+  EXPECT_FALSE(Panel->strckbrProcess->ThumbVisible());
+}
+
+TEST_F(PlayControlTest, NoItemStopsAndLaterItemsStillGetReports) {
+  const std::string Clip = Dir.File("clip.mp4");
+  ASSERT_TRUE(MakeClip(Clip, 64, 48, 4.0));
+  TMediaInfo First, Second;
+  Select(First, Clip);
+  Panel->sbtbtnCanPlay->click();
+  ASSERT_TRUE(WaitFor([&] { return Panel->strckbrProcess->value() > 0; }));
+
+  Hub->Hub().SetCurrentItem(nullptr);
+  EXPECT_EQ(Panel->Player()->PlayState(), TPlayState::psStop);
+  EXPECT_EQ(Panel->spnlPlay->IdleText(), QStringLiteral("无视频"));
+  EXPECT_TRUE(Panel->sbtbtnCanPlay->isHidden());
+  EXPECT_EQ(EnabledControls(), 0);
+  EXPECT_FALSE(Panel->spnlPlay->HasPicture());
+  const QImage Idle = Panel->spnlPlay->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  int Lit = 0;
+  for (int Y = 60; Y < 100; ++Y)
+    for (int X = 70; X < 150; ++X) Lit += qGray(Idle.pixel(X, Y)) > 60 ? 1 : 0;
+  EXPECT_GT(Lit, 0) << "the text is painted";
+
+  Select(Second, Clip);
+  EXPECT_TRUE(Panel->spnlPlay->IdleText().isEmpty());
+  Panel->sbtbtnCanPlay->click();
+  EXPECT_TRUE(WaitFor([&] { return Panel->strckbrProcess->value() > 0; }));
+  Panel->btnStopClick();
+  EXPECT_TRUE(Stopped());
+}
+
+TEST_F(PlayControlTest, SnapshotOfAFullHdClipIsAFullHdJpeg) {
+  const std::string Clip = Dir.File("hd.mp4");
+  ASSERT_TRUE(MakeClip(Clip, 1920, 1080, 2.0));
+  TMediaInfo Item;
+  Select(Item, Clip);
+  Panel->sbtbtnCanPlay->click();
+  ASSERT_TRUE(WaitFor([&] { return Panel->spnlPlay->HasPicture(); }));
+  Panel->btnSnap->click();
+  const std::vector<std::string> Shots = Snapshots();
+  ASSERT_EQ(Shots.size(), 1u);
+  QImage Back;
+  ASSERT_TRUE(Back.load(QString::fromStdString(Shots[0])));
+  EXPECT_EQ(Back.size(), QSize(1920, 1080));
+  ASSERT_EQ(Hub->Log.size(), 1u) << "the success line is the whole log";
+  EXPECT_EQ(Hub->Log[0], "截图成功: " + Shots[0]);
+  EXPECT_TRUE(Errors.empty());
+
+  // A folder that cannot be written: the reason in a message, no success text.
+  Hub->Hub().OutputPath = Dir.File("missing");
+  Hub->Log.clear();
+  Panel->btnSnap->click();
+  EXPECT_EQ(Errors.size(), 1u);
+  EXPECT_TRUE(Hub->Log.empty());
+  Panel->btnStopClick();
+}
+
+TEST_F(PlayControlTest, AudioOnlySnapshotWritesNothing) {
+  const std::string Tone = Dir.File("tone.wav");
+  ASSERT_TRUE(MakeAudio(Tone, 3.0));
+  TMediaInfo Item;
+  Select(Item, Tone);
+  CountReports();
+  Panel->sbtbtnCanPlay->click();
+  EXPECT_TRUE(LogHas("Resolution: -1x-1"));
+  ASSERT_TRUE(WaitFor([&] { return Reports >= 2; }));
+  const std::vector<std::string> LogBefore = Hub->Log;
+  Panel->btnSnap->click();
+  EXPECT_TRUE(Snapshots().empty());
+  EXPECT_EQ(Hub->Log, LogBefore);
+  EXPECT_TRUE(Errors.empty());
+  Panel->btnStopClick();
+}
+
+TEST_F(PlayControlTest, ProportionVolumeAndMuteReachThePlayer) {
+  const std::string Clip = Dir.File("clip.mp4");
+  ASSERT_TRUE(MakeClip(Clip, 64, 48, 4.0));
+  TMediaInfo Item;
+  Select(Item, Clip);
+  Panel->sbtbtnCanPlay->click();
+  ASSERT_TRUE(WaitFor([&] { return Panel->spnlPlay->HasPicture(); }));
+
+  struct TCase {
+    int Index;
+    float Aspect;
+    QRect Where;
+  } const Cases[] = {{3, 16.0f / 9, QRect(0, 16, 220, 124)},
+                     {1, -1.0f, QRect(0, 0, 220, 157)},
+                     {5, 2.35f, QRect(0, 31, 220, 94)},
+                     {0, 0.0f, QRect(5, 0, 209, 157)}};
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Index);
+    Panel->cbbScreen->setCurrentIndex(C.Index);
+    EXPECT_EQ(Panel->Player()->AspectRatio(), C.Aspect);
+    EXPECT_TRUE(WaitFor([&] { return Panel->spnlPlay->PictureRect() == C.Where; }))
+        << "drawn at " << Panel->spnlPlay->PictureRect().x() << ","
+        << Panel->spnlPlay->PictureRect().y();
+  }
+
+  Panel->strckbrVolumn->setValue(100);
+  EXPECT_EQ(Panel->Player()->AudioVolume(), 100);
+  Panel->btnSilent->click();
+  EXPECT_TRUE(Panel->Player()->Mute());
+  EXPECT_EQ(Panel->SilentImage(), PlayImage::Muted);
+  EXPECT_FALSE(Panel->strckbrVolumn->isEnabled());
+  Panel->btnSilent->click();
+  EXPECT_FALSE(Panel->Player()->Mute());
+  EXPECT_EQ(Panel->SilentImage(), PlayImage::Sound);
+  EXPECT_TRUE(Panel->strckbrVolumn->isEnabled());
+  Panel->btnStopClick();
+}
+
+TEST_F(PlayControlTest, SeekBarPressPausesReleaseResumesAndAMoveSeeks) {
+  const std::string Clip = Dir.File("long.mp4");
+  ASSERT_TRUE(MakeClip(Clip, 64, 48, 20.0));
+  TMediaInfo Item;
+  Select(Item, Clip);
+  CountReports();
+  Panel->sbtbtnCanPlay->click();
+  ASSERT_TRUE(WaitFor([&] { return Panel->strckbrProcess->value() > 0; }));
+  emit Panel->strckbrProcess->MouseDown();
+  EXPECT_EQ(Panel->Player()->PlayState(), TPlayState::psPause);
+  emit Panel->strckbrProcess->MouseUp();
+  EXPECT_EQ(Panel->Player()->PlayState(), TPlayState::psResume);
+  // Of two moves in a row exactly one seeks, whatever the guard was; 199 and 200 of 224 are
+  // both past 17 s of 20.
+  Panel->strckbrProcess->setValue(199);
+  Panel->strckbrProcess->setValue(200);
+  const int Before = Reports;
+  ASSERT_TRUE(WaitFor([&] { return Reports >= Before + 5; }));
+  EXPECT_GE(LastPts, 17000000) << "a few reports after the move come from its place";
+  EXPECT_GE(Panel->strckbrProcess->value(), 199) << "and the thumb was not pulled back";
+  Panel->btnStopClick();
+}
+
+TEST_F(PlayControlTest, GivingThePlayerUpAndTakingANewOne) {
+  const std::string Clip = Dir.File("clip.mp4");
+  ASSERT_TRUE(MakeClip(Clip, 64, 48, 4.0));
+  TMediaInfo Item;
+  Select(Item, Clip);
+  Panel->sbtbtnCanPlay->click();
+  ASSERT_TRUE(WaitFor([&] { return Panel->spnlPlay->HasPicture(); }));
+  Panel->EnablePlayer(false);
+  EXPECT_FALSE(Panel->PlayerEnabled());
+  EXPECT_FALSE(Panel->sbtbtnCanPlay->isHidden());
+  EXPECT_EQ(EnabledControls(), 0);
+  EXPECT_FALSE(Panel->spnlPlay->HasPicture());
+  // Without a player the buttons do nothing.
+  Panel->sbtbtnCanPlayClick();
+  Panel->btnSnapClick();
+  EXPECT_TRUE(Panel->sbtbtnCanPlay->isVisible());
+
+  Panel->EnablePlayer(true);
+  ASSERT_TRUE(Panel->PlayerEnabled());
+  Panel->sbtbtnCanPlay->click();
+  EXPECT_EQ(EnabledControls(), 7);
+  EXPECT_TRUE(WaitFor([&] { return Panel->strckbrProcess->value() > 0; }));
+  Panel->btnStopClick();
+}
+
+TEST_F(PlayControlTest, ReportsInsideWaitingCallsAreTolerated) {
+  const std::string Clip = Dir.File("clip.mp4");
+  ASSERT_TRUE(MakeClip(Clip, 64, 48, 4.0));
+  TMediaInfo Item;
+  Select(Item, Clip);
+  Panel->sbtbtnCanPlay->click();
+  ASSERT_TRUE(WaitFor([&] { return Panel->strckbrProcess->value() > 0; }));
+  TFFPlayer& P = *Panel->Player();
+  const int64_t End = Panel->Duration();
+
+  // A report at the end queued just before a restart runs inside the open's wait for the old
+  // playback: the open goes on and the new playback plays.
+  GetDispatcher().Post([&] { Panel->FFPlayerPosition(P, End); });
+  Panel->sbtbtnCanPlayClick();
+  EXPECT_EQ(EnabledControls(), 7);
+  EXPECT_TRUE(Panel->sbtbtnCanPlay->isHidden());
+  ASSERT_TRUE(WaitFor([&] { return Panel->strckbrProcess->value() > 0; }));
+
+  // An end-of-media report whose stop waits, with another one arriving inside that wait.
+  GetDispatcher().Post([&] {
+    GetDispatcher().Post([&] { Panel->FFPlayerPosition(P, End); });
+    Panel->FFPlayerPosition(P, End);
+  });
+  EXPECT_TRUE(WaitFor([&] { return Stopped(); }));
+  EXPECT_EQ(P.PlayState(), TPlayState::psStop);
+  // And the panel plays on afterwards.
+  Panel->btnPlayPause->click();
+  EXPECT_EQ(EnabledControls(), 7);
+  Panel->btnStopClick();
+}
+
+}  // namespace

@@ -1,0 +1,363 @@
+#include "views/FRMPlayControl.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QSlider>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "catalogue/UnitPfDataAdapter.h"
+#include "engine/FFPlayer.h"
+#include "views/Globals.h"
+#include "views/PlayerImages.h"
+#include "views/SeekBar.h"
+#include "views/UnitSnapshot.h"
+#include "views/VideoArea.h"
+
+namespace {
+
+constexpr int ScreenWidth = 220;
+constexpr int ScreenHeight = 157;
+constexpr int SeekBarWidth = 224;
+const char* const NoVideoText = "无视频";
+const char* const ZeroTime = "00:00:00";
+
+QString Q(const std::string& Text) { return QString::fromStdString(Text); }
+
+void AppendLog(const std::string& Text) {
+  if (PfDataAdapter) PfDataAdapter->AppendLog(Text);
+}
+
+QToolButton* MakeButton(QWidget* Parent, const char* Name, int W, int H, const QString& Hint) {
+  auto* B = new QToolButton(Parent);
+  B->setObjectName(QString::fromUtf8(Name));
+  B->setFixedSize(W, H);
+  B->setIconSize(QSize(16, 16));
+  B->setFocusPolicy(Qt::NoFocus);
+  if (!Hint.isEmpty()) B->setToolTip(Hint);
+  return B;
+}
+
+QLabel* MakeLabel(QWidget* Parent, const char* Name, const char* Text) {
+  auto* L = new QLabel(QString::fromUtf8(Text), Parent);
+  L->setObjectName(QString::fromUtf8(Name));
+  return L;
+}
+
+}  // namespace
+
+TPlayControlFrm::TPlayControlFrm(QWidget* Owner) : QFrame(Owner) {
+  setObjectName("PlayControlFrm");
+  ShowError = [](QWidget* O, const QString& Text) {
+    QMessageBox::critical(O, QStringLiteral("错误"), Text);
+  };
+  CreateControls();
+  LayoutControls();
+  ConnectControls();
+  MakePlayer();
+  if (PfDataAdapter)
+    PfDataAdapter->AddItemListener(ItemSlot::PreviewPanel,
+                                   [this](TMediaInfo* Item) { CurrentItemChanged(Item); });
+  LoadLibraries(true);
+}
+
+TPlayControlFrm::~TPlayControlFrm() {
+  if (PfDataAdapter) PfDataAdapter->AddItemListener(ItemSlot::PreviewPanel, {});
+  // The player's own destructor stops it without delivering reports, which would find the
+  // panel half gone.
+  if (FFPlayer) {
+    FFPlayer->OnFileOpen = nullptr;
+    FFPlayer->OnPosition = nullptr;
+    FFPlayer.reset();
+  }
+}
+
+void TPlayControlFrm::CreateControls() {
+  lblPreview = MakeLabel(this, "lblPreview", "视频预览");
+  cbbScreen = new QComboBox(this);
+  cbbScreen->setObjectName("cbbScreen");
+  for (const char* Caption : ProportionCaptions()) cbbScreen->addItem(QString::fromUtf8(Caption));
+  cbbScreen->setCurrentIndex(0);
+
+  spnlPlay = new TVideoArea(this);
+  spnlPlay->setObjectName("spnlPlay");
+  spnlPlay->setFixedSize(ScreenWidth, ScreenHeight);
+  spnlPlay->SetIdleText(QString::fromUtf8(NoVideoText));
+  sbtbtnCanPlay = new QToolButton(spnlPlay);
+  sbtbtnCanPlay->setObjectName("sbtbtnCanPlay");
+  sbtbtnCanPlay->setFixedSize(70, 70);
+  sbtbtnCanPlay->setIconSize(QSize(64, 64));
+  sbtbtnCanPlay->setIcon(PlayStartImage());
+  sbtbtnCanPlay->setToolTip(QStringLiteral("开始播放"));
+  sbtbtnCanPlay->setCursor(Qt::PointingHandCursor);
+  sbtbtnCanPlay->setFocusPolicy(Qt::NoFocus);
+  // The picture floats on the black screen; the skin's button face would hide it.
+  sbtbtnCanPlay->setStyleSheet("QToolButton { border: none; background: transparent; }");
+  sbtbtnCanPlay->hide();
+  CentreStartButton();
+
+  lblTime = MakeLabel(this, "lblTime", ZeroTime);
+  lblSp1 = MakeLabel(this, "lblSp1", "/");
+  lblDuration = MakeLabel(this, "lblDuration", ZeroTime);
+  strckbrProcess = new TSeekBar(this);
+  strckbrProcess->setObjectName("strckbrProcess");
+  strckbrProcess->setFixedSize(SeekBarWidth, 22);
+  strckbrProcess->setMaximum(SeekBarWidth);
+
+  btnPlayPause = MakeButton(this, "btnPlayPause", 20, 20, QString());
+  btnStop = MakeButton(this, "btnStop", 20, 20, QString());
+  btnStop->setIcon(PlayControlImage(PlayImage::Stop));
+  btnSilent = MakeButton(this, "btnSilent", 20, 20, QString());
+  strckbrVolumn = new QSlider(Qt::Horizontal, this);
+  strckbrVolumn->setObjectName("strckbrVolumn");
+  strckbrVolumn->setRange(0, 128);
+  strckbrVolumn->setValue(64);
+  strckbrVolumn->setPageStep(10);
+  strckbrVolumn->setTickInterval(20);
+  strckbrVolumn->setFixedWidth(90);
+  btnSnap = MakeButton(this, "btnSnap", 36, 22, QStringLiteral("视频截图"));
+  btnSnap->setIcon(PlayControlImage(PlayImage::Snapshot));
+  SetPlayPauseImage(PlayImage::Play);
+  SetSilentImage(PlayImage::Sound);
+  ResetControlPanelState(false);
+}
+
+void TPlayControlFrm::LayoutControls() {
+  auto* Column = new QVBoxLayout(this);
+  Column->setContentsMargins(6, 4, 6, 6);
+  Column->setSpacing(3);
+  auto* Head = new QHBoxLayout;
+  Head->addWidget(lblPreview);
+  Head->addStretch(1);
+  Head->addWidget(cbbScreen);
+  Column->addLayout(Head);
+  Column->addWidget(spnlPlay, 0, Qt::AlignHCenter);
+  Column->addWidget(strckbrProcess, 0, Qt::AlignHCenter);
+  auto* Times = new QHBoxLayout;
+  Times->setSpacing(2);
+  Times->addWidget(lblTime);
+  Times->addWidget(lblSp1);
+  Times->addWidget(lblDuration);
+  Times->addStretch(1);
+  Times->addWidget(btnSnap);
+  Column->addLayout(Times);
+  auto* Buttons = new QHBoxLayout;
+  Buttons->setSpacing(2);
+  Buttons->addWidget(btnPlayPause);
+  Buttons->addWidget(btnStop);
+  Buttons->addStretch(1);
+  Buttons->addWidget(btnSilent);
+  Buttons->addWidget(strckbrVolumn);
+  Column->addLayout(Buttons);
+}
+
+void TPlayControlFrm::ConnectControls() {
+  connect(sbtbtnCanPlay, &QToolButton::clicked, this, &TPlayControlFrm::sbtbtnCanPlayClick);
+  connect(btnPlayPause, &QToolButton::clicked, this, &TPlayControlFrm::btnPlayPauseClick);
+  connect(btnStop, &QToolButton::clicked, this, &TPlayControlFrm::btnStopClick);
+  connect(btnSilent, &QToolButton::clicked, this, &TPlayControlFrm::btnSilentClick);
+  connect(btnSnap, &QToolButton::clicked, this, &TPlayControlFrm::btnSnapClick);
+  connect(strckbrVolumn, &QSlider::valueChanged, this, &TPlayControlFrm::strckbrVolumnChange);
+  connect(strckbrProcess, &QSlider::valueChanged, this, &TPlayControlFrm::strckbrProcessChange);
+  connect(strckbrProcess, &TSeekBar::MouseDown, this, &TPlayControlFrm::strckbrProcessMouseDown);
+  connect(strckbrProcess, &TSeekBar::MouseUp, this, &TPlayControlFrm::strckbrProcessMouseDown);
+  connect(cbbScreen, &QComboBox::currentIndexChanged, this, &TPlayControlFrm::cbbScreenChange);
+  connect(spnlPlay, &TVideoArea::Resized, this, [this] {
+    CentreStartButton();
+    if (FFPlayer) FFPlayer->RefreshDisplay();
+  });
+}
+
+void TPlayControlFrm::MakePlayer() {
+  FFPlayer = std::make_shared<TFFPlayer>();
+  FFPlayer->OnFileOpen = [this](TFFPlayer& Sender, int64_t D, int W, int H, int& SW, int& SH) {
+    FFPlayerFileOpen(Sender, D, W, H, SW, SH);
+  };
+  FFPlayer->OnPosition = [this](TFFPlayer& Sender, int64_t Pts) { FFPlayerPosition(Sender, Pts); };
+}
+
+void TPlayControlFrm::LoadLibraries(bool AskFirst) {
+  if (!FFPlayer || (AskFirst && FFPlayer->LibrariesLoaded())) return;
+  const std::string Folder =
+      PfDataAdapter ? PfDataAdapter->AppPath + PfDataAdapter->LibAVPath : std::string("LibAV");
+  if (!FFPlayer->LoadLibraries(Folder)) AppendLog(FFPlayer->LastErrorText());
+}
+
+void TPlayControlFrm::EnablePlayer(bool Enabled) {
+  ++FChanges;
+  if (!Enabled) {
+    if (auto Keep = FFPlayer) {
+      FStopping = true;
+      Keep->StopPlayback(true);
+      FStopping = false;
+      // A call of this player still running further up the stack holds its own reference.
+      FFPlayer.reset();
+    }
+    spnlPlay->ClearPicture();
+    sbtbtnCanPlay->show();
+    ResetControlPanelState(false);
+    return;
+  }
+  if (FFPlayer) EnablePlayer(false);
+  MakePlayer();
+  LoadLibraries(false);
+}
+
+void TPlayControlFrm::ResetControlPanelState(bool Enabled) {
+  for (QWidget* W : std::initializer_list<QWidget*>{strckbrProcess, cbbScreen, btnPlayPause,
+                                                    btnStop, strckbrVolumn, btnSnap, btnSilent})
+    W->setEnabled(Enabled);
+}
+
+void TPlayControlFrm::StopAndRepaint() {
+  if (auto Keep = FFPlayer) {
+    FStopping = true;
+    Keep->StopPlayback(true);
+    FStopping = false;
+  }
+  spnlPlay->ClearPicture();
+}
+
+void TPlayControlFrm::CurrentItemChanged(TMediaInfo* Item) {
+  ++FChanges;
+  if (!Item) {
+    StopAndRepaint();
+    sbtbtnCanPlay->hide();
+    spnlPlay->SetIdleText(QString::fromUtf8(NoVideoText));
+    ResetControlPanelState(false);
+    FItem = nullptr;  // the item may be freed next; nothing here may reach it any more
+    return;
+  }
+  if (FFPlayer && ItemChangeStopsPlayer(FFPlayer->PlayState())) {
+    StopAndRepaint();
+    ResetControlPanelState(false);
+    strckbrProcess->setValue(0);
+  }
+  sbtbtnCanPlay->show();
+  spnlPlay->SetIdleText(QString());
+  FItem = Item;
+}
+
+void TPlayControlFrm::sbtbtnCanPlayClick() {
+  if (!FFPlayer || !FItem || FOpening) return;
+  const auto Keep = FFPlayer;
+  const unsigned Changes = FChanges;
+  FOpening = true;
+  const bool Opened = Keep->OpenMedia(FItem->FilePath, spnlPlay, false);
+  FOpening = false;
+  // The item changed or the player was given up while the file opened: that has set the panel.
+  if (Changes != FChanges) return;
+  if (!Opened) AppendLog(Keep->LastErrorText());
+  SetPlayPauseImage(PlayImage::Pause);
+  sbtbtnCanPlay->hide();
+}
+
+void TPlayControlFrm::FFPlayerFileOpen(TFFPlayer& Sender, int64_t ADuration, int AFrameWidth,
+                                       int AFrameHeight, int& AScreenWidth, int& AScreenHeight) {
+  const QString D = Q(PlayTimeCaption(ADuration));
+  AppendLog(Sender.FileInfoText());
+  AppendLog(FileOpenLine(ADuration, AFrameWidth, AFrameHeight));
+  AScreenWidth = spnlPlay->width();
+  AScreenHeight = spnlPlay->height();
+  FDuration = ADuration;
+  lblDuration->setText(D);
+  lblTime->setText(QString::fromUtf8(ZeroTime));
+  ResetControlPanelState(true);
+  strckbrProcess->setTickInterval(5);
+  strckbrProcess->setTickPosition(QSlider::TicksBelow);
+  strckbrProcess->setMaximum(strckbrProcess->width());
+  strckbrProcess->SetThumbVisible(ADuration > 0);
+  strckbrProcess->setValue(0);
+  FSyncGuard.Set();
+}
+
+void TPlayControlFrm::FFPlayerPosition(TFFPlayer& Sender, int64_t APTS) {
+  // A report of a player already given up.
+  if (&Sender != FFPlayer.get()) return;
+  lblTime->setText(Q(PlayTimeCaption(APTS)));
+  if (ReportMovesSeekBar(APTS, FDuration) && FSyncGuard.PositionArrived())
+    strckbrProcess->setValue(SeekBarPosition(APTS, strckbrProcess->maximum(), FDuration));
+  // While a file opens, the open itself stops what played before.
+  if (!FOpening &&
+      EndOfMediaReached(lblTime->text().toStdString(), lblDuration->text().toStdString()))
+    StopSequence();
+}
+
+void TPlayControlFrm::strckbrProcessChange() {
+  if (!FSyncGuard.BarChanged()) return;
+  if (FFPlayer)
+    FFPlayer->SeekTo(SeekBarTime(strckbrProcess->value(), strckbrProcess->maximum(), FDuration));
+}
+
+void TPlayControlFrm::strckbrProcessMouseDown() {
+  if (FFPlayer) FFPlayer->PauseOrResume();
+}
+
+void TPlayControlFrm::StopSequence() {
+  // A report delivered while this very stop waits finds it under way.
+  if (FStopping) return;
+  StopAndRepaint();
+  sbtbtnCanPlay->show();
+  strckbrProcess->setValue(0);
+  SetPlayPauseImage(PlayImage::Play);
+  ResetControlPanelState(false);
+  btnPlayPause->setEnabled(true);
+}
+
+void TPlayControlFrm::btnStopClick() { StopSequence(); }
+
+void TPlayControlFrm::btnPlayPauseClick() {
+  if (strckbrProcess->value() == 0 && !btnStop->isEnabled()) {
+    sbtbtnCanPlayClick();
+    return;
+  }
+  if (FFPlayer) FFPlayer->PauseOrResume();
+  SetPlayPauseImage(NextPlayPauseImage(FPlayPauseImage));
+}
+
+void TPlayControlFrm::btnSilentClick() {
+  if (!FFPlayer) return;
+  const bool Muted = FFPlayer->Mute();
+  SetSilentImage(Muted ? PlayImage::Sound : PlayImage::Muted);
+  strckbrVolumn->setEnabled(Muted);
+  FFPlayer->SetMute(!Muted);
+}
+
+void TPlayControlFrm::strckbrVolumnChange() {
+  if (FFPlayer) FFPlayer->SetAudioVolume(strckbrVolumn->value());
+}
+
+void TPlayControlFrm::cbbScreenChange() {
+  if (FFPlayer) FFPlayer->SetAspectRatio(ProportionAspect(cbbScreen->currentIndex()));
+}
+
+void TPlayControlFrm::btnSnapClick() {
+  if (!FFPlayer) return;
+  // The player overwrites its picture on the next call: this copy is ours.
+  const TBitmap24 Picture = FFPlayer->CurrentFrameBitmap();
+  if (Picture.Width == 0) return;
+  const std::string Folder = PfDataAdapter ? PfDataAdapter->OutputPath : std::string(".");
+  const TSnapshotResult R = SaveSnapshot(Picture, Folder);
+  if (!R.Written) {
+    if (ShowError) ShowError(this, QStringLiteral("截图保存失败: ") + Q(R.Error));
+    return;
+  }
+  if (PfDataAdapter) PfDataAdapter->ReplaceLog("截图成功: " + R.Path);
+}
+
+void TPlayControlFrm::SetPlayPauseImage(int Index) {
+  FPlayPauseImage = Index;
+  btnPlayPause->setIcon(PlayControlImage(Index));
+}
+
+void TPlayControlFrm::SetSilentImage(int Index) {
+  FSilentImage = Index;
+  btnSilent->setIcon(PlayControlImage(Index));
+}
+
+void TPlayControlFrm::CentreStartButton() {
+  sbtbtnCanPlay->move((spnlPlay->width() - sbtbtnCanPlay->width()) / 2,
+                      (spnlPlay->height() - sbtbtnCanPlay->height()) / 2);
+}

@@ -1,0 +1,27 @@
+#pragma once
+// A player's seek bar: a horizontal slider that can hide its thumb (nothing to seek in a file
+// of unknown length) and tells of every mouse press and release, on the thumb or beside it.
+
+#include <QSlider>
+
+class TSeekBar : public QSlider {
+  Q_OBJECT
+
+ public:
+  explicit TSeekBar(QWidget* Parent = nullptr);
+
+  void SetThumbVisible(bool Visible);
+  bool ThumbVisible() const { return FThumbVisible; }
+
+ signals:
+  void MouseDown();
+  void MouseUp();
+
+ protected:
+  void mousePressEvent(QMouseEvent* Event) override;
+  void mouseReleaseEvent(QMouseEvent* Event) override;
+  void paintEvent(QPaintEvent* Event) override;
+
+ private:
+  bool FThumbVisible = true;
+};
