@@ -31,6 +31,7 @@
 #include "app/UnitStartupPaths.h"
 #include "catalogue/UnitPfDataAdapter.h"
 #include "catalogue/UnitTools.h"
+#include "conversion/DataFolder.h"
 #include "views/FMEffects.h"
 #include "views/FMItmDetail.h"
 #include "views/FRMAllParams.h"
@@ -92,7 +93,7 @@ TMainApp::TMainApp(QWidget* Parent) : QMainWindow(Parent) {
     return QFileDialog::getOpenFileNames(Owner, QString(), QString(), QtFilter);
   };
   FPfDataAdapter = std::make_unique<TPfDataAdapter>(
-      std::string(),
+      ProgramDataFolder(),
       QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString());
   PfDataAdapter = FPfDataAdapter.get();
   FPFTools = std::make_unique<TPFTools>();
