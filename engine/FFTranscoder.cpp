@@ -502,36 +502,31 @@ struct TTranscoder::TImpl {
     return true;
   }
 
-  bool TryWriteHeader(bool Force) {
-    if (HeaderWritten) return true;
-    if (!Force)
-      for (const auto& S : States)
-        if (!S->EncReady) return true;
-    bool Any = false;
-    for (auto& S : States) {
-      if (!S->EncReady) continue;
-      AVStream* St = avformat_new_stream(Oc, nullptr);
-      if (!St) return Fail("Out of memory.");
-      const int Ret = avcodec_parameters_from_context(St->codecpar, S->Enc.get());
-      if (Ret < 0) return Fail("Could not set up the output stream: " + AVErrorText(Ret));
-      St->time_base = S->Enc->time_base;
-      const std::string& Lang =
-          S->Type == AVMEDIA_TYPE_VIDEO ? Plan.VideoLanguage : Plan.AudioLanguage;
-      if (S->Type == AVMEDIA_TYPE_VIDEO) {
-        St->sample_aspect_ratio = S->Enc->sample_aspect_ratio;
-        St->avg_frame_rate = S->Rate;
-      }
-      if (!Lang.empty()) av_dict_set(&St->metadata, "language", Lang.c_str(), 0);
-      // The encoder's buffer size and rates (CPB properties) tell disc muxers their VBV size.
-      for (int K = 0; K < S->Enc->nb_coded_side_data; ++K) {
-        const AVPacketSideData& Sd = S->Enc->coded_side_data[K];
-        if (uint8_t* Dst = av_stream_new_side_data(St, Sd.type, Sd.size))
-          memcpy(Dst, Sd.data, Sd.size);
-      }
-      S->Out = St;
-      Any = true;
+  // The output stream of S, from its open encoder.
+  bool AddOutputStream(TStreamState& S) {
+    AVStream* St = avformat_new_stream(Oc, nullptr);
+    if (!St) return Fail("Out of memory.");
+    const int Ret = avcodec_parameters_from_context(St->codecpar, S.Enc.get());
+    if (Ret < 0) return Fail("Could not set up the output stream: " + AVErrorText(Ret));
+    St->time_base = S.Enc->time_base;
+    const std::string& Lang =
+        S.Type == AVMEDIA_TYPE_VIDEO ? Plan.VideoLanguage : Plan.AudioLanguage;
+    if (S.Type == AVMEDIA_TYPE_VIDEO) {
+      St->sample_aspect_ratio = S.Enc->sample_aspect_ratio;
+      St->avg_frame_rate = S.Rate;
     }
-    if (!Any) return Fail("Nothing could be decoded from the input.");
+    if (!Lang.empty()) av_dict_set(&St->metadata, "language", Lang.c_str(), 0);
+    // The encoder's buffer size and rates (CPB properties) tell disc muxers their VBV size.
+    for (int K = 0; K < S.Enc->nb_coded_side_data; ++K) {
+      const AVPacketSideData& Sd = S.Enc->coded_side_data[K];
+      if (uint8_t* Dst = av_stream_new_side_data(St, Sd.type, Sd.size))
+        memcpy(Dst, Sd.data, Sd.size);
+    }
+    S.Out = St;
+    return true;
+  }
+
+  void SetOutputMetadata() {
     const TStreamInfo& I = Plan.StreamInfo;
     auto Meta = [&](const char* K, const std::string& V) {
       if (!V.empty()) av_dict_set(&Oc->metadata, K, V.c_str(), 0);
@@ -545,6 +540,23 @@ struct TTranscoder::TImpl {
     Meta("album", I.Album);
     Meta("genre", I.Genre);
     if (I.TimeStamp >= 0) Meta("creation_time", CreationTime(I.TimeStamp));
+  }
+
+  // Once every stream's encoder is ready (or, with Force, with those that are): the output
+  // streams, the header, and the packets that waited for it.
+  bool TryWriteHeader(bool Force) {
+    if (HeaderWritten) return true;
+    if (!Force)
+      for (const auto& S : States)
+        if (!S->EncReady) return true;
+    bool Any = false;
+    for (auto& S : States) {
+      if (!S->EncReady) continue;
+      if (!AddOutputStream(*S)) return false;
+      Any = true;
+    }
+    if (!Any) return Fail("Nothing could be decoded from the input.");
+    SetOutputMetadata();
     Oc->max_delay = static_cast<int>(Plan.MaxDelay >= 0 ? Plan.MaxDelay : 700000);
     TAVDict D;
     for (const auto& [K, V] : Plan.FormatOpts) D.Set(K, V);
