@@ -22,7 +22,11 @@ namespace {
 // revoked under the lock, together with the pointer).
 std::mutex GLock;
 TFFLogger* GInstance = nullptr;
-TAliveToken GInstanceToken;
+// Made on first use and never destroyed, so that a logger of any lifetime finds it.
+TAliveToken& InstanceToken() {
+  static TAliveToken* const Token = new TAliveToken;
+  return *Token;
+}
 std::atomic<int> GLevel{static_cast<int>(TLogLevel::llInfo)};
 
 uint64_t CurrentThreadId() { return static_cast<uint64_t>(syscall(SYS_gettid)); }
@@ -43,7 +47,7 @@ void Deliver(TLogLevel Level, std::string Message) {
   {
     std::lock_guard<std::mutex> L(GLock);
     if (!GInstance) return;
-    Watch = GInstanceToken.Watch();
+    Watch = InstanceToken().Watch();
   }
   const uint64_t ThreadId = CurrentThreadId();
   GetDispatcher().Post([Watch, ThreadId, Level, Message = std::move(Message)] {
@@ -83,7 +87,7 @@ TFFLogger::TFFLogger() {
   std::lock_guard<std::mutex> L(GLock);
   if (GInstance) throw std::logic_error("Allow creating only one instance of TFFLogger.");
   GInstance = this;
-  GInstanceToken.Renew();
+  InstanceToken().Renew();
   av_log_set_callback(AVLogCallback);
 }
 
@@ -92,7 +96,7 @@ TFFLogger::~TFFLogger() {
   if (GInstance != this) return;
   av_log_set_callback(av_log_default_callback);
   GInstance = nullptr;
-  GInstanceToken.Revoke();
+  InstanceToken().Revoke();
 }
 
 void TFFLogger::SetLevel(TLogLevel Level) { GLevel.store(static_cast<int>(Level)); }
