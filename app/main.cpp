@@ -1,4 +1,4 @@
-// The desktop program. It runs in the folder that holds Profile/, Skin/ and Resource/.
+// The desktop program. Its data (Profile/, Skin/, Resource/) is found from its own location.
 
 #include <QApplication>
 #include <QStringList>

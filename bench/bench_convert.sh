@@ -99,19 +99,17 @@ report() {  # name ours theirs target unit
 report "one task, wall time" "$(median <"$WORK/one.ours")" "$(median <"$WORK/one.theirs")" 1.05 s
 report "four tasks at once, wall time" "$(median <"$WORK/four.ours")" \
   "$(median <"$WORK/four.theirs")" 1.0 s
-report "hooks on, handlers draw nothing, wall time" "$(median <"$WORK/hook.none")" \
-  "$(median <"$WORK/hook.off")" 1.03 s
-report "hooks on, output handler only, wall time" "$(median <"$WORK/hook.output")" \
-  "$(median <"$WORK/hook.off")" 1.03 s
-report "hooks on, handler draws a text, wall time" "$(median <"$WORK/hook.mark")" \
-  "$(median <"$WORK/hook.off")" 1.10 s
-# CPU time is steadier than wall time on a busy machine.
-report "hooks on, handlers draw nothing, CPU time" "$(median <"$WORK/cpu.none")" \
-  "$(median <"$WORK/cpu.off")" 1.03 s
-report "hooks on, output handler only, CPU time" "$(median <"$WORK/cpu.output")" \
-  "$(median <"$WORK/cpu.off")" 1.03 s
-report "hooks on, handler draws a text, CPU time" "$(median <"$WORK/cpu.mark")" \
-  "$(median <"$WORK/cpu.off")" 1.10 s
+# Each hook run against the run without hooks; CPU time is steadier than wall time on a busy
+# machine. "kind:what its handlers do:target"
+HOOKS=("none:handlers draw nothing:1.03" "output:output handler only:1.03"
+       "mark:handler draws a text:1.10")
+for measure_kind in "wall time:hook" "CPU time:cpu"; do
+  for h in "${HOOKS[@]}"; do
+    IFS=: read -r kind what target <<<"$h"
+    report "hooks on, $what, ${measure_kind%%:*}" "$(median <"$WORK/${measure_kind#*:}.$kind")" \
+      "$(median <"$WORK/${measure_kind#*:}.off")" "$target" s
+  done
+done
 report "one task, peak memory" "$(median <"$WORK/mem.ours")" "$(median <"$WORK/mem.theirs")" 1.5 KB
 ONE="$(median <"$WORK/one.ours")"; FLOOR_S="$(median <"$WORK/floor")"
 printf "%-44s ours %8s  floor     %8s  ratio %s (libx264 alone on decoded, scaled pictures)\n" \

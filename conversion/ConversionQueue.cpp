@@ -51,6 +51,13 @@ size_t TConversionQueue::TaskCount() const {
   return FTasks.size();
 }
 
+bool TConversionQueue::HasTask(const TMediaItemData& Item) const {
+  std::lock_guard<std::mutex> Guard(FTasksLock);
+  for (const auto& [Index, Task] : FTasks)
+    if (Task.Item == &Item) return true;
+  return false;
+}
+
 TMediaItemData* TConversionQueue::ItemOf(int TaskIndex) const {
   std::lock_guard<std::mutex> Guard(FTasksLock);
   auto It = FTasks.find(TaskIndex);
@@ -109,6 +116,7 @@ bool TConversionQueue::QueueItem(TMediaItemData& Item, const TTaskOptionsEnv& En
 bool TConversionQueue::StartTasks(int MaxAtOnce) {
   if (FEncoder.Working()) return false;
   FConverting = true;
+  FPaused = false;
   size_t Count = TaskCount();
   if (Count == 0) {
     // The converter reports no end for an empty start, so the run ends here.
@@ -147,6 +155,7 @@ void TConversionQueue::SetState(TMediaItemData& Item, TItemState State, int Perc
 }
 
 void TConversionQueue::PauseResumeAll(TItemState State) {
+  FPaused = State == TItemState::Paused;
   if (State == TItemState::Paused)
     FEncoder.Pause();
   else
@@ -186,7 +195,8 @@ void TConversionQueue::OnProgress(const TProgressInfo& Info) {
   if (Info.TotalDuration <= 0) return;
   if (Item->Info().Stopping) {
     SetState(*Item, TItemState::Stopping, 0);
-  } else {
+  } else if (!FPaused) {
+    // (A report already on its way when the run was paused must not turn "暂停中" back.)
     int64_t Percent = Info.CurrentDuration * 100 / Info.TotalDuration;
     SetState(*Item, TItemState::Converting, static_cast<int>(Percent));
   }

@@ -71,6 +71,9 @@ class TConversionQueue {
   bool Converting() const { return FConverting; }
   // Tasks accepted and not yet finished.
   size_t TaskCount() const;
+  // Item has a task in the run that has not finished (also a stopped or failed one, until the
+  // run ends): its row must stay, since the run still reports about it.
+  bool HasTask(const TMediaItemData& Item) const;
   // The output file of the last item QueueItem queued.
   const std::string& LastOutputFile() const { return FLastOutputFile; }
   // The converter's reason for the last item QueueItem could not queue.
@@ -101,4 +104,5 @@ class TConversionQueue {
   std::string FLastErrorText;
   std::string FLastOutputFile;
   bool FConverting = false;
+  bool FPaused = false;
 };

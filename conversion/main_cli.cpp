@@ -22,6 +22,7 @@
 #include "catalogue/UnitPfDataAdapter.h"
 #include "catalogue/UnitTools.h"
 #include "conversion/ConversionQueue.h"
+#include "conversion/DataFolder.h"
 #include "conversion/MediaFiles.h"
 #include "conversion/MediaItemData.h"
 #include "conversion/QtDispatcher.h"
@@ -45,22 +46,6 @@ constexpr int ExitInterrupted = 130;
 
 // The effects editor's seek bar is this many positions wide; its marks are kept in these units.
 constexpr int SeekBarMax = 717;
-
-// The folder whose Profile/ holds the catalogue.
-std::string FindDataFolder(const std::string& Given) {
-  if (!Given.empty()) return Given;
-  auto HasCatalogue = [](const fs::path& P) {
-    std::error_code Ec;
-    return fs::exists(P / "Profile" / "general.xml", Ec);
-  };
-  std::error_code Ec;
-  fs::path Work = fs::current_path(Ec);
-  if (!Ec && HasCatalogue(Work)) return Work.string();
-  fs::path Exe = QCoreApplication::applicationDirPath().toStdString();
-  for (const fs::path& P : {Exe, Exe / ".." / "share" / "mevrano"})
-    if (HasCatalogue(P)) return fs::weakly_canonical(P, Ec).string();
-  return Work.string();  // the loader then says what is missing
-}
 
 std::atomic<int> GInterrupt{0};
 
@@ -351,7 +336,7 @@ int Run(const QStringList& Arguments) {
     return ExitOk;
   }
   try {
-    TPfDataAdapter Hub(FindDataFolder(A.Data));
+    TPfDataAdapter Hub(A.Data.empty() ? ProgramDataFolder() : A.Data);
     if (!Hub.Loaded) throw TUsageError("cannot load the profile catalogue: " + Hub.LoadErrorText);
     if (A.ListProfiles) return ListProfiles(Hub);
     return Convert(A, Hub);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -504,43 +505,44 @@ bool ApplyHooks(const TOutputOptions& O, TOutputPlan& Plan, std::string& Error) 
   return true;
 }
 
-// A value given must be one the encoder takes; a value left to the source becomes the nearest.
-bool FitSampleRate(const TInputFacts& In, TOutputPlan& Plan, std::string& Error) {
-  const int Want = Plan.SampleRate > 0 ? Plan.SampleRate : In.SampleRate;
-  const int* Rates = Plan.AudioCodec->supported_samplerates;
-  if (!Rates || Want <= 0) return true;
-  int Best = 0;
-  bool Exact = false;
-  for (; *Rates; ++Rates) {
-    if (*Rates == Want) Exact = true;
-    if (!Best || std::abs(*Rates - Want) < std::abs(Best - Want)) Best = *Rates;
-  }
-  if (!Exact && Plan.SampleRate > 0) {
-    Error = "Specified sample rate " + std::to_string(Plan.SampleRate) + " is not supported";
+// A value the encoder takes out of Supported (an empty list: it takes any). A value given must
+// be one of them; a value left to the source (FromSource) becomes the Nearest one.
+bool FitToList(const std::vector<int>& Supported, int& Value, int FromSource,
+               const std::function<int(const std::vector<int>&, int)>& Nearest,
+               const std::string& What, std::string& Error) {
+  const int Want = Value > 0 ? Value : FromSource;
+  if (Supported.empty() || Want <= 0) return true;
+  const bool Exact = std::find(Supported.begin(), Supported.end(), Want) != Supported.end();
+  if (!Exact && Value > 0) {
+    Error = "Specified " + What + " " + std::to_string(Value) + " is not supported";
     return false;
   }
-  Plan.SampleRate = Exact ? Want : Best;
+  Value = Exact ? Want : Nearest(Supported, Want);
   return true;
 }
 
-// As FitSampleRate; the nearest is the largest count below the one wanted.
-bool FitChannels(const TInputFacts& In, TOutputPlan& Plan, std::string& Error) {
-  const int Want = Plan.Channels > 0 ? Plan.Channels : In.Channels;
-  const AVChannelLayout* L = Plan.AudioCodec->ch_layouts;
-  if (!L || Want <= 0) return true;
+int NearestRate(const std::vector<int>& Rates, int Want) {
   int Best = 0;
-  bool Exact = false;
-  for (; L->nb_channels; ++L) {
-    if (L->nb_channels == Want) Exact = true;
-    if (L->nb_channels <= Want && L->nb_channels > Best) Best = L->nb_channels;
-  }
-  if (!Exact && Plan.Channels > 0) {
-    Error = "Specified channel count " + std::to_string(Plan.Channels) + " is not supported";
-    return false;
-  }
-  if (!Exact && !Best) Best = Plan.AudioCodec->ch_layouts[0].nb_channels;
-  Plan.Channels = Exact ? Want : Best;
-  return true;
+  for (int R : Rates)
+    if (!Best || std::abs(R - Want) < std::abs(Best - Want)) Best = R;
+  return Best;
+}
+
+// The largest count below the one wanted, else the encoder's first.
+int NearestChannels(const std::vector<int>& Counts, int Want) {
+  int Best = 0;
+  for (int C : Counts)
+    if (C <= Want && C > Best) Best = C;
+  return Best ? Best : Counts.front();
+}
+
+bool FitAudioToEncoder(const TInputFacts& In, TOutputPlan& Plan, std::string& Error) {
+  std::vector<int> Rates, Counts;
+  for (const int* R = Plan.AudioCodec->supported_samplerates; R && *R; ++R) Rates.push_back(*R);
+  for (const AVChannelLayout* L = Plan.AudioCodec->ch_layouts; L && L->nb_channels; ++L)
+    Counts.push_back(L->nb_channels);
+  return FitToList(Rates, Plan.SampleRate, In.SampleRate, NearestRate, "sample rate", Error) &&
+         FitToList(Counts, Plan.Channels, In.Channels, NearestChannels, "channel count", Error);
 }
 
 // What the encoders take, and an output with at least one stream.
@@ -549,7 +551,7 @@ bool FitToEncoders(const TInputFacts& In, TOutputPlan& Plan, std::string& Error)
   if (Plan.Video && Plan.PixFmt == AV_PIX_FMT_NONE &&
       (Plan.VideoCodec->id == AV_CODEC_ID_H264 || Plan.VideoCodec->id == AV_CODEC_ID_HEVC))
     Plan.PixFmt = AV_PIX_FMT_YUV420P;
-  if (Plan.Audio && !(FitSampleRate(In, Plan, Error) && FitChannels(In, Plan, Error))) return false;
+  if (Plan.Audio && !FitAudioToEncoder(In, Plan, Error)) return false;
   if (!Plan.Video && !Plan.Audio) {
     Error = "Output file #0 does not contain any stream";
     return false;

@@ -19,6 +19,8 @@
 #include "engine/MediaLibraries.h"
 #include "views/FMEffectsParts.h"
 #include "views/Globals.h"
+#include "views/PlayerImages.h"
+#include "views/UnitPlayRules.h"
 #include "views/VideoArea.h"
 
 namespace {
@@ -150,7 +152,7 @@ void TEffectForm::BuildAreas() {
   spnlhideBtm = MakeMask(spnlOriginalVdo, "spnlhideBtm");
   sbtbtnCanPlay = MakeToolButton(spnlOriginalVdo, "sbtbtnCanPlay", QStringLiteral("开始播放"),
                                  QRect((AreaW - 70) / 2, (AreaH - 70) / 2, 70, 70));
-  sbtbtnCanPlay->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+  sbtbtnCanPlay->setIcon(PlayStartImage());
   sbtbtnCanPlay->setIconSize(QSize(48, 48));
   sbtbtnCanPlay->setCursor(Qt::PointingHandCursor);
   sbtbtnCanPlay->hide();
@@ -183,13 +185,13 @@ void TEffectForm::BuildControls() {
   btnPlayPause =
       MakeToolButton(this, "btnPlayPause", QStringLiteral("暂停/恢复"), QRect(12, Row, 32, 32));
   btnStop = MakeToolButton(this, "btnStop", QStringLiteral("停止播放"), QRect(48, Row, 32, 32));
-  btnStop->setIcon(style()->standardIcon(QStyle::SP_MediaStop));
+  btnStop->setIcon(PlayControlImage(PlayImage::Stop));
   btnSetBegin =
       MakeButton(this, "btnSetBegin", QStringLiteral("设置起始时间点"), QRect(92, Row, 103, 32));
   btnSetEnd =
       MakeButton(this, "btnSetEnd", QStringLiteral("设置结束时间点"), QRect(199, Row, 103, 32));
   btnSilent = MakeToolButton(this, "btnSilent", QStringLiteral("静音"), QRect(314, Row, 32, 32));
-  btnSilent->setIcon(style()->standardIcon(QStyle::SP_MediaVolume));
+  btnSilent->setIcon(PlayControlImage(PlayImage::Sound));
   strckbrVolumn = new QSlider(Qt::Horizontal, this);
   strckbrVolumn->setObjectName(QStringLiteral("strckbrVolumn"));
   strckbrVolumn->setGeometry(350, Row + 4, 110, 24);
@@ -202,7 +204,7 @@ void TEffectForm::BuildControls() {
   strckbrProcess = new TSelectionTrackBar(this);
   strckbrProcess->setObjectName(QStringLiteral("strckbrProcess"));
   strckbrProcess->setGeometry(12, Row + 38, SeekBarWidth, 30);
-  SetPlayPauseImage(1);
+  SetPlayPauseImage(PlayImage::Pause);
 
   connect(btnPlayPause, &QToolButton::clicked, this, [this] { btnPlayPauseClick(); });
   connect(btnStop, &QToolButton::clicked, this, [this] { btnStopClick(); });
@@ -211,8 +213,8 @@ void TEffectForm::BuildControls() {
   connect(btnSilent, &QToolButton::clicked, this, [this] { btnSilentClick(); });
   connect(strckbrVolumn, &QSlider::valueChanged, this, [this] { strckbrVolumnChange(); });
   connect(strckbrProcess, &QSlider::valueChanged, this, [this] { strckbrProcessChange(); });
-  connect(strckbrProcess, &QSlider::sliderPressed, this, [this] { strckbrProcessMouseDown(); });
-  connect(strckbrProcess, &QSlider::sliderReleased, this, [this] { strckbrProcessMouseUp(); });
+  connect(strckbrProcess, &TSeekBar::MouseDown, this, [this] { strckbrProcessMouseDown(); });
+  connect(strckbrProcess, &TSeekBar::MouseUp, this, [this] { strckbrProcessMouseUp(); });
   SetPlayControlsEnabled(false);
   btnPlayPause->setEnabled(true);
 
@@ -415,14 +417,13 @@ void TEffectForm::SetPlayControlsEnabled(bool Enabled) {
 
 void TEffectForm::SetPlayPauseImage(int Image) {
   FPlayPauseImage = Image;
-  btnPlayPause->setIcon(
-      style()->standardIcon(Image == 1 ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
+  btnPlayPause->setIcon(PlayControlImage(Image));
 }
 
 void TEffectForm::OpenItem() {
   if (!FItem || !FFPlayer) return;
   if (!FFPlayer->OpenMedia(FItem->FilePath, spnlOriginalVdo, false)) Log(FFPlayer->LastErrorText());
-  SetPlayPauseImage(1);
+  SetPlayPauseImage(PlayImage::Pause);
   sbtbtnCanPlay->hide();
 }
 
@@ -437,12 +438,8 @@ void TEffectForm::btnPlayPauseClick() {
     return;
   }
   if (FFPlayer) FFPlayer->PauseOrResume();
-  if (FPlayPauseImage == 1) {
-    SetPlayPauseImage(2);
-    btnStop->setEnabled(true);
-  } else {
-    SetPlayPauseImage(1);
-  }
+  if (FPlayPauseImage == PlayImage::Pause) btnStop->setEnabled(true);
+  SetPlayPauseImage(NextPlayPauseImage(FPlayPauseImage));
 }
 
 void TEffectForm::btnStopClick() { StopSequence(); }
@@ -453,7 +450,7 @@ void TEffectForm::StopSequence() {
   sbtbtnCanPlay->show();
   sbtbtnCanPlay->raise();
   strckbrProcess->setValue(0);
-  SetPlayPauseImage(2);
+  SetPlayPauseImage(PlayImage::Play);
   SetPlayControlsEnabled(false);
   btnPlayPause->setEnabled(true);
 }
@@ -461,11 +458,11 @@ void TEffectForm::StopSequence() {
 void TEffectForm::btnSilentClick() {
   if (!FFPlayer) return;
   if (FFPlayer->Mute()) {
-    btnSilent->setIcon(style()->standardIcon(QStyle::SP_MediaVolume));
+    btnSilent->setIcon(PlayControlImage(PlayImage::Sound));
     strckbrVolumn->setEnabled(true);
     FFPlayer->SetMute(false);
   } else {
-    btnSilent->setIcon(style()->standardIcon(QStyle::SP_MediaVolumeMuted));
+    btnSilent->setIcon(PlayControlImage(PlayImage::Muted));
     strckbrVolumn->setEnabled(false);
     FFPlayer->SetMute(true);
   }
@@ -477,12 +474,9 @@ void TEffectForm::strckbrVolumnChange() {
 
 void TEffectForm::strckbrProcessChange() {
   const int Max = strckbrProcess->maximum();
-  if (FSyncGuard) {
-    FSyncGuard = false;
-  } else {
-    FSyncGuard = true;
-    if (FFPlayer && Max > 0) FFPlayer->SeekTo(FDuration * strckbrProcess->value() / Max);
-  }
+  if (FSyncGuard.BarChanged() && FFPlayer)
+    FFPlayer->SeekTo(SeekBarTime(strckbrProcess->value(), Max, FDuration));
+  // The time under the thumb, however it got there.
   FCurrentTime = TTrimPage::TimeAtPosition(strckbrProcess->value(), Max, FDuration);
 }
 
@@ -499,7 +493,7 @@ void TEffectForm::FFPlayerFileOpen(int64_t ADuration, int AFrameWidth, int AFram
   AScreenWidth = spnlOriginalVdo->width();
   AScreenHeight = spnlOriginalVdo->height();
   FDuration = ADuration;
-  lblDuration->setText(Text(TTrimPage::ShortTime(ADuration)));
+  lblDuration->setText(Text(PlayTimeCaption(ADuration)));
   lblTime->setText(QStringLiteral("00:00:00"));
   strckbrProcess->setTickInterval(10);
   strckbrProcess->setMaximum(strckbrProcess->width());
@@ -507,29 +501,23 @@ void TEffectForm::FFPlayerFileOpen(int64_t ADuration, int AFrameWidth, int AFram
   strckbrProcess->SetSelEnd(0);
   strckbrProcess->SetThumbVisible(ADuration > 0);
   strckbrProcess->setValue(0);
-  FSyncGuard = true;
+  FSyncGuard.Set();
   // Where the player will draw the picture: the frame and the masks are measured against it.
   const TDisplayRect R = AspectRectangle(AScreenWidth, AScreenHeight, AFrameWidth, AFrameHeight, 0);
   SetPictureRect({R.Left, R.Top, R.Width, R.Height});
 }
 
 void TEffectForm::FFPlayerPosition(int64_t APTS) {
-  lblTime->setText(Text(TTrimPage::ShortTime(APTS)));
-  if (APTS >= 0 && FDuration > 0) {
-    if (FSyncGuard) {
-      FSyncGuard = false;
-    } else {
-      FSyncGuard = true;
-      strckbrProcess->setValue(static_cast<int>(APTS * strckbrProcess->maximum() / FDuration));
-    }
-  }
+  lblTime->setText(Text(PlayTimeCaption(APTS)));
+  if (ReportMovesSeekBar(APTS, FDuration) && FSyncGuard.PositionArrived())
+    strckbrProcess->setValue(SeekBarPosition(APTS, strckbrProcess->maximum(), FDuration));
   // A picture with non-square pixels is drawn wider or narrower than its frame size says.
   const QRect Shown = spnlOriginalVdo->PictureRect();
   const TCropRect Picture = FCrop.Geometry.Picture();
   if (!Shown.isEmpty() && (Shown.x() != Picture.Left || Shown.y() != Picture.Top ||
                            Shown.width() != Picture.Width || Shown.height() != Picture.Height))
     SetPictureRect({Shown.x(), Shown.y(), Shown.width(), Shown.height()});
-  if (lblTime->text() == lblDuration->text()) StopSequence();
+  if (EndOfMediaReached(Utf8(lblTime->text()), Utf8(lblDuration->text()))) StopSequence();
 }
 
 void TEffectForm::SetPictureRect(const TCropRect& Picture) {
@@ -546,7 +534,7 @@ void TEffectForm::SetPictureRect(const TCropRect& Picture) {
   if (!Whole) G.Load(Kept);
   spnlOpparea->SetPictureRect(ToQRect(G.Picture()));
   ShowCrop();
-  FWaterMark.FrameReleased(G.KeptRect());
+  FWaterMark.PictureChanged(G.KeptRect());
   ShowWaterMark();
 }
 

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "views/UnitCropPage.h"
+#include "views/UnitPlayRules.h"
 #include "views/UnitTrimPage.h"
 #include "views/UnitWaterMarkPage.h"
 
@@ -177,11 +178,10 @@ class TEffectForm : public QDialog {
   TMediaInfo* FItem = nullptr;
   std::int64_t FDuration = 0;
   std::int64_t FCurrentTime = 0;
-  bool FSyncGuard = false;
+  TSeekGuard FSyncGuard;
   bool FShown = false;
   bool FShowing = false;  // controls being filled from the pages: their signals are not input
-  int FPlayPauseImage = 1;
-  bool FMuted = false;
+  int FPlayPauseImage = PlayImage::Pause;
   TTrimPage FTrim;
   TCropPage FCrop;
   TWaterMarkPage FWaterMark;

@@ -12,7 +12,7 @@ const QColor FrameColor(127, 193, 255);
 
 }  // namespace
 
-TSelectionTrackBar::TSelectionTrackBar(QWidget* Parent) : QSlider(Qt::Horizontal, Parent) {
+TSelectionTrackBar::TSelectionTrackBar(QWidget* Parent) : TSeekBar(Parent) {
   setTickPosition(QSlider::TicksAbove);
 }
 
@@ -26,20 +26,13 @@ void TSelectionTrackBar::SetSelEnd(int Value) {
   update();
 }
 
-void TSelectionTrackBar::SetThumbVisible(bool Visible) {
-  FThumbVisible = Visible;
-  update();
-}
-
-void TSelectionTrackBar::paintEvent(QPaintEvent*) {
+void TSelectionTrackBar::paintEvent(QPaintEvent* Event) {
+  TSeekBar::paintEvent(Event);
+  if (FSelStart == FSelEnd) return;
+  // The selection over the groove, between the thumb centres of its two ends.
   QPainter P(this);
   QStyleOptionSlider Option;
   initStyleOption(&Option);
-  Option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderTickmarks;
-  if (FThumbVisible) Option.subControls |= QStyle::SC_SliderHandle;
-  style()->drawComplexControl(QStyle::CC_Slider, &Option, &P, this);
-  if (FSelStart == FSelEnd) return;
-  // The selection over the groove, between the thumb centres of its two ends.
   const QRect Groove =
       style()->subControlRect(QStyle::CC_Slider, &Option, QStyle::SC_SliderGroove, this);
   const QRect Handle =
@@ -50,7 +43,13 @@ void TSelectionTrackBar::paintEvent(QPaintEvent*) {
            QStyle::sliderPositionFromValue(minimum(), maximum(), Value, Span);
   };
   const int A = X(std::min(FSelStart, FSelEnd)), B = X(std::max(FSelStart, FSelEnd));
-  P.fillRect(QRect(A, Groove.center().y() - 2, B - A, 5), QColor(40, 110, 230));
+  // Orange, so it stands out from the part of the groove the thumb has passed; with a mark at
+  // both ends reaching up to the ticks.
+  const QColor Selection(235, 130, 20);
+  const int Mid = Groove.center().y();
+  P.fillRect(QRect(A, Mid - 2, B - A + 1, 5), Selection);
+  P.fillRect(QRect(A, Mid - 8, 1, 12), Selection);
+  P.fillRect(QRect(B, Mid - 8, 1, 12), Selection);
 }
 
 TEditArea::TEditArea(QWidget* Parent, const QString& Caption)

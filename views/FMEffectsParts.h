@@ -4,24 +4,22 @@
 // events, and the rubber band of a drag.
 
 #include <QRect>
-#include <QSlider>
 #include <QString>
 #include <QWidget>
 #include <functional>
 
+#include "views/SeekBar.h"
 #include "views/UnitCropGeometry.h"
 
-// A track bar with a selection range between SelStart and SelEnd, ticks above, and a thumb that
-// can be hidden (for media without a known duration).
-class TSelectionTrackBar : public QSlider {
+// The seek bar with a selection range between SelStart and SelEnd drawn over its groove, and
+// ticks above.
+class TSelectionTrackBar : public TSeekBar {
  public:
   explicit TSelectionTrackBar(QWidget* Parent);
   int SelStart() const { return FSelStart; }
   int SelEnd() const { return FSelEnd; }
   void SetSelStart(int Value);
   void SetSelEnd(int Value);
-  bool ThumbVisible() const { return FThumbVisible; }
-  void SetThumbVisible(bool Visible);
 
  protected:
   void paintEvent(QPaintEvent* Event) override;
@@ -29,7 +27,6 @@ class TSelectionTrackBar : public QSlider {
  private:
   int FSelStart = 0;
   int FSelEnd = 0;
-  bool FThumbVisible = true;
 };
 
 // The editing area: black with a silver caption; the picture's place is drawn a shade lighter so

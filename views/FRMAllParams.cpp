@@ -92,18 +92,9 @@ void TAllParamsFrm::CurrentItemChanged(TMediaInfo* Item) {
 }
 
 void TAllParamsFrm::ApplyAction(TPanelAction Action) {
-  switch (Action) {
-    case TPanelAction::Unchanged:
-      return;
-    case TPanelAction::EnableAndFill:
-    case TPanelAction::DisableAndFill:
-      ResetControlsState(false, Action == TPanelAction::EnableAndFill);
-      FillControlData();
-      return;
-    case TPanelAction::ClearAndDisable:
-      ResetControlsState(true, false);
-      return;
-  }
+  RunPanelAction(
+      Action, [this](bool Clear, bool Enabled) { ResetControlsState(Clear, Enabled); },
+      [this] { FillControlData(); });
 }
 
 void TAllParamsFrm::UpdateTagDataItem() {

@@ -1,9 +1,7 @@
 #include "views/FRMParamAudio.h"
 
 #include <QComboBox>
-#include <QGridLayout>
 #include <QLabel>
-#include <QPainter>
 
 #include "catalogue/UnitPfDataAdapter.h"
 #include "conversion/MediaItemData.h"
@@ -26,12 +24,9 @@ void StorePick(const TCodecSetting& Setting, const QComboBox* List, std::string&
 
 }  // namespace
 
-TParamAudioFrm::TParamAudioFrm(QWidget* Parent) : QFrame(Parent) {
+TParamAudioFrm::TParamAudioFrm(QWidget* Parent) : TStripedPage(Parent) {
   setObjectName("ParamAudioFrm");
   resize(216, 140);
-  pb1 = new TPaintBox(this);
-  pb1->setObjectName("pb1");
-  pb1->OnPaint = [this](QPainter& Painter) { pb1Paint(Painter); };
 
   cbbACdc = MakePickList(this, "cbbACdc", ListWidth);
   cbbSRate = MakePickList(this, "cbbSRate", ListWidth);
@@ -45,21 +40,11 @@ TParamAudioFrm::TParamAudioFrm(QWidget* Parent) : QFrame(Parent) {
   lblAChanel = MakeBuddyLabel(this, "lblAChanel", "声道:", cbbAChanel);
   lblVolumn = MakeBuddyLabel(this, "lblVolumn", "音量:", cbbVolumn);
 
-  auto* Rows = new QGridLayout(this);
-  Rows->setContentsMargins(6, 1, 6, 1);
-  Rows->setSpacing(0);
-  const std::pair<QLabel*, QComboBox*> Pairs[] = {{lblACdc, cbbACdc},
-                                                  {lblSRate, cbbSRate},
-                                                  {lblABitrate, cbbABitrate},
-                                                  {lblAChanel, cbbAChanel},
-                                                  {lblVolumn, cbbVolumn}};
-  int Row = 0;
-  for (const auto& [Label, List] : Pairs) {
-    Rows->setRowMinimumHeight(Row, StripeRowHeight);
-    Rows->addWidget(Label, Row, 0, Qt::AlignVCenter);
-    Rows->addWidget(List, Row++, 1, Qt::AlignRight | Qt::AlignVCenter);
-  }
-  Rows->setColumnStretch(0, 1);
+  LayOutRows({{lblACdc, cbbACdc},
+              {lblSRate, cbbSRate},
+              {lblABitrate, cbbABitrate},
+              {lblAChanel, cbbAChanel},
+              {lblVolumn, cbbVolumn}});
 
   connect(cbbACdc, &QComboBox::activated, this, &TParamAudioFrm::cbbACdcChange);
   connect(cbbSRate, &QComboBox::activated, this, &TParamAudioFrm::cbbSRateChange);
@@ -67,14 +52,6 @@ TParamAudioFrm::TParamAudioFrm(QWidget* Parent) : QFrame(Parent) {
   connect(cbbAChanel, &QComboBox::activated, this, &TParamAudioFrm::cbbAChanelChange);
   connect(cbbVolumn, &QComboBox::activated, this, &TParamAudioFrm::cbbVolumnChange);
 }
-
-void TParamAudioFrm::resizeEvent(QResizeEvent* Event) {
-  QFrame::resizeEvent(Event);
-  pb1->setGeometry(rect().adjusted(1, 1, -1, -1));
-  pb1->lower();
-}
-
-void TParamAudioFrm::pb1Paint(QPainter& Painter) { PaintStripes(Painter, pb1->height()); }
 
 void TParamAudioFrm::FillControlData() {
   const TMediaInfo* Item = Current();

@@ -2,14 +2,12 @@
 // The audio page " 音频设置" of the parameter page bar: the current item's audio codec, the
 // settings that depend on it, and the volume.
 
-#include <QFrame>
+#include "views/FRMParamRows.h"
 
 class QComboBox;
 class QLabel;
-class QPainter;
-class TPaintBox;
 
-class TParamAudioFrm : public QFrame {
+class TParamAudioFrm : public TStripedPage {
   Q_OBJECT
 
  public:
@@ -23,7 +21,6 @@ class TParamAudioFrm : public QFrame {
   // all five enabled or disabled.
   void ResetControlsState(bool Clear, bool Enabled);
 
-  TPaintBox* pb1 = nullptr;
   QLabel* lblACdc = nullptr;
   QComboBox* cbbACdc = nullptr;
   QLabel* lblSRate = nullptr;
@@ -41,10 +38,4 @@ class TParamAudioFrm : public QFrame {
   void cbbABitrateChange();
   void cbbAChanelChange();
   void cbbVolumnChange();
-
- protected:
-  void resizeEvent(QResizeEvent* Event) override;
-
- private:
-  void pb1Paint(QPainter& Painter);
 };

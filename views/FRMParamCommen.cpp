@@ -1,7 +1,6 @@
 #include "views/FRMParamCommen.h"
 
 #include <QComboBox>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -22,6 +21,7 @@ QLineEdit* MakeTimeField(QWidget* Parent, const char* Name) {
   auto* Field = new QLineEdit(QString::fromUtf8(ZeroTimeText), Parent);
   Field->setObjectName(QString::fromUtf8(Name));
   Field->setFixedSize(FieldWidth, 22);
+  Field->setReadOnly(true);
   Field->setEnabled(false);  // the page shows the times; they are never edited here
   return Field;
 }
@@ -41,17 +41,10 @@ TParamCommenFrm::TParamCommenFrm(QWidget* Parent) : QFrame(Parent) {
   lblStartTime = MakeBuddyLabel(this, "lblStartTime", "开始时间:", sTimePickerStart);
   lblEndTime = MakeBuddyLabel(this, "lblEndTime", "结束时间:", sTimePickerEnd);
 
-  auto* Rows = new QGridLayout(this);
-  Rows->setContentsMargins(8, 3, 6, 3);
-  Rows->setVerticalSpacing(6);
-  const std::pair<QLabel*, QWidget*> Pairs[] = {
-      {lblExtName, cbbExtName}, {lblStartTime, sTimePickerStart}, {lblEndTime, sTimePickerEnd}};
-  int Row = 0;
-  for (const auto& [Label, Field] : Pairs) {
-    Rows->addWidget(Label, Row, 0);
-    Rows->addWidget(Field, Row++, 1, Qt::AlignRight);
-  }
-  Rows->setColumnStretch(0, 1);
+  LayOutParamRows(
+      this,
+      {{lblExtName, cbbExtName}, {lblStartTime, sTimePickerStart}, {lblEndTime, sTimePickerEnd}},
+      QMargins(8, 1, 6, 1), 28, 0);
 
   connect(cbbExtName, &QComboBox::activated, this, &TParamCommenFrm::cbbExtNameChange);
   connect(sTimePickerStart, &QLineEdit::textEdited, this, &TParamCommenFrm::sTimePickerStartChange);

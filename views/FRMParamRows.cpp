@@ -1,6 +1,7 @@
 #include "views/FRMParamRows.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -72,10 +73,44 @@ void TPaintBox::paintEvent(QPaintEvent*) {
   OnPaint(Painter);
 }
 
-void PaintStripes(QPainter& Painter, int Height) {
+QGridLayout* LayOutParamRows(QWidget* Owner, const TParamRows& Rows, const QMargins& Margins,
+                             int RowHeight, int Spacing) {
+  auto* Grid = new QGridLayout(Owner);
+  Grid->setContentsMargins(Margins);
+  Grid->setHorizontalSpacing(4);
+  Grid->setVerticalSpacing(Spacing);
+  int Row = 0;
+  for (const auto& [Label, Field] : Rows) {
+    Grid->setRowMinimumHeight(Row, RowHeight);
+    Grid->addWidget(Label, Row, 0, Qt::AlignVCenter);
+    Grid->addWidget(Field, Row++, 1, Qt::AlignRight | Qt::AlignVCenter);
+  }
+  Grid->setColumnStretch(0, 1);
+  return Grid;
+}
+
+TStripedPage::TStripedPage(QWidget* Parent) : QFrame(Parent) {
+  pb1 = new TPaintBox(this);
+  pb1->setObjectName("pb1");
+  pb1->OnPaint = [this](QPainter& Painter) { pb1Paint(Painter); };
+}
+
+void TStripedPage::resizeEvent(QResizeEvent* Event) {
+  QFrame::resizeEvent(Event);
+  // Behind the rows, one pixel in from each edge.
+  pb1->setGeometry(rect().adjusted(1, 1, -1, -1));
+  pb1->lower();
+}
+
+void TStripedPage::pb1Paint(QPainter& Painter) {
+  const int Height = pb1->height();
   for (const TStripeBand& B : StripeBands(Height))
     Painter.fillRect(QRect(QPoint(B.Left, B.Top), QPoint(B.Right - 1, B.Bottom - 1)),
                      Rgb(B.Even ? StripeEvenRgb : StripeOddRgb));
   Painter.setPen(Rgb(StripeLineRgb));
   Painter.drawLine(StripeLineX, 0, StripeLineX, Height);
+}
+
+void TStripedPage::LayOutRows(const TParamRows& Rows) {
+  LayOutParamRows(this, Rows, QMargins(6, 1, 6, 1), StripeRowHeight, 0);
 }

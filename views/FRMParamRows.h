@@ -4,13 +4,17 @@
 // striped pages.
 
 #include <QFrame>
+#include <QMargins>
 #include <QWidget>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "catalogue/CommaText.h"
 
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QPainter;
 
@@ -21,6 +25,12 @@ QComboBox* MakePickList(QWidget* Parent, const char* Name, int Width);
 QLabel* MakeBuddyLabel(QWidget* Parent, const char* Name, const char* Text, QWidget* Buddy);
 // A title strip with a caption, as the panels' headers are drawn.
 QFrame* MakeTitleStrip(QWidget* Parent, const char* Name, const char* Caption, int Height);
+
+// Lays label and field pairs out one pair a row, labels at the left and fields at the right edge,
+// each row at least RowHeight high.
+using TParamRows = std::vector<std::pair<QLabel*, QWidget*>>;
+QGridLayout* LayOutParamRows(QWidget* Owner, const TParamRows& Rows, const QMargins& Margins,
+                             int RowHeight, int Spacing);
 
 // Makes Entries the list's entries (empty without a list) and selects Selected (-1: none).
 // Programmatic changes reach no pick handler: those are bound to the user's picks only.
@@ -39,5 +49,19 @@ class TPaintBox : public QWidget {
   void paintEvent(QPaintEvent* Event) override;
 };
 
-// The striped background of the video and audio pages, for a box Height pixels high.
-void PaintStripes(QPainter& Painter, int Height);
+// A page of the parameter bar whose rows sit on the striped paint box pb1 (the video and audio
+// pages), one row per band.
+class TStripedPage : public QFrame {
+  Q_OBJECT
+
+ public:
+  explicit TStripedPage(QWidget* Parent);
+  TPaintBox* pb1 = nullptr;
+
+ protected:
+  void resizeEvent(QResizeEvent* Event) override;
+  // The same on both pages: bands every 28 pixels and the line between labels and lists.
+  void pb1Paint(QPainter& Painter);
+  // Lays the page's rows out on the bands.
+  void LayOutRows(const TParamRows& Rows);
+};

@@ -1,9 +1,7 @@
 #include "views/FRMParamVideo.h"
 
 #include <QComboBox>
-#include <QGridLayout>
 #include <QLabel>
-#include <QPainter>
 
 #include "catalogue/UnitPfDataAdapter.h"
 #include "conversion/MediaItemData.h"
@@ -34,12 +32,9 @@ void StorePick(const TCodecSetting& Setting, const QComboBox* List, std::string&
 
 }  // namespace
 
-TParamVideoFrm::TParamVideoFrm(QWidget* Parent) : QFrame(Parent) {
+TParamVideoFrm::TParamVideoFrm(QWidget* Parent) : TStripedPage(Parent) {
   setObjectName("ParamVideoFrm");
   resize(216, 170);
-  pb1 = new TPaintBox(this);
-  pb1->setObjectName("pb1");
-  pb1->OnPaint = [this](QPainter& Painter) { pb1Paint(Painter); };
 
   cbbVCdec = MakePickList(this, "cbbVCdec", ListWidth);
   cbbFrmSize = MakePickList(this, "cbbFrmSize", ListWidth);
@@ -54,20 +49,12 @@ TParamVideoFrm::TParamVideoFrm(QWidget* Parent) : QFrame(Parent) {
   lblZoom = MakeBuddyLabel(this, "lblZoom", "缩放模式:", cbbZoom);
   lblScreen = MakeBuddyLabel(this, "lblScreen", "宽高比:", cbbScreen);
 
-  // One row per band of the background (28 pixels), labels left of the line, lists at the right.
-  auto* Rows = new QGridLayout(this);
-  Rows->setContentsMargins(6, 1, 6, 1);
-  Rows->setSpacing(0);
-  const std::pair<QLabel*, QComboBox*> Pairs[] = {
-      {lblVCdec, cbbVCdec}, {lblFrmSize, cbbFrmSize}, {lblBitrate, cbbBitrate},
-      {lblFRate, cbbFRate}, {lblZoom, cbbZoom},       {lblScreen, cbbScreen}};
-  int Row = 0;
-  for (const auto& [Label, List] : Pairs) {
-    Rows->setRowMinimumHeight(Row, StripeRowHeight);
-    Rows->addWidget(Label, Row, 0, Qt::AlignVCenter);
-    Rows->addWidget(List, Row++, 1, Qt::AlignRight | Qt::AlignVCenter);
-  }
-  Rows->setColumnStretch(0, 1);
+  LayOutRows({{lblVCdec, cbbVCdec},
+              {lblFrmSize, cbbFrmSize},
+              {lblBitrate, cbbBitrate},
+              {lblFRate, cbbFRate},
+              {lblZoom, cbbZoom},
+              {lblScreen, cbbScreen}});
 
   connect(cbbVCdec, &QComboBox::activated, this, &TParamVideoFrm::cbbVCdecChange);
   connect(cbbFrmSize, &QComboBox::activated, this, &TParamVideoFrm::cbbFrmSizeChange);
@@ -76,15 +63,6 @@ TParamVideoFrm::TParamVideoFrm(QWidget* Parent) : QFrame(Parent) {
   connect(cbbZoom, &QComboBox::activated, this, &TParamVideoFrm::cbbZoomChange);
   connect(cbbScreen, &QComboBox::activated, this, &TParamVideoFrm::cbbScreenChange);
 }
-
-void TParamVideoFrm::resizeEvent(QResizeEvent* Event) {
-  QFrame::resizeEvent(Event);
-  // Behind the rows, one pixel in from each edge.
-  pb1->setGeometry(rect().adjusted(1, 1, -1, -1));
-  pb1->lower();
-}
-
-void TParamVideoFrm::pb1Paint(QPainter& Painter) { PaintStripes(Painter, pb1->height()); }
 
 void TParamVideoFrm::FillControlData() {
   const TMediaInfo* Item = Current();

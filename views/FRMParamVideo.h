@@ -2,14 +2,12 @@
 // The video page " 视频设置" of the parameter page bar: the current item's video codec and the
 // settings that depend on it, each a pick-only list filled from the codec's choice lists.
 
-#include <QFrame>
+#include "views/FRMParamRows.h"
 
 class QComboBox;
 class QLabel;
-class QPainter;
-class TPaintBox;
 
-class TParamVideoFrm : public QFrame {
+class TParamVideoFrm : public TStripedPage {
   Q_OBJECT
 
  public:
@@ -23,7 +21,6 @@ class TParamVideoFrm : public QFrame {
   // Clear: empty all six lists; then all six enabled or disabled.
   void ResetControlsState(bool Clear, bool Enabled);
 
-  TPaintBox* pb1 = nullptr;
   QLabel* lblVCdec = nullptr;
   QComboBox* cbbVCdec = nullptr;
   QLabel* lblFrmSize = nullptr;
@@ -44,10 +41,4 @@ class TParamVideoFrm : public QFrame {
   void cbbFRateChange();
   void cbbZoomChange();
   void cbbScreenChange();
-
- protected:
-  void resizeEvent(QResizeEvent* Event) override;
-
- private:
-  void pb1Paint(QPainter& Painter);
 };

@@ -1,7 +1,6 @@
 #include "views/FRMQuickParams.h"
 
 #include <QComboBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -65,20 +64,14 @@ TQuickParamsFrm::TQuickParamsFrm(QWidget* Owner) : QFrame(Owner) {
   lblAQuality = MakeBuddyLabel(this, "lblAQuality", "音频质量:", cbbAQuality);
   for (QComboBox* Quality : {cbbVQuality, cbbAQuality})
     for (const std::string& Word : QualityWords()) Quality->addItem(QString::fromStdString(Word));
-  auto* Rows = new QGridLayout;
-  Rows->setHorizontalSpacing(4);
-  Rows->setVerticalSpacing(8);
-  const std::pair<QLabel*, QComboBox*> Pairs[] = {{lblScreen, cbbScreen},
-                                                  {lblFrmSize, cbbFrmSize},
-                                                  {lblVQuality, cbbVQuality},
-                                                  {lblAQuality, cbbAQuality}};
-  int Row = 0;
-  for (const auto& [Label, List] : Pairs) {
-    Rows->addWidget(Label, Row, 0);
-    Rows->addWidget(List, Row++, 1, Qt::AlignRight);
-  }
-  Rows->setColumnStretch(0, 1);
-  Body->addLayout(Rows);
+  auto* Lists = new QWidget(this);
+  LayOutParamRows(Lists,
+                  {{lblScreen, cbbScreen},
+                   {lblFrmSize, cbbFrmSize},
+                   {lblVQuality, cbbVQuality},
+                   {lblAQuality, cbbAQuality}},
+                  QMargins(), 22, 8);
+  Body->addWidget(Lists);
   Body->addStretch(1);
   Column->addLayout(Body, 1);
 
@@ -111,18 +104,9 @@ void TQuickParamsFrm::CurrentProfileChanged(TProfile* Profile) {
 void TQuickParamsFrm::CurrentItemChanged(TMediaInfo* Item) { ApplyAction(ActionOnItem(Item)); }
 
 void TQuickParamsFrm::ApplyAction(TPanelAction Action) {
-  switch (Action) {
-    case TPanelAction::Unchanged:
-      return;
-    case TPanelAction::EnableAndFill:
-    case TPanelAction::DisableAndFill:
-      ResetControlsState(true, Action == TPanelAction::EnableAndFill);
-      FillControlData();
-      return;
-    case TPanelAction::ClearAndDisable:
-      ResetControlsState(false, false);
-      return;
-  }
+  RunPanelAction(
+      Action, [this](bool Clear, bool Enabled) { ResetControlsState(!Clear, Enabled); },
+      [this] { FillControlData(); });
 }
 
 void TQuickParamsFrm::SetListsEnabled(bool Enabled) {

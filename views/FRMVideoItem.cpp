@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QProgressBar>
+#include <QStringList>
 #include <QStyle>
 #include <QToolButton>
 
@@ -97,10 +98,23 @@ TVidoeItemFrm::TVidoeItemFrm(TVideoListFrm* List, QWidget* Parent) : QFrame(Pare
   lblProfileName->setWordWrap(true);
   lblSize_C = MakeLabel(spnlVideoItem, "lblSize_C", QStringLiteral("未知"), Qt::AlignCenter);
   lblStatu = MakeLabel(spnlVideoItem, "lblStatu", QStringLiteral("未转换"), Qt::AlignCenter);
+  lblCvtFigures = MakeLabel(spnlVideoItem, "lblCvtFigures", QString(), Qt::AlignCenter);
+  QFont Small = lblCvtFigures->font();
+  Small.setPixelSize(11);
+  lblCvtFigures->setFont(Small);
+  lblCvtFigures->hide();
 
   btnUp = MakeSmallButton(spnlVideoItem, "btnUp", "up16.png", QStringLiteral("上移"));
   btnDown = MakeSmallButton(spnlVideoItem, "btnDown", "down16.png", QStringLiteral("下移"));
   btnDel = MakeSmallButton(spnlVideoItem, "btnDel", "del16.png", QStringLiteral("移除"));
+
+  // Screen readers tell the controls apart by these; a text of the control's own says more.
+  btnPopupEffect->setAccessibleName(btnPopupEffect->toolTip());
+  spnlImgBorder->setAccessibleName(QStringLiteral("媒体信息"));
+  imgSlit->setAccessibleName(QStringLiteral("缩略图, 点击查看媒体信息"));
+  imgProfile->setAccessibleName(QStringLiteral("选择转换方案"));
+  sprgrsbrCvt->setAccessibleName(QStringLiteral("转换进度"));
+  for (QToolButton* B : {btnUp, btnDown, btnDel}) B->setAccessibleName(B->toolTip());
 
   connect(btnDel, &QToolButton::clicked, this, &TVidoeItemFrm::btnDelClick);
   connect(btnUp, &QToolButton::clicked, this, &TVidoeItemFrm::btnUpClick);
@@ -180,11 +194,23 @@ void TVidoeItemFrm::SetState(TItemState State, int Percent) {
   if (L.Stopping) Info().Stopping = *L.Stopping;
 }
 
+void TVidoeItemFrm::ShowRunFigures(const QString& Speed, const QString& TimeLeft) {
+  QStringList Lines;
+  if (!Speed.isEmpty()) Lines << Speed;
+  if (!TimeLeft.isEmpty()) Lines << TimeLeft;
+  const bool Shown = !Lines.isEmpty();
+  lblCvtFigures->setText(Lines.join('\n'));
+  if (Shown == !lblCvtFigures->isHidden()) return;
+  lblCvtFigures->setVisible(Shown);
+  LayoutColumns();
+}
+
 void TVidoeItemFrm::SetEffectLook(bool HasEffect) {
   const int Image = HasEffect ? 6 : 7;
   btnPopupEffect->setProperty("ImageIndex", Image);
   btnPopupEffect->setIcon(QIcon(ResourcePath(HasEffect ? "effect16_6.png" : "effect16_7.png")));
   btnPopupEffect->setToolTip(HasEffect ? QStringLiteral("查看特效") : QStringLiteral("编辑特效"));
+  btnPopupEffect->setAccessibleName(btnPopupEffect->toolTip());
 }
 
 void TVidoeItemFrm::SetNameColumnWidth(int NameWidth) {
@@ -220,7 +246,14 @@ void TVidoeItemFrm::LayoutColumns() {
   X += HeaderSectionWidths[4];
   lblSize_C->setGeometry(X, 0, HeaderSectionWidths[5], H);
   X += HeaderSectionWidths[5];
-  lblStatu->setGeometry(X, 0, std::max(HeaderSectionWidths[6], W - X), H);
+  const int StatusWidth = std::max(HeaderSectionWidths[6], W - X);
+  if (!lblCvtFigures->isHidden()) {
+    // The status above, speed and time left below it.
+    lblStatu->setGeometry(X, 2, StatusWidth, 18);
+    lblCvtFigures->setGeometry(X, 20, StatusWidth, H - 22);
+  } else {
+    lblStatu->setGeometry(X, 0, StatusWidth, H);
+  }
 
   btnDel->move(W - 20, 3);
   btnDown->move(W - 38, 3);
@@ -241,7 +274,8 @@ void TVidoeItemFrm::leaveEvent(QEvent* Event) {
 void TVidoeItemFrm::spnlVideoItemMouseEnter() {
   // A stopping row has its gauge hidden but its task still running: removing it then would
   // free a row the run still reports to.
-  btnDel->setVisible(sprgrsbrCvt->isHidden() && !Info().Converting);
+  btnDel->setVisible(sprgrsbrCvt->isHidden() && !Info().Converting &&
+                     !(FList && FList->InRun(this)));
   btnUp->show();
   btnDown->show();
 }

@@ -32,6 +32,9 @@ class TVidoeItemFrm : public QFrame, public TMediaItemData {
   void ApplyProfile(TProfile* P);
   // Shows a conversion state with a percentage for the gauge.
   void SetState(TItemState State, int Percent);
+  // While converting: the speed ("×N.N") and the time left under the status; empty texts hide
+  // them again.
+  void ShowRunFigures(const QString& Speed, const QString& TimeLeft);
   // Resolves "default" bit rates and shows the estimated output size.
   void RefreshRow();
   // Effects button: image 6 and "查看特效" when the item has effects, image 7 and "编辑特效" if
@@ -60,6 +63,7 @@ class TVidoeItemFrm : public QFrame, public TMediaItemData {
   QLabel* lblProfileName = nullptr;
   QLabel* lblSize_C = nullptr;
   QLabel* lblStatu = nullptr;
+  QLabel* lblCvtFigures = nullptr;  // speed and time left while converting
   QToolButton* btnUp = nullptr;
   QToolButton* btnDown = nullptr;
   QToolButton* btnDel = nullptr;

@@ -107,6 +107,22 @@ TPanelAction ActionOnItem(const TMediaInfo* Item) {
   return Item->Converting ? TPanelAction::DisableAndFill : TPanelAction::EnableAndFill;
 }
 
+void RunPanelAction(TPanelAction Action, const std::function<void(bool Clear, bool Enabled)>& Reset,
+                    const std::function<void()>& Fill) {
+  switch (Action) {
+    case TPanelAction::Unchanged:
+      return;
+    case TPanelAction::EnableAndFill:
+    case TPanelAction::DisableAndFill:
+      Reset(false, Action == TPanelAction::EnableAndFill);
+      Fill();
+      return;
+    case TPanelAction::ClearAndDisable:
+      Reset(true, false);
+      return;
+  }
+}
+
 std::optional<bool> TagDataItemVisible(const TMediaInfo* Current) {
   if (!Current || !Current->Profile) return std::nullopt;
   return Current->Profile->Metadata != nullptr;

@@ -3,6 +3,7 @@
 // lookups, the quality words, the profile memo, the start-time check, what a hub announcement
 // does to the panel and the pages, and the striped background of the video and audio pages.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -75,6 +76,10 @@ TPanelAction ActionOnProfile(const TMediaInfo* Current, const TProfile* Announce
 // An item was announced: an item with a profile is filled, editable unless it is converting; no
 // item, or one without a profile, clears and disables.
 TPanelAction ActionOnItem(const TMediaInfo* Item);
+// Carries Action out through a view's two operations: Reset(Clear, Enabled), then Fill where
+// the action fills.
+void RunPanelAction(TPanelAction Action, const std::function<void(bool Clear, bool Enabled)>& Reset,
+                    const std::function<void()>& Fill);
 // Whether the tag data page is to be shown, following the current item's profile; none (leave
 // it as it is) when there is no current item or it has no profile.
 std::optional<bool> TagDataItemVisible(const TMediaInfo* Current);

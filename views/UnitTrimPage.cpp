@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "catalogue/EntyMediaInfo.h"
-#include "catalogue/UnitTools.h"
 #include "views/UnitEffectRecords.h"
+#include "views/UnitPlayRules.h"
 
 std::int64_t TTrimPage::TimeAtPosition(int Position, int Max, std::int64_t Duration) {
   if (Max <= 0) return 0;
@@ -12,7 +12,7 @@ std::int64_t TTrimPage::TimeAtPosition(int Position, int Max, std::int64_t Durat
 }
 
 std::string TTrimPage::ShortTime(std::int64_t Microseconds) {
-  return TPFTools().TimeText(Microseconds).substr(0, 8);
+  return PlayTimeCaption(Microseconds);
 }
 
 void TTrimPage::SetBegin(TMediaInfo& Item, int Position, std::int64_t CurrentTime) {

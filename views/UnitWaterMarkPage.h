@@ -43,6 +43,8 @@ class TWaterMarkPage {
   void SetLeft(int Value, const TCropRect& Kept);
   // After a crop release: the sample follows the frame when the mark is on and has a text.
   void FrameReleased(const TCropRect& Kept);
+  // The picture took its place in the area: the sample goes to its place on the picture.
+  void PictureChanged(const TCropRect& Kept) { PlaceSample(Kept); }
   // The font dialog was confirmed.
   void FontConfirmed(const TWaterMarkFont& Font);
 

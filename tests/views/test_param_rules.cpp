@@ -135,6 +135,25 @@ TEST(Announcements, TheDecisionTable) {
   EXPECT_EQ(TagDataItemVisible(nullptr), std::nullopt);
 }
 
+TEST(Announcements, EachActionResetsThenFillsAsItSays) {
+  const std::pair<TPanelAction, const char*> Cases[] = {
+      {TPanelAction::Unchanged, ""},
+      {TPanelAction::EnableAndFill, "reset(keep,enabled) fill"},
+      {TPanelAction::DisableAndFill, "reset(keep,disabled) fill"},
+      {TPanelAction::ClearAndDisable, "reset(clear,disabled)"}};
+  for (const auto& [Action, Expected] : Cases) {
+    std::string Calls;
+    RunPanelAction(
+        Action,
+        [&](bool Clear, bool Enabled) {
+          Calls += std::string("reset(") + (Clear ? "clear" : "keep") + "," +
+                   (Enabled ? "enabled" : "disabled") + ")";
+        },
+        [&] { Calls += " fill"; });
+    EXPECT_EQ(Calls, Expected);
+  }
+}
+
 TEST(Stripes, ABoxOf168PixelsHasSixBandsInsideAndASeventhBelow) {
   const std::vector<TStripeBand> Bands = StripeBands(168);
   ASSERT_EQ(Bands.size(), 7u);
