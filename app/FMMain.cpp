@@ -28,6 +28,7 @@
 #include "catalogue/UnitPfDataAdapter.h"
 #include "catalogue/UnitTools.h"
 #include "views/FMItmDetail.h"
+#include "views/FRMPlayControl.h"
 #include "views/FRMVideoList.h"
 #include "views/Globals.h"
 
@@ -282,11 +283,15 @@ void TMainApp::FormShow() {
   CtrlPanelFrm = new TCtrlPanelFrm(panelLeft);
   CtrlPanelFrm->setFixedHeight(116);
   LeftColumn->addWidget(CtrlPanelFrm);
-  // 4 to 6, the quick parameter panel, the preview panel and the parameter page bar, will fill
+  // 4 and 6, the quick parameter panel and the parameter page bar, will fill the rest of
   // panelPlay and panelParams.
+  // 5: the preview panel at the bottom of the middle column, below the quick parameter panel
+  PlayControlFrm = new TPlayControlFrm(panelPlay);
+  static_cast<QVBoxLayout*>(panelPlay->layout())->addWidget(PlayControlFrm, 0, Qt::AlignBottom);
   ToolBarFrm->show();
   VideoListFrm->show();
   CtrlPanelFrm->show();
+  PlayControlFrm->show();
 
   // centred on the desktop
   if (QScreen* S = screen()) {
@@ -490,6 +495,12 @@ void TMainApp::closeEvent(QCloseEvent* Event) {
 }
 
 void TMainApp::ReleaseAll() {
+  if (PlayControlFrm) {
+    // The player stops and goes before its screen does.
+    PlayControlFrm->EnablePlayer(false);
+    delete PlayControlFrm;
+    PlayControlFrm = nullptr;
+  }
   delete VideoListFrm;
   VideoListFrm = nullptr;
   if (FFloatConvert) {
