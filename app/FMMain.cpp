@@ -35,8 +35,8 @@
 #include "views/FMEffects.h"
 #include "views/FMItmDetail.h"
 #include "views/FRMAllParams.h"
-#include "views/FRMQuickParams.h"
 #include "views/FRMPlayControl.h"
+#include "views/FRMQuickParams.h"
 #include "views/FRMVideoList.h"
 #include "views/Globals.h"
 #include "views/UnitEffectRecords.h"
@@ -313,7 +313,9 @@ void TMainApp::FormShow() {
   QuickParamsFrm = new TQuickParamsFrm(panelPlay);
   QuickParamsFrm->setFixedHeight(312);
   PlayColumn->addWidget(QuickParamsFrm, 0, Qt::AlignTop);
-  // 5, the preview panel, goes below it.
+  // 5: the preview panel at the bottom of the middle column, below the quick parameter panel
+  PlayControlFrm = new TPlayControlFrm(panelPlay);
+  PlayColumn->addWidget(PlayControlFrm, 0, Qt::AlignBottom);
   // 6: the parameter page bar filling the right-hand column
   AllParamsFrm = new TAllParamsFrm(panelParams);
   panelParams->layout()->addWidget(AllParamsFrm);
@@ -321,6 +323,7 @@ void TMainApp::FormShow() {
   VideoListFrm->show();
   CtrlPanelFrm->show();
   QuickParamsFrm->show();
+  PlayControlFrm->show();
   AllParamsFrm->show();
 
   // centred on the desktop
@@ -609,6 +612,12 @@ void TMainApp::closeEvent(QCloseEvent* Event) {
 }
 
 void TMainApp::ReleaseAll() {
+  if (PlayControlFrm) {
+    // The player stops and goes before its screen does.
+    PlayControlFrm->EnablePlayer(false);
+    delete PlayControlFrm;
+    PlayControlFrm = nullptr;
+  }
   // The parameter views call the media list: they go first.
   delete AllParamsFrm;
   AllParamsFrm = nullptr;
