@@ -4,7 +4,6 @@
 #include <cinttypes>
 #include <cmath>
 #include <condition_variable>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -15,6 +14,7 @@
 
 #include "engine/FFHookPicture.h"
 #include "engine/FFLogger.h"
+#include "engine/StringFormat.h"
 
 extern "C" {
 #include <libavfilter/buffersink.h>
@@ -27,16 +27,6 @@ extern "C" {
 }
 
 namespace {
-std::string Fmt(const char* Format, ...) __attribute__((format(printf, 1, 2)));
-std::string Fmt(const char* Format, ...) {
-  char Buf[2048];
-  va_list Args;
-  va_start(Args, Format);
-  vsnprintf(Buf, sizeof(Buf), Format, Args);
-  va_end(Args);
-  return Buf;
-}
-
 std::string Seconds(int64_t Us) { return Fmt("%.6f", Us / 1e6); }
 
 std::string LayoutText(const AVChannelLayout& L) {
