@@ -25,6 +25,7 @@
 #include "app/FMFloatConvert.h"
 #include "app/FRMCtrlPanel.h"
 #include "app/FRMToolBar.h"
+#include "app/UnitAccessNames.h"
 #include "app/UnitMessages.h"
 #include "app/UnitOpenFilter.h"
 #include "app/UnitRunNotice.h"
@@ -331,6 +332,7 @@ void TMainApp::FormShow() {
     const QRect Free = S->availableGeometry();
     move(Free.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
   }
+  GiveAccessibleNames(this);
   if (!PfDataAdapter->Loaded) ShowLoadFailure();
 }
 
