@@ -29,14 +29,15 @@
 #include "app/UnitOpenFilter.h"
 #include "app/UnitRunNotice.h"
 #include "app/UnitStartupPaths.h"
+#include "app/UnitUserSettings.h"
 #include "catalogue/UnitPfDataAdapter.h"
 #include "catalogue/UnitTools.h"
 #include "conversion/DataFolder.h"
 #include "views/FMEffects.h"
 #include "views/FMItmDetail.h"
 #include "views/FRMAllParams.h"
-#include "views/FRMQuickParams.h"
 #include "views/FRMPlayControl.h"
+#include "views/FRMQuickParams.h"
 #include "views/FRMVideoList.h"
 #include "views/Globals.h"
 #include "views/UnitEffectRecords.h"
@@ -90,7 +91,10 @@ TMainApp::TMainApp(QWidget* Parent) : QMainWindow(Parent) {
   // FormCreate
   dlgOpenMainFilter = MainOpenFilter;
   dlgOpenMain = [](QWidget* Owner, const QString& QtFilter) {
-    return QFileDialog::getOpenFileNames(Owner, QString(), QString(), QtFilter);
+    const QStringList Files =
+        QFileDialog::getOpenFileNames(Owner, QString(), OpenDialogStartFolder(), QtFilter);
+    if (!Files.isEmpty()) RememberOpenFolder(QFileInfo(Files.first()).absolutePath());
+    return Files;
   };
   FPfDataAdapter = std::make_unique<TPfDataAdapter>(
       ProgramDataFolder(),
@@ -323,8 +327,13 @@ void TMainApp::FormShow() {
   QuickParamsFrm->show();
   AllParamsFrm->show();
 
-  // centred on the desktop
-  if (QScreen* S = screen()) {
+  // where it was left last time while that is on a screen, else centred on the desktop
+  std::vector<QRect> Screens;
+  for (QScreen* Each : QGuiApplication::screens()) Screens.push_back(Each->availableGeometry());
+  if (const auto At =
+          PlaceRememberedWindow(RememberedWindowPosition(), frameGeometry().size(), Screens)) {
+    move(*At);
+  } else if (QScreen* S = screen()) {
     const QRect Free = S->availableGeometry();
     move(Free.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
   }
@@ -609,6 +618,7 @@ void TMainApp::closeEvent(QCloseEvent* Event) {
 }
 
 void TMainApp::ReleaseAll() {
+  if (FShown) RememberWindowPosition(pos());
   // The parameter views call the media list: they go first.
   delete AllParamsFrm;
   AllParamsFrm = nullptr;
