@@ -30,6 +30,7 @@
 #include "app/UnitOpenFilter.h"
 #include "app/UnitRunNotice.h"
 #include "app/UnitStartupPaths.h"
+#include "app/UnitUserSettings.h"
 #include "catalogue/UnitPfDataAdapter.h"
 #include "catalogue/UnitTools.h"
 #include "conversion/DataFolder.h"
@@ -91,7 +92,10 @@ TMainApp::TMainApp(QWidget* Parent) : QMainWindow(Parent) {
   // FormCreate
   dlgOpenMainFilter = MainOpenFilter;
   dlgOpenMain = [](QWidget* Owner, const QString& QtFilter) {
-    return QFileDialog::getOpenFileNames(Owner, QString(), QString(), QtFilter);
+    const QStringList Files =
+        QFileDialog::getOpenFileNames(Owner, QString(), OpenDialogStartFolder(), QtFilter);
+    if (!Files.isEmpty()) RememberOpenFolder(QFileInfo(Files.first()).absolutePath());
+    return Files;
   };
   FPfDataAdapter = std::make_unique<TPfDataAdapter>(
       ProgramDataFolder(),
@@ -327,8 +331,13 @@ void TMainApp::FormShow() {
   PlayControlFrm->show();
   AllParamsFrm->show();
 
-  // centred on the desktop
-  if (QScreen* S = screen()) {
+  // where it was left last time while that is on a screen, else centred on the desktop
+  std::vector<QRect> Screens;
+  for (QScreen* Each : QGuiApplication::screens()) Screens.push_back(Each->availableGeometry());
+  if (const auto At =
+          PlaceRememberedWindow(RememberedWindowPosition(), frameGeometry().size(), Screens)) {
+    move(*At);
+  } else if (QScreen* S = screen()) {
     const QRect Free = S->availableGeometry();
     move(Free.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
   }
@@ -614,6 +623,7 @@ void TMainApp::closeEvent(QCloseEvent* Event) {
 }
 
 void TMainApp::ReleaseAll() {
+  if (FShown) RememberWindowPosition(pos());
   if (PlayControlFrm) {
     // The player stops and goes before its screen does.
     PlayControlFrm->EnablePlayer(false);

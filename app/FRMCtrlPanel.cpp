@@ -19,6 +19,7 @@
 #include "app/FMMain.h"
 #include "app/UnitMessages.h"
 #include "app/UnitOutputFolder.h"
+#include "app/UnitUserSettings.h"
 #include "catalogue/UnitPfDataAdapter.h"
 #include "catalogue/UnitTools.h"
 #include "views/Globals.h"
@@ -129,6 +130,7 @@ QHBoxLayout* TCtrlPanelFrm::CreateFolderRow() {
 
 void TCtrlPanelFrm::ConnectHub() {
   if (!PfDataAdapter) return;
+  RestoreOutputFolder(*PfDataAdapter);
   EnsureOutputFolder(PfDataAdapter->OutputPath);
   // The frame is made while the main window is first shown: a complaint about the folder waits
   // until the window is on screen.
@@ -200,7 +202,11 @@ void TCtrlPanelFrm::edtOutputBroChange() {
   FChecking = true;
   const TOutputFolderDecision D =
       CheckOutputFolder(edtOutputBro->text().toStdString(), PfDataAdapter->OutputPath);
-  if (D.Accepted) PfDataAdapter->SetOutputPath(D.FieldText);
+  if (D.Accepted && D.FieldText != PfDataAdapter->OutputPath) {
+    // A folder the user chose is the one to start with next time.
+    RememberOutputFolder(Q(D.FieldText));
+    PfDataAdapter->SetOutputPath(D.FieldText);
+  }
   // The field is put back before the message, so the box taking the focus finds a sound text.
   if (edtOutputBro->text() != Q(D.FieldText)) edtOutputBro->setText(Q(D.FieldText));
   if (!D.Accepted) {
