@@ -106,7 +106,8 @@ struct TFFDecoder::TImpl {
 TFFDecoder::TFFDecoder() : F(std::make_unique<TImpl>()) {}
 TFFDecoder::~TFFDecoder() = default;
 
-bool TFFDecoder::LoadFile(const std::string& FileName, const std::string& ForcedFormat) {
+bool TFFDecoder::LoadFile(const std::string& FileName, const std::string& ForcedFormat,
+                          AVIOContext* Reader) {
   CloseFile();
   F->FileName = FileName;
   if (!LibrariesLoaded()) {
@@ -121,11 +122,20 @@ bool TFFDecoder::LoadFile(const std::string& FileName, const std::string& Forced
       return false;
     }
   }
-  if (FileSizeOf(FileName) == 0) {
+  if ((Reader ? avio_size(Reader) : FileSizeOf(FileName)) == 0) {
     F->LastError = Fmt("%s: the file is empty.", FileName.c_str());
     return false;
   }
   AVFormatContext* Raw = nullptr;
+  if (Reader != nullptr) {
+    Raw = avformat_alloc_context();
+    if (Raw == nullptr) {
+      F->LastError = Fmt("%s: %s", FileName.c_str(), AVErrorText(AVERROR(ENOMEM)).c_str());
+      return false;
+    }
+    Raw->pb = Reader;
+    Raw->flags |= AVFMT_FLAG_CUSTOM_IO;
+  }
   int Ret = avformat_open_input(&Raw, FileName.c_str(), Forced, nullptr);
   if (Ret < 0) {
     F->LastError = Fmt("%s: %s", FileName.c_str(), AVErrorText(Ret).c_str());

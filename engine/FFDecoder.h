@@ -10,6 +10,7 @@
 #include "engine/Bitmap24.h"
 
 struct AVFormatContext;
+struct AVIOContext;
 struct AVFrame;
 
 // Facts of the open file. Times in microseconds; -1 where unknown.
@@ -39,7 +40,10 @@ class TFFDecoder {
 
   // Opens FileName (UTF-8), with the container format ForcedFormat, or detected when empty.
   // Closes any file opened before. False leaves the reason in LastErrorText.
-  bool LoadFile(const std::string& FileName, const std::string& ForcedFormat = "");
+  // With Reader, the bytes come from it instead (not owned; it must outlive the open file) and
+  // FileName only names them, e.g. for the fuzz targets, which read from memory.
+  bool LoadFile(const std::string& FileName, const std::string& ForcedFormat = "",
+                AVIOContext* Reader = nullptr);
   void CloseFile();
   bool FileLoaded() const;
 
