@@ -5,6 +5,8 @@
 #include <QRegion>
 #include <cstring>
 
+#include "conversion/QueuedHandOff.h"
+
 TVideoArea::TVideoArea(QWidget* Parent) : QWidget(Parent) {
   // Every pixel is painted in paintEvent; the system need not clear first.
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -54,9 +56,11 @@ void TVideoArea::ShowPicture(const TBitmap24& Picture, const TDisplayRect& Targe
   if (!FRepaintQueued.exchange(true)) {
     QMetaObject::invokeMethod(
         this,
-        [this] {
+        [this, HandOff = TQueuedHandOff()] {
+          HandOff.Arrive();
           FRepaintQueued.store(false);
           update();
+          HandOff.Leave();
         },
         Qt::QueuedConnection);
   }
