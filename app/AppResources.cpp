@@ -1,17 +1,6 @@
 #include "app/AppResources.h"
 
-#include <QDir>
 #include <QFile>
-
-#include "catalogue/UnitPfDataAdapter.h"
-#include "views/Globals.h"
-
-QString AppFolder() {
-  if (PfDataAdapter) return QString::fromStdString(PfDataAdapter->AppPath);
-  return QDir::currentPath() + "/";
-}
-
-QString ResourcePath(const QString& Name) { return AppFolder() + "Resource/" + Name; }
 
 QIcon MainImage(int Index) {
   QIcon Icon;

@@ -7,10 +7,7 @@
 #include <QPixmap>
 #include <QString>
 
-// The program's folder with a trailing "/": the hub's AppPath once it exists, else the working
-// folder.
-QString AppFolder();
-QString ResourcePath(const QString& Name);
+#include "views/UnitResources.h"
 
 // The 43-pixel image list of the actions and the toolbar (with its disabled-state pictures).
 inline constexpr int MainImageCount = 11;

@@ -8,6 +8,7 @@
 
 #include "app/FMLoad.h"
 #include "app/FMMain.h"
+#include "app/UnitStartupPaths.h"
 #include "catalogue/UnitPfDataAdapter.h"
 #include "conversion/QtDispatcher.h"
 #include "engine/Dispatcher.h"
@@ -45,6 +46,12 @@ int RunMevrano(QApplication& App, const TStartupOptions& Options) {
 
   // 3: the main window, with the hub (the whole catalogue is read here) and the tools
   auto Main = std::make_unique<TMainApp>();
+  // A fresh home has no documents folder yet: without the default output folder every
+  // conversion to it would fail. A folder the user chose is never created here.
+  std::string FolderError;
+  if (!CreateDefaultOutputFolder(PfDataAdapter->OutputPath, FolderError))
+    PfDataAdapter->AppendLog("***默认输出目录无法创建: " + PfDataAdapter->OutputPath + " (" +
+                             FolderError + ")");
   // 4: the skin
   Main->SwitchSkinOn(QString::fromStdString(PfDataAdapter->AppPath) + "Skin");
   // 5, 6: pause, then the fade-out
@@ -54,6 +61,10 @@ int RunMevrano(QApplication& App, const TStartupOptions& Options) {
 
   // 7: the message loop; the main window's first showing builds its frames
   Main->show();
+  if (!Options.Paths.empty()) {
+    TMainApp* Shown = Main.get();
+    QTimer::singleShot(0, Shown, [Shown, &Options] { Shown->AddStartupPaths(Options.Paths); });
+  }
   if (Options.OnRunning) {
     TMainApp* Shown = Main.get();
     QTimer::singleShot(0, Shown, [Shown, &Options] { Options.OnRunning(*Shown); });

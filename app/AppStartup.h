@@ -3,6 +3,8 @@
 // pause, fade-out, message loop.
 
 #include <functional>
+#include <string>
+#include <vector>
 
 class QApplication;
 class TMainApp;
@@ -10,6 +12,8 @@ class TMainApp;
 struct TStartupOptions {
   int PauseMs = 1000;  // the splash stays this long after the main window was made
   int FadeMs = 1000;   // then fades out for this long
+  // Files and folders handed on the command line: added to the list once the window is shown.
+  std::vector<std::string> Paths;
   // Runs once the main window is shown and the message loop has started (tests end the loop
   // from here).
   std::function<void(TMainApp&)> OnRunning;

@@ -10,6 +10,8 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
 
 #include "app/AppResources.h"
 #include "catalogue/UnitPfDataAdapter.h"
@@ -192,6 +194,15 @@ TFloatConvertForm::TFloatConvertForm(QWidget* Owner)
 
   btnScrollUP->setEnabled(false);
   btnScrollDown->setEnabled(false);
+
+  // Keys reach the window before the lists' own handling (Tab included, which Qt would otherwise
+  // spend on moving the focus).
+  lstCatelog->installEventFilter(this);
+  lstProfiles->installEventFilter(this);
+  scrlbxProList->installEventFilter(this);
+  setAccessibleName("选择转换方案");
+  lstCatelog->setAccessibleName("转换分类");
+  lstProfiles->setAccessibleName("转换方案");
 }
 
 void TFloatConvertForm::FormShow() {
@@ -200,6 +211,8 @@ void TFloatConvertForm::FormShow() {
   for (const std::string& Line : PfDataAdapter->GetCatalogLines()) {
     auto* Item = new QListWidgetItem(lstCatelog);
     Item->setData(EntryTextRole, Q(Line));
+    // Drawn by the delegate, named for screen readers.
+    Item->setData(Qt::AccessibleTextRole, Q(SplitCategoryLine(Line).ViewName));
   }
 }
 
@@ -215,6 +228,8 @@ void TFloatConvertForm::FillProfiles(const std::string& CategoryName) {
         Item->setData(EntryProfileRole, QVariant::fromValue(static_cast<void*>(P.get())));
         // the column is narrower than a long description: the whole text on hovering
         Item->setToolTip(Q(ProfileEntryTitle(*P)) + "\n" + Q(P->Description));
+        Item->setData(Qt::AccessibleTextRole, Q(ProfileEntryTitle(*P)));
+        Item->setData(Qt::AccessibleDescriptionRole, Q(P->Description));
         ++Count;
       }
     }
@@ -277,6 +292,79 @@ TProfile* TFloatConvertForm::ProfileAt(int Row) const {
 void TFloatConvertForm::showEvent(QShowEvent* Event) {
   FormShow();
   QWidget::showEvent(Event);
+  lstCatelog->setFocus();
+}
+
+void TFloatConvertForm::TakeCategory(int Row) {
+  QListWidgetItem* Item = lstCatelog->item(Row);
+  if (!Item) return;
+  lstCatelog->setCurrentItem(Item);
+  // The hover memory decides as for the pointer; a column left empty is filled anyway.
+  if (LastCatalogueLine.Take(EntryText(Item)) || lstProfiles->count() == 0)
+    FillProfiles(SplitCategoryLine(EntryText(Item)).Name);
+}
+
+void TFloatConvertForm::EnterProfiles() {
+  if (lstProfiles->count() == 0) return;
+  if (SelectedProfileRow() < 0) lstProfiles->setCurrentRow(0);
+  lstProfiles->setFocus();
+}
+
+void TFloatConvertForm::CategoryKey(int Key) {
+  const int Count = lstCatelog->count();
+  const int Row = lstCatelog->selectedItems().isEmpty() ? -1 : lstCatelog->currentRow();
+  switch (Key) {
+    case Qt::Key_Down:
+      TakeCategory(Row < 0 ? 0 : std::min(Row + 1, Count - 1));
+      break;
+    case Qt::Key_Up:
+      TakeCategory(Row < 0 ? 0 : std::max(Row - 1, 0));
+      break;
+    case Qt::Key_Right:
+    case Qt::Key_Tab:
+      EnterProfiles();
+      break;
+    default:
+      break;
+  }
+}
+
+void TFloatConvertForm::ProfileKey(int Key) {
+  const int Selected = SelectedProfileRow();
+  switch (Key) {
+    case Qt::Key_Down:
+      lstProfiles->setCurrentRow(ScrollDownIndex(lstProfiles->count(), Selected));
+      lstProfiles->setFocus();
+      break;
+    case Qt::Key_Up:
+      lstProfiles->setCurrentRow(ScrollUpIndex(lstProfiles->count(), Selected));
+      lstProfiles->setFocus();
+      break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      lstProfilesClick();
+      break;
+    case Qt::Key_Left:
+    case Qt::Key_Backtab:
+      lstCatelog->setFocus();
+      break;
+    default:
+      break;
+  }
+}
+
+bool TFloatConvertForm::ColumnKey(QObject* Column, int Key) {
+  static const int Handled[] = {Qt::Key_Up,     Qt::Key_Down,  Qt::Key_Left,
+                                Qt::Key_Right,  Qt::Key_Tab,   Qt::Key_Backtab,
+                                Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape};
+  if (std::find(std::begin(Handled), std::end(Handled), Key) == std::end(Handled)) return false;
+  if (Key == Qt::Key_Escape)
+    hide();
+  else if (Column == lstCatelog)
+    CategoryKey(Key);
+  else
+    ProfileKey(Key);
+  return true;
 }
 
 void TFloatConvertForm::keyPressEvent(QKeyEvent* Event) {
@@ -289,6 +377,9 @@ void TFloatConvertForm::keyPressEvent(QKeyEvent* Event) {
 
 bool TFloatConvertForm::eventFilter(QObject* Watched, QEvent* Event) {
   const QEvent::Type T = Event->type();
+  if (T == QEvent::KeyPress &&
+      (Watched == lstCatelog || Watched == lstProfiles || Watched == scrlbxProList))
+    return ColumnKey(Watched, static_cast<QKeyEvent*>(Event)->key());
   // The second press of a double click is a press too.
   const bool Press = T == QEvent::MouseButtonPress || T == QEvent::MouseButtonDblClick;
   if (Watched == lstCatelog->viewport() && (T == QEvent::MouseMove || Press)) {

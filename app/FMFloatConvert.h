@@ -3,6 +3,9 @@
 // the hovered category's profiles on the right, both drawn by the window. Hovering selects,
 // a click on a profile makes it the hub's current profile and hides the window. Resting the
 // pointer on a scroll button moves the profile selection one entry every 100 ms.
+// From the keyboard: the categories have the focus when the window opens; Up/Down move through
+// them (showing their profiles as hovering does), Right or Tab enters the profiles, Up/Down move
+// there, Enter picks as a click does, Left goes back, Esc closes.
 
 #include <QListWidget>
 #include <QWidget>
@@ -39,6 +42,10 @@ class TFloatConvertForm : public QWidget {
   void tmrScrolUPTimer();
   void tmrSrollDownTimer();
 
+  // The keyboard's steps (also reached from tests).
+  void CategoryKey(int Key);
+  void ProfileKey(int Key);
+
   // The profile carried by the entry at Row of the profile list (nullptr when none).
   TProfile* ProfileAt(int Row) const;
 
@@ -64,4 +71,9 @@ class TFloatConvertForm : public QWidget {
  private:
   // Row of the selected profile entry, -1 when none is selected.
   int SelectedProfileRow() const;
+  // Shows the profiles of the category at Row as hovering it would.
+  void TakeCategory(int Row);
+  void EnterProfiles();
+  // A key pressed in one of the columns; true when the window used it.
+  bool ColumnKey(QObject* Column, int Key);
 };

@@ -1,6 +1,7 @@
 #include "app/FMMain.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -19,18 +20,26 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/AppGlobals.h"
 #include "app/AppResources.h"
 #include "app/FMFloatConvert.h"
 #include "app/FRMCtrlPanel.h"
 #include "app/FRMToolBar.h"
 #include "app/UnitMessages.h"
 #include "app/UnitOpenFilter.h"
+#include "app/UnitRunNotice.h"
+#include "app/UnitStartupPaths.h"
 #include "catalogue/UnitPfDataAdapter.h"
 #include "catalogue/UnitTools.h"
+#include "conversion/DataFolder.h"
+#include "views/FMEffects.h"
 #include "views/FMItmDetail.h"
+#include "views/FRMAllParams.h"
+#include "views/FRMQuickParams.h"
 #include "views/FRMPlayControl.h"
 #include "views/FRMVideoList.h"
 #include "views/Globals.h"
+#include "views/UnitEffectRecords.h"
 
 namespace {
 
@@ -84,7 +93,7 @@ TMainApp::TMainApp(QWidget* Parent) : QMainWindow(Parent) {
     return QFileDialog::getOpenFileNames(Owner, QString(), QString(), QtFilter);
   };
   FPfDataAdapter = std::make_unique<TPfDataAdapter>(
-      std::string(),
+      ProgramDataFolder(),
       QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString());
   PfDataAdapter = FPfDataAdapter.get();
   FPFTools = std::make_unique<TPFTools>();
@@ -107,6 +116,11 @@ TMainApp::TMainApp(QWidget* Parent) : QMainWindow(Parent) {
     PfDataAdapter->AppendLog("***转换方案加载失败: " + PfDataAdapter->LoadErrorText);
 
   FLinks = ReadInstallationLinks(Q(PfDataAdapter->AppPath));
+  FAfterRun = std::make_unique<TAfterRun>(this, DesktopAfterRunPlatform());
+  FAfterRun->Log = [](const std::string& Line) {
+    if (PfDataAdapter) PfDataAdapter->AppendLog(Line);
+  };
+  FNotifier = std::make_unique<TDBusNotifier>();
   setWindowIcon(ProgramIcon());
   CreateActions();
   CreateMenus();
@@ -187,12 +201,22 @@ void TMainApp::CreateMenus() {
   mnuConvert->addAction(Action(A::actCvtPause));
   mnuConvert->addAction(Action(A::actCvtStop));
   mnuConvert->addSeparator();
-  QMenu* After = mnuConvert->addMenu("转换后动作");
-  InertEntry(After, "无", true);
-  InertEntry(After, "打开输出目录");
-  InertEntry(After, "退出");
-  InertEntry(After, "关机");
-  After->menuAction()->setVisible(false);
+  mnuAfterRun = mnuConvert->addMenu("转换后动作");
+  mnuAfterRun->setObjectName("mnuAfterRun");
+  auto* AfterGroup = new QActionGroup(mnuAfterRun);
+  const std::pair<const char*, TAfterRunChoice> AfterChoices[] = {
+      {"无", TAfterRunChoice::Nothing},
+      {"打开输出目录", TAfterRunChoice::OpenFolder},
+      {"退出", TAfterRunChoice::Exit},
+      {"关机", TAfterRunChoice::PowerOff}};
+  for (const auto& [Caption, Choice] : AfterChoices) {
+    QAction* Entry = mnuAfterRun->addAction(Caption);
+    Entry->setCheckable(true);
+    Entry->setChecked(Choice == TAfterRunChoice::Nothing);
+    AfterGroup->addAction(Entry);
+    connect(Entry, &QAction::triggered, this,
+            [this, Choice = Choice] { FAfterRun->SetChoice(Choice); });
+  }
 
   mnuTools = Bar->addMenu("   工具(&T)   ");
   QMenu* Skins = mnuTools->addMenu("界面皮肤");
@@ -279,19 +303,28 @@ void TMainApp::FormShow() {
   // 2 and 3: the media list above the control panel, which keeps its design height
   auto* LeftColumn = static_cast<QVBoxLayout*>(panelLeft->layout());
   VideoListFrm = new TVideoListFrm(panelLeft);
+  ConnectListRun();
   LeftColumn->addWidget(VideoListFrm, 1);
   CtrlPanelFrm = new TCtrlPanelFrm(panelLeft);
   CtrlPanelFrm->setFixedHeight(116);
   LeftColumn->addWidget(CtrlPanelFrm);
-  // 4 and 6, the quick parameter panel and the parameter page bar, will fill the rest of
-  // panelPlay and panelParams.
+  // 4: the quick parameter panel at the top of the middle column, at its design height
+  auto* PlayColumn = static_cast<QVBoxLayout*>(panelPlay->layout());
+  QuickParamsFrm = new TQuickParamsFrm(panelPlay);
+  QuickParamsFrm->setFixedHeight(312);
+  PlayColumn->addWidget(QuickParamsFrm, 0, Qt::AlignTop);
   // 5: the preview panel at the bottom of the middle column, below the quick parameter panel
   PlayControlFrm = new TPlayControlFrm(panelPlay);
-  static_cast<QVBoxLayout*>(panelPlay->layout())->addWidget(PlayControlFrm, 0, Qt::AlignBottom);
+  PlayColumn->addWidget(PlayControlFrm, 0, Qt::AlignBottom);
+  // 6: the parameter page bar filling the right-hand column
+  AllParamsFrm = new TAllParamsFrm(panelParams);
+  panelParams->layout()->addWidget(AllParamsFrm);
   ToolBarFrm->show();
   VideoListFrm->show();
   CtrlPanelFrm->show();
+  QuickParamsFrm->show();
   PlayControlFrm->show();
+  AllParamsFrm->show();
 
   // centred on the desktop
   if (QScreen* S = screen()) {
@@ -394,6 +427,18 @@ void TMainApp::AddDroppedPaths(const std::vector<std::string>& Paths) {
   for (const std::string& F : Folders) AddChosenFolder(F);
 }
 
+void TMainApp::AddStartupPaths(const std::vector<std::string>& Paths) {
+  const TCommandLinePaths Sorted = SortCommandLinePaths(Paths, QDir::currentPath().toStdString());
+  for (const std::string& P : Sorted.Missing)
+    if (PfDataAdapter) PfDataAdapter->AppendLog("***文件不存在: " + P);
+  if (!Sorted.Files.empty()) {
+    QStringList Files;
+    for (const std::string& F : Sorted.Files) Files << Q(F);
+    AddChosenFiles(Files);
+  }
+  for (const std::string& F : Sorted.Folders) AddChosenFolder(F);
+}
+
 void TMainApp::actRmvItemExecute() {
   if (VideoListFrm) VideoListFrm->RemoveSelected();
 }
@@ -424,19 +469,87 @@ void TMainApp::ShowItemProperty(const std::string& InfoText) {
   Action(A::actItemProperty)->trigger();
 }
 
+void TMainApp::ConnectListRun() {
+  VideoListFrm->OnRunEnded = [this](const TRunTally& T, bool Stopped) { RunEnded(T, Stopped); };
+  VideoListFrm->OnRunProgress = [this](int Percent) { RunProgress(Percent); };
+  VideoListFrm->ShowMessage = [this](const QString& Text) {
+    AppMessageNonBlocking(this, Text, QMessageBox::Warning);
+  };
+}
+
 void TMainApp::actConvertExecute() {
-  if (PfDataAdapter) PfDataAdapter->AppendLog("转换功能将在后续版本中提供.");
+  if (!VideoListFrm || VideoListFrm->Converting()) return;
+  VideoListFrm->ConvertSelected();
+  // A run in which no task was accepted has ended already, commands included.
+  if (VideoListFrm->Converting()) ConversionStarted();
 }
 
-void TMainApp::actCvtPauseExecute() {}
-
-void TMainApp::actCvtStopExecute() {}
-
-void TMainApp::actClipExecute() {
-  if (PfDataAdapter) PfDataAdapter->AppendLog("媒体剪辑(效果编辑器)将在后续版本中提供.");
+void TMainApp::SetPauseImage(int Index) {
+  FPauseImage = Index;
+  QAction* Pause = Action(A::actCvtPause);
+  Pause->setIcon(MainImage(Index));
+  Pause->setProperty("ImageIndex", Index);
 }
 
-void TMainApp::actEffectExecute() { actClipExecute(); }
+// The image tells pause from resume; it is not reset when a run ends, so after a stop while
+// paused the next run's first use resumes.
+void TMainApp::actCvtPauseExecute() {
+  if (!VideoListFrm) return;
+  if (FPauseImage == 6) {
+    SetPauseImage(10);
+    VideoListFrm->PauseResumeAll(TItemState::Paused);
+  } else {
+    SetPauseImage(6);
+    VideoListFrm->PauseResumeAll(TItemState::Resumed);
+  }
+}
+
+void TMainApp::actCvtStopExecute() {
+  if (!VideoListFrm || !VideoListFrm->Converting()) return;
+  if (!AppQuestion(this, "确定要停止所有转换中的任务吗")) return;
+  ConversionStopping();
+  VideoListFrm->StopAll();
+}
+
+void TMainApp::RunProgress(int Percent) {
+  if (Percent < 0) return;
+  setWindowTitle(QString("[%1%] %2").arg(Percent).arg(QString::fromUtf8(AppTitle)));
+}
+
+void TMainApp::RunEnded(const TRunTally& Tally, bool StoppedByUser) {
+  ConversionEnded();
+  setWindowTitle(QString::fromUtf8(AppTitle));
+  if (FNotifier && RunNoticeWanted(Tally, isActiveWindow()))
+    FNotifier->Notify(QString::fromUtf8(AppTitle), RunNoticeText(Tally));
+  FAfterRun->RunEnded(Tally.Finished, StoppedByUser,
+                      PfDataAdapter ? PfDataAdapter->OutputPath : std::string());
+}
+
+void TMainApp::SetNotifier(std::unique_ptr<TDesktopNotifier> Notifier) {
+  FNotifier = std::move(Notifier);
+}
+
+void TMainApp::actClipExecute() { RunEffectEditor(0, true); }
+
+void TMainApp::actEffectExecute() { RunEffectEditor(1, false); }
+
+void TMainApp::RunEffectEditor(int StartPage, bool ReleasePreview) {
+  if (!PfDataAdapter || !PfDataAdapter->CurrentItem) return;
+  // Only one player may show video at a time.
+  if (ReleasePreview) EnablePreviewPlayer(false);
+  {
+    TEffectForm Editor(this);
+    Editor.StartPage = StartPage;
+    Editor.exec();
+  }
+  if (ReleasePreview) EnablePreviewPlayer(true);
+  TMediaInfo* Item = PfDataAdapter ? PfDataAdapter->CurrentItem : nullptr;
+  if (VideoListFrm && Item) VideoListFrm->SetEffectMark(HasAnyEffect(*Item));
+}
+
+void TMainApp::EnablePreviewPlayer(bool Enabled) {
+  if (PlayControlFrm) PlayControlFrm->EnablePlayer(Enabled);
+}
 
 void TMainApp::RunClip() { Action(A::actClip)->trigger(); }
 
@@ -475,7 +588,11 @@ void TMainApp::actPopupCvtWndExecute() {
 
 // exit(), not quit(): Qt's quit() first asks every window to close, which would run the close
 // check and refuse to end the program during a conversion run.
-void TMainApp::actExitExecute() { QApplication::exit(0); }
+// A run is stopped and waited for first, so every output is whole (trailer written) or gone.
+void TMainApp::actExitExecute() {
+  if (VideoListFrm) VideoListFrm->StopForExit();
+  QApplication::exit(0);
+}
 
 void TMainApp::actHelpOnlineExecute() { QDesktopServices::openUrl(FLinks.HelpOnline); }
 
@@ -501,6 +618,11 @@ void TMainApp::ReleaseAll() {
     delete PlayControlFrm;
     PlayControlFrm = nullptr;
   }
+  // The parameter views call the media list: they go first.
+  delete AllParamsFrm;
+  AllParamsFrm = nullptr;
+  delete QuickParamsFrm;
+  QuickParamsFrm = nullptr;
   delete VideoListFrm;
   VideoListFrm = nullptr;
   if (FFloatConvert) {

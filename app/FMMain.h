@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/UnitAfterRun.h"
 #include "app/UnitLinks.h"
 #include "app/UnitMainCommands.h"
 #include "views/MainWindowLink.h"
@@ -25,6 +26,8 @@ class TMediaInfo;
 class TPFTools;
 class TPfDataAdapter;
 class TProfile;
+class TDesktopNotifier;
+struct TRunTally;
 
 class TMainApp : public QMainWindow, public TMainWindowLink {
   Q_OBJECT
@@ -46,8 +49,8 @@ class TMainApp : public QMainWindow, public TMainWindowLink {
   void CurrentItemChanged(TMediaInfo* Item);
   void CurrentProfileChanged(TProfile* Profile);
 
-  // The control panel's two openers of the floating window: FPopupFromItem := false, then
-  // actPopupCvtWnd (the window appears just above the profile name field).
+  // The control panel's two openers of the floating window: it opens for the selection, not a
+  // row's item, through actPopupCvtWnd (just above the profile name field).
   void PopupCvtWndFromPanel();
 
   // The file command after the dialog was confirmed: enables clear and select all, then hands
@@ -55,11 +58,27 @@ class TMainApp : public QMainWindow, public TMainWindowLink {
   void AddChosenFiles(const QStringList& Files);
   // The folder command after a folder was chosen: its media files, sub-folders included.
   void AddChosenFolder(const std::string& Folder);
+  // Paths from the command line: files as the file command, folders as the folder command; a
+  // path that names nothing gets a line in the operation log. Relative paths are taken from the
+  // working folder.
+  void AddStartupPaths(const std::vector<std::string>& Paths);
 
   // The conversion run's effect on the commands (start, confirmed stop, end of the run).
   void ConversionStarted();
   void ConversionStopping();
   void ConversionEnded();
+  // The media list's run ended: commands, title, the desktop notice and the after-run choice.
+  void RunEnded(const TRunTally& Tally, bool StoppedByUser);
+  // The run's overall percentage for the title (-1: unknown).
+  void RunProgress(int Percent);
+
+  // The pause command's image: 6 pause, 10 resume (kept from one run to the next).
+  int PauseImageIndex() const { return FPauseImage; }
+  // The "转换后动作" choice and its platform (tests put doubles there).
+  TAfterRun& AfterRun() { return *FAfterRun; }
+  // Where the notice at the end of a run goes (tests put a double there).
+  void SetNotifier(std::unique_ptr<TDesktopNotifier> Notifier);
+  QMenu* mnuAfterRun = nullptr;
 
   // TMainWindowLink
   bool PopupFromItem() const override { return FPopupFromItem; }
@@ -125,6 +144,13 @@ class TMainApp : public QMainWindow, public TMainWindowLink {
   // and clears the global pointers.
   void ReleaseAll();
   void ShowLoadFailure();
+  // actClip / actEffect: the effects editor on the current item, opened at StartPage, with the
+  // preview panel's player released around it when ReleasePreview; then the row's effect mark.
+  void RunEffectEditor(int StartPage, bool ReleasePreview);
+  void EnablePreviewPlayer(bool Enabled);
+  // The list's run reports reach the window through these (set when the list is made).
+  void ConnectListRun();
+  void SetPauseImage(int Index);
 
   std::array<QAction*, MainActionCount> FActions{};
   TCommandEnabling FCommands;
@@ -134,6 +160,9 @@ class TMainApp : public QMainWindow, public TMainWindowLink {
   TFloatConvertForm* FFloatConvert = nullptr;
   TItmDetailFM* FItmDetail = nullptr;
   bool FShown = false;
+  std::unique_ptr<TAfterRun> FAfterRun;
+  std::unique_ptr<TDesktopNotifier> FNotifier;
+  int FPauseImage = 6;
 
   bool FPopupFromItem = false;
   int FPopupLeft = 0;

@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/AppGlobals.h"
 #include "app/AppResources.h"
 #include "app/FMMain.h"
 #include "app/UnitMessages.h"
@@ -43,7 +44,29 @@ TCtrlPanelFrm::TCtrlPanelFrm(QWidget* Owner) : QFrame(Owner) {
   auto* Rows = new QVBoxLayout(panelCPMain);
   Rows->setContentsMargins(10, 8, 10, 8);
   Rows->setSpacing(6);
+  Rows->addLayout(CreateProfileRow());
+  Rows->addLayout(CreateFolderRow());
 
+  mmoLog = new QPlainTextEdit(panelCPMain);
+  mmoLog->setObjectName("mmoLog");
+  mmoLog->setReadOnly(true);
+  mmoLog->setMinimumSize(461, 24);
+  mmoLog->setPlainText("系统操作日志");
+  Rows->addWidget(mmoLog, 1);
+
+  connect(btnOpenCvtWnd, &QToolButton::clicked, this, &TCtrlPanelFrm::btnOpenCvtWndClick);
+  connect(btnOutputOpen, &QPushButton::clicked, this, &TCtrlPanelFrm::btnOutputOpenClick);
+  connect(btnOutputBrowse, &QToolButton::clicked, this, &TCtrlPanelFrm::btnOutputBrowseClick);
+  // A typed folder is checked when the typing is done: checking every keystroke would refuse a
+  // path at its first letter that does not yet name a folder, so nothing could be typed.
+  connect(edtOutputBro, &QLineEdit::editingFinished, this, &TCtrlPanelFrm::edtOutputBroChange);
+
+  ConnectHub();
+}
+
+// The profile row: its title, the read-only profile name field and the button that opens the
+// floating window.
+QHBoxLayout* TCtrlPanelFrm::CreateProfileRow() {
   auto* ProfileRow = new QHBoxLayout;
   ProfileRow->setSpacing(4);
   lblProfileTitle = new QLabel("选择转换方案:", panelCPMain);
@@ -65,8 +88,11 @@ TCtrlPanelFrm::TCtrlPanelFrm(QWidget* Owner) : QFrame(Owner) {
   ProfileRow->addWidget(edtProfileName);
   ProfileRow->addWidget(btnOpenCvtWnd);
   ProfileRow->addStretch(1);
-  Rows->addLayout(ProfileRow);
+  return ProfileRow;
+}
 
+// The output folder row: title, folder field, browse and open buttons, and the log file button.
+QHBoxLayout* TCtrlPanelFrm::CreateFolderRow() {
   auto* FolderRow = new QHBoxLayout;
   FolderRow->setSpacing(4);
   lblOutputTitle = new QLabel("输出文件目录:", panelCPMain);
@@ -98,36 +124,23 @@ TCtrlPanelFrm::TCtrlPanelFrm(QWidget* Owner) : QFrame(Owner) {
   FolderRow->addWidget(btnOutputOpen);
   FolderRow->addStretch(1);
   FolderRow->addWidget(btnPopupLogFile);
-  Rows->addLayout(FolderRow);
+  return FolderRow;
+}
 
-  mmoLog = new QPlainTextEdit(panelCPMain);
-  mmoLog->setObjectName("mmoLog");
-  mmoLog->setReadOnly(true);
-  mmoLog->setMinimumSize(461, 24);
-  mmoLog->setPlainText("系统操作日志");
-  Rows->addWidget(mmoLog, 1);
-
-  connect(btnOpenCvtWnd, &QToolButton::clicked, this, &TCtrlPanelFrm::btnOpenCvtWndClick);
-  connect(btnOutputOpen, &QPushButton::clicked, this, &TCtrlPanelFrm::btnOutputOpenClick);
-  connect(btnOutputBrowse, &QToolButton::clicked, this, &TCtrlPanelFrm::btnOutputBrowseClick);
-  // A typed folder is checked when the typing is done: checking every keystroke would refuse a
-  // path at its first letter that does not yet name a folder, so nothing could be typed.
-  connect(edtOutputBro, &QLineEdit::editingFinished, this, &TCtrlPanelFrm::edtOutputBroChange);
-
-  if (PfDataAdapter) {
-    EnsureOutputFolder(PfDataAdapter->OutputPath);
-    // The frame is made while the main window is first shown: a complaint about the folder waits
-    // until the window is on screen.
-    FDeferMessages = true;
-    SetFolderText(Q(PfDataAdapter->OutputPath));
-    FDeferMessages = false;
-    PfDataAdapter->AddProfileListener(ProfileSlot::ControlPanel,
-                                      [this](TProfile* P) { CurrentProfileChanged(P); });
-    PfDataAdapter->AddItemListener(ItemSlot::ControlPanel,
-                                   [this](TMediaInfo* I) { CurrentItemChanged(I); });
-    PfDataAdapter->SetLogView(
-        [this](const std::string& Text, bool Replace) { WriteLog(Q(Text), Replace); });
-  }
+void TCtrlPanelFrm::ConnectHub() {
+  if (!PfDataAdapter) return;
+  EnsureOutputFolder(PfDataAdapter->OutputPath);
+  // The frame is made while the main window is first shown: a complaint about the folder waits
+  // until the window is on screen.
+  FDeferMessages = true;
+  SetFolderText(Q(PfDataAdapter->OutputPath));
+  FDeferMessages = false;
+  PfDataAdapter->AddProfileListener(ProfileSlot::ControlPanel,
+                                    [this](TProfile* P) { CurrentProfileChanged(P); });
+  PfDataAdapter->AddItemListener(ItemSlot::ControlPanel,
+                                 [this](TMediaInfo* I) { CurrentItemChanged(I); });
+  PfDataAdapter->SetLogView(
+      [this](const std::string& Text, bool Replace) { WriteLog(Q(Text), Replace); });
 }
 
 TCtrlPanelFrm::~TCtrlPanelFrm() {

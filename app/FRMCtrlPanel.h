@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <string>
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -55,6 +56,10 @@ class TCtrlPanelFrm : public QFrame {
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
+  QHBoxLayout* CreateProfileRow();
+  QHBoxLayout* CreateFolderRow();
+  // Shows the hub's output folder and listens to its profile, item and log reports.
+  void ConnectHub();
   void SetFolderText(const QString& Text);
 
   bool FChecking = false;

@@ -1,6 +1,7 @@
-// The desktop program. It runs in the folder that holds Profile/, Skin/ and Resource/.
+// The desktop program. Its data (Profile/, Skin/, Resource/) is found from its own location.
 
 #include <QApplication>
+#include <QStringList>
 
 #include "app/AppStartup.h"
 #include "app/UnitPreviewRun.h"
@@ -12,5 +13,9 @@ int main(int argc, char** argv) {
   QString PreviewFile;
   if (PreviewPlayRequested(App.arguments(), PreviewFile))
     return RunMevrano(App, PreviewPlayOptions(PreviewFile));
-  return RunMevrano(App);
+  // mevrano FILE... FOLDER...: Qt has taken its own options out of the arguments already.
+  TStartupOptions Options;
+  const QStringList Args = App.arguments();
+  for (int I = 1; I < Args.size(); ++I) Options.Paths.push_back(Args[I].toStdString());
+  return RunMevrano(App, Options);
 }

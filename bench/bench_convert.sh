@@ -7,14 +7,19 @@
 #      same pictures as without hooks; both hooks bound, and the output hook alone, as a program
 #      whose input handler does nothing may leave it unbound), and one that draws a small text
 #      (pixels outside its rectangle identical, checked on a lossless conversion);
-#   4. peak memory of one task (target <= 1.5).
+#   4. peak memory of one task (target <= 1.5);
+#   5. one task against the encoder alone: bench/encode-floor, libx264 with the converter's own
+#      settings encoding the same pictures already decoded and scaled (raw 480x320 frames in
+#      memory, no sound): the floor no converter can beat (no target; the ratio is reported).
 # Each figure is the median of $BENCH_RUNS runs (default 5), taken in alternation.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 CONVERT="$BUILD_DIR/engine-convert"
 RUNS="${BENCH_RUNS:-5}"
+FLOOR="$BUILD_DIR/bench/encode-floor"
 [ -x "$CONVERT" ] || { echo "build first: $CONVERT is missing"; exit 1; }
+[ -x "$FLOOR" ] || { echo "build first: $FLOOR is missing"; exit 1; }
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 
@@ -41,6 +46,9 @@ median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.3f", a / b}'; }
 verdict() { awk -v r="$1" -v t="$2" 'BEGIN {print (r <= t ? "ok" : "OVER")}'; }
 
+# The encoder alone prints its own encoding time ("seconds S") and libx264's settings text.
+floor_one() { "$FLOOR" "$SRC" 480x320 30 768000 >"$WORK/floor.out" || return 1
+              awk '$1 == "seconds" {print $2}' "$WORK/floor.out"; }
 ours_one() { measure "$CONVERT" "${OURS[@]}" "$@" "$WORK/ours.mp4"; }
 theirs_one() { measure ffmpeg -nostdin -v error -y "${THEIRS[@]}" "$WORK/theirs.mp4"; }
 theirs_four() {
@@ -53,10 +61,11 @@ theirs_four() {
 : >"$WORK/one.ours"; : >"$WORK/one.theirs"; : >"$WORK/mem.ours"; : >"$WORK/mem.theirs"
 : >"$WORK/four.ours"; : >"$WORK/four.theirs"; : >"$WORK/hook.none"; : >"$WORK/hook.off"
 : >"$WORK/hook.mark"; : >"$WORK/cpu.off"; : >"$WORK/cpu.none"; : >"$WORK/cpu.mark"
-: >"$WORK/hook.output"; : >"$WORK/cpu.output"
+: >"$WORK/hook.output"; : >"$WORK/cpu.output"; : >"$WORK/floor"
 for ((r = 1; r <= RUNS; r++)); do
   read -r t m < <(theirs_one); echo "$t" >>"$WORK/one.theirs"; echo "$m" >>"$WORK/mem.theirs"
   read -r t m < <(ours_one); echo "$t" >>"$WORK/one.ours"; echo "$m" >>"$WORK/mem.ours"
+  floor_one >>"$WORK/floor"
   read -r t m < <(theirs_four); echo "$t" >>"$WORK/four.theirs"
   read -r t m < <(measure "$CONVERT" "${OURS[@]}" -repeat 4 "$WORK/four.mp4")
   echo "$t" >>"$WORK/four.ours"
@@ -75,6 +84,12 @@ if [ "$(settings "$WORK/ours.mp4")" != "$(settings "$WORK/theirs.mp4")" ]; then
   echo "** the two sides did not use the same x264 settings:"
   settings "$WORK/ours.mp4"; settings "$WORK/theirs.mp4"
 fi
+floor_settings() { grep -m1 -o 'options: .*' "$WORK/floor.out" |
+                     sed 's/ threads=[0-9]*//;s/ lookahead_threads=[0-9]*//'; }
+if [ "$(settings "$WORK/ours.mp4")" != "$(floor_settings)" ]; then
+  echo "** the converter and the encoder alone did not use the same x264 settings:"
+  settings "$WORK/ours.mp4"; floor_settings
+fi
 
 report() {  # name ours theirs target unit
   local r; r="$(ratio "$2" "$3")"
@@ -84,20 +99,21 @@ report() {  # name ours theirs target unit
 report "one task, wall time" "$(median <"$WORK/one.ours")" "$(median <"$WORK/one.theirs")" 1.05 s
 report "four tasks at once, wall time" "$(median <"$WORK/four.ours")" \
   "$(median <"$WORK/four.theirs")" 1.0 s
-report "hooks on, handlers draw nothing, wall time" "$(median <"$WORK/hook.none")" \
-  "$(median <"$WORK/hook.off")" 1.03 s
-report "hooks on, output handler only, wall time" "$(median <"$WORK/hook.output")" \
-  "$(median <"$WORK/hook.off")" 1.03 s
-report "hooks on, handler draws a text, wall time" "$(median <"$WORK/hook.mark")" \
-  "$(median <"$WORK/hook.off")" 1.10 s
-# CPU time is steadier than wall time on a busy machine.
-report "hooks on, handlers draw nothing, CPU time" "$(median <"$WORK/cpu.none")" \
-  "$(median <"$WORK/cpu.off")" 1.03 s
-report "hooks on, output handler only, CPU time" "$(median <"$WORK/cpu.output")" \
-  "$(median <"$WORK/cpu.off")" 1.03 s
-report "hooks on, handler draws a text, CPU time" "$(median <"$WORK/cpu.mark")" \
-  "$(median <"$WORK/cpu.off")" 1.10 s
+# Each hook run against the run without hooks; CPU time is steadier than wall time on a busy
+# machine. "kind:what its handlers do:target"
+HOOKS=("none:handlers draw nothing:1.03" "output:output handler only:1.03"
+       "mark:handler draws a text:1.10")
+for measure_kind in "wall time:hook" "CPU time:cpu"; do
+  for h in "${HOOKS[@]}"; do
+    IFS=: read -r kind what target <<<"$h"
+    report "hooks on, $what, ${measure_kind%%:*}" "$(median <"$WORK/${measure_kind#*:}.$kind")" \
+      "$(median <"$WORK/${measure_kind#*:}.off")" "$target" s
+  done
+done
 report "one task, peak memory" "$(median <"$WORK/mem.ours")" "$(median <"$WORK/mem.theirs")" 1.5 KB
+ONE="$(median <"$WORK/one.ours")"; FLOOR_S="$(median <"$WORK/floor")"
+printf "%-44s ours %8s  floor     %8s  ratio %s (libx264 alone on decoded, scaled pictures)\n" \
+  "one task against the encoder alone, wall" "${ONE}s" "${FLOOR_S}s" "$(ratio "$ONE" "$FLOOR_S")"
 
 # Same pictures with hooks that draw nothing.
 md5v() { ffmpeg -nostdin -v error -i "$1" -map 0:v:0 -f md5 -; }

@@ -3,28 +3,40 @@
 
 #include <string>
 
-#include "catalogue/CommaText.h"
+#include "catalogue/EntyCodecSetting.h"
 
+// Laid out like TVideoCodc: one TCodecSetting per setting, with the model's own names for the
+// parts kept as aliases of the settings' members (so a codec choice is never copied).
 class TAudioCodc {
  public:
-  TOptStringList SampleRateItems;
-  TOptStringList BitrateItems;
-  TOptStringList ChannelItems;
-  TOptStringList ChannelData;
-  TOptStringList CbrOrVbrItems;
-  TOptStringList VbrQualityItems;
+  TAudioCodc() = default;
+  TAudioCodc(const TAudioCodc&) = delete;
+  TAudioCodc& operator=(const TAudioCodc&) = delete;
+
+  TCodecSetting SampleRateSetting;  // caption = value
+  TCodecSetting BitrateSetting;     // caption = value
+  TCodecSetting ChannelSetting;
+  TCodecSetting CbrOrVbrSetting;    // caption = value; Value never filled by the loader
+  TCodecSetting VbrQualitySetting;  // caption = value; Value never filled by the loader
+
+  TOptStringList& SampleRateItems = SampleRateSetting.Items;
+  TOptStringList& BitrateItems = BitrateSetting.Items;
+  TOptStringList& ChannelItems = ChannelSetting.Items;
+  TOptStringList& ChannelData = ChannelSetting.Data;
+  TOptStringList& CbrOrVbrItems = CbrOrVbrSetting.Items;
+  TOptStringList& VbrQualityItems = VbrQualitySetting.Items;
   std::string Name;
   std::string Codec;
-  std::string SampleRate;
-  std::string DefaultSampleRate;
-  std::string Bitrate;
-  std::string DefaultBitrate;
-  std::string Channels;
-  std::string DefaultChannels;
-  std::string CbrOrVbr;  // never filled by the loader
-  std::string DefaultCbrOrVbr;
-  std::string VbrQuality;  // never filled by the loader
-  std::string DefaultVbrQuality;
+  std::string& SampleRate = SampleRateSetting.Value;
+  std::string& DefaultSampleRate = SampleRateSetting.Default;
+  std::string& Bitrate = BitrateSetting.Value;
+  std::string& DefaultBitrate = BitrateSetting.Default;
+  std::string& Channels = ChannelSetting.Value;
+  std::string& DefaultChannels = ChannelSetting.Default;
+  std::string& CbrOrVbr = CbrOrVbrSetting.Value;
+  std::string& DefaultCbrOrVbr = CbrOrVbrSetting.Default;
+  std::string& VbrQuality = VbrQualitySetting.Value;
+  std::string& DefaultVbrQuality = VbrQualitySetting.Default;
 
   // Each setter makes new lists from comma texts, replacing any lists held before.
   void SetSampleRateList(const std::string& Items);

@@ -54,6 +54,16 @@ class TMediaInfo {
   std::unique_ptr<TWarterMarkEft> WaterMarkEft;  // owned
 };
 
+// The one place a codec choice reaches an item, used when a profile is applied and when the
+// parameter pages pick a codec. Video: the choice, its encoder, its frame size, bit rate, aspect
+// and frame rate, and the codec file's zoom mode (the choice's own Zoom is never filled). Audio:
+// the choice, its encoder, bit rate, sample rate and channels; the volume is not the codec's.
+void CopyVideoCodecToItem(TMediaInfo& Info, const TVideoCodc& Codec);
+void CopyAudioCodecToItem(TMediaInfo& Info, const TAudioCodc& Codec);
+// The first of P's choices whose Name is Name exactly, or nullptr.
+const TVideoCodc* FindVideoCodec(const TProfile& P, const std::string& Name);
+const TAudioCodc* FindAudioCodec(const TProfile& P, const std::string& Name);
+
 // Gives Info the profile P (the data side of the item's ApplyProfile): the profile, the default
 // video and audio codec choices' values (fields of a kind keep their values when the profile's
 // default names no choice of that kind), Volume 100 with an audio choice, the default extension

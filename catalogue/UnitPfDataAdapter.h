@@ -57,7 +57,7 @@ class TPfDataAdapter {
   TProfile* CurrentProfile = nullptr;         // not owned
   std::array<TProfileChangedHandler, ListenerSlotCount> ProfileListeners;
   std::array<TItemChangedHandler, ListenerSlotCount> ItemListeners;
-  std::string AppPath;    // working folder + "/"
+  std::string AppPath;    // data folder + "/" (the working folder when none was given)
   std::string LibAVPath;  // "LibAV", relative to AppPath
 
   // Sets the current item (nullptr: none) and tells every item listener, slot 0 to 5.

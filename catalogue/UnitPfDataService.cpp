@@ -183,46 +183,46 @@ class TXmlFile {
   xmlNode* FRoot = nullptr;
 };
 
-// Choice lists read from one setting element: "items" and, where the setting has them,
+// Reads the choice lists of one setting element into S: "items" and, where the setting has them,
 // "item_data" (both required once the element is used for its lists).
-struct TListTexts {
-  std::string Items;
-  std::string Data;
-};
-
-TListTexts ReadLists(const TXmlFile& File, const xmlNode* Node, bool WithData) {
-  TListTexts L;
-  L.Items = File.RequiredAttr(Node, "items");
-  if (WithData) L.Data = File.RequiredAttr(Node, "item_data");
-  return L;
+void ReadLists(const TXmlFile& File, const xmlNode* Node, bool WithData, TCodecSetting& S) {
+  const std::string Items = File.RequiredAttr(Node, "items");
+  if (WithData)
+    S.SetLists(Items, File.RequiredAttr(Node, "item_data"));
+  else
+    S.SetList(Items);
 }
 
-// The outcome of the merge of a profile entry's setting (P) with the codec file's (C).
-struct TMerged {
-  std::optional<TListTexts> Lists;  // absent: no choice lists
-  std::string Value;
-  std::string Default;
-};
-
-TMerged MergeSetting(const TXmlFile& ProfileFile, const xmlNode* Entry, const TXmlFile& CodecFile,
-                     const xmlNode* CodecElement, const char* Name, bool WithData) {
-  TMerged M;
+// A setting that a profile entry (P) may override: the profile's lists when it gives them all,
+// else the codec file's (C); the value is the profile's text when P is there, else the codec
+// file's, which is then also the default.
+void MergeSetting(const TXmlFile& ProfileFile, const xmlNode* Entry, const TXmlFile& CodecFile,
+                  const xmlNode* CodecElement, const char* Name, bool WithData, TCodecSetting& S) {
   const xmlNode* P = TXmlFile::Child(Entry, Name);
   const xmlNode* C = TXmlFile::Child(CodecElement, Name);
   if (P != nullptr) {
     const bool OwnLists =
         TXmlFile::HasAttr(P, "items") && (!WithData || TXmlFile::HasAttr(P, "item_data"));
     if (OwnLists)
-      M.Lists = ReadLists(ProfileFile, P, WithData);
+      ReadLists(ProfileFile, P, WithData, S);
     else if (C != nullptr)
-      M.Lists = ReadLists(CodecFile, C, WithData);
-    M.Value = TXmlFile::Text(P);
+      ReadLists(CodecFile, C, WithData, S);
+    S.Value = TXmlFile::Text(P);
   } else if (C != nullptr) {
-    M.Lists = ReadLists(CodecFile, C, WithData);
-    M.Default = TXmlFile::Text(C);
-    M.Value = M.Default;
+    ReadLists(CodecFile, C, WithData, S);
+    S.Default = TXmlFile::Text(C);
+    S.Value = S.Default;
   }
-  return M;
+}
+
+// A setting only the codec file gives: its lists and its default; false when it has none.
+bool ReadCodecFileSetting(const TXmlFile& CodecFile, const xmlNode* CodecElement, const char* Name,
+                          bool WithData, TCodecSetting& S) {
+  const xmlNode* C = TXmlFile::Child(CodecElement, Name);
+  if (C == nullptr) return false;
+  ReadLists(CodecFile, C, WithData, S);
+  S.Default = TXmlFile::Text(C);
+  return true;
 }
 
 // Walks the catalogue files into the model. Anything that ends the load throws TLoadError; the
@@ -306,35 +306,12 @@ class TCatalogueReader {
     Codec->Name = ProfileFile.RequiredAttr(Entry, "name");
     Codec->Codec = OwnCodec ? TXmlFile::Text(OwnCodec) : File.RequiredText(C, "codec");
 
-    TMerged Size = MergeSetting(ProfileFile, Entry, File, C, "size", true);
-    if (Size.Lists) Codec->SetSizeLists(Size.Lists->Items, Size.Lists->Data);
-    Codec->Size = Size.Value;
-    Codec->DefaultSize = Size.Default;
-
-    TMerged Bitrate = MergeSetting(ProfileFile, Entry, File, C, "bitrate", false);
-    if (Bitrate.Lists) Codec->SetBitrateList(Bitrate.Lists->Items);
-    Codec->Bitrate = Bitrate.Value;
-    Codec->DefaultBitrate = Bitrate.Default;
-
-    TMerged Rate = MergeSetting(ProfileFile, Entry, File, C, "frame_rate", true);
-    if (Rate.Lists) Codec->SetFrameRateLists(Rate.Lists->Items, Rate.Lists->Data);
-    Codec->FrameRate = Rate.Value;
-    Codec->DefaultFrameRate = Rate.Default;
-
-    if (const xmlNode* Z = TXmlFile::Child(C, "zoom")) {
-      TListTexts L = ReadLists(File, Z, true);
-      Codec->SetZoomLists(L.Items, L.Data);
-      Codec->DefaultZoom = TXmlFile::Text(Z);
-    }
-    if (const xmlNode* A = TXmlFile::Child(C, "aspect")) {
-      TListTexts L = ReadLists(File, A, true);
-      Codec->SetAspectLists(L.Items, L.Data);
-      Codec->DefaultAspect = TXmlFile::Text(A);
-    }
-    if (const xmlNode* L = TXmlFile::Child(C, "level")) {
-      Codec->SetLevelList(ReadLists(File, L, false).Items);
-      Codec->DefaultLevel = TXmlFile::Text(L);
-    }
+    MergeSetting(ProfileFile, Entry, File, C, "size", true, Codec->SizeSetting);
+    MergeSetting(ProfileFile, Entry, File, C, "bitrate", false, Codec->BitrateSetting);
+    MergeSetting(ProfileFile, Entry, File, C, "frame_rate", true, Codec->FrameRateSetting);
+    ReadCodecFileSetting(File, C, "zoom", true, Codec->ZoomSetting);
+    ReadCodecFileSetting(File, C, "aspect", true, Codec->AspectSetting);
+    ReadCodecFileSetting(File, C, "level", false, Codec->LevelSetting);
     if (const xmlNode* Q = TXmlFile::Child(C, "same_quality"))
       Codec->SameQuality = !TXmlFile::Text(Q).empty();
     if (const xmlNode* P = TXmlFile::Child(C, "pass")) Codec->Pass = !TXmlFile::Text(P).empty();
@@ -349,30 +326,13 @@ class TCatalogueReader {
     Codec->Name = ProfileFile.RequiredAttr(Entry, "name");
     Codec->Codec = File.RequiredText(C, "codec");
 
-    TMerged Bitrate = MergeSetting(ProfileFile, Entry, File, C, "bitrate", false);
-    if (Bitrate.Lists) Codec->SetBitrateList(Bitrate.Lists->Items);
-    Codec->Bitrate = Bitrate.Value;
-    Codec->DefaultBitrate = Bitrate.Default;
-
-    TMerged Rate = MergeSetting(ProfileFile, Entry, File, C, "sample_rate", false);
-    if (Rate.Lists) Codec->SetSampleRateList(Rate.Lists->Items);
-    Codec->SampleRate = Rate.Value;
-    Codec->DefaultSampleRate = Rate.Default;
-
-    if (const xmlNode* Ch = TXmlFile::Child(C, "channels")) {
-      TListTexts L = ReadLists(File, Ch, true);
-      Codec->SetChannelLists(L.Items, L.Data);
-      Codec->DefaultChannels = TXmlFile::Text(Ch);
+    MergeSetting(ProfileFile, Entry, File, C, "bitrate", false, Codec->BitrateSetting);
+    MergeSetting(ProfileFile, Entry, File, C, "sample_rate", false, Codec->SampleRateSetting);
+    // Channels come from the codec file only, and are in use as given there.
+    if (ReadCodecFileSetting(File, C, "channels", true, Codec->ChannelSetting))
       Codec->Channels = Codec->DefaultChannels;
-    }
-    if (const xmlNode* Cv = TXmlFile::Child(C, "cbrorvbr")) {
-      Codec->SetCbrOrVbrList(ReadLists(File, Cv, false).Items);
-      Codec->DefaultCbrOrVbr = TXmlFile::Text(Cv);
-    }
-    if (const xmlNode* Vq = TXmlFile::Child(C, "vbrquality")) {
-      Codec->SetVbrQualityList(ReadLists(File, Vq, false).Items);
-      Codec->DefaultVbrQuality = TXmlFile::Text(Vq);
-    }
+    ReadCodecFileSetting(File, C, "cbrorvbr", false, Codec->CbrOrVbrSetting);
+    ReadCodecFileSetting(File, C, "vbrquality", false, Codec->VbrQualitySetting);
     return Codec;
   }
 

@@ -16,8 +16,8 @@ using TXmlDocPtr = std::unique_ptr<_xmlDoc, TXmlDocDeleter>;
 
 class TPfDataService {
  public:
-  // AppPath := BaseFolder + "/", where an empty BaseFolder stands for the working folder at
-  // this moment (the program's base of every relative path).
+  // AppPath becomes BaseFolder with a "/" after it; an empty BaseFolder stands for the working
+  // folder at this moment (the program's base of every relative path).
   explicit TPfDataService(const std::string& BaseFolder = std::string());
   ~TPfDataService();
   TPfDataService(const TPfDataService&) = delete;

@@ -136,10 +136,6 @@ std::string TPFTools::SizeText(std::int64_t Bytes) const {
   return Buf;
 }
 
-void TPFTools::InitInputOptions(TInputOptions& Options) const { ::InitInputOptions(Options); }
-
-void TPFTools::InitOutputOptions(TOutputOptions& Options) const { ::InitOutputOptions(Options); }
-
 bool TPFTools::BrowseFolder(void* Owner, const std::string& Title, const std::string& Root,
                             std::string& Folder) const {
   Folder.clear();

@@ -1,13 +1,12 @@
 #pragma once
-// Shared tools: time and size texts, values out of the prober's text, random names, the
-// converter's option records at their initial values, folder picking and media file search.
+// Shared tools: time and size texts, values out of the prober's text, random names, folder
+// picking and media file search. (The converter's option records start from the engine's
+// InitInputOptions/InitOutputOptions, which the conversion layer calls.)
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "engine/FFOptions.h"
 
 // Shows a folder picker owned by Owner with Title, rooted at Root; on confirmation puts the
 // chosen folder in Folder and returns true. The application installs one (it has the widgets).
@@ -33,10 +32,8 @@ class TPFTools {
   // "1.00KB", "1.50MB", "2.00GB", "1.00TB" (two decimals); empty below 1024 bytes and for
   // negative counts.
   std::string SizeText(std::int64_t Bytes) const;
-  void InitInputOptions(TInputOptions& Options) const;
-  void InitOutputOptions(TOutputOptions& Options) const;
-  // Folder := empty, then asks the installed picker. False without a picker or when the user
-  // cancels.
+  // Empties Folder and asks the installed picker for one. False without a picker or when the
+  // user cancels.
   bool BrowseFolder(void* Owner, const std::string& Title, const std::string& Root,
                     std::string& Folder) const;
   // Full paths of the files below Folder (blanks around it removed, "/" appended) whose

@@ -1,28 +1,26 @@
 #include "conversion/ConversionQueue.h"
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
-std::string StateText(int Code) {
-  switch (Code) {
-    case csFinished:
-      return "转换完成";
-    case csConverting:
-    case csResumed:
-      return "转换中...";
-    case csPaused:
-      return "暂停中";
-    case csStopped:
-      return "已终止";
-    case csStopping:
-      return "正在终止...";
-    default:
-      return std::string();
-  }
-}
+#include "engine/FFDecoder.h"
 
 std::string LoggerLine(uint64_t ThreadId, TLogLevel Level, const std::string& Message) {
   return "#" + std::to_string(ThreadId) + "." + std::to_string(static_cast<int>(Level)) + ": " +
          Message;
+}
+
+void SettleUnfinishedOutput(const std::string& File, bool Failed) {
+  if (File.empty()) return;
+  std::error_code Ec;
+  const std::filesystem::path P = std::filesystem::u8path(File);
+  if (!std::filesystem::is_regular_file(P, Ec)) return;
+  if (!Failed) {
+    TFFDecoder Probe;
+    if (Probe.LoadFile(File, "")) return;  // playable: the part converted so far stays
+  }
+  std::filesystem::remove(P, Ec);
 }
 
 const char* TConversionQueue::BusyText() { return "转换中的任务尚未结束,请稍后再试"; }
@@ -39,7 +37,10 @@ TConversionQueue::TConversionQueue(TFFEncoder& Encoder, TQueueEvents Events)
 
 TConversionQueue::~TConversionQueue() {
   // A run still going would report into a queue that is gone.
-  if (FEncoder.Working()) FEncoder.Stop(true);
+  if (FEncoder.Working()) {
+    FEncoder.Stop(true);
+    SettleStoppedOutputs();
+  }
   FEncoder.OnProgress = nullptr;
   FEncoder.OnTerminate = nullptr;
   FEncoder.OnVideoOutputHook = nullptr;
@@ -48,6 +49,13 @@ TConversionQueue::~TConversionQueue() {
 size_t TConversionQueue::TaskCount() const {
   std::lock_guard<std::mutex> Guard(FTasksLock);
   return FTasks.size();
+}
+
+bool TConversionQueue::HasTask(const TMediaItemData& Item) const {
+  std::lock_guard<std::mutex> Guard(FTasksLock);
+  for (const auto& [Index, Task] : FTasks)
+    if (Task.Item == &Item) return true;
+  return false;
 }
 
 TMediaItemData* TConversionQueue::ItemOf(int TaskIndex) const {
@@ -94,6 +102,7 @@ bool TConversionQueue::QueueItem(TMediaItemData& Item, const TTaskOptionsEnv& En
   }
   TTask Task;
   Task.Item = &Item;
+  Task.OutFile = Out.OutFileName;
   if (Info.WaterMarkEft) Task.Painter = std::make_unique<TWaterMarkPainter>(*Info.WaterMarkEft);
   {
     std::lock_guard<std::mutex> Guard(FTasksLock);
@@ -107,6 +116,7 @@ bool TConversionQueue::QueueItem(TMediaItemData& Item, const TTaskOptionsEnv& En
 bool TConversionQueue::StartTasks(int MaxAtOnce) {
   if (FEncoder.Working()) return false;
   FConverting = true;
+  FPaused = false;
   size_t Count = TaskCount();
   if (Count == 0) {
     // The converter reports no end for an empty start, so the run ends here.
@@ -127,7 +137,7 @@ bool TConversionQueue::StartTasks(int MaxAtOnce) {
       for (auto& [Index, Task] : FTasks) Items.push_back(Task.Item);
     }
     for (TMediaItemData* Item : Items) {
-      SetState(*Item, csStopped, 0);
+      SetState(*Item, TItemState::Stopped, 0);
       if (FEvents.TaskEnded) FEvents.TaskEnded(*Item, false, true, Reason);
     }
     EndRun();
@@ -135,27 +145,18 @@ bool TConversionQueue::StartTasks(int MaxAtOnce) {
   return true;
 }
 
-void TConversionQueue::SetState(TMediaItemData& Item, int Code, int Percent) {
+void TConversionQueue::SetState(TMediaItemData& Item, TItemState State, int Percent) {
+  // The item's flags follow the same table the rows show.
+  const TItemStateLook L = ItemStateLook(State, Percent);
   TMediaInfo& Info = Item.Info();
-  switch (Code) {
-    case csFinished:
-      Info.Converting = false;
-      break;
-    case csConverting:
-      Info.Converting = true;
-      break;
-    case csStopped:
-      Info.Converting = false;
-      Info.Stopping = false;
-      break;
-    default:
-      break;
-  }
-  if (FEvents.State) FEvents.State(Item, Code, Percent);
+  if (L.Converting) Info.Converting = *L.Converting;
+  if (L.Stopping) Info.Stopping = *L.Stopping;
+  if (FEvents.State) FEvents.State(Item, State, Percent);
 }
 
-void TConversionQueue::PauseResumeAll(int Code) {
-  if (Code == csPaused)
+void TConversionQueue::PauseResumeAll(TItemState State) {
+  FPaused = State == TItemState::Paused;
+  if (State == TItemState::Paused)
     FEncoder.Pause();
   else
     FEncoder.Resume();
@@ -164,7 +165,7 @@ void TConversionQueue::PauseResumeAll(int Code) {
     std::lock_guard<std::mutex> Guard(FTasksLock);
     for (auto& [Index, Task] : FTasks) Items.push_back(Task.Item);
   }
-  for (TMediaItemData* Item : Items) SetState(*Item, Code, 0);
+  for (TMediaItemData* Item : Items) SetState(*Item, State, 0);
 }
 
 void TConversionQueue::StopAll() {
@@ -176,12 +177,15 @@ void TConversionQueue::StopAll() {
   for (TMediaItemData* Item : Items) Item->Info().Stopping = true;
   // Reports keep arriving while this waits, so a task may finish (and leave the table) here.
   FEncoder.Stop(true);
+  // Every task thread has ended, so every output is closed; what is left did not finish (a task
+  // whose end report is still on its way is settled again by that report).
+  SettleStoppedOutputs();
   Items.clear();
   {
     std::lock_guard<std::mutex> Guard(FTasksLock);
     for (auto& [Index, Task] : FTasks) Items.push_back(Task.Item);
   }
-  for (TMediaItemData* Item : Items) SetState(*Item, csStopped, 0);
+  for (TMediaItemData* Item : Items) SetState(*Item, TItemState::Stopped, 0);
 }
 
 void TConversionQueue::OnProgress(const TProgressInfo& Info) {
@@ -190,10 +194,11 @@ void TConversionQueue::OnProgress(const TProgressInfo& Info) {
   if (FEvents.Progress) FEvents.Progress(*Item, Info.CurrentDuration, Info.TotalDuration);
   if (Info.TotalDuration <= 0) return;
   if (Item->Info().Stopping) {
-    SetState(*Item, csStopping, 0);
-  } else {
+    SetState(*Item, TItemState::Stopping, 0);
+  } else if (!FPaused) {
+    // (A report already on its way when the run was paused must not turn "暂停中" back.)
     int64_t Percent = Info.CurrentDuration * 100 / Info.TotalDuration;
-    SetState(*Item, csConverting, static_cast<int>(Percent));
+    SetState(*Item, TItemState::Converting, static_cast<int>(Percent));
   }
 }
 
@@ -209,11 +214,26 @@ void TConversionQueue::OnTerminate(const TTerminateInfo& Info) {
       std::lock_guard<std::mutex> Guard(FTasksLock);
       FTasks.erase(Info.TaskIndex);
     }
-    SetState(*Item, csFinished, 100);
+    SetState(*Item, TItemState::Finished, 100);
   } else {
-    SetState(*Item, csStopped, 0);
+    std::string OutFile;
+    {
+      std::lock_guard<std::mutex> Guard(FTasksLock);
+      OutFile = FTasks[Info.TaskIndex].OutFile;
+    }
+    SettleUnfinishedOutput(OutFile, Info.Failed);
+    SetState(*Item, TItemState::Stopped, 0);
   }
   if (FEvents.TaskEnded) FEvents.TaskEnded(*Item, Info.Finished, Info.Failed, Info.ErrorText);
+}
+
+void TConversionQueue::SettleStoppedOutputs() {
+  std::vector<std::string> Files;
+  {
+    std::lock_guard<std::mutex> Guard(FTasksLock);
+    for (auto& [Index, Task] : FTasks) Files.push_back(Task.OutFile);
+  }
+  for (const std::string& F : Files) SettleUnfinishedOutput(F, false);
 }
 
 void TConversionQueue::EndRun() {

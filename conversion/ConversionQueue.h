@@ -16,32 +16,27 @@
 #include <string>
 #include <vector>
 
+#include "conversion/ItemState.h"
 #include "conversion/MediaItemData.h"
 #include "conversion/TaskOptions.h"
 #include "conversion/WaterMarkPainter.h"
 #include "engine/FFEncoder.h"
 #include "engine/FFLogger.h"
 
-// Item state codes of the rows.
-enum : int {
-  csFinished = 0,
-  csConverting = 1,
-  csPaused = 2,
-  csResumed = 3,
-  csStopped = 4,
-  csStopping = 5,
-};
-// The state texts the rows show for the codes; empty for an unknown code.
-std::string StateText(int Code);
 // A logger message as the operation log shows it: "#" thread "." level ": " message.
 std::string LoggerLine(uint64_t ThreadId, TLogLevel Level, const std::string& Message);
+
+// Only whole outputs remain after a task that did not finish: a failed task's file is removed; a
+// stopped task's file stays when it reads back as media (the converter wrote its trailer), else
+// it is removed. The window and mevrano-cli both get this through the queue.
+void SettleUnfinishedOutput(const std::string& File, bool Failed);
 
 struct TQueueEvents {
   // One line for the operation log.
   std::function<void(const std::string&)> Log;
-  // The item's row shows state Code with Percent (SetState). The item's Converting and Stopping
-  // flags are already set for the code when this is called.
-  std::function<void(TMediaItemData&, int Code, int Percent)> State;
+  // The item's row shows State with Percent (SetState). The item's Converting and Stopping
+  // flags are already set for the state when this is called.
+  std::function<void(TMediaItemData&, TItemState State, int Percent)> State;
   // A task ended: Finished (ran to its end), Failed with the converter's ErrorText, or stopped.
   std::function<void(TMediaItemData&, bool Finished, bool Failed, const std::string& ErrorText)>
       TaskEnded;
@@ -66,8 +61,8 @@ class TConversionQueue {
   // it, so a caller sets up its running state before the call or checks Converting() after.
   // A converter that refuses to start ends every task as failed with its reason.
   bool StartTasks(int MaxAtOnce = 0);
-  // Code 2 pauses, any other resumes; every item still in the run gets that state.
-  void PauseResumeAll(int Code);
+  // Paused pauses, any other state resumes; every item still in the run gets that state.
+  void PauseResumeAll(TItemState State);
   // Marks every item of the run Stopping, stops every task and waits for them (reports keep
   // arriving meanwhile); every item still in the run shows "stopped". The end-of-run report
   // follows (possibly already inside this call), and with it RunEnded.
@@ -76,6 +71,9 @@ class TConversionQueue {
   bool Converting() const { return FConverting; }
   // Tasks accepted and not yet finished.
   size_t TaskCount() const;
+  // Item has a task in the run that has not finished (also a stopped or failed one, until the
+  // run ends): its row must stay, since the run still reports about it.
+  bool HasTask(const TMediaItemData& Item) const;
   // The output file of the last item QueueItem queued.
   const std::string& LastOutputFile() const { return FLastOutputFile; }
   // The converter's reason for the last item QueueItem could not queue.
@@ -87,9 +85,12 @@ class TConversionQueue {
   struct TTask {
     TMediaItemData* Item = nullptr;
     std::unique_ptr<TWaterMarkPainter> Painter;
+    std::string OutFile;
   };
+  // After a stop has waited for every task: the tasks still in the table did not finish.
+  void SettleStoppedOutputs();
   TMediaItemData* ItemOf(int TaskIndex) const;
-  void SetState(TMediaItemData& Item, int Code, int Percent);
+  void SetState(TMediaItemData& Item, TItemState State, int Percent);
   void OnProgress(const TProgressInfo& Info);
   void OnTerminate(const TTerminateInfo& Info);
   void OnVideoOutputHook(TVideoHookInfo& Info);
@@ -103,4 +104,5 @@ class TConversionQueue {
   std::string FLastErrorText;
   std::string FLastOutputFile;
   bool FConverting = false;
+  bool FPaused = false;
 };

@@ -116,33 +116,17 @@ int64_t TMediaItemData::RefreshSize() {
 std::string TMediaItemData::RefreshSizeText() { return TPFTools().SizeText(RefreshSize()); }
 
 bool PickVideoCodec(TMediaInfo& Item, const std::string& Name) {
-  if (!Item.Profile) return false;
-  for (const auto& C : Item.Profile->VideoCodecs) {
-    if (C->Name != Name) continue;
-    Item.VideoCodec = C.get();
-    Item.VideoCodecId = C->Codec;
-    Item.FrameSize = C->Size;
-    Item.Aspect = C->Aspect;
-    Item.VideoBitrate = C->Bitrate;
-    Item.FrameRate = C->FrameRate;
-    Item.Zoom = C->DefaultZoom;
-    return true;
-  }
-  return false;
+  const TVideoCodc* C = Item.Profile ? FindVideoCodec(*Item.Profile, Name) : nullptr;
+  if (!C) return false;
+  CopyVideoCodecToItem(Item, *C);
+  return true;
 }
 
 bool PickAudioCodec(TMediaInfo& Item, const std::string& Name) {
-  if (!Item.Profile) return false;
-  for (const auto& C : Item.Profile->AudioCodecs) {
-    if (C->Name != Name) continue;
-    Item.AudioCodec = C.get();
-    Item.AudioCodecId = C->Codec;
-    Item.AudioBitrate = C->Bitrate;
-    Item.SampleRate = C->SampleRate;
-    Item.Channels = C->Channels;
-    return true;
-  }
-  return false;
+  const TAudioCodc* C = Item.Profile ? FindAudioCodec(*Item.Profile, Name) : nullptr;
+  if (!C) return false;
+  CopyAudioCodecToItem(Item, *C);
+  return true;
 }
 
 int VolumeFromText(const std::string& Text) {

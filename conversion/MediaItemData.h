@@ -63,9 +63,10 @@ std::string SourceFrameSizeFromInfo(const std::string& InfoText);
 std::string ExtensionText(const std::string& FileName);
 // The row's length text: the first eight characters of the time text (00:00:00 when unknown).
 std::string LengthText(int64_t DurationUs);
-// The estimate itself: (video kB/s + audio kB/s) * seconds * 1024, with V = number before "K" of
-// VideoBitrate div 8 (0 when empty), A = the same of AudioBitrate (192 when not a number) div 8,
-// and the seconds from the trim record (applied, positive length) or the source duration.
+// The estimate itself: (video kB/s + audio kB/s) * seconds * 1024. The video rate is the number
+// before "K" of VideoBitrate divided by 8 without remainder (0 when empty), the audio rate the
+// same of AudioBitrate (192 when not a number); the seconds come from the trim record (applied,
+// positive length) or the source duration.
 int64_t EstimateOutputBytes(const TMediaInfo& Item, int64_t DurationUs);
 
 // The parameter pages' codec picks: the first of the profile's choices named Name becomes the

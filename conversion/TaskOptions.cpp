@@ -109,12 +109,11 @@ TInputOptions BuildInputOptions(const TMediaInfo& Item) {
   return Options;
 }
 
-TOutputOptions BuildOutputOptions(const TMediaInfo& Item, const TTaskOptionsEnv& Env) {
-  TOutputOptions O;
-  InitOutputOptions(O);
+namespace {
 
-  const std::string Ext = "." + Item.OutputExt;
-  O.FileExt = Ext;
+// The item's own settings, as the parameter pages left them.
+void CopyItemSettings(const TMediaInfo& Item, TOutputOptions& O) {
+  O.FileExt = "." + Item.OutputExt;
 
   O.AudioChannels = IntOr(Item.Channels, 2);
   O.AudioSampleRate = IntOr(Item.SampleRate, 22050);
@@ -129,7 +128,11 @@ TOutputOptions BuildOutputOptions(const TMediaInfo& Item, const TTaskOptionsEnv&
 
   O.VideoEncoder = Item.VideoCodecId;
   O.AudioEncoder = Item.AudioCodecId;
+}
 
+// The rules of encoders, profiles and extensions that override the item's settings.
+void ApplyFormatRules(const TMediaInfo& Item, TOutputOptions& O) {
+  const std::string& Ext = O.FileExt;
   // Only the first of these rules that applies takes effect.
   const std::string ProfileName = Item.Profile ? Item.Profile->Name : std::string();
   if (O.VideoEncoder == "libx264") {
@@ -177,15 +180,11 @@ TOutputOptions BuildOutputOptions(const TMediaInfo& Item, const TTaskOptionsEnv&
     else if (O.VideoEncoder == "libx265")
       O.VideoTag = "hvc1";
   }
+}
 
-  if (TrimApplied(Item)) O.RecordingTime = Item.DurationEft->DurationTime;
-
-  O.EnableVideoInputHook = true;
-  O.EnableVideoOutputHook = true;
-  O.EnableAudioHook = false;
-
-  // Never replace a file the user already has (nor an output an earlier task claimed): draw new
-  // letters until the name is free.
+// Never replace a file the user already has (nor an output an earlier task claimed): new letters
+// are drawn until the name is free.
+void ChooseOutputName(const TMediaInfo& Item, const TTaskOptionsEnv& Env, TOutputOptions& O) {
   std::function<std::string()> Letters = Env.RandomLetters;
   if (!Letters)
     Letters = [] {
@@ -197,28 +196,45 @@ TOutputOptions BuildOutputOptions(const TMediaInfo& Item, const TTaskOptionsEnv&
   if (!IsFree) IsFree = NoFileNamed;
   int Draws = 0;
   do {
-    O.OutFileName = OutputFileName(Env.OutputPath, Item.FilePath, Letters(), Ext);
+    O.OutFileName = OutputFileName(Env.OutputPath, Item.FilePath, Letters(), O.FileExt);
   } while (!IsFree(O.OutFileName) && ++Draws < MaxNameDraws);
   if (Draws == MaxNameDraws) {
     // No free name: an empty name makes the converter refuse the output, which the queue logs.
     if (Env.Log) Env.Log("***找不到空闲的输出文件名: " + O.OutFileName);
     O.OutFileName.clear();
   }
+}
 
-  if (Item.CropEft) {
-    // The converter cuts the margins from the source picture before it scales it, so they are
-    // pixels of the source; the output size serves only when the source size is not known.
-    int W = 0, H = 0;
-    bool Known =
-        SplitFrameSize(Item.SourceFrameSize, W, H) || SplitFrameSize(O.VideoFrameSize, W, H);
-    if (Known) {
-      O.CropTop = CropPixels(H, Item.CropEft->TopPercent);
-      O.CropBottom = CropPixels(H, Item.CropEft->BottomPercent);
-      O.CropLeft = CropPixels(W, Item.CropEft->LeftPercent);
-      O.CropRight = CropPixels(W, Item.CropEft->RightPercent);
-    } else if (Env.Log) {
-      Env.Log("***无法裁剪 " + Item.FileName + ": 画面尺寸未知, 转换时不裁剪");
-    }
+// The converter cuts the margins from the source picture before it scales it, so they are
+// pixels of the source; the output size serves only when the source size is not known.
+void ApplyCrop(const TMediaInfo& Item, const TTaskOptionsEnv& Env, TOutputOptions& O) {
+  if (!Item.CropEft) return;
+  int W = 0, H = 0;
+  bool Known = SplitFrameSize(Item.SourceFrameSize, W, H) || SplitFrameSize(O.VideoFrameSize, W, H);
+  if (Known) {
+    O.CropTop = CropPixels(H, Item.CropEft->TopPercent);
+    O.CropBottom = CropPixels(H, Item.CropEft->BottomPercent);
+    O.CropLeft = CropPixels(W, Item.CropEft->LeftPercent);
+    O.CropRight = CropPixels(W, Item.CropEft->RightPercent);
+  } else if (Env.Log) {
+    Env.Log("***无法裁剪 " + Item.FileName + ": 画面尺寸未知, 转换时不裁剪");
   }
+}
+
+}  // namespace
+
+TOutputOptions BuildOutputOptions(const TMediaInfo& Item, const TTaskOptionsEnv& Env) {
+  TOutputOptions O;
+  InitOutputOptions(O);
+  CopyItemSettings(Item, O);
+  ApplyFormatRules(Item, O);
+  if (TrimApplied(Item)) O.RecordingTime = Item.DurationEft->DurationTime;
+
+  O.EnableVideoInputHook = true;
+  O.EnableVideoOutputHook = true;
+  O.EnableAudioHook = false;
+
+  ChooseOutputName(Item, Env, O);
+  ApplyCrop(Item, Env, O);
   return O;
 }

@@ -3,12 +3,13 @@
 #include <sys/stat.h>
 
 #include <cinttypes>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
 #include "engine/FFRaii.h"
+#include "engine/FFStreams.h"
 #include "engine/MediaLibraries.h"
+#include "engine/StringFormat.h"
 
 extern "C" {
 #include <libavutil/imgutils.h>
@@ -16,21 +17,11 @@ extern "C" {
 }
 
 namespace {
-std::string Format(const char* Fmt, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* Fmt, ...) {
-  char Buf[1024];
-  va_list Args;
-  va_start(Args, Fmt);
-  vsnprintf(Buf, sizeof(Buf), Fmt, Args);
-  va_end(Args);
-  return Buf;
-}
-
 std::string SizeText(int64_t Bytes) {
-  if (Bytes < 1024) return Format("%d Byte", static_cast<int>(Bytes));
-  if (Bytes < 1024 * 1024) return Format("%.2f KB", Bytes / 1024.0);
-  if (Bytes < 1024LL * 1024 * 1024) return Format("%.2f MB", Bytes / (1024.0 * 1024));
-  return Format("%.2f GB", Bytes / (1024.0 * 1024 * 1024));
+  if (Bytes < 1024) return Fmt("%d Byte", static_cast<int>(Bytes));
+  if (Bytes < 1024 * 1024) return Fmt("%.2f KB", Bytes / 1024.0);
+  if (Bytes < 1024LL * 1024 * 1024) return Fmt("%.2f MB", Bytes / (1024.0 * 1024));
+  return Fmt("%.2f GB", Bytes / (1024.0 * 1024 * 1024));
 }
 
 std::string DurationText(int64_t Us) {
@@ -38,8 +29,8 @@ std::string DurationText(int64_t Us) {
   int64_t Secs = Us / AV_TIME_BASE;
   const int64_t Mins = Secs / 60;
   Secs %= 60;
-  return Format("%02" PRId64 ":%02" PRId64 ":%02" PRId64 ".%02" PRId64, Mins / 60, Mins % 60, Secs,
-                Cs);
+  return Fmt("%02" PRId64 ":%02" PRId64 ":%02" PRId64 ".%02" PRId64, Mins / 60, Mins % 60, Secs,
+             Cs);
 }
 
 int64_t FileSizeOf(const std::string& Path) {
@@ -64,18 +55,18 @@ std::string StreamDescription(const AVStream* St) {
   const std::string Lead = std::string("Video: ") + Codec;
   if (Rest.compare(0, Lead.size(), Lead) == 0) Rest = Rest.substr(Lead.size());
   while (!Rest.empty() && (Rest[0] == ',' || Rest[0] == ' ')) Rest.erase(0, 1);
-  std::string Out = Format("Video: %s, %s, %dx%d", Codec, PixFmt ? PixFmt : "none",
-                           St->codecpar->width, St->codecpar->height);
+  std::string Out = Fmt("Video: %s, %s, %dx%d", Codec, PixFmt ? PixFmt : "none",
+                        St->codecpar->width, St->codecpar->height);
   if (!Rest.empty()) Out += ", " + Rest;
   const AVRational Fr = St->avg_frame_rate.num > 0 ? St->avg_frame_rate : St->r_frame_rate;
-  if (Fr.num > 0 && Fr.den > 0) Out += Format(", %.2f fps", av_q2d(Fr));
+  if (Fr.num > 0 && Fr.den > 0) Out += Fmt(", %.2f fps", av_q2d(Fr));
   return Out;
 }
 
 void AppendMetadata(std::string& Out, const AVDictionary* Meta, const char* Indent) {
   const AVDictionaryEntry* E = nullptr;
   while ((E = av_dict_get(Meta, "", E, AV_DICT_IGNORE_SUFFIX)))
-    Out += Format("%s%s: %s\r\n", Indent, E->key, E->value);
+    Out += Fmt("%s%s: %s\r\n", Indent, E->key, E->value);
 }
 }  // namespace
 
@@ -97,25 +88,16 @@ struct TFFDecoder::TImpl {
     HaveFrame = false;
     Draining = false;
     const AVStream* St = Input->streams[Index];
-    const AVCodec* Codec = avcodec_find_decoder(St->codecpar->codec_id);
-    if (!Codec) {
-      LastError = Format("No decoder for codec %s.", avcodec_get_name(St->codecpar->codec_id));
-      return false;
-    }
-    TAVCodecContextPtr Ctx(avcodec_alloc_context3(Codec));
-    if (!Ctx || avcodec_parameters_to_context(Ctx.get(), St->codecpar) < 0) {
-      LastError = "Could not set up the video decoder.";
-      return false;
-    }
-    Ctx->pkt_timebase = St->time_base;
     // One picture at a time: frame threads would hold pictures back.
-    Ctx->thread_count = 1;
-    const int Ret = avcodec_open2(Ctx.get(), Codec, nullptr);
+    const int Ret = OpenStreamDecoder(St, 1, Video);
+    if (Ret == AVERROR_DECODER_NOT_FOUND) {
+      LastError = Fmt("No decoder for codec %s.", avcodec_get_name(St->codecpar->codec_id));
+      return false;
+    }
     if (Ret < 0) {
       LastError = "Could not open the video decoder: " + AVErrorText(Ret);
       return false;
     }
-    Video = std::move(Ctx);
     VideoIndex = Index;
     return true;
   }
@@ -135,25 +117,25 @@ bool TFFDecoder::LoadFile(const std::string& FileName, const std::string& Forced
   if (!ForcedFormat.empty()) {
     Forced = av_find_input_format(ForcedFormat.c_str());
     if (!Forced) {
-      F->LastError = Format("Unknown input format: '%s'", ForcedFormat.c_str());
+      F->LastError = Fmt("Unknown input format: '%s'", ForcedFormat.c_str());
       return false;
     }
   }
   if (FileSizeOf(FileName) == 0) {
-    F->LastError = Format("%s: the file is empty.", FileName.c_str());
+    F->LastError = Fmt("%s: the file is empty.", FileName.c_str());
     return false;
   }
   AVFormatContext* Raw = nullptr;
   int Ret = avformat_open_input(&Raw, FileName.c_str(), Forced, nullptr);
   if (Ret < 0) {
-    F->LastError = Format("%s: %s", FileName.c_str(), AVErrorText(Ret).c_str());
+    F->LastError = Fmt("%s: %s", FileName.c_str(), AVErrorText(Ret).c_str());
     return false;
   }
   TAVInputContextPtr Input(Raw);
   Ret = avformat_find_stream_info(Input.get(), nullptr);
   if (Ret < 0) {
-    F->LastError = Format("%s: could not find stream information: %s", FileName.c_str(),
-                          AVErrorText(Ret).c_str());
+    F->LastError = Fmt("%s: could not find stream information: %s", FileName.c_str(),
+                       AVErrorText(Ret).c_str());
     return false;
   }
   bool HasMedia = false;
@@ -164,7 +146,7 @@ bool TFFDecoder::LoadFile(const std::string& FileName, const std::string& Forced
       HasMedia = true;
   }
   if (!HasMedia) {
-    F->LastError = Format("%s: no audio or video stream found.", FileName.c_str());
+    F->LastError = Fmt("%s: no audio or video stream found.", FileName.c_str());
     return false;
   }
   F->Input = std::move(Input);
@@ -200,12 +182,12 @@ std::string TFFDecoder::FileInfoText() const {
          "\r\n";
   if (Ic->start_time != AV_NOPTS_VALUE) {
     const int64_t St = Ic->start_time;
-    Out += Format("StartTime: %s%d.%.6d\r\n", St < 0 ? "-" : "",
-                  static_cast<int>(llabs(St) / AV_TIME_BASE),
-                  static_cast<int>(llabs(St) % AV_TIME_BASE));
+    Out +=
+        Fmt("StartTime: %s%d.%.6d\r\n", St < 0 ? "-" : "",
+            static_cast<int>(llabs(St) / AV_TIME_BASE), static_cast<int>(llabs(St) % AV_TIME_BASE));
   }
   if (Ic->bit_rate > 0)
-    Out += Format("Bit Rate: %d kb/s\r\n", static_cast<int>(Ic->bit_rate / 1000));
+    Out += Fmt("Bit Rate: %d kb/s\r\n", static_cast<int>(Ic->bit_rate / 1000));
   else
     Out += "Bit Rate: N/A\r\n";
   if (const AVDictionaryEntry* E = av_dict_get(Ic->metadata, "creation_time", nullptr, 0))
@@ -217,15 +199,15 @@ std::string TFFDecoder::FileInfoText() const {
   for (unsigned I = 0; I < Ic->nb_programs; ++I) {
     const AVProgram* P = Ic->programs[I];
     const AVDictionaryEntry* Name = av_dict_get(P->metadata, "name", nullptr, 0);
-    Out += Format("Program %d %s\r\n", P->id, Name ? Name->value : "");
+    Out += Fmt("Program %d %s\r\n", P->id, Name ? Name->value : "");
   }
   for (unsigned I = 0; I < Ic->nb_streams; ++I) {
     const AVStream* St = Ic->streams[I];
-    std::string Line = Format("Stream #%u", I);
-    if (Ic->iformat->flags & AVFMT_SHOW_IDS) Line += Format("[0x%x]", St->id);
+    std::string Line = Fmt("Stream #%u", I);
+    if (Ic->iformat->flags & AVFMT_SHOW_IDS) Line += Fmt("[0x%x]", St->id);
     if (const AVDictionaryEntry* Lang = av_dict_get(St->metadata, "language", nullptr, 0))
-      Line += Format("(%s)", Lang->value);
-    Line += Format(", %d/%d", St->time_base.num, St->time_base.den);
+      Line += Fmt("(%s)", Lang->value);
+    Line += Fmt(", %d/%d", St->time_base.num, St->time_base.den);
     Line += ": " + StreamDescription(St);
     Out += Line + "\r\n";
   }
@@ -271,7 +253,8 @@ bool TFFDecoder::DecodeFrame(int StreamIndex) {
   AVFormatContext* Ic = F->Input.get();
   int Index = StreamIndex;
   if (Index < 0) {
-    Index = av_find_best_stream(Ic, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    // A sound file's cover art makes its thumbnail.
+    Index = ChooseStream(Ic, AVMEDIA_TYPE_VIDEO, {.CoverArt = true});
     if (Index < 0) {
       F->LastError = "no video stream.";
       return false;
@@ -279,7 +262,7 @@ bool TFFDecoder::DecodeFrame(int StreamIndex) {
   }
   if (Index >= static_cast<int>(Ic->nb_streams) ||
       Ic->streams[Index]->codecpar->codec_type != AVMEDIA_TYPE_VIDEO) {
-    F->LastError = Format("stream %d is not a video stream.", Index);
+    F->LastError = Fmt("stream %d is not a video stream.", Index);
     return false;
   }
   if (!F->OpenVideoDecoder(Index)) return false;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -244,71 +245,52 @@ const AVOutputFormat* GuessOutputFormat(const std::string& FileName) {
   return av_guess_format(nullptr, FileName.c_str(), nullptr);
 }
 
-bool BuildOutputPlan(const TOutputOptions& O, const std::string& FileName, const TInputFacts& In,
-                     TOutputPlan& Plan, std::string& Error) {
-  Plan = TOutputPlan{};
-  Plan.FileName = O.OutFileName.empty() ? FileName : O.OutFileName;
-  if (Plan.FileName.empty()) {
-    Error = "No output file name given.";
-    return false;
-  }
+namespace {
+// The steps of BuildOutputPlan, in the order the converter applies the record. Each returns false
+// with the converter's error text.
 
-  // 1. The disc target with its norms.
-  TTarget T;
-  const bool HasTarget = MakeTarget(O, In, T);
-
-  // Muxer and encoders must be known before presets and options can be given to them.
-  std::string FormatName = HasTarget ? T.Format : "";
+bool PickFormat(const TOutputOptions& O, const TTarget* T, TOutputPlan& Plan, std::string& Error) {
+  std::string FormatName = T ? T->Format : "";
   if (!O.ForceFormat.empty()) FormatName = O.ForceFormat;
-  if (!FormatName.empty()) {
-    Plan.Format = av_guess_format(FormatName.c_str(), nullptr, nullptr);
-    if (!Plan.Format) {
-      Error = "Requested output format '" + FormatName + "' is not a suitable output format";
-      return false;
-    }
-  } else {
+  if (FormatName.empty()) {
     Plan.Format = GuessOutputFormat(Plan.FileName);
-    if (!Plan.Format) {
-      Error = "Unable to find a suitable output format for '" + Plan.FileName + "'";
-      return false;
-    }
+    if (!Plan.Format) Error = "Unable to find a suitable output format for '" + Plan.FileName + "'";
+    return Plan.Format != nullptr;
   }
+  Plan.Format = av_guess_format(FormatName.c_str(), nullptr, nullptr);
+  if (!Plan.Format)
+    Error = "Requested output format '" + FormatName + "' is not a suitable output format";
+  return Plan.Format != nullptr;
+}
 
-  // 2. The audio, video and subtitle encoders.
-  const std::string VideoName = !O.VideoEncoder.empty() ? O.VideoEncoder : T.VideoCodec;
-  const std::string AudioName = !O.AudioEncoder.empty() ? O.AudioEncoder : T.AudioCodec;
+// The encoder named, or the muxer's own for its type. Wanted is cleared when the muxer has none.
+bool PickEncoder(const std::string& Name, AVMediaType Type, const AVOutputFormat* Format,
+                 bool& Wanted, const AVCodec*& Codec, std::string& Error) {
+  if (!Wanted) return true;
+  if (!Name.empty()) return FindEncoder(Name, Type, Codec, Error);
+  const AVCodecID Id = Type == AVMEDIA_TYPE_VIDEO ? Format->video_codec : Format->audio_codec;
+  // Audio containers name a picture codec for cover art; a converted video is not one.
+  if (Id == AV_CODEC_ID_NONE || (Type == AVMEDIA_TYPE_VIDEO && Id == AV_CODEC_ID_PNG)) {
+    Wanted = false;
+    return true;
+  }
+  Codec = avcodec_find_encoder(Id);
+  if (!Codec)
+    Error = std::string("Default encoder for format ") + Format->name + " (codec " +
+            avcodec_get_name(Id) + ") is probably disabled.";
+  return Codec != nullptr;
+}
+
+bool PickEncoders(const TOutputOptions& O, const TInputFacts& In, const TTarget* T,
+                  TOutputPlan& Plan, const AVCodec*& SubtitleCodec, std::string& Error) {
+  const std::string VideoName = !O.VideoEncoder.empty() ? O.VideoEncoder : T ? T->VideoCodec : "";
+  const std::string AudioName = !O.AudioEncoder.empty() ? O.AudioEncoder : T ? T->AudioCodec : "";
   Plan.Video = In.HasVideo && !O.DisableVideo;
   Plan.Audio = In.HasAudio && !O.DisableAudio;
-  if (Plan.Video) {
-    if (!VideoName.empty()) {
-      if (!FindEncoder(VideoName, AVMEDIA_TYPE_VIDEO, Plan.VideoCodec, Error)) return false;
-    } else {
-      // Audio containers name a picture codec for cover art; a converted video is not one.
-      const AVCodecID Id = Plan.Format->video_codec;
-      if (Id == AV_CODEC_ID_NONE || Id == AV_CODEC_ID_PNG)
-        Plan.Video = false;
-      else if (!(Plan.VideoCodec = avcodec_find_encoder(Id))) {
-        Error = std::string("Default encoder for format ") + Plan.Format->name + " (codec " +
-                avcodec_get_name(Id) + ") is probably disabled.";
-        return false;
-      }
-    }
-  }
-  if (Plan.Audio) {
-    if (!AudioName.empty()) {
-      if (!FindEncoder(AudioName, AVMEDIA_TYPE_AUDIO, Plan.AudioCodec, Error)) return false;
-    } else {
-      const AVCodecID Id = Plan.Format->audio_codec;
-      if (Id == AV_CODEC_ID_NONE)
-        Plan.Audio = false;
-      else if (!(Plan.AudioCodec = avcodec_find_encoder(Id))) {
-        Error = std::string("Default encoder for format ") + Plan.Format->name + " (codec " +
-                avcodec_get_name(Id) + ") is probably disabled.";
-        return false;
-      }
-    }
-  }
-  const AVCodec* SubtitleCodec = nullptr;
+  if (!PickEncoder(VideoName, AVMEDIA_TYPE_VIDEO, Plan.Format, Plan.Video, Plan.VideoCodec, Error))
+    return false;
+  if (!PickEncoder(AudioName, AVMEDIA_TYPE_AUDIO, Plan.Format, Plan.Audio, Plan.AudioCodec, Error))
+    return false;
   if (!O.SubtitleEncoder.empty() && !O.DisableSubtitle &&
       !FindEncoder(O.SubtitleEncoder, AVMEDIA_TYPE_SUBTITLE, SubtitleCodec, Error))
     return false;
@@ -320,25 +302,29 @@ bool BuildOutputPlan(const TOutputOptions& O, const std::string& FileName, const
       return false;
     }
   }
+  return true;
+}
 
-  // What the target sets comes first, so every field given below overrides it.
-  std::string FrameRateText, FrameSizeText;
-  if (HasTarget) {
-    for (const auto& [K, V] : T.VideoOpts)
-      if (K != "scan_offset" || IsCodecOption(Plan.VideoCodec, K)) Put(Plan.VideoOpts, K, V);
-    for (const auto& [K, V] : T.AudioOpts) Put(Plan.AudioOpts, K, V);
-    for (const auto& [K, V] : T.FormatOpts) Put(Plan.FormatOpts, K, V);
-    FrameRateText = T.Rate;
-    FrameSizeText = T.Size;
-    if (T.YuvPixFmt) Plan.PixFmt = AV_PIX_FMT_YUV420P;
-    Plan.SampleRate = T.SampleRate;
-    Plan.Channels = T.Channels;
-  }
+// What the target sets comes first, so every field given later overrides it.
+void ApplyTarget(const TTarget& T, TOutputPlan& Plan) {
+  for (const auto& [K, V] : T.VideoOpts)
+    if (K != "scan_offset" || IsCodecOption(Plan.VideoCodec, K)) Put(Plan.VideoOpts, K, V);
+  for (const auto& [K, V] : T.AudioOpts) Put(Plan.AudioOpts, K, V);
+  for (const auto& [K, V] : T.FormatOpts) Put(Plan.FormatOpts, K, V);
+  if (T.YuvPixFmt) Plan.PixFmt = AV_PIX_FMT_YUV420P;
+  Plan.SampleRate = T.SampleRate;
+  Plan.Channels = T.Channels;
+}
 
-  // 3. The three presets. libx264 always gets settings: its own preset when none is named.
+bool IsEncoder(const TOutputPlan& Plan, const char* Name) {
+  return Plan.Video && std::string(Plan.VideoCodec->name) == Name;
+}
+
+// libx264 always gets settings: its own preset when none is named.
+bool ApplyPresets(const TOutputOptions& O, const TInputFacts& In, const AVCodec* SubtitleCodec,
+                  TOutputPlan& Plan, std::string& Error) {
   std::string VideoPreset = O.VideoPreset;
-  if (VideoPreset.empty() && Plan.Video && std::string(Plan.VideoCodec->name) == "libx264")
-    VideoPreset = "libx264-default";
+  if (VideoPreset.empty() && IsEncoder(Plan, "libx264")) VideoPreset = "libx264-default";
   if (!ApplyPreset(O.AudioPreset, Plan.AudioCodec, Plan.AudioOpts, Error)) return false;
   if (!ApplyPreset(VideoPreset, Plan.VideoCodec, Plan.VideoOpts, Error)) return false;
   TOptionMap SubtitleOpts;
@@ -347,12 +333,14 @@ bool BuildOutputPlan(const TOutputOptions& O, const std::string& FileName, const
   // libx265 leaves the decoding times of the pictures inside its B-picture delay unset until
   // enough pictures arrived, so a one-picture encode gets a time from whatever memory held and
   // the MP4 muxer refuses it now and then. A still picture needs no B pictures anyway.
-  if (In.SinglePicture && Plan.Video && std::string(Plan.VideoCodec->name) == "libx265")
-    Put(Plan.VideoOpts, "bf", "0");
+  if (In.SinglePicture && IsEncoder(Plan, "libx265")) Put(Plan.VideoOpts, "bf", "0");
+  return true;
+}
 
-  // 4. ExtraOptions, each to whatever takes an option of that name, as FFmpeg's own -name does.
+// Each to whatever takes an option of that name, as FFmpeg's own -name does.
+bool ApplyExtraOptions(const std::string& Text, TOutputPlan& Plan, std::string& Error) {
   TOptionMap Extra;
-  if (!ParseExtraOptions(O.ExtraOptions, Extra, Error)) return false;
+  if (!ParseExtraOptions(Text, Extra, Error)) return false;
   for (const auto& [K, V] : Extra) {
     bool Taken = false;
     if (Plan.VideoCodec && IsCodecOption(Plan.VideoCodec, K)) {
@@ -372,8 +360,10 @@ bool BuildOutputPlan(const TOutputOptions& O, const std::string& FileName, const
       return false;
     }
   }
+  return true;
+}
 
-  // 5. Every other field, in record order.
+void ApplyMuxAndAudioFields(const TOutputOptions& O, TOutputPlan& Plan) {
   if (O.PacketSize > 0) Put(Plan.FormatOpts, "packetsize", std::to_string(O.PacketSize));
   if (O.MuxRate > 0) Put(Plan.FormatOpts, "muxrate", std::to_string(O.MuxRate));
   if (O.MuxDelay > 0) Plan.MaxDelay = llrint(O.MuxDelay * 1e6);
@@ -387,40 +377,47 @@ bool BuildOutputPlan(const TOutputOptions& O, const std::string& FileName, const
   Plan.AudioLanguage = O.AudioLanguage;
   Plan.AudioSync = O.AudioSync;
   if (!O.AudioTag.empty()) Plan.AudioTag = ParseTag(O.AudioTag);
-  if (!O.VideoFrameRate.empty()) FrameRateText = O.VideoFrameRate;
-  if (!FrameRateText.empty()) {
-    if (av_parse_video_rate(&Plan.FrameRate, FrameRateText.c_str()) < 0 ||
-        Plan.FrameRate.num <= 0 || Plan.FrameRate.den <= 0) {
-      Error = "Incorrect frame rate";
-      return false;
-    }
-  }
-  if (!O.VideoAspect.empty()) {
-    AVRational Q{0, 1};
-    if (av_parse_ratio(&Q, O.VideoAspect.c_str(), 255, 0, nullptr) < 0 || Q.num < 0 || Q.den <= 0) {
-      Error = "Incorrect aspect ratio specification.";
-      return false;
-    }
-    Plan.HasAspect = Q.num > 0;
-    Plan.Aspect = Q;
-  }
-  Plan.CropTop = O.CropTop > 0 ? O.CropTop : 0;
-  Plan.CropBottom = O.CropBottom > 0 ? O.CropBottom : 0;
-  Plan.CropLeft = O.CropLeft > 0 ? O.CropLeft : 0;
-  Plan.CropRight = O.CropRight > 0 ? O.CropRight : 0;
-  // The margins are cut from the source picture, so they are checked against its size.
-  if (Plan.Video && In.Height > 0 && Plan.CropTop + Plan.CropBottom >= In.Height) {
-    Error =
-        "Vertical crop dimensions are outside the range of the original image.\n"
-        "Remember to crop first and scale second.";
+}
+
+bool ApplyFrameRateAndAspect(const TOutputOptions& O, const std::string& TargetRate,
+                             TOutputPlan& Plan, std::string& Error) {
+  const std::string RateText = !O.VideoFrameRate.empty() ? O.VideoFrameRate : TargetRate;
+  if (!RateText.empty() && (av_parse_video_rate(&Plan.FrameRate, RateText.c_str()) < 0 ||
+                            Plan.FrameRate.num <= 0 || Plan.FrameRate.den <= 0)) {
+    Error = "Incorrect frame rate";
     return false;
   }
-  if (Plan.Video && In.Width > 0 && Plan.CropLeft + Plan.CropRight >= In.Width) {
-    Error =
-        "Horizontal crop dimensions are outside the range of the original image.\n"
-        "Remember to crop first and scale second.";
+  if (O.VideoAspect.empty()) return true;
+  AVRational Q{0, 1};
+  if (av_parse_ratio(&Q, O.VideoAspect.c_str(), 255, 0, nullptr) < 0 || Q.num < 0 || Q.den <= 0) {
+    Error = "Incorrect aspect ratio specification.";
     return false;
   }
+  Plan.HasAspect = Q.num > 0;
+  Plan.Aspect = Q;
+  return true;
+}
+
+// The margins are cut from the source picture, so they are checked against its size.
+bool ApplyCrop(const TOutputOptions& O, const TInputFacts& In, TOutputPlan& Plan,
+               std::string& Error) {
+  Plan.CropTop = std::max(O.CropTop, 0);
+  Plan.CropBottom = std::max(O.CropBottom, 0);
+  Plan.CropLeft = std::max(O.CropLeft, 0);
+  Plan.CropRight = std::max(O.CropRight, 0);
+  const char* Outside = nullptr;
+  if (Plan.Video && In.Height > 0 && Plan.CropTop + Plan.CropBottom >= In.Height)
+    Outside = "Vertical";
+  else if (Plan.Video && In.Width > 0 && Plan.CropLeft + Plan.CropRight >= In.Width)
+    Outside = "Horizontal";
+  if (!Outside) return true;
+  Error = std::string(Outside) +
+          " crop dimensions are outside the range of the original image.\n"
+          "Remember to crop first and scale second.";
+  return false;
+}
+
+void ApplyVideoRates(const TOutputOptions& O, TOutputPlan& Plan) {
   if (O.GopSize > 0) Put(Plan.VideoOpts, "g", std::to_string(O.GopSize));
   if (O.VideoBitsPerSec > 0) Put(Plan.VideoOpts, "b", std::to_string(O.VideoBitsPerSec));
   if (O.VideoMaxRate > 0) Put(Plan.VideoOpts, "maxrate", std::to_string(O.VideoMaxRate));
@@ -431,6 +428,9 @@ bool BuildOutputPlan(const TOutputOptions& O, const std::string& FileName, const
   Plan.VideoSync = O.VideoSync;
   if (!O.VideoTag.empty()) Plan.VideoTag = ParseTag(O.VideoTag);
   Plan.VideoLanguage = O.VideoLanguage;
+}
+
+bool ApplyTimesAndInfo(const TOutputOptions& O, TOutputPlan& Plan, std::string& Error) {
   Plan.CopyTimestamps = O.CopyTimestamps;
   Plan.StartOffset = O.StartOffset;
   Plan.RecordingTime = O.RecordingTime;
@@ -442,48 +442,58 @@ bool BuildOutputPlan(const TOutputOptions& O, const std::string& FileName, const
   // 0 stands for the moment the output is set up, not the later one its task starts writing.
   if (Plan.StreamInfo.TimeStamp == 0)
     Plan.StreamInfo.TimeStamp = static_cast<double>(time(nullptr)) / 86400.0 + 25569.0;
+  return true;
+}
 
-  // 6. The frame size.
-  if (!O.VideoFrameSize.empty()) FrameSizeText = O.VideoFrameSize;
-  if (!FrameSizeText.empty()) {
-    // Either a size by name ("vga", "hd720") or digits, the letter x, digits.
-    bool Digits = isdigit(static_cast<unsigned char>(FrameSizeText[0]));
-    if (Digits) {
-      const size_t X = FrameSizeText.find('x');
-      Digits = X != std::string::npos && X > 0 && X + 1 < FrameSizeText.size() &&
-               FrameSizeText.find_first_not_of("0123456789x") == std::string::npos &&
-               FrameSizeText.find('x', X + 1) == std::string::npos;
-      if (!Digits) {
-        Error = "Incorrect frame size";
-        return false;
-      }
-    }
-    if (av_parse_video_size(&Plan.Width, &Plan.Height, FrameSizeText.c_str()) < 0 ||
-        Plan.Width <= 0 || Plan.Height <= 0) {
-      Error = "Incorrect frame size";
-      return false;
-    }
+// Every field not applied yet, in record order.
+bool ApplyRecordFields(const TOutputOptions& O, const TInputFacts& In, const TTarget* T,
+                       TOutputPlan& Plan, std::string& Error) {
+  ApplyMuxAndAudioFields(O, Plan);
+  if (!ApplyFrameRateAndAspect(O, T ? T->Rate : "", Plan, Error)) return false;
+  if (!ApplyCrop(O, In, Plan, Error)) return false;
+  ApplyVideoRates(O, Plan);
+  return ApplyTimesAndInfo(O, Plan, Error);
+}
+
+// Either a size by name ("vga", "hd720") or digits, the letter x, digits.
+bool ApplyFrameSize(const TOutputOptions& O, const std::string& TargetSize, TOutputPlan& Plan,
+                    std::string& Error) {
+  const std::string Text = !O.VideoFrameSize.empty() ? O.VideoFrameSize : TargetSize;
+  if (Text.empty()) return true;
+  bool Valid = true;
+  if (isdigit(static_cast<unsigned char>(Text[0]))) {
+    const size_t X = Text.find('x');
+    Valid = X != std::string::npos && X > 0 && X + 1 < Text.size() &&
+            Text.find_first_not_of("0123456789x") == std::string::npos &&
+            Text.find('x', X + 1) == std::string::npos;
   }
-
-  // 7. The filters; a chain that does not parse is refused now rather than when the task runs.
-  Plan.VideoFilters = O.VideoFilters;
-  if (Plan.Video && !Plan.VideoFilters.empty()) {
-    AVFilterGraph* Graph = avfilter_graph_alloc();
-    AVFilterInOut *Ins = nullptr, *Outs = nullptr;
-    const int Ret = Graph ? avfilter_graph_parse2(Graph, Plan.VideoFilters.c_str(), &Ins, &Outs)
-                          : AVERROR(ENOMEM);
-    avfilter_inout_free(&Ins);
-    avfilter_inout_free(&Outs);
-    avfilter_graph_free(&Graph);
-    if (Ret < 0) {
-      char Buf[AV_ERROR_MAX_STRING_SIZE] = {0};
-      av_strerror(Ret, Buf, sizeof(Buf));
-      Error = "Error in the video filters \"" + Plan.VideoFilters + "\": " + Buf;
-      return false;
-    }
+  if (!Valid || av_parse_video_size(&Plan.Width, &Plan.Height, Text.c_str()) < 0 ||
+      Plan.Width <= 0 || Plan.Height <= 0) {
+    Error = "Incorrect frame size";
+    return false;
   }
+  return true;
+}
 
-  // 8. The hook switches.
+// A chain that does not parse is refused now rather than when the task runs.
+bool CheckVideoFilters(const std::string& Filters, TOutputPlan& Plan, std::string& Error) {
+  Plan.VideoFilters = Filters;
+  if (!Plan.Video || Filters.empty()) return true;
+  AVFilterGraph* Graph = avfilter_graph_alloc();
+  AVFilterInOut *Ins = nullptr, *Outs = nullptr;
+  const int Ret =
+      Graph ? avfilter_graph_parse2(Graph, Filters.c_str(), &Ins, &Outs) : AVERROR(ENOMEM);
+  avfilter_inout_free(&Ins);
+  avfilter_inout_free(&Outs);
+  avfilter_graph_free(&Graph);
+  if (Ret >= 0) return true;
+  char Buf[AV_ERROR_MAX_STRING_SIZE] = {0};
+  av_strerror(Ret, Buf, sizeof(Buf));
+  Error = "Error in the video filters \"" + Filters + "\": " + Buf;
+  return false;
+}
+
+bool ApplyHooks(const TOutputOptions& O, TOutputPlan& Plan, std::string& Error) {
   Plan.VideoInputHook = O.EnableVideoInputHook;
   Plan.VideoOutputHook = O.EnableVideoOutputHook;
   Plan.AudioHook = O.EnableAudioHook;
@@ -492,49 +502,84 @@ bool BuildOutputPlan(const TOutputOptions& O, const std::string& FileName, const
             " (only 24 is supported)";
     return false;
   }
+  return true;
+}
 
+// A value the encoder takes out of Supported (an empty list: it takes any). A value given must
+// be one of them; a value left to the source (FromSource) becomes the Nearest one.
+bool FitToList(const std::vector<int>& Supported, int& Value, int FromSource,
+               const std::function<int(const std::vector<int>&, int)>& Nearest,
+               const std::string& What, std::string& Error) {
+  const int Want = Value > 0 ? Value : FromSource;
+  if (Supported.empty() || Want <= 0) return true;
+  const bool Exact = std::find(Supported.begin(), Supported.end(), Want) != Supported.end();
+  if (!Exact && Value > 0) {
+    Error = "Specified " + What + " " + std::to_string(Value) + " is not supported";
+    return false;
+  }
+  Value = Exact ? Want : Nearest(Supported, Want);
+  return true;
+}
+
+int NearestRate(const std::vector<int>& Rates, int Want) {
+  int Best = 0;
+  for (int R : Rates)
+    if (!Best || std::abs(R - Want) < std::abs(Best - Want)) Best = R;
+  return Best;
+}
+
+// The largest count below the one wanted, else the encoder's first.
+int NearestChannels(const std::vector<int>& Counts, int Want) {
+  int Best = 0;
+  for (int C : Counts)
+    if (C <= Want && C > Best) Best = C;
+  return Best ? Best : Counts.front();
+}
+
+bool FitAudioToEncoder(const TInputFacts& In, TOutputPlan& Plan, std::string& Error) {
+  std::vector<int> Rates, Counts;
+  for (const int* R = Plan.AudioCodec->supported_samplerates; R && *R; ++R) Rates.push_back(*R);
+  for (const AVChannelLayout* L = Plan.AudioCodec->ch_layouts; L && L->nb_channels; ++L)
+    Counts.push_back(L->nb_channels);
+  return FitToList(Rates, Plan.SampleRate, In.SampleRate, NearestRate, "sample rate", Error) &&
+         FitToList(Counts, Plan.Channels, In.Channels, NearestChannels, "channel count", Error);
+}
+
+// What the encoders take, and an output with at least one stream.
+bool FitToEncoders(const TInputFacts& In, TOutputPlan& Plan, std::string& Error) {
   // An H.264 or HEVC picture in anything but 4:2:0 does not play on phones.
   if (Plan.Video && Plan.PixFmt == AV_PIX_FMT_NONE &&
       (Plan.VideoCodec->id == AV_CODEC_ID_H264 || Plan.VideoCodec->id == AV_CODEC_ID_HEVC))
     Plan.PixFmt = AV_PIX_FMT_YUV420P;
-
-  // Sample rate and channels the encoder takes: a value given must be one of them, a value left
-  // to the source becomes the nearest one.
-  if (Plan.Audio) {
-    const int WantRate = Plan.SampleRate > 0 ? Plan.SampleRate : In.SampleRate;
-    if (const int* Rates = Plan.AudioCodec->supported_samplerates; Rates && WantRate > 0) {
-      int Best = 0;
-      bool Exact = false;
-      for (; *Rates; ++Rates) {
-        if (*Rates == WantRate) Exact = true;
-        if (!Best || std::abs(*Rates - WantRate) < std::abs(Best - WantRate)) Best = *Rates;
-      }
-      if (!Exact && Plan.SampleRate > 0) {
-        Error = "Specified sample rate " + std::to_string(Plan.SampleRate) + " is not supported";
-        return false;
-      }
-      Plan.SampleRate = Exact ? WantRate : Best;
-    }
-    const int WantChannels = Plan.Channels > 0 ? Plan.Channels : In.Channels;
-    if (const AVChannelLayout* L = Plan.AudioCodec->ch_layouts; L && WantChannels > 0) {
-      int Best = 0;
-      bool Exact = false;
-      for (; L->nb_channels; ++L) {
-        if (L->nb_channels == WantChannels) Exact = true;
-        if (L->nb_channels <= WantChannels && L->nb_channels > Best) Best = L->nb_channels;
-      }
-      if (!Exact && Plan.Channels > 0) {
-        Error = "Specified channel count " + std::to_string(Plan.Channels) + " is not supported";
-        return false;
-      }
-      if (!Exact && !Best) Best = Plan.AudioCodec->ch_layouts[0].nb_channels;
-      Plan.Channels = Exact ? WantChannels : Best;
-    }
-  }
-
+  if (Plan.Audio && !FitAudioToEncoder(In, Plan, Error)) return false;
   if (!Plan.Video && !Plan.Audio) {
     Error = "Output file #0 does not contain any stream";
     return false;
   }
   return true;
+}
+}  // namespace
+
+bool BuildOutputPlan(const TOutputOptions& O, const std::string& FileName, const TInputFacts& In,
+                     TOutputPlan& Plan, std::string& Error) {
+  Plan = TOutputPlan{};
+  Plan.FileName = O.OutFileName.empty() ? FileName : O.OutFileName;
+  if (Plan.FileName.empty()) {
+    Error = "No output file name given.";
+    return false;
+  }
+  // The disc target with its norms; the muxer and the encoders must be known before presets and
+  // options can be given to them.
+  TTarget Target;
+  const TTarget* T = MakeTarget(O, In, Target) ? &Target : nullptr;
+  const AVCodec* SubtitleCodec = nullptr;
+  if (!PickFormat(O, T, Plan, Error) || !PickEncoders(O, In, T, Plan, SubtitleCodec, Error))
+    return false;
+  if (T) ApplyTarget(*T, Plan);
+  return ApplyPresets(O, In, SubtitleCodec, Plan, Error) &&
+         ApplyExtraOptions(O.ExtraOptions, Plan, Error) &&
+         ApplyRecordFields(O, In, T, Plan, Error) &&
+         ApplyFrameSize(O, T ? T->Size : "", Plan, Error) &&
+         CheckVideoFilters(O.VideoFilters, Plan, Error) && ApplyHooks(O, Plan, Error) &&
+         FitToEncoders(In, Plan, Error);
 }

@@ -1,7 +1,8 @@
 // engine-convert: runs one conversion task with FFmpeg-style options.
 //   engine-convert [input options] -i IN [output options] OUT
 // Bit rates in bit/s, times in seconds (or hh:mm:ss.xxx). Prints progress and the converter's
-// log lines; exits 0 when the task finished, otherwise 1 with the converter's error text.
+// log lines; exits 0 when the task finished, otherwise 1 with the converter's error text, and 2
+// for options it cannot take.
 
 #include <algorithm>
 #include <atomic>
@@ -9,9 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <map>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Dispatcher.h"
@@ -28,27 +32,259 @@ std::atomic<bool> GInterrupted{false};
 
 void OnSignal(int) { GInterrupted = true; }
 
-void Usage() {
-  std::cerr
-      << "usage: engine-convert [input options] -i IN [output options] OUT\n"
-         "input options:  -f FMT -ss TIME -programid N -opt NAME=VALUE\n"
-         "output options: -f FMT -ss TIME -t TIME -s WxH -r RATE -aspect A -b BPS -ab BPS\n"
-         "  -ar HZ -ac N -vol N -vcodec NAME -acodec NAME -scodec NAME -vpre NAME -apre NAME\n"
-         "  -vtag TAG -atag TAG -vf FILTERS -an -vn -sn -target [pal-|ntsc-]vcd|svcd|dvd\n"
-         "  -norm pal|ntsc|auto -fallbacknorm pal|ntsc -croptop N -cropbottom N -cropleft N\n"
-         "  -cropright N -g N -maxrate BPS -minrate BPS -bufsize BITS -bt BPS -abt BPS\n"
-         "  -async N -vsync N -packetsize N -muxrate N -muxdelay S -muxpreload S -copyts\n"
-         "  -alang L -vlang L -title T -author T -copyright T -comment T -album T -genre T\n"
-         "  -year N -track N -opt NAME=VALUE -threads N -hook none|output|mark|full -loglevel "
-         "LEVEL\n"
-         "  -repeat N   queue N such tasks (OUT-1.ext ... OUT-N.ext) and run them all at once\n";
+// Options the driver cannot take: the message is printed and the driver exits with 2.
+class TUsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct TDriverArgs {
+  TInputOptions In;
+  TOutputOptions Out;
+  std::string InputName, OutputName, Hook, ExtraIn, ExtraOut;
+  int Threads = 0;
+  int Repeat = 1;
+  TLogLevel Level = TLogLevel::llInfo;
+  bool SeenInput = false;  // options before -i are the input's, those after it the output's
+};
+
+// The command line, one option at a time; the option's argument follows it.
+class TArgReader {
+ public:
+  explicit TArgReader(std::vector<std::string> Args) : FArgs(std::move(Args)) {}
+  bool AtEnd() const { return FNext >= FArgs.size(); }
+  const std::string& NextOption() {
+    FOption = FArgs[FNext++];
+    return FOption;
+  }
+  std::string Text() {
+    if (AtEnd()) throw TUsageError("Missing argument for option '" + FOption + "'");
+    return FArgs[FNext++];
+  }
+  int32_t Int() { return static_cast<int32_t>(strtol(Text().c_str(), nullptr, 10)); }
+  float Seconds() { return strtof(Text().c_str(), nullptr); }
+  int64_t Time() {
+    const std::string V = Text();
+    int64_t Us = 0;
+    if (av_parse_time(&Us, V.c_str(), 1) < 0)
+      throw TUsageError("Invalid duration specification for " + FOption + ": " + V);
+    return Us;
+  }
+
+ private:
+  std::vector<std::string> FArgs;
+  size_t FNext = 0;
+  std::string FOption;
+};
+
+using THandler = std::function<void(TDriverArgs&, TArgReader&)>;
+
+// A record field takes the option's argument in the field's own type: a flag sets a bool, a
+// 64-bit field is a time.
+template <class T>
+void Store(T& Field, TArgReader& R) {
+  if constexpr (std::is_same_v<T, bool>)
+    Field = true;
+  else if constexpr (std::is_same_v<T, std::string>)
+    Field = R.Text();
+  else if constexpr (std::is_same_v<T, float>)
+    Field = R.Seconds();
+  else if constexpr (std::is_same_v<T, int64_t>)
+    Field = R.Time();
+  else
+    Field = R.Int();
 }
 
-bool ParseTime(const std::string& Text, int64_t& Us) {
-  return av_parse_time(&Us, Text.c_str(), 1) >= 0;
+template <class T>
+THandler In(T TInputOptions::*Field) {
+  return [Field](TDriverArgs& A, TArgReader& R) { Store(A.In.*Field, R); };
+}
+template <class T>
+THandler Out(T TOutputOptions::*Field) {
+  return [Field](TDriverArgs& A, TArgReader& R) { Store(A.Out.*Field, R); };
+}
+template <class T>
+THandler Info(T TStreamInfo::*Field) {
+  return [Field](TDriverArgs& A, TArgReader& R) { Store(A.Out.StreamInfo.*Field, R); };
 }
 
 int Norm(const std::string& S) { return S == "pal" ? 1 : S == "ntsc" ? 2 : 0; }
+
+void SetLogLevel(TDriverArgs& A, TArgReader& R) {
+  static const std::map<std::string, TLogLevel> Levels = {
+      {"quiet", TLogLevel::llQuiet},     {"panic", TLogLevel::llPanic},
+      {"fatal", TLogLevel::llFatal},     {"error", TLogLevel::llError},
+      {"warning", TLogLevel::llWarning}, {"info", TLogLevel::llInfo},
+      {"verbose", TLogLevel::llVerbose}, {"debug", TLogLevel::llDebug}};
+  auto It = Levels.find(R.Text());
+  A.Level = It != Levels.end() ? It->second : TLogLevel::llInfo;
+}
+
+// [pal-|ntsc-]vcd|svcd|dvd: the prefix sets the norm.
+void SetTarget(TDriverArgs& A, TArgReader& R) {
+  std::string V = R.Text();
+  for (const char* Prefix : {"pal-", "ntsc-"})
+    if (V.rfind(Prefix, 0) == 0) {
+      A.Out.TargetNorm = Norm(std::string(Prefix, strlen(Prefix) - 1));
+      V = V.substr(strlen(Prefix));
+    }
+  A.Out.Target = V == "vcd" ? 1 : V == "svcd" ? 2 : V == "dvd" ? 3 : 0;
+  if (!A.Out.Target) throw TUsageError("Unknown target: " + V);
+}
+
+enum class TPlace { Anywhere, Input, Output };
+
+struct TOption {
+  std::vector<std::string> Names;
+  TPlace Place;
+  const char* Arg;  // empty: a flag
+  const char* Help;
+  THandler Handle;
+};
+
+void SetInput(TDriverArgs& A, TArgReader& R) {
+  A.InputName = R.Text();
+  A.SeenInput = true;
+}
+void Ignore(TDriverArgs&, TArgReader&) {}
+void SetThreads(TDriverArgs& A, TArgReader& R) { A.Threads = R.Int(); }
+void SetRepeat(TDriverArgs& A, TArgReader& R) { A.Repeat = std::max(1, R.Int()); }
+void SetHook(TDriverArgs& A, TArgReader& R) { A.Hook = R.Text(); }
+void AddInputOption(TDriverArgs& A, TArgReader& R) { A.ExtraIn += R.Text() + "\n"; }
+void AddOutputOption(TDriverArgs& A, TArgReader& R) { A.ExtraOut += R.Text() + "\n"; }
+void SetNorm(TDriverArgs& A, TArgReader& R) { A.Out.TargetNorm = Norm(R.Text()); }
+void SetFallbackNorm(TDriverArgs& A, TArgReader& R) {
+  A.Out.TargetFallbackNorm = Norm(R.Text()) == 2 ? 2 : 1;
+}
+
+using P = TPlace;
+using O = TOutputOptions;
+
+// Every option, in the order the usage lists them.
+const std::vector<TOption> OptionTable = {
+    {{"-i"}, P::Anywhere, "IN", "the input file; options after it are the output's", SetInput},
+    {{"-y"}, P::Anywhere, "", "overwrite the output (always done)", Ignore},
+    {{"-loglevel", "-v"},
+     P::Anywhere,
+     "LEVEL",
+     "quiet|panic|fatal|error|warning|info|verbose|debug",
+     SetLogLevel},
+    {{"-threads"}, P::Anywhere, "N", "threads per task (0: FFmpeg's choice)", SetThreads},
+    {{"-repeat"},
+     P::Anywhere,
+     "N",
+     "queue N such tasks (OUT-1.ext ... OUT-N.ext), run at once",
+     SetRepeat},
+    {{"-hook"}, P::Anywhere, "none|output|mark|full", "frame hooks with test handlers", SetHook},
+    {{"-f"}, P::Input, "FMT", "input format", In(&TInputOptions::ForceFormat)},
+    {{"-ss"}, P::Input, "TIME", "seek the input", In(&TInputOptions::StartOffset)},
+    {{"-programid"}, P::Input, "N", "program of the input", In(&TInputOptions::ProgramId)},
+    {{"-opt"}, P::Input, "NAME=VALUE", "a demuxer or decoder option", AddInputOption},
+    {{"-f"}, P::Output, "FMT", "output format", Out(&O::ForceFormat)},
+    {{"-ss"}, P::Output, "TIME", "start of the output", Out(&O::StartOffset)},
+    {{"-t"}, P::Output, "TIME", "length of the output", Out(&O::RecordingTime)},
+    {{"-s"}, P::Output, "WxH", "frame size", Out(&O::VideoFrameSize)},
+    {{"-r"}, P::Output, "RATE", "frame rate", Out(&O::VideoFrameRate)},
+    {{"-aspect"}, P::Output, "A", "display aspect", Out(&O::VideoAspect)},
+    {{"-b", "-b:v"}, P::Output, "BPS", "video bit rate", Out(&O::VideoBitsPerSec)},
+    {{"-ab", "-b:a"}, P::Output, "BPS", "audio bit rate", Out(&O::AudioBitsPerSec)},
+    {{"-ar"}, P::Output, "HZ", "sample rate", Out(&O::AudioSampleRate)},
+    {{"-ac"}, P::Output, "N", "channels", Out(&O::AudioChannels)},
+    {{"-vol"}, P::Output, "N", "volume (256: unchanged)", Out(&O::AudioVol)},
+    {{"-vcodec", "-c:v"}, P::Output, "NAME", "video encoder", Out(&O::VideoEncoder)},
+    {{"-acodec", "-c:a"}, P::Output, "NAME", "audio encoder", Out(&O::AudioEncoder)},
+    {{"-scodec"}, P::Output, "NAME", "subtitle encoder", Out(&O::SubtitleEncoder)},
+    {{"-vpre"}, P::Output, "NAME", "video preset", Out(&O::VideoPreset)},
+    {{"-apre"}, P::Output, "NAME", "audio preset", Out(&O::AudioPreset)},
+    {{"-spre"}, P::Output, "NAME", "subtitle preset", Out(&O::SubtitlePreset)},
+    {{"-vtag"}, P::Output, "TAG", "video tag", Out(&O::VideoTag)},
+    {{"-atag"}, P::Output, "TAG", "audio tag", Out(&O::AudioTag)},
+    {{"-vf"}, P::Output, "FILTERS", "video filters", Out(&O::VideoFilters)},
+    {{"-an"}, P::Output, "", "no audio", Out(&O::DisableAudio)},
+    {{"-vn"}, P::Output, "", "no video", Out(&O::DisableVideo)},
+    {{"-sn"}, P::Output, "", "no subtitles", Out(&O::DisableSubtitle)},
+    {{"-target"}, P::Output, "[pal-|ntsc-]vcd|svcd|dvd", "disc target", SetTarget},
+    {{"-norm"}, P::Output, "pal|ntsc|auto", "the target's norm", SetNorm},
+    {{"-fallbacknorm"}, P::Output, "pal|ntsc", "the norm when auto cannot tell", SetFallbackNorm},
+    {{"-croptop"}, P::Output, "N", "pixels cut at the top", Out(&O::CropTop)},
+    {{"-cropbottom"}, P::Output, "N", "pixels cut at the bottom", Out(&O::CropBottom)},
+    {{"-cropleft"}, P::Output, "N", "pixels cut at the left", Out(&O::CropLeft)},
+    {{"-cropright"}, P::Output, "N", "pixels cut at the right", Out(&O::CropRight)},
+    {{"-g"}, P::Output, "N", "picture group size", Out(&O::GopSize)},
+    {{"-maxrate"}, P::Output, "BPS", "largest video bit rate", Out(&O::VideoMaxRate)},
+    {{"-minrate"}, P::Output, "BPS", "smallest video bit rate", Out(&O::VideoMinRate)},
+    {{"-bufsize"}, P::Output, "BITS", "rate control buffer", Out(&O::VideoBufferSize)},
+    {{"-bt"}, P::Output, "BPS", "video bit rate tolerance", Out(&O::VideoBitrateTolerance)},
+    {{"-abt"}, P::Output, "BPS", "audio bit rate tolerance", Out(&O::AudioBitrateTolerance)},
+    {{"-async"}, P::Output, "N", "audio sync", Out(&O::AudioSync)},
+    {{"-vsync"}, P::Output, "N", "video sync", Out(&O::VideoSync)},
+    {{"-packetsize"}, P::Output, "N", "muxer packet size", Out(&O::PacketSize)},
+    {{"-muxrate"}, P::Output, "N", "muxer rate", Out(&O::MuxRate)},
+    {{"-muxdelay"}, P::Output, "S", "muxer delay", Out(&O::MuxDelay)},
+    {{"-muxpreload"}, P::Output, "S", "muxer preload", Out(&O::MuxPreload)},
+    {{"-copyts"}, P::Output, "", "keep the input's time stamps", Out(&O::CopyTimestamps)},
+    {{"-alang"}, P::Output, "L", "audio language", Out(&O::AudioLanguage)},
+    {{"-vlang"}, P::Output, "L", "video language", Out(&O::VideoLanguage)},
+    {{"-title"}, P::Output, "T", "title", Info(&TStreamInfo::Title)},
+    {{"-author"}, P::Output, "T", "author", Info(&TStreamInfo::Author)},
+    {{"-copyright"}, P::Output, "T", "copyright", Info(&TStreamInfo::Copyright)},
+    {{"-comment"}, P::Output, "T", "comment", Info(&TStreamInfo::Comment)},
+    {{"-album"}, P::Output, "T", "album", Info(&TStreamInfo::Album)},
+    {{"-genre"}, P::Output, "T", "genre", Info(&TStreamInfo::Genre)},
+    {{"-year"}, P::Output, "N", "year", Info(&TStreamInfo::Year)},
+    {{"-track"}, P::Output, "N", "track", Info(&TStreamInfo::Track)},
+    {{"-opt"}, P::Output, "NAME=VALUE", "a muxer or encoder option", AddOutputOption},
+};
+
+void Usage() {
+  std::cerr << "usage: engine-convert [input options] -i IN [output options] OUT\n";
+  const std::pair<TPlace, const char*> Sections[] = {
+      {TPlace::Anywhere, "anywhere"}, {TPlace::Input, "input"}, {TPlace::Output, "output"}};
+  for (const auto& [Place, Title] : Sections) {
+    std::cerr << Title << " options:\n";
+    for (const TOption& O : OptionTable) {
+      if (O.Place != Place) continue;
+      std::string Head;
+      for (const std::string& N : O.Names) Head += (Head.empty() ? "" : ", ") + N;
+      if (*O.Arg) Head += std::string(" ") + O.Arg;
+      std::cerr << "  " << Head << std::string(Head.size() < 28 ? 28 - Head.size() : 1, ' ')
+                << O.Help << "\n";
+    }
+  }
+}
+
+const TOption* FindOption(const std::string& Name, bool SeenInput) {
+  const TPlace Here = SeenInput ? TPlace::Output : TPlace::Input;
+  for (const TOption& O : OptionTable)
+    if ((O.Place == TPlace::Anywhere || O.Place == Here) &&
+        std::find(O.Names.begin(), O.Names.end(), Name) != O.Names.end())
+      return &O;
+  return nullptr;
+}
+
+// Before -i every word must be an input option; after it, a word that is no option is the output.
+TDriverArgs ParseArgs(std::vector<std::string> Words) {
+  TDriverArgs A;
+  InitInputOptions(A.In);
+  InitOutputOptions(A.Out);
+  TArgReader R(std::move(Words));
+  while (!R.AtEnd()) {
+    const std::string Word = R.NextOption();
+    if (const TOption* O = FindOption(Word, A.SeenInput))
+      O->Handle(A, R);
+    else if (!A.SeenInput)
+      throw TUsageError("Unrecognized input option '" + Word + "'");
+    else if (Word.size() > 1 && Word[0] == '-')
+      throw TUsageError("Unrecognized option '" + Word + "'");
+    else if (A.OutputName.empty())
+      A.OutputName = Word;
+    else
+      throw TUsageError("Only one output file is taken: " + Word);
+  }
+  A.In.ExtraOptions = A.ExtraIn;
+  A.Out.ExtraOptions = A.ExtraOut;
+  return A;
+}
 
 // A tiny 5x7 font for the "mark" hook, which stands in for a watermark drawn by the program.
 const std::map<char, std::vector<const char*>>& Glyphs() {
@@ -89,321 +325,125 @@ THookRect DrawMark(TBitmap24& B, int X, int Y, const std::string& Text) {
   R.Bottom = std::min(Y + 14, B.Height);
   return R;
 }
-}  // namespace
 
-int main(int Argc, char** Argv) {
-  std::vector<std::string> Args(Argv + 1, Argv + Argc);
-  if (Args.empty()) {
-    Usage();
-    return 2;
-  }
-  TInputOptions In;
-  TOutputOptions Out;
-  InitInputOptions(In);
-  InitOutputOptions(Out);
-  std::string InputName, OutputName, Hook, ExtraIn, ExtraOut;
-  int Threads = 0;
-  int Repeat = 1;
-  TLogLevel Level = TLogLevel::llInfo;
-  bool SeenInput = false;
-
-  for (size_t I = 0; I < Args.size(); ++I) {
-    const std::string& A = Args[I];
-    auto Value = [&]() -> std::string {
-      if (I + 1 >= Args.size()) {
-        std::cerr << "Missing argument for option '" << A << "'\n";
-        exit(2);
-      }
-      return Args[++I];
+// "none", "mark", "full": both frame hooks with handlers; "output": the input hook switched on
+// without a handler, as a program whose input handler would do nothing.
+void InstallHooks(const std::string& Hook, TOutputOptions& Out, TFFEncoder& Encoder) {
+  if (Hook.empty()) return;
+  if (Hook != "none" && Hook != "mark" && Hook != "full" && Hook != "output")
+    throw TUsageError("Unknown hook: " + Hook);
+  Out.EnableVideoInputHook = true;
+  Out.EnableVideoOutputHook = true;
+  // A handler that draws nothing says so, so the picture is left exactly as it was.
+  if (Hook != "output")
+    Encoder.OnVideoInputHook = [](TVideoHookInfo& H) {
+      H.HasChangedRect = true;
+      H.ChangedRect = THookRect{};
     };
-    auto Int = [&]() { return static_cast<int32_t>(strtol(Value().c_str(), nullptr, 10)); };
-    auto Time = [&]() {
-      const std::string V = Value();
-      int64_t Us = 0;
-      if (!ParseTime(V, Us)) {
-        std::cerr << "Invalid duration specification for " << A << ": " << V << "\n";
-        exit(2);
-      }
-      return Us;
-    };
-    if (A == "-i") {
-      InputName = Value();
-      SeenInput = true;
-    } else if (A == "-y") {
-    } else if (A == "-loglevel" || A == "-v") {
-      const std::string V = Value();
-      static const std::map<std::string, TLogLevel> Levels = {
-          {"quiet", TLogLevel::llQuiet},     {"panic", TLogLevel::llPanic},
-          {"fatal", TLogLevel::llFatal},     {"error", TLogLevel::llError},
-          {"warning", TLogLevel::llWarning}, {"info", TLogLevel::llInfo},
-          {"verbose", TLogLevel::llVerbose}, {"debug", TLogLevel::llDebug}};
-      auto It = Levels.find(V);
-      Level = It != Levels.end() ? It->second : TLogLevel::llInfo;
-    } else if (A == "-threads") {
-      Threads = Int();
-    } else if (A == "-repeat") {
-      Repeat = std::max(1, Int());
-    } else if (A == "-hook") {
-      Hook = Value();
-    } else if (!SeenInput) {
-      if (A == "-f")
-        In.ForceFormat = Value();
-      else if (A == "-ss")
-        In.StartOffset = Time();
-      else if (A == "-programid")
-        In.ProgramId = Int();
-      else if (A == "-opt")
-        ExtraIn += Value() + "\n";
-      else {
-        std::cerr << "Unrecognized input option '" << A << "'\n";
-        return 2;
-      }
-    } else if (A == "-f")
-      Out.ForceFormat = Value();
-    else if (A == "-ss")
-      Out.StartOffset = Time();
-    else if (A == "-t")
-      Out.RecordingTime = Time();
-    else if (A == "-s")
-      Out.VideoFrameSize = Value();
-    else if (A == "-r")
-      Out.VideoFrameRate = Value();
-    else if (A == "-aspect")
-      Out.VideoAspect = Value();
-    else if (A == "-b" || A == "-b:v")
-      Out.VideoBitsPerSec = Int();
-    else if (A == "-ab" || A == "-b:a")
-      Out.AudioBitsPerSec = Int();
-    else if (A == "-ar")
-      Out.AudioSampleRate = Int();
-    else if (A == "-ac")
-      Out.AudioChannels = Int();
-    else if (A == "-vol")
-      Out.AudioVol = Int();
-    else if (A == "-vcodec" || A == "-c:v")
-      Out.VideoEncoder = Value();
-    else if (A == "-acodec" || A == "-c:a")
-      Out.AudioEncoder = Value();
-    else if (A == "-scodec")
-      Out.SubtitleEncoder = Value();
-    else if (A == "-vpre")
-      Out.VideoPreset = Value();
-    else if (A == "-apre")
-      Out.AudioPreset = Value();
-    else if (A == "-spre")
-      Out.SubtitlePreset = Value();
-    else if (A == "-vtag")
-      Out.VideoTag = Value();
-    else if (A == "-atag")
-      Out.AudioTag = Value();
-    else if (A == "-vf")
-      Out.VideoFilters = Value();
-    else if (A == "-an")
-      Out.DisableAudio = true;
-    else if (A == "-vn")
-      Out.DisableVideo = true;
-    else if (A == "-sn")
-      Out.DisableSubtitle = true;
-    else if (A == "-target") {
-      std::string V = Value();
-      for (const char* Prefix : {"pal-", "ntsc-"})
-        if (V.rfind(Prefix, 0) == 0) {
-          Out.TargetNorm = Norm(std::string(Prefix, strlen(Prefix) - 1));
-          V = V.substr(strlen(Prefix));
-        }
-      Out.Target = V == "vcd" ? 1 : V == "svcd" ? 2 : V == "dvd" ? 3 : 0;
-      if (!Out.Target) {
-        std::cerr << "Unknown target: " << V << "\n";
-        return 2;
-      }
-    } else if (A == "-norm")
-      Out.TargetNorm = Norm(Value());
-    else if (A == "-fallbacknorm")
-      Out.TargetFallbackNorm = Norm(Value()) == 2 ? 2 : 1;
-    else if (A == "-croptop")
-      Out.CropTop = Int();
-    else if (A == "-cropbottom")
-      Out.CropBottom = Int();
-    else if (A == "-cropleft")
-      Out.CropLeft = Int();
-    else if (A == "-cropright")
-      Out.CropRight = Int();
-    else if (A == "-g")
-      Out.GopSize = Int();
-    else if (A == "-maxrate")
-      Out.VideoMaxRate = Int();
-    else if (A == "-minrate")
-      Out.VideoMinRate = Int();
-    else if (A == "-bufsize")
-      Out.VideoBufferSize = Int();
-    else if (A == "-bt")
-      Out.VideoBitrateTolerance = Int();
-    else if (A == "-abt")
-      Out.AudioBitrateTolerance = Int();
-    else if (A == "-async")
-      Out.AudioSync = Int();
-    else if (A == "-vsync")
-      Out.VideoSync = Int();
-    else if (A == "-packetsize")
-      Out.PacketSize = Int();
-    else if (A == "-muxrate")
-      Out.MuxRate = Int();
-    else if (A == "-muxdelay")
-      Out.MuxDelay = strtof(Value().c_str(), nullptr);
-    else if (A == "-muxpreload")
-      Out.MuxPreload = strtof(Value().c_str(), nullptr);
-    else if (A == "-copyts")
-      Out.CopyTimestamps = true;
-    else if (A == "-alang")
-      Out.AudioLanguage = Value();
-    else if (A == "-vlang")
-      Out.VideoLanguage = Value();
-    else if (A == "-title")
-      Out.StreamInfo.Title = Value();
-    else if (A == "-author")
-      Out.StreamInfo.Author = Value();
-    else if (A == "-copyright")
-      Out.StreamInfo.Copyright = Value();
-    else if (A == "-comment")
-      Out.StreamInfo.Comment = Value();
-    else if (A == "-album")
-      Out.StreamInfo.Album = Value();
-    else if (A == "-genre")
-      Out.StreamInfo.Genre = Value();
-    else if (A == "-year")
-      Out.StreamInfo.Year = Int();
-    else if (A == "-track")
-      Out.StreamInfo.Track = Int();
-    else if (A == "-opt")
-      ExtraOut += Value() + "\n";
-    else if (!A.empty() && A[0] == '-' && A.size() > 1) {
-      std::cerr << "Unrecognized option '" << A << "'\n";
-      return 2;
-    } else if (OutputName.empty())
-      OutputName = A;
-    else {
-      std::cerr << "Only one output file is taken: " << A << "\n";
-      return 2;
-    }
-  }
-  if (InputName.empty() || OutputName.empty()) {
-    Usage();
-    return 2;
-  }
-  In.ExtraOptions = ExtraIn;
-  Out.ExtraOptions = ExtraOut;
-
-  // This thread is the "UI thread" of the built-in dispatcher: reports are handled here.
-  auto* Dispatcher = dynamic_cast<TQueueDispatcher*>(&GetDispatcher());
-  if (!Dispatcher) return 1;
-  Dispatcher->AdoptCurrentThread();
-
-  TFFLogger Logger;
-  Logger.SetLevel(Level);
-  Logger.OnLog = [](uint64_t ThreadId, TLogLevel L, const std::string& Msg) {
-    std::cerr << "#" << ThreadId << "." << static_cast<int>(L) << ": " << Msg << "\n";
+  Encoder.OnVideoOutputHook = [Hook](TVideoHookInfo& H) {
+    if (Hook == "full") return;  // whole picture back, as a handler unaware of rectangles
+    H.HasChangedRect = true;
+    H.ChangedRect = THookRect{};
+    if (Hook == "mark" && H.FrameNumber > 1) H.ChangedRect = DrawMark(*H.Bitmap, 8, 8, "MEVRANO");
   };
+}
 
-  std::string Error;
-  if (!LoadLibraries("", Error)) {
-    std::cerr << Error << "\n";
-    return 1;
-  }
+// One task writes OUT; Repeat of them write OUT-1.ext, OUT-2.ext, ...
+std::vector<std::string> OutputNames(const std::string& OutputName, int Repeat) {
+  if (Repeat == 1) return {OutputName};
+  const size_t Dot = OutputName.find_last_of('.');
+  const size_t Slash = OutputName.find_last_of('/');
+  const bool HasExt = Dot != std::string::npos && (Slash == std::string::npos || Dot > Slash);
+  const std::string Stem = HasExt ? OutputName.substr(0, Dot) : OutputName;
+  const std::string Ext = HasExt ? OutputName.substr(Dot) : "";
+  std::vector<std::string> Names;
+  for (int I = 1; I <= Repeat; ++I) Names.push_back(Stem + "-" + std::to_string(I) + Ext);
+  return Names;
+}
 
-  TFFEncoder Encoder;
-  Encoder.ThreadsPerTask = Threads;
+void PrintProgress(const TProgressInfo& P) {
+  if (P.TotalDuration > 0)
+    std::cerr << "progress: " << P.CurrentDuration / 1000 << " ms of " << P.TotalDuration / 1000
+              << " ms (" << P.CurrentDuration * 100 / P.TotalDuration << "%)\n";
+  else
+    std::cerr << "progress: " << P.CurrentDuration / 1000 << " ms\n";
+}
+
+// Queues the tasks, runs them, and handles their reports on this thread until the last one
+// ended. Ctrl-C stops them. False with the first failing task's (or the converter's) text.
+bool RunTasks(const TDriverArgs& A, const TOutputOptions& Out, TFFEncoder& Encoder,
+              TQueueDispatcher& Dispatcher, std::string& Error) {
   bool Done = false;
   TTerminateInfo Result;
   Result.Finished = true;  // every task's report must say finished
-  Encoder.OnProgress = [](const TProgressInfo& P) {
-    if (P.TotalDuration > 0)
-      std::cerr << "progress: " << P.CurrentDuration / 1000 << " ms of " << P.TotalDuration / 1000
-                << " ms (" << P.CurrentDuration * 100 / P.TotalDuration << "%)\n";
-    else
-      std::cerr << "progress: " << P.CurrentDuration / 1000 << " ms\n";
-  };
+  Encoder.OnProgress = PrintProgress;
   Encoder.OnTerminate = [&](const TTerminateInfo& T) {
     if (T.TaskIndex < 0)
       Done = true;
     else if (!T.Finished && Result.Finished)
       Result = T;
   };
-  if (Hook == "none" || Hook == "mark" || Hook == "full" || Hook == "output") {
-    Out.EnableVideoInputHook = true;
-    Out.EnableVideoOutputHook = true;
-    // A handler that draws nothing says so, so the picture is left exactly as it was.
-    // "output": the input hook is switched on but has no handler, as a program whose input
-    // handler would do nothing.
-    if (Hook != "output")
-      Encoder.OnVideoInputHook = [](TVideoHookInfo& H) {
-        H.HasChangedRect = true;
-        H.ChangedRect = THookRect{};
-      };
-    Encoder.OnVideoOutputHook = [Hook](TVideoHookInfo& H) {
-      if (Hook == "full") return;  // whole picture back, as a handler unaware of rectangles
-      H.HasChangedRect = true;
-      H.ChangedRect = THookRect{};
-      if (Hook == "mark" && H.FrameNumber > 1) H.ChangedRect = DrawMark(*H.Bitmap, 8, 8, "MEVRANO");
-    };
-  } else if (!Hook.empty()) {
-    std::cerr << "Unknown hook: " << Hook << "\n";
-    return 2;
-  }
-
-  // One task, or Repeat of them writing OUT-1.ext, OUT-2.ext, ...
-  std::vector<std::string> Outputs;
-  if (Repeat == 1) {
-    Outputs.push_back(OutputName);
-  } else {
-    const size_t Dot = OutputName.find_last_of('.');
-    const size_t Slash = OutputName.find_last_of('/');
-    const bool HasExt = Dot != std::string::npos && (Slash == std::string::npos || Dot > Slash);
-    const std::string Stem = HasExt ? OutputName.substr(0, Dot) : OutputName;
-    const std::string Ext = HasExt ? OutputName.substr(Dot) : "";
-    for (int I = 1; I <= Repeat; ++I) Outputs.push_back(Stem + "-" + std::to_string(I) + Ext);
-  }
-  for (const auto& Name : Outputs) {
-    const int Index = Encoder.AddTask(InputName, In);
-    if (Index < 0) {
-      std::cerr << Encoder.LastErrorText() << "\n";
-      return 1;
-    }
-    if (!Encoder.SetOutputFile(Index, Name, Out)) {
-      std::cerr << Encoder.LastErrorText() << "\n";
-      return 1;
+  for (const auto& Name : OutputNames(A.OutputName, A.Repeat)) {
+    const int Index = Encoder.AddTask(A.InputName, A.In);
+    if (Index < 0 || !Encoder.SetOutputFile(Index, Name, Out)) {
+      Error = Encoder.LastErrorText();
+      return false;
     }
   }
   signal(SIGINT, OnSignal);
   signal(SIGTERM, OnSignal);
-  if (!Encoder.Start(Repeat)) {
-    std::cerr << Encoder.LastErrorText() << "\n";
-    return 1;
+  if (!Encoder.Start(A.Repeat)) {
+    Error = Encoder.LastErrorText();
+    return false;
   }
   while (!Done) {
     if (GInterrupted.exchange(false)) Encoder.Stop(false);
-    Dispatcher->WaitAndProcess(std::chrono::milliseconds(100));
+    Dispatcher.WaitAndProcess(std::chrono::milliseconds(100));
   }
   Encoder.ClearTasks();
-  Dispatcher->ProcessPending();
-  if (!Result.Finished) {
-    std::cerr << (Result.ErrorText.empty() ? "Stopped." : Result.ErrorText) << "\n";
+  Dispatcher.ProcessPending();
+  Error = Result.ErrorText.empty() ? "Stopped." : Result.ErrorText;
+  return Result.Finished;
+}
+
+int Convert(const TDriverArgs& A) {
+  // This thread is the "UI thread" of the built-in dispatcher: reports are handled here.
+  auto* Dispatcher = dynamic_cast<TQueueDispatcher*>(&GetDispatcher());
+  if (!Dispatcher) return 1;
+  Dispatcher->AdoptCurrentThread();
+
+  TFFLogger Logger;
+  Logger.SetLevel(A.Level);
+  Logger.OnLog = [](uint64_t ThreadId, TLogLevel L, const std::string& Msg) {
+    std::cerr << "#" << ThreadId << "." << static_cast<int>(L) << ": " << Msg << "\n";
+  };
+  std::string Error;
+  if (!LoadLibraries("", Error)) {
+    std::cerr << Error << "\n";
+    return 1;
+  }
+  TFFEncoder Encoder;
+  Encoder.ThreadsPerTask = A.Threads;
+  TOutputOptions Out = A.Out;
+  InstallHooks(A.Hook, Out, Encoder);
+  if (!RunTasks(A, Out, Encoder, *Dispatcher, Error)) {
+    std::cerr << Error << "\n";
     return 1;
   }
   return 0;
 }
+}  // namespace
 
-// Sanitizer builds only: FFmpeg and the codec libraries are not built with ThreadSanitizer, and
-// their worker threads hand buffers over through synchronisation it cannot see. Reports running
-// through them are left out; races in the driver and the engine still show.
-#if defined(__SANITIZE_THREAD__)
-extern "C" const char* __tsan_default_suppressions() {
-  return "race:libavcodec.so\n"
-         "race:libavutil.so\n"
-         "race:libavformat.so\n"
-         "race:libavfilter.so\n"
-         "race:libswscale.so\n"
-         "race:libswresample.so\n"
-         "race:libx264.so\n"
-         "race:libmp3lame.so\n";
+int main(int Argc, char** Argv) {
+  try {
+    const TDriverArgs A = ParseArgs(std::vector<std::string>(Argv + 1, Argv + Argc));
+    if (A.InputName.empty() || A.OutputName.empty()) {
+      Usage();
+      return 2;
+    }
+    return Convert(A);
+  } catch (const TUsageError& E) {
+    std::cerr << E.what() << "\n";
+    return 2;
+  }
 }
-#endif

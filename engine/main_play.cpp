@@ -21,15 +21,6 @@
 #include "engine/Dispatcher.h"
 #include "engine/FFPlayer.h"
 
-#if defined(__SANITIZE_THREAD__)
-// FFmpeg is not built with ThreadSanitizer: its decoding threads hand buffers over through
-// atomics the sanitizer cannot see, which it would report as races of FFmpeg's own.
-extern "C" __attribute__((weak)) const char* __tsan_default_suppressions() {
-  return "race:libavcodec.so\nrace:libavutil.so\nrace:libavformat.so\nrace:libswscale.so\n"
-         "race:libswresample.so\n";
-}
-#endif
-
 namespace {
 using std::chrono::steady_clock;
 
@@ -78,31 +69,43 @@ int Usage() {
                "[--cycles N]\n");
   return 2;
 }
-}  // namespace
 
-int main(int Argc, char** Argv) {
+struct TPlayArgs {
   std::string File;
   double Seek = -1, For = -1;
   int SinkW = 0, SinkH = 0, Cycles = 0;
+};
+
+// False when the words are not FILE and the options above.
+bool ParseArgs(int Argc, char** Argv, TPlayArgs& P) {
   for (int I = 1; I < Argc; ++I) {
     const std::string A = Argv[I];
     const bool HasValue = I + 1 < Argc;
     if (A == "--seek" && HasValue) {
-      Seek = std::atof(Argv[++I]);
+      P.Seek = std::atof(Argv[++I]);
     } else if (A == "--for" && HasValue) {
-      For = std::atof(Argv[++I]);
+      P.For = std::atof(Argv[++I]);
     } else if (A == "--sink" && HasValue) {
-      if (std::sscanf(Argv[++I], "%dx%d", &SinkW, &SinkH) != 2 || SinkW <= 0 || SinkH <= 0)
-        return Usage();
+      if (std::sscanf(Argv[++I], "%dx%d", &P.SinkW, &P.SinkH) != 2 || P.SinkW <= 0 || P.SinkH <= 0)
+        return false;
     } else if (A == "--cycles" && HasValue) {
-      Cycles = std::atoi(Argv[++I]);
-    } else if (!A.empty() && A[0] != '-' && File.empty()) {
-      File = A;
+      P.Cycles = std::atoi(Argv[++I]);
+    } else if (!A.empty() && A[0] != '-' && P.File.empty()) {
+      P.File = A;
     } else {
-      return Usage();
+      return false;
     }
   }
-  if (File.empty()) return Usage();
+  return !P.File.empty();
+}
+}  // namespace
+
+int main(int Argc, char** Argv) {
+  TPlayArgs P;
+  if (!ParseArgs(Argc, Argv, P)) return Usage();
+  const std::string& File = P.File;
+  const double Seek = P.Seek, For = P.For;
+  const int SinkW = P.SinkW, SinkH = P.SinkH, Cycles = P.Cycles;
   // Headless by default: no sound card is needed.
   setenv("SDL_AUDIODRIVER", "dummy", 0);
 

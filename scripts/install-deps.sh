@@ -11,6 +11,8 @@ PACKAGES=(
   fonts-wqy-microhei
   libgtest-dev ffmpeg
   xvfb xauth imagemagick xdotool
+  desktop-file-utils appstream qt6-translations-l10n
+  dbus-daemon
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -14,7 +14,8 @@ if [ "${MEVRANO_SKIP_SANITIZERS:-0}" != "1" ]; then
     BUILD_DIR="$ROOT/build-$s" "$ROOT/scripts/build.sh" \
       -DMEVRANO_SANITIZE=$s -DMEVRANO_ENGINE_ONLY=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
     (cd "$ROOT/build-$s" && \
-      ASAN_OPTIONS=detect_leaks=1 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+      ASAN_OPTIONS=detect_leaks=1 \
+      TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$ROOT/cmake/tsan.supp" \
       ctest --output-on-failure -j"$JOBS" -L engine)
   done
 fi

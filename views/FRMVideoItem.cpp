@@ -8,28 +8,22 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QProgressBar>
+#include <QStringList>
 #include <QStyle>
 #include <QToolButton>
 
 #include "catalogue/UnitPfDataAdapter.h"
-#include "engine/FFDecoder.h"
+#include "conversion/MediaProbe.h"
 #include "views/FRMVideoList.h"
 #include "views/Globals.h"
 #include "views/MainWindowLink.h"
-#include "views/UnitItemState.h"
 #include "views/UnitListLayout.h"
+#include "views/UnitResources.h"
 
 namespace {
 
 constexpr int ThumbWidth = 62;
 constexpr int ThumbHeight = 41;
-
-// Pictures are read below the application folder the hub recorded (the working folder without
-// a hub, e.g. a row shown on its own).
-QString ResourcePath(const char* Name) {
-  const std::string Base = PfDataAdapter ? PfDataAdapter->AppPath : std::string();
-  return QString::fromStdString(Base) + QStringLiteral("Resource/") + QString::fromUtf8(Name);
-}
 
 QLabel* MakeLabel(QWidget* Parent, const char* Name, const QString& Text, Qt::Alignment Align) {
   auto* L = new QLabel(Text, Parent);
@@ -104,10 +98,23 @@ TVidoeItemFrm::TVidoeItemFrm(TVideoListFrm* List, QWidget* Parent) : QFrame(Pare
   lblProfileName->setWordWrap(true);
   lblSize_C = MakeLabel(spnlVideoItem, "lblSize_C", QStringLiteral("未知"), Qt::AlignCenter);
   lblStatu = MakeLabel(spnlVideoItem, "lblStatu", QStringLiteral("未转换"), Qt::AlignCenter);
+  lblCvtFigures = MakeLabel(spnlVideoItem, "lblCvtFigures", QString(), Qt::AlignCenter);
+  QFont Small = lblCvtFigures->font();
+  Small.setPixelSize(11);
+  lblCvtFigures->setFont(Small);
+  lblCvtFigures->hide();
 
   btnUp = MakeSmallButton(spnlVideoItem, "btnUp", "up16.png", QStringLiteral("上移"));
   btnDown = MakeSmallButton(spnlVideoItem, "btnDown", "down16.png", QStringLiteral("下移"));
   btnDel = MakeSmallButton(spnlVideoItem, "btnDel", "del16.png", QStringLiteral("移除"));
+
+  // Screen readers tell the controls apart by these; a text of the control's own says more.
+  btnPopupEffect->setAccessibleName(btnPopupEffect->toolTip());
+  spnlImgBorder->setAccessibleName(QStringLiteral("媒体信息"));
+  imgSlit->setAccessibleName(QStringLiteral("缩略图, 点击查看媒体信息"));
+  imgProfile->setAccessibleName(QStringLiteral("选择转换方案"));
+  sprgrsbrCvt->setAccessibleName(QStringLiteral("转换进度"));
+  for (QToolButton* B : {btnUp, btnDown, btnDel}) B->setAccessibleName(B->toolTip());
 
   connect(btnDel, &QToolButton::clicked, this, &TVidoeItemFrm::btnDelClick);
   connect(btnUp, &QToolButton::clicked, this, &TVidoeItemFrm::btnUpClick);
@@ -127,10 +134,8 @@ TVidoeItemFrm::TVidoeItemFrm(TVideoListFrm* List, QWidget* Parent) : QFrame(Pare
 
 TVidoeItemFrm::~TVidoeItemFrm() = default;
 
-void TVidoeItemFrm::LoadMedia(TFFDecoder* Decoder) {
-  if (!Decoder) return;
-  FDecoder = Decoder;
-  TMediaItemData::LoadMedia(*Decoder);
+void TVidoeItemFrm::LoadMedia(const TProbedMedia& Media) {
+  LoadFacts(Media.FilePath, Media.InfoText, Media.DurationUs, Media.HasVideo);
   const TMediaInfo& I = Info();
 
   const QString Name = QString::fromStdString(I.FileName);
@@ -139,19 +144,8 @@ void TVidoeItemFrm::LoadMedia(TFFDecoder* Decoder) {
   lblExt->setText(QString::fromStdString(ExtensionText(I.FileName)));
   lblLength->setText(QString::fromStdString(I.Duration));
 
-  if (Decoder->VideoStreamCount() <= 0) return;
-  if (!Decoder->DecodeFrame(-1)) {
-    if (PfDataAdapter) PfDataAdapter->AppendLog("***解码出现错误: " + Decoder->LastErrorText());
-    return;
-  }
-  TBitmap24 Bitmap;
-  if (!Decoder->CopyFrameToBitmap(Bitmap) || Bitmap.Empty()) {
-    if (PfDataAdapter)
-      PfDataAdapter->AppendLog("***添加到位图失败, 错误: " + Decoder->LastErrorText());
-    return;
-  }
-  DrawThumbnail(QImage(Bitmap.Pixels.data(), Bitmap.Width, Bitmap.Height, Bitmap.Stride,
-                       QImage::Format_RGB888));
+  if (!Media.PictureError.empty() && PfDataAdapter) PfDataAdapter->AppendLog(Media.PictureError);
+  if (!Media.FirstPicture.isNull()) DrawThumbnail(Media.FirstPicture);
 }
 
 void TVidoeItemFrm::DrawThumbnail(const QImage& Picture) {
@@ -181,8 +175,8 @@ void TVidoeItemFrm::ApplyProfile(TProfile* P) {
 
 void TVidoeItemFrm::RefreshRow() { lblSize_C->setText(QString::fromStdString(RefreshSizeText())); }
 
-void TVidoeItemFrm::SetState(int Code, int Percent) {
-  const TItemStateLook L = ItemStateLook(Code, Percent);
+void TVidoeItemFrm::SetState(TItemState State, int Percent) {
+  const TItemStateLook L = ItemStateLook(State, Percent);
   if (!L.Known) {
     QMessageBox::warning(window(), QApplication::applicationDisplayName(),
                          QStringLiteral("发生错误!"));
@@ -200,11 +194,23 @@ void TVidoeItemFrm::SetState(int Code, int Percent) {
   if (L.Stopping) Info().Stopping = *L.Stopping;
 }
 
+void TVidoeItemFrm::ShowRunFigures(const QString& Speed, const QString& TimeLeft) {
+  QStringList Lines;
+  if (!Speed.isEmpty()) Lines << Speed;
+  if (!TimeLeft.isEmpty()) Lines << TimeLeft;
+  const bool Shown = !Lines.isEmpty();
+  lblCvtFigures->setText(Lines.join('\n'));
+  if (Shown == !lblCvtFigures->isHidden()) return;
+  lblCvtFigures->setVisible(Shown);
+  LayoutColumns();
+}
+
 void TVidoeItemFrm::SetEffectLook(bool HasEffect) {
   const int Image = HasEffect ? 6 : 7;
   btnPopupEffect->setProperty("ImageIndex", Image);
   btnPopupEffect->setIcon(QIcon(ResourcePath(HasEffect ? "effect16_6.png" : "effect16_7.png")));
   btnPopupEffect->setToolTip(HasEffect ? QStringLiteral("查看特效") : QStringLiteral("编辑特效"));
+  btnPopupEffect->setAccessibleName(btnPopupEffect->toolTip());
 }
 
 void TVidoeItemFrm::SetNameColumnWidth(int NameWidth) {
@@ -240,7 +246,14 @@ void TVidoeItemFrm::LayoutColumns() {
   X += HeaderSectionWidths[4];
   lblSize_C->setGeometry(X, 0, HeaderSectionWidths[5], H);
   X += HeaderSectionWidths[5];
-  lblStatu->setGeometry(X, 0, std::max(HeaderSectionWidths[6], W - X), H);
+  const int StatusWidth = std::max(HeaderSectionWidths[6], W - X);
+  if (!lblCvtFigures->isHidden()) {
+    // The status above, speed and time left below it.
+    lblStatu->setGeometry(X, 2, StatusWidth, 18);
+    lblCvtFigures->setGeometry(X, 20, StatusWidth, H - 22);
+  } else {
+    lblStatu->setGeometry(X, 0, StatusWidth, H);
+  }
 
   btnDel->move(W - 20, 3);
   btnDown->move(W - 38, 3);
@@ -261,7 +274,8 @@ void TVidoeItemFrm::leaveEvent(QEvent* Event) {
 void TVidoeItemFrm::spnlVideoItemMouseEnter() {
   // A stopping row has its gauge hidden but its task still running: removing it then would
   // free a row the run still reports to.
-  btnDel->setVisible(sprgrsbrCvt->isHidden() && !Info().Converting);
+  btnDel->setVisible(sprgrsbrCvt->isHidden() && !Info().Converting &&
+                     !(FList && FList->InRun(this)));
   btnUp->show();
   btnDown->show();
 }

@@ -1,20 +1,21 @@
 #pragma once
 // One row of the media list: a thumbnail and the facts of one media file, its chosen profile and
 // output size estimate, and its conversion state. The row is the item's TMediaItemData, so it owns
-// the item's TMediaInfo (Info()) and the queue's reports lead straight back to it; the list owns
-// the prober the row reads from and finds the row by its object name, the item's ItemName.
+// the item's TMediaInfo (Info()) and the queue's reports lead straight back to it; the list finds
+// the row by its object name, the item's ItemName.
 
 #include <QFrame>
 #include <QImage>
 #include <string>
 
+#include "conversion/ItemState.h"
 #include "conversion/MediaItemData.h"
 
 class QLabel;
 class QProgressBar;
 class QToolButton;
-class TFFDecoder;
 class TVideoListFrm;
+struct TProbedMedia;
 
 class TVidoeItemFrm : public QFrame, public TMediaItemData {
   Q_OBJECT
@@ -25,13 +26,15 @@ class TVidoeItemFrm : public QFrame, public TMediaItemData {
   TVidoeItemFrm(TVideoListFrm* List, QWidget* Parent);
   ~TVidoeItemFrm() override;
 
-  // Fills the row from a prober that has the file open (not owned; the list keeps it for the
-  // item's lifetime).
-  void LoadMedia(TFFDecoder* Decoder);
+  // Fills the row from what probing its file found, and draws the thumbnail.
+  void LoadMedia(const TProbedMedia& Media);
   // Gives the item the profile P (its default codec choices and extension) and shows it.
   void ApplyProfile(TProfile* P);
-  // Shows a conversion state (codes of TItemStateCode) with a percentage for the gauge.
-  void SetState(int Code, int Percent);
+  // Shows a conversion state with a percentage for the gauge.
+  void SetState(TItemState State, int Percent);
+  // While converting: the speed ("×N.N") and the time left under the status; empty texts hide
+  // them again.
+  void ShowRunFigures(const QString& Speed, const QString& TimeLeft);
   // Resolves "default" bit rates and shows the estimated output size.
   void RefreshRow();
   // Effects button: image 6 and "查看特效" when the item has effects, image 7 and "编辑特效" if
@@ -39,7 +42,6 @@ class TVidoeItemFrm : public QFrame, public TMediaItemData {
   void SetEffectLook(bool HasEffect);
 
   std::string ItemName() const { return Info().ItemName; }
-  TFFDecoder* Decoder() const { return FDecoder; }
   // The first video picture, at the size it is drawn in the thumbnail (null without one).
   const QImage& Thumbnail() const { return FThumbnail; }
   // Where the thumbnail is drawn inside imgSlit (empty without a thumbnail).
@@ -61,6 +63,7 @@ class TVidoeItemFrm : public QFrame, public TMediaItemData {
   QLabel* lblProfileName = nullptr;
   QLabel* lblSize_C = nullptr;
   QLabel* lblStatu = nullptr;
+  QLabel* lblCvtFigures = nullptr;  // speed and time left while converting
   QToolButton* btnUp = nullptr;
   QToolButton* btnDown = nullptr;
   QToolButton* btnDel = nullptr;
@@ -88,7 +91,6 @@ class TVidoeItemFrm : public QFrame, public TMediaItemData {
   void LayoutColumns();
 
   TVideoListFrm* FList;
-  TFFDecoder* FDecoder = nullptr;
   QImage FThumbnail;
   QRect FThumbRect;
   int FNameWidth = 150;

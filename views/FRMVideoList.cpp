@@ -1,11 +1,13 @@
 #include "views/FRMVideoList.h"
 
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPixmap>
 #include <QScrollArea>
@@ -14,26 +16,25 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <stdexcept>
 
 #include "catalogue/UnitPfDataAdapter.h"
 #include "catalogue/UnitTools.h"
-#include "engine/FFDecoder.h"
-#include "engine/MediaLibraries.h"
+#include "conversion/ConversionQueue.h"
+#include "conversion/MediaProbe.h"
+#include "engine/FFEncoder.h"
+#include "engine/FFLogger.h"
 #include "views/FRMVideoItem.h"
 #include "views/Globals.h"
 #include "views/MainWindowLink.h"
 #include "views/UnitListLayout.h"
+#include "views/UnitResources.h"
 
 namespace {
 
 const TPFTools& Tools() {
   static const TPFTools Own;
   return PFTools ? *PFTools : Own;
-}
-
-QString ResourcePath(const char* Name) {
-  const std::string Base = PfDataAdapter ? PfDataAdapter->AppPath : std::string();
-  return QString::fromStdString(Base) + QStringLiteral("Resource/") + QString::fromUtf8(Name);
 }
 
 }  // namespace
@@ -92,15 +93,39 @@ TVideoListFrm::TVideoListFrm(QWidget* Owner) : QFrame(Owner), FSelection(*this) 
   if (PfDataAdapter)
     PfDataAdapter->AddProfileListener(ProfileSlot::MediaList,
                                       [this](TProfile* P) { CurrentProfileChanged(P); });
-  if (!LibrariesLoaded()) {
-    std::string Error;
-    const std::string Folder =
-        PfDataAdapter ? PfDataAdapter->AppPath + PfDataAdapter->LibAVPath : std::string("LibAV");
-    if (!LoadLibraries(Folder, Error) && PfDataAdapter) PfDataAdapter->AppendLog(Error);
+  std::string Error;
+  const std::string Folder =
+      PfDataAdapter ? PfDataAdapter->AppPath + PfDataAdapter->LibAVPath : std::string("LibAV");
+  if (!EnsureMediaLibraries(Folder, Error) && PfDataAdapter) PfDataAdapter->AppendLog(Error);
+
+  FClock.start();
+  FFEncoder = std::make_unique<TFFEncoder>();
+  // The program has one logger; a second list (a test making several) logs nothing of its own.
+  try {
+    FFLogger = std::make_unique<TFFLogger>();
+    FFLogger->SetLevel(TLogLevel::llWarning);
+    FFLogger->OnLog = [this](uint64_t Thread, TLogLevel Level, const std::string& Text) {
+      FFLoggerLog(Thread, static_cast<int>(Level), Text);
+    };
+  } catch (const std::logic_error&) {
+    FFLogger.reset();
   }
+  TQueueEvents Events;
+  Events.Log = [this](const std::string& Line) { AppendLog(Line); };
+  Events.State = [this](TMediaItemData& I, TItemState S, int P) { FFEncoderState(I, S, P); };
+  Events.Progress = [this](TMediaItemData& I, int64_t C, int64_t T) { FFEncoderProgress(I, C, T); };
+  Events.TaskEnded = [this](TMediaItemData& I, bool F, bool Failed, const std::string& E) {
+    FFEncoderTaskEnded(I, F, Failed, E);
+  };
+  Events.RunEnded = [this] { FFEncoderRunEnded(); };
+  // The queue binds the converter's progress, end and frame hook reports to itself.
+  FQueue = std::make_unique<TConversionQueue>(*FFEncoder, std::move(Events));
 }
 
 TVideoListFrm::~TVideoListFrm() {
+  // A run still going is stopped and waited for while its rows are still there.
+  StopForExit();
+  FQueue.reset();
   if (PfDataAdapter) {
     PfDataAdapter->AddProfileListener(ProfileSlot::MediaList, {});
     // The items go with their rows: the hub must not keep one. Quietly, since the other views
@@ -108,7 +133,7 @@ TVideoListFrm::~TVideoListFrm() {
     for (TVidoeItemFrm* Row : FRows)
       if (PfDataAdapter->CurrentItem == &Row->Info()) PfDataAdapter->CurrentItem = nullptr;
   }
-  // Rows (also those already waiting for deletion) go before the probers they read from.
+  // Rows (also those already waiting for deletion) go while the list is still whole.
   const QList<TVidoeItemFrm*> All = FContent->findChildren<TVidoeItemFrm*>();
   qDeleteAll(All);
 }
@@ -122,9 +147,9 @@ void TVideoListFrm::AddFiles(const QStringList& Names) {
 
 void TVideoListFrm::AddFiles(const std::vector<std::string>& Names) {
   for (int I = static_cast<int>(Names.size()) - 1; I >= 0; --I) {
-    auto Decoder = std::make_unique<TFFDecoder>();
     // A file that does not open gets no row; nothing is logged.
-    if (!Decoder->LoadFile(Names[I], std::string())) continue;
+    const std::optional<TProbedMedia> Media = ProbeMedia(Names[I]);
+    if (!Media) continue;
 
     std::string Name;
     Tools().RandomName16(Name);
@@ -132,10 +157,6 @@ void TVideoListFrm::AddFiles(const std::vector<std::string>& Names) {
     auto* Row = new TVidoeItemFrm(this, FContent);
     Row->setObjectName(QString::fromStdString(Name));
     Row->Info().ItemName = Name;
-    TFFDecoder* D = Decoder.get();
-    FDecoders[Name] = std::move(Decoder);
-    // The prober lives as long as its row.
-    connect(Row, &QObject::destroyed, this, [this, Name] { FDecoders.erase(Name); });
     FRows.push_back(Row);
     Row->SetNameColumnWidth(shdrcntrlHeader->sectionSize(HeaderNameSection));
     // Below all rows; the others stay where they are.
@@ -143,11 +164,7 @@ void TVideoListFrm::AddFiles(const std::vector<std::string>& Names) {
                      ItemRowHeight);
     FContent->setMinimumHeight(RowCount() * ItemRowHeight);
     Row->show();
-    Row->LoadMedia(D);
-    // The row has read all it needs. An open file keeps a descriptor and the decoder's picture
-    // buffers (about 10 MB for a 720p clip), so hundreds of rows would hold gigabytes and run
-    // out of descriptors: the prober stays with its row, its file closed.
-    D->CloseFile();
+    Row->LoadMedia(*Media);
   }
   imgGuideInfo->hide();
   imgIdxpic->hide();
@@ -179,6 +196,8 @@ TVidoeItemFrm* TVideoListFrm::CurrentRow() const {
 
 void TVideoListFrm::RemoveItem(TVidoeItemFrm* Row) {
   if (RowIndex(Row) < 0) return;
+  // The run still reports to the rows of its tasks.
+  if (InRun(Row)) return;
   FSelection.RemoveItem(Row->ItemName());
 }
 
@@ -203,7 +222,11 @@ bool TVideoListFrm::ClickItem(const std::string& Name, Qt::KeyboardModifiers Key
 }
 
 void TVideoListFrm::RemoveSelected() { FSelection.RemoveSelected(); }
-void TVideoListFrm::ClearAll() { FSelection.ClearAll(); }
+void TVideoListFrm::ClearAll() {
+  // The command is disabled during a run; the rows of a run must stay in any case.
+  if (Converting()) return;
+  FSelection.ClearAll();
+}
 void TVideoListFrm::SelectAll() { FSelection.SelectAll(); }
 void TVideoListFrm::UnselectAll() { FSelection.UnselectAll(); }
 void TVideoListFrm::ClearSelection() { FSelection.ClearSelection(); }
@@ -322,7 +345,7 @@ TMediaInfo* TVideoListFrm::RowItem(const std::string& Name) const {
 
 bool TVideoListFrm::IsConverting(const std::string& Name) const {
   TVidoeItemFrm* Row = FindRow(Name);
-  return Row && Row->Info().Converting;
+  return Row && (Row->Info().Converting || InRun(Row));
 }
 
 void TVideoListFrm::SetRowLook(const std::string& Name, bool Selected) {
@@ -352,4 +375,122 @@ void TVideoListFrm::SetCurrentItem(TMediaInfo* Item) {
 
 void TVideoListFrm::SelectionCleared() {
   if (OnSelectionCleared) OnSelectionCleared();
+}
+
+// ---- the conversion run
+
+bool TVideoListFrm::Converting() const { return FQueue && FQueue->Converting(); }
+
+bool TVideoListFrm::InRun(const TVidoeItemFrm* Row) const {
+  return Row && FQueue && FQueue->HasTask(*Row);
+}
+
+void TVideoListFrm::ConvertSelected() {
+  if (Converting()) return;
+  FProgress.Begin(NowUs());
+  // A copy: the selection may change while the items are queued (a refusal logs, the log may
+  // repaint), and the walk keeps the order of selection.
+  const std::vector<TItemSelection::TEntry> Entries = FSelection.Entries();
+  for (const TItemSelection::TEntry& E : Entries) {
+    TVidoeItemFrm* Row = FindRow(E.first);
+    // Items without a profile are passed over silently.
+    if (Row && Row->Info().Profile) QueueTask(Row);
+  }
+  StartTasks();
+}
+
+bool TVideoListFrm::QueueTask(TVidoeItemFrm* Row) {
+  TTaskOptionsEnv Env;
+  Env.OutputPath = PfDataAdapter ? PfDataAdapter->OutputPath : std::string();
+  return FQueue->QueueItem(*Row, Env);
+}
+
+bool TVideoListFrm::StartTasks() {
+  // A run without any accepted task ends inside this call (the queue's rule).
+  if (!FQueue->StartTasks()) {
+    Message(QString::fromUtf8(TConversionQueue::BusyText()));
+    return false;
+  }
+  // The quick parameter panel's ResetControlsState(true, false) and the parameter bar's
+  // ResetControlsState(false, false) belong here once those panels exist.
+  return true;
+}
+
+void TVideoListFrm::PauseResumeAll(TItemState State) {
+  if (!Converting()) return;
+  if (State == TItemState::Paused)
+    FProgress.Pause(NowUs());
+  else
+    FProgress.Resume(NowUs());
+  FQueue->PauseResumeAll(State);
+}
+
+void TVideoListFrm::StopAll() {
+  if (!Converting()) return;
+  FProgress.Stop();
+  FQueue->StopAll();
+  for (TVidoeItemFrm* Row : FRows) Row->ShowRunFigures(QString(), QString());
+  SetCurrentItem(nullptr);
+}
+
+void TVideoListFrm::StopForExit() {
+  if (!Converting()) return;
+  OnRunEnded = nullptr;
+  OnRunProgress = nullptr;
+  StopAll();
+}
+
+void TVideoListFrm::FFEncoderState(TMediaItemData& Item, TItemState State, int Percent) {
+  if (auto* Row = dynamic_cast<TVidoeItemFrm*>(&Item)) Row->SetState(State, Percent);
+}
+
+void TVideoListFrm::FFEncoderProgress(TMediaItemData& Item, int64_t CurrentUs, int64_t TotalUs) {
+  FProgress.Report(&Item, CurrentUs, TotalUs);
+  const int64_t Now = NowUs();
+  // The texts change at most a few times a second, however often the tasks report.
+  if (!FProgress.Due(&Item, Now)) return;
+  auto* Row = dynamic_cast<TVidoeItemFrm*>(&Item);
+  if (Row && !Item.Info().Stopping)
+    Row->ShowRunFigures(QString::fromStdString(FProgress.Speed(&Item, Now)),
+                        QString::fromStdString(FProgress.TimeLeft(&Item, Now)));
+  if (OnRunProgress) OnRunProgress(FProgress.Percent());
+}
+
+void TVideoListFrm::FFEncoderTaskEnded(TMediaItemData& Item, bool Finished, bool Failed,
+                                       const std::string& ErrorText) {
+  FProgress.Ended(&Item, Finished, Failed);
+  auto* Row = dynamic_cast<TVidoeItemFrm*>(&Item);
+  if (Row) Row->ShowRunFigures(QString(), QString());
+  if (Finished) {
+    // A finished item leaves whatever the selection is now.
+    FSelection.Remove(Item.Info().ItemName);
+    SetSelectedLook(Row, false);
+  }
+  if (Failed) Message(QString::fromStdString(ErrorText));
+}
+
+void TVideoListFrm::FFEncoderRunEnded() {
+  ClearSelection();
+  for (TVidoeItemFrm* Row : FRows) Row->ShowRunFigures(QString(), QString());
+  if (OnRunEnded) OnRunEnded(FProgress.Tally(), FProgress.StoppedByUser());
+}
+
+void TVideoListFrm::FFLoggerLog(uint64_t ThreadId, int Level, const std::string& Text) {
+  AppendLog(LoggerLine(ThreadId, static_cast<TLogLevel>(Level), Text));
+}
+
+void TVideoListFrm::AppendLog(const std::string& Line) {
+  if (PfDataAdapter) PfDataAdapter->AppendLog(Line);
+}
+
+void TVideoListFrm::Message(const QString& Text) {
+  if (ShowMessage) {
+    ShowMessage(Text);
+    return;
+  }
+  // Not modal: the box must not hold up the reports of the tasks still running.
+  auto* Box = new QMessageBox(QMessageBox::Warning, QApplication::applicationDisplayName(), Text,
+                              QMessageBox::Ok, window());
+  Box->setAttribute(Qt::WA_DeleteOnClose);
+  Box->open();
 }

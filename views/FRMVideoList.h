@@ -4,22 +4,27 @@
 // apply to), tells the hub which item is current, and gives a chosen profile to the selected rows.
 // The conversion run (converter, logger, FTasks, FConverting) lives in this frame as well.
 
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QStringList>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "conversion/ItemState.h"
+#include "conversion/RunProgress.h"
 #include "views/UnitItemSelection.h"
 
 class QHeaderView;
 class QLabel;
 class QScrollArea;
 class QWidget;
-class TFFDecoder;
+class TConversionQueue;
+class TFFEncoder;
+class TFFLogger;
 class TMediaInfo;
+class TMediaItemData;
 class TProfile;
 class TVidoeItemFrm;
 
@@ -59,8 +64,36 @@ class TVideoListFrm : public QFrame, private TSelectionHost {
   // Hub listener (profile slot 1): gives P to the current item or to the selected items.
   void CurrentProfileChanged(TProfile* P);
 
+  // The conversion run. Every queueing and state rule is the queue's (conversion/); the list
+  // maps its reports onto rows, the operation log and the main window.
+  // The selected items with a profile, in their selection order, become tasks started together.
+  void ConvertSelected();
+  // Queues the row's item (its options are built by the queue); false when refused (logged).
+  bool QueueTask(TVidoeItemFrm* Row);
+  // Starts every queued task at once; false (with the busy message) when a run still goes.
+  bool StartTasks();
+  // Paused pauses every task, Resumed resumes them.
+  void PauseResumeAll(TItemState State);
+  // Stops every task and waits for them; the hub's current item becomes none.
+  void StopAll();
+  // The program ends during a run: every task is stopped and waited for, so each output is
+  // whole or gone; nothing is told about the run's end any more.
+  void StopForExit();
+
   // FConverting: a conversion run is active.
-  bool Converting() const { return FConverting; }
+  bool Converting() const;
+  // The row's item has a task in the running run (its row must stay).
+  bool InRun(const TVidoeItemFrm* Row) const;
+  const TRunProgress& RunProgress() const { return FProgress; }
+  TFFEncoder& Encoder() { return *FFEncoder; }
+
+  // The run ended, with its tally and whether the user stopped it.
+  std::function<void(const TRunTally& Tally, bool StoppedByUser)> OnRunEnded;
+  // The run's overall percentage (-1: unknown), at most a few times a second.
+  std::function<void(int Percent)> OnRunProgress;
+  // A message box: a failed task's error text, or a run that is still busy. Without one set, a
+  // box is shown that does not wait.
+  std::function<void(const QString& Text)> ShowMessage;
 
   int RowCount() const { return static_cast<int>(FRows.size()); }
   TVidoeItemFrm* RowAt(int Index) const;
@@ -103,13 +136,25 @@ class TVideoListFrm : public QFrame, private TSelectionHost {
   void LayoutRows();
   void PlaceGuides();
 
+  // The queue's reports.
+  void FFEncoderState(TMediaItemData& Item, TItemState State, int Percent);
+  void FFEncoderProgress(TMediaItemData& Item, int64_t CurrentUs, int64_t TotalUs);
+  void FFEncoderTaskEnded(TMediaItemData& Item, bool Finished, bool Failed,
+                          const std::string& ErrorText);
+  void FFEncoderRunEnded();
+  void FFLoggerLog(uint64_t ThreadId, int Level, const std::string& Message);
+  void AppendLog(const std::string& Line);
+  void Message(const QString& Text);
+  int64_t NowUs() const { return FClock.nsecsElapsed() / 1000; }
+
   TItemSelection FSelection;
-  bool FConverting = false;
+  std::unique_ptr<TFFEncoder> FFEncoder;
+  std::unique_ptr<TFFLogger> FFLogger;
+  std::unique_ptr<TConversionQueue> FQueue;
+  TRunProgress FProgress;
+  QElapsedTimer FClock;
   QWidget* FContent = nullptr;
   std::vector<TVidoeItemFrm*> FRows;  // top to bottom
-  // The probers of the rows, by item name; each lives as long as its row (its file closed once
-  // the row has been filled).
-  std::map<std::string, std::unique_ptr<TFFDecoder>> FDecoders;
   bool FGuidesShown = true;
   // The current item when no hub is set up (a list shown on its own).
   TMediaInfo* FOwnCurrent = nullptr;

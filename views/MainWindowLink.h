@@ -15,11 +15,11 @@ class TMainWindowLink {
   // picture, so that a chosen profile and parameter refreshes concern the current item only.
   virtual bool PopupFromItem() const = 0;
 
-  // A row's profile picture was clicked: FPopupFromItem := true, FPopupLeft := Left,
-  // FPopupTop := Top (screen pixels), then actPopupCvtWnd.
+  // A row's profile picture was clicked: the floating window opens for that row's item, at Left,
+  // Top (screen pixels), through actPopupCvtWnd.
   virtual void PopupCvtWndFromItem(int Left, int Top) = 0;
 
-  // A row's thumbnail was clicked: FDetailText := InfoText, then actItemProperty.
+  // A row's thumbnail was clicked: actItemProperty shows InfoText in the details window.
   virtual void ShowItemProperty(const std::string& InfoText) = 0;
 
   // A row's effects button was clicked: actClip (the effects editor on the current item).

@@ -9,21 +9,8 @@
 #include <string>
 #include <vector>
 
-// A temporary folder, removed with everything in it when the object goes.
-class TTempFolder {
- public:
-  TTempFolder();
-  ~TTempFolder();
-  TTempFolder(const TTempFolder&) = delete;
-  TTempFolder& operator=(const TTempFolder&) = delete;
-  const std::string& Path() const { return FPath; }
-  std::string File(const std::string& Name) const { return FPath + "/" + Name; }
-  // Writes Bytes to Path()/RelativeName, creating the folders on the way.
-  void Write(const std::string& RelativeName, const std::string& Bytes) const;
-
- private:
-  std::string FPath;
-};
+#include "common/MediaFixtures.h"
+#include "common/TempFolder.h"
 
 // One profile of a test catalogue.
 struct TTestProfile {
@@ -76,12 +63,6 @@ class TMessageCatcher {
   };
   std::vector<TMessage> Messages;
 };
-
-// Runs the ffmpeg command with Args (quiet, overwriting); true when it made Output.
-bool RunFfmpeg(const std::string& Args, const std::string& Output);
-bool MakeClip(const std::string& Path, int W, int H);
-bool MakeAudio(const std::string& Path);
-bool MakePicture(const std::string& Path, int W, int H);
 
 // Runs the event loop until nothing is pending.
 void ProcessEvents();

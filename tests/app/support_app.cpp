@@ -11,27 +11,13 @@
 
 #include "AppFixture.h"
 #include "app/UnitMessages.h"
+#include "common/qt/QtEnvironment.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class TQtEnvironment : public testing::Environment {
- public:
-  void SetUp() override {
-    static int Argc = 1;
-    static char Name[] = "app-test";
-    static char* Argv[] = {Name, nullptr};
-    if (!QApplication::instance()) FApp = std::make_unique<QApplication>(Argc, Argv);
-  }
-  void TearDown() override { FApp.reset(); }
-
- private:
-  std::unique_ptr<QApplication> FApp;
-};
-
-[[maybe_unused]] testing::Environment* const QtEnvironment =
-    testing::AddGlobalTestEnvironment(new TQtEnvironment);
+[[maybe_unused]] testing::Environment* const QtEnvironment = AddQtEnvironment<QApplication>();
 
 std::string ProfileXml(const TTestProfile& P, int Index) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -84,26 +70,6 @@ std::string Attr(const std::string& Text) {
 }
 
 }  // namespace
-
-TTempFolder::TTempFolder() {
-  std::random_device R;
-  fs::path P =
-      fs::temp_directory_path() / ("mevrano-app-" + std::to_string(R()) + std::to_string(R()));
-  fs::create_directories(P);
-  FPath = P.string();
-}
-
-TTempFolder::~TTempFolder() {
-  std::error_code E;
-  fs::remove_all(FPath, E);
-}
-
-void TTempFolder::Write(const std::string& RelativeName, const std::string& Bytes) const {
-  const fs::path P = fs::path(FPath) / RelativeName;
-  fs::create_directories(P.parent_path());
-  std::ofstream Out(P, std::ios::binary);
-  Out << Bytes;
-}
 
 TProgramFolder::TProgramFolder(const std::vector<TTestCatalogue>& Catalogues, bool WithDocuments) {
   std::string Entries;
@@ -170,29 +136,6 @@ TMessageCatcher::TMessageCatcher(bool Answer) {
 }
 
 TMessageCatcher::~TMessageCatcher() { SetMessageSink(nullptr); }
-
-bool RunFfmpeg(const std::string& Args, const std::string& Output) {
-  const std::string Command =
-      "ffmpeg -hide_banner -loglevel error -nostdin -y " + Args + " '" + Output + "'";
-  return std::system(Command.c_str()) == 0 && fs::exists(Output);
-}
-
-bool MakeClip(const std::string& Path, int W, int H) {
-  return RunFfmpeg("-f lavfi -i testsrc=size=" + std::to_string(W) + "x" + std::to_string(H) +
-                       ":rate=25:duration=1 -f lavfi -i sine=frequency=440:duration=1"
-                       " -pix_fmt yuv420p -shortest",
-                   Path);
-}
-
-bool MakeAudio(const std::string& Path) {
-  return RunFfmpeg("-f lavfi -i sine=frequency=440:duration=1", Path);
-}
-
-bool MakePicture(const std::string& Path, int W, int H) {
-  return RunFfmpeg("-f lavfi -i testsrc=size=" + std::to_string(W) + "x" + std::to_string(H) +
-                       ":duration=1 -frames:v 1",
-                   Path);
-}
 
 void ProcessEvents() {
   for (int I = 0; I < 5; ++I) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

@@ -15,6 +15,7 @@
 #include <QSplitter>
 
 #include "AppFixture.h"
+#include "app/AppGlobals.h"
 #include "app/FMFloatConvert.h"
 #include "app/FMMain.h"
 #include "app/FRMCtrlPanel.h"

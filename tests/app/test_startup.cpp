@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "AppFixture.h"
+#include "app/AppGlobals.h"
 #include "app/AppStartup.h"
 #include "app/FMMain.h"
 #include "app/FRMCtrlPanel.h"

@@ -4,22 +4,7 @@
 #include <map>
 #include <string>
 
-// A fresh folder under the system's temporary folder, removed with everything in it at the end.
-class TTempFolder {
- public:
-  TTempFolder();
-  ~TTempFolder();
-  TTempFolder(const TTempFolder&) = delete;
-  TTempFolder& operator=(const TTempFolder&) = delete;
-
-  // Without a trailing "/".
-  const std::string& Path() const { return FPath; }
-  // Writes Bytes to Path()/RelativeName, creating the folders on the way.
-  void Write(const std::string& RelativeName, const std::string& Bytes) const;
-
- private:
-  std::string FPath;
-};
+#include "common/TempFolder.h"
 
 // Texts of one small catalogue below Profile/, keyed by file name relative to Profile/. Tests
 // change single files before writing them out.

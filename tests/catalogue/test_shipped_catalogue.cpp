@@ -1,13 +1,9 @@
 // The catalogue users get: the Profile/ folder the build puts beside the program. These tests
-// catch an edit of the shipped files that would load badly, offer a choice the program cannot
-// use, or name an encoder the linked FFmpeg lacks (so a later FFmpeg without one fails here
-// rather than on a user's machine).
+// catch an edit of the shipped files that would load badly or offer a choice the program cannot
+// use. (That every encoder named exists in the linked FFmpeg is checked with the conversion
+// tests, which link both.)
 
 #include <gtest/gtest.h>
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-}
 
 #include <algorithm>
 #include <cctype>
@@ -229,20 +225,6 @@ TEST_F(ShippedCatalogue, EveryChoiceListHoldsItsValueAndBitRatesRise) {
       EXPECT_TRUE(A->Channels == "1" || A->Channels == "2") << What << " channels";
     }
   });
-}
-
-TEST_F(ShippedCatalogue, EveryEncoderNamedExistsInTheLinkedFFmpeg) {
-  ASSERT_TRUE(Loaded) << Service->LastErrorText();
-  std::set<std::string> Encoders;
-  ForEachProfile([&](const TProfileAdp&, const TProfile& P) {
-    for (const auto& V : P.VideoCodecs) Encoders.insert(V->Codec);
-    for (const auto& A : P.AudioCodecs) Encoders.insert(A->Codec);
-  });
-  EXPECT_GE(Encoders.size(), 10u);
-  for (const std::string& Name : Encoders) {
-    const AVCodec* Codec = avcodec_find_encoder_by_name(Name.c_str());
-    EXPECT_NE(Codec, nullptr) << "encoder '" << Name << "' is not in this FFmpeg";
-  }
 }
 
 // The task options single out some names: a profile named "MPEG-1" or "MPEG-2" runs at 25

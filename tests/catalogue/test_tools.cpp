@@ -161,29 +161,6 @@ TEST(Tools, BrowseFolderAsksTheInstalledPicker) {
   TPFTools::SetFolderPicker(nullptr);
 }
 
-TEST(Tools, InitOptionsPutEveryFieldBack) {
-  TPFTools T;
-  TInputOptions In;
-  In.InFileName = "x.avi";
-  In.StartOffset = 5;
-  In.ProgramId = 3;
-  T.InitInputOptions(In);
-  const TInputOptions FreshIn;
-  EXPECT_EQ(In.InFileName, FreshIn.InFileName);
-  EXPECT_EQ(In.StartOffset, FreshIn.StartOffset);
-  EXPECT_EQ(In.ProgramId, FreshIn.ProgramId);
-
-  TOutputOptions Out;
-  Out.OutFileName = "y.mp4";
-  Out.VideoBitsPerSec = 768000;
-  Out.DisableAudio = true;
-  T.InitOutputOptions(Out);
-  const TOutputOptions FreshOut;
-  EXPECT_EQ(Out.OutFileName, FreshOut.OutFileName);
-  EXPECT_EQ(Out.VideoBitsPerSec, FreshOut.VideoBitsPerSec);
-  EXPECT_EQ(Out.DisableAudio, FreshOut.DisableAudio);
-}
-
 class FindMediaFiles : public testing::Test {
  protected:
   void SetUp() override {

@@ -4,34 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
-#include <cstdlib>
-#include <memory>
 
+#include "common/qt/QtEnvironment.h"
 #include "conversion/QtDispatcher.h"
 
 namespace {
 
-class TQtEnvironment : public testing::Environment {
+// Registered after the application's environment, so it is set up after it and torn down before.
+class TDispatcherEnvironment : public testing::Environment {
  public:
-  void SetUp() override {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    FApp = std::make_unique<QGuiApplication>(FArgc, FArgv);
-    InstallDispatcher(&FDispatcher);
-  }
-  void TearDown() override {
-    InstallDispatcher(nullptr);
-    FApp.reset();
-  }
+  void SetUp() override { InstallDispatcher(&FDispatcher); }
+  void TearDown() override { InstallDispatcher(nullptr); }
 
  private:
-  int FArgc = 1;
-  char FName[16] = "conversion-test";
-  char* FArgv[2] = {FName, nullptr};
-  std::unique_ptr<QGuiApplication> FApp;
   TQtDispatcher FDispatcher;
 };
 
-const testing::Environment* const GQtEnvironment =
-    testing::AddGlobalTestEnvironment(new TQtEnvironment);
+[[maybe_unused]] testing::Environment* const QtEnvironment = AddQtEnvironment<QGuiApplication>();
+[[maybe_unused]] testing::Environment* const DispatcherEnvironment =
+    testing::AddGlobalTestEnvironment(new TDispatcherEnvironment);
 
 }  // namespace

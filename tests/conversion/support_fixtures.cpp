@@ -13,20 +13,6 @@
 
 namespace fs = std::filesystem;
 
-TTempFolder::TTempFolder() {
-  static std::atomic<int> Counter{0};
-  fs::path P = fs::temp_directory_path() /
-               ("mevrano-conv-" + std::to_string(getpid()) + "-" + std::to_string(Counter++));
-  fs::remove_all(P);
-  fs::create_directories(P);
-  FPath = P.string();
-}
-
-TTempFolder::~TTempFolder() {
-  std::error_code Ec;
-  fs::remove_all(FPath, Ec);
-}
-
 std::string ShellQuote(const std::string& Text) {
   std::string Q = "'";
   for (char C : Text) {

@@ -6,19 +6,7 @@
 #include <string>
 #include <vector>
 
-// A fresh folder below the system's temporary folder, removed with everything in it.
-class TTempFolder {
- public:
-  TTempFolder();
-  ~TTempFolder();
-  TTempFolder(const TTempFolder&) = delete;
-  TTempFolder& operator=(const TTempFolder&) = delete;
-  const std::string& Path() const { return FPath; }
-  std::string operator/(const std::string& Name) const { return FPath + "/" + Name; }
-
- private:
-  std::string FPath;
-};
+#include "common/TempFolder.h"
 
 // A clip of Seconds with a test picture of Size ("64x48") at 25 fps and a 440 Hz tone, made by
 // the ffmpeg command; Extra goes before the output name (codec choices and the like).

@@ -91,6 +91,9 @@ TEST(Cli, BadArgumentsExitTwoWithAMessageAndWriteNothing) {
       {{}, "--profile"},
       {{"--profile", "video/0", "--output", Out}, "no files"},
       {{"--frobnicate", Clip}, "unknown option --frobnicate"},
+      {{"--profile", "video/0", "-frobnicate", Clip}, "unknown option -frobnicate"},
+      {{"--list-profiles=yes"}, "--list-profiles takes no value"},
+      {{"--profile=video/0", "--output=" + Out, "--verbose=no", Clip}, "--verbose takes no value"},
       {{"--profile", "video/0", "--output", Out, "--jobs"}, "--jobs needs a value"},
       {{"--profile", "video/0", "--output", Out, "--jobs", "0", Clip}, "--jobs"},
       {{"--profile", "video/999", "--output", Out, Clip}, "unknown profile \"video/999\""},
@@ -125,6 +128,22 @@ TEST(Cli, BadArgumentsExitTwoWithAMessageAndWriteNothing) {
     EXPECT_EQ(R.Out, "");
   }
   EXPECT_TRUE(fs::is_empty(Out));
+}
+
+TEST(Cli, HelpAndVersionGoToStandardOutputAndExitZero) {
+  for (const std::string Help : {"--help", "-h"}) {
+    TRunResult R = Cli({"--profile", "video/0", Help});
+    EXPECT_EQ(R.ExitCode, 0) << R.Err;
+    EXPECT_EQ(R.Err, "");
+    // Every option is listed with its value, also the ones that come after the settings.
+    for (const char* Line : {"--list-profiles", "--profile <CATALOGUE/N>", "--trim <START,END>",
+                             "--watermark-font <FONT>", "--jobs <N>", "--data <DIR>", "--version"})
+      EXPECT_NE(R.Out.find(Line), std::string::npos) << Line << "\n" << R.Out;
+  }
+  TRunResult R = Cli({"--version"});
+  EXPECT_EQ(R.ExitCode, 0) << R.Err;
+  EXPECT_TRUE(std::regex_match(R.Out, std::regex("mevrano-cli [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+      << R.Out;
 }
 
 TEST(Cli, ABrokenCatalogueExitsTwoWithTheParsersMessage) {

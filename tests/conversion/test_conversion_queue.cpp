@@ -21,14 +21,14 @@ namespace {
 
 struct TRecorder {
   std::vector<std::string> Log;
-  std::vector<std::pair<TMediaItemData*, int>> States;
+  std::vector<std::pair<TMediaItemData*, TItemState>> States;
   std::vector<std::tuple<TMediaItemData*, bool, bool, std::string>> Ended;
   int RunsEnded = 0;
 
   TQueueEvents Events() {
     TQueueEvents E;
     E.Log = [this](const std::string& L) { Log.push_back(L); };
-    E.State = [this](TMediaItemData& I, int Code, int) { States.push_back({&I, Code}); };
+    E.State = [this](TMediaItemData& I, TItemState S, int) { States.push_back({&I, S}); };
     E.TaskEnded = [this](TMediaItemData& I, bool F, bool Failed, const std::string& T) {
       Ended.emplace_back(&I, F, Failed, T);
     };
@@ -152,8 +152,8 @@ TEST_F(ConversionQueue, RefusalsAreLoggedBetweenEmptyLinesAndTheOthersConvert) {
   EXPECT_TRUE(fs::exists(GoodOut));
   // Only the queued item saw states: converting while it ran, finished at the end.
   ASSERT_FALSE(R.States.empty());
-  for (auto& [Item, Code] : R.States) EXPECT_EQ(Item, Good.get());
-  EXPECT_EQ(R.States.back().second, csFinished);
+  for (auto& [Item, State] : R.States) EXPECT_EQ(Item, Good.get());
+  EXPECT_EQ(R.States.back().second, TItemState::Finished);
   EXPECT_FALSE(Good->Info().Converting);
   EXPECT_EQ(Queue.TaskCount(), 0u);
 }
@@ -184,16 +184,6 @@ TEST_F(ConversionQueue, TwoTasksOfOneRunNeverShareAnOutputName) {
   EXPECT_EQ(R.Ended.size(), 2u);
   EXPECT_TRUE(fs::exists(First));
   EXPECT_TRUE(fs::exists(Second));
-}
-
-TEST_F(ConversionQueue, StateTexts) {
-  EXPECT_EQ(StateText(csFinished), "转换完成");
-  EXPECT_EQ(StateText(csConverting), "转换中...");
-  EXPECT_EQ(StateText(csPaused), "暂停中");
-  EXPECT_EQ(StateText(csResumed), "转换中...");
-  EXPECT_EQ(StateText(csStopped), "已终止");
-  EXPECT_EQ(StateText(csStopping), "正在终止...");
-  EXPECT_EQ(StateText(6), "");
 }
 
 TEST_F(ConversionQueue, LoggerLines) {

@@ -1,7 +1,6 @@
 // The option records a media item turns into, rule by rule.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/TempFolder.h"
 #include "conversion/TaskOptions.h"
 
 namespace {
@@ -55,6 +55,28 @@ TTaskOptionsEnv FixedLetters(const std::string& Letters = "QwEr") {
 TOutputOptions Build(TItemFixture& F) { return BuildOutputOptions(F.Item, FixedLetters()); }
 
 }  // namespace
+
+TEST(TaskOptions, InitOptionsPutEveryFieldBack) {
+  TInputOptions In;
+  In.InFileName = "x.avi";
+  In.StartOffset = 5;
+  In.ProgramId = 3;
+  InitInputOptions(In);
+  const TInputOptions FreshIn;
+  EXPECT_EQ(In.InFileName, FreshIn.InFileName);
+  EXPECT_EQ(In.StartOffset, FreshIn.StartOffset);
+  EXPECT_EQ(In.ProgramId, FreshIn.ProgramId);
+
+  TOutputOptions Out;
+  Out.OutFileName = "y.mp4";
+  Out.VideoBitsPerSec = 768000;
+  Out.DisableAudio = true;
+  InitOutputOptions(Out);
+  const TOutputOptions FreshOut;
+  EXPECT_EQ(Out.OutFileName, FreshOut.OutFileName);
+  EXPECT_EQ(Out.VideoBitsPerSec, FreshOut.VideoBitsPerSec);
+  EXPECT_EQ(Out.DisableAudio, FreshOut.DisableAudio);
+}
 
 TEST(TaskOptions, PlainItemCarriesItsSettings) {
   TItemFixture F;
@@ -316,8 +338,8 @@ TEST(TaskOptions, OutputNamesKeepTheSourceNameAndNeverReplaceAFile) {
 
 TEST(TaskOptions, DefaultNameCheckLooksAtTheDisk) {
   namespace fs = std::filesystem;
-  fs::path Dir = fs::temp_directory_path() / ("mevrano_names_" + std::to_string(getpid()));
-  fs::create_directories(Dir);
+  TTempFolder Temp;
+  const fs::path Dir = Temp.Path();
   TItemFixture F;
   F.Item.FilePath = "/media/clip.avi";
   // The file that is there already, and a dangling link: both names are taken.
@@ -330,7 +352,6 @@ TEST(TaskOptions, DefaultNameCheckLooksAtTheDisk) {
   Env.RandomLetters = [&] { return Draws[Next++]; };
   EXPECT_EQ(BuildOutputOptions(F.Item, Env).OutFileName,
             (Dir / "clip.avi_(new)_CCCC.mp4").string());
-  fs::remove_all(Dir);
 }
 
 TEST(TaskOptions, RandomLettersByDefault) {

@@ -73,18 +73,6 @@ std::string AviClip(double Seconds, int Width, int Height, int Rate) {
                                         D + " -c:v mpeg4 -q:v 3 -c:a libmp3lame -shortest OUT");
 }
 
-TTempDir::TTempDir() {
-  std::string Templ = (fs::temp_directory_path() / "mevrano-engine-XXXXXX").string();
-  FDir = mkdtemp(Templ.data()) ? Templ : "";
-}
-
-TTempDir::~TTempDir() {
-  std::error_code E;
-  if (!FDir.empty()) fs::remove_all(FDir, E);
-}
-
-std::string TTempDir::Path(const std::string& Name) const { return FDir + "/" + Name; }
-
 std::map<std::string, std::string> Probe(const std::string& File) {
   std::map<std::string, std::string> M;
   int Code = 0;
@@ -166,21 +154,3 @@ void PumpFor(std::chrono::milliseconds Period) {
   PumpUntil([&] { return std::chrono::steady_clock::now() >= End; }, Period * 2);
 }
 }  // namespace EngineMedia
-
-// FFmpeg and the codec libraries are not built with ThreadSanitizer; their worker threads hand
-// buffers over through synchronisation it cannot see. Reports running through them are left
-// out, races in our own code still show. This fuller list takes precedence over the player
-// tests' weak one.
-#if defined(__SANITIZE_THREAD__)
-extern "C" const char* __tsan_default_suppressions() {
-  return "race:libavcodec.so\n"
-         "race:libavutil.so\n"
-         "race:libavformat.so\n"
-         "race:libavfilter.so\n"
-         "race:libswscale.so\n"
-         "race:libswresample.so\n"
-         "race:libx264.so\n"
-         "race:libmp3lame.so\n"
-         "race:libpostproc.so\n";
-}
-#endif

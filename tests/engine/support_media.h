@@ -8,6 +8,8 @@
 #include <map>
 #include <string>
 
+#include "common/TempFolder.h"
+
 namespace EngineMedia {
 // The clip made by the ffmpeg arguments Args (the output written as OUT), made on first use.
 // Empty when ffmpeg failed.
@@ -16,18 +18,12 @@ std::string Clip(const std::string& Name, const std::string& Args);
 // Seconds of Width x Height MPEG-4 video at Rate with a 440 Hz MP3 tone (44.1 kHz mono), AVI.
 std::string AviClip(double Seconds, int Width = 64, int Height = 48, int Rate = 25);
 
-// A folder of its own, removed with everything in it at the end of the scope.
-class TTempDir {
+// A folder of its own, removed with everything in it at the end of the scope: the tests' one
+// temporary folder, with the engine tests' names for its paths.
+class TTempDir : private TTempFolder {
  public:
-  TTempDir();
-  ~TTempDir();
-  TTempDir(const TTempDir&) = delete;
-  TTempDir& operator=(const TTempDir&) = delete;
-  std::string Path(const std::string& Name) const;
-  const std::string& Dir() const { return FDir; }
-
- private:
-  std::string FDir;
+  std::string Path(const std::string& Name) const { return File(Name); }
+  const std::string& Dir() const { return TTempFolder::Path(); }
 };
 
 // ffprobe's facts of a file: "format.NAME" and "TYPE.NAME" for the first stream of that codec

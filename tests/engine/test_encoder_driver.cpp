@@ -93,3 +93,54 @@ TEST(EncoderDriverTest, RepeatRunsSeveralTasksAtOnce) {
   for (int I = 1; I <= 3; ++I)
     EXPECT_FALSE(Probe(T.Path("copy-" + std::to_string(I) + ".mp4")).empty()) << I;
 }
+
+TEST(EncoderDriverTest, OptionsItCannotTakeExitTwoWithTheirMessage) {
+  TTempDir T;
+  const std::string In = Quote(AviClip(0.5));
+  const std::string Out = Quote(T.Path("out.mp4"));
+  struct TCase {
+    std::string Args;
+    std::string Text;
+  };
+  const TCase Cases[] = {
+      {"", "usage: engine-convert"},
+      {"-i " + In, "usage: engine-convert"},
+      {"-frob 1 -i " + In + " " + Out, "Unrecognized input option '-frob'"},
+      {"-t 1 -i " + In + " " + Out, "Unrecognized input option '-t'"},
+      {"-i " + In + " -frob 1 " + Out, "Unrecognized option '-frob'"},
+      {"-i " + In + " " + Out + " -s", "Missing argument for option '-s'"},
+      {"-i " + In + " -t soon " + Out, "Invalid duration specification for -t: soon"},
+      {"-ss later -i " + In + " " + Out, "Invalid duration specification for -ss: later"},
+      {"-i " + In + " " + Out + " " + Quote(T.Path("second.mp4")), "Only one output file"},
+      {"-i " + In + " -hook sometimes " + Out, "Unknown hook: sometimes"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Args);
+    int Code = 0;
+    const std::string Text = Convert(C.Args, Code);
+    EXPECT_EQ(Code, 2);
+    EXPECT_NE(Text.find(C.Text), std::string::npos) << Text;
+    EXPECT_FALSE(fs::exists(T.Path("out.mp4")));
+  }
+  // The usage is the option table: every option and its aliases are listed.
+  int Code = 0;
+  const std::string Usage = Convert("", Code);
+  for (const char* Name : {"-programid", "-b, -b:v", "-acodec, -c:a", "-muxpreload", "-track"})
+    EXPECT_NE(Usage.find(Name), std::string::npos) << Name << "\n" << Usage;
+}
+
+TEST(EncoderDriverTest, FlagsAndRecordFieldsReachTheOutput) {
+  TTempDir T;
+  const std::string In = AviClip(0.5);
+  const std::string Out = T.Path("tagged.mkv");
+  int Code = -1;
+  const std::string Text = Convert("-i " + Quote(In) + " -vcodec mpeg4 -an -title Tagged " +
+                                       "-b:v 200000 -aspect 16:9 " + Quote(Out),
+                                   Code);
+  ASSERT_EQ(Code, 0) << Text;
+  const auto P = Probe(Out);
+  EXPECT_EQ(P.count("audio.codec_name"), 0u);
+  EXPECT_EQ(P.at("video.codec_name"), "mpeg4");
+  EXPECT_EQ(P.at("video.display_aspect_ratio"), "16:9");
+  EXPECT_EQ(P.at("format.tags.title"), "Tagged");
+}

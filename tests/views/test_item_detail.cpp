@@ -4,8 +4,7 @@
 
 #include <QPlainTextEdit>
 
-#include "engine/FFDecoder.h"
-#include "engine/MediaLibraries.h"
+#include "conversion/MediaProbe.h"
 #include "views/FMItmDetail.h"
 #include "views/ViewsFixture.h"
 
@@ -26,12 +25,13 @@ TEST(ItemDetail, TextsOfTheWindow) {
   ASSERT_TRUE(MakeClip(Media.File("first.mp4"), 64, 48));
   ASSERT_TRUE(MakeAudio(Media.File("second.wav")));
   std::string Error;
-  ASSERT_TRUE(LibrariesLoaded() || LoadLibraries("LibAV", Error)) << Error;
-  TFFDecoder First, Second;
-  ASSERT_TRUE(First.LoadFile(Media.File("first.mp4"))) << First.LastErrorText();
-  ASSERT_TRUE(Second.LoadFile(Media.File("second.wav"))) << Second.LastErrorText();
+  ASSERT_TRUE(EnsureMediaLibraries("LibAV", Error)) << Error;
+  const std::optional<TProbedMedia> First = ProbeMedia(Media.File("first.mp4"), &Error);
+  ASSERT_TRUE(First) << Error;
+  const std::optional<TProbedMedia> Second = ProbeMedia(Media.File("second.wav"), &Error);
+  ASSERT_TRUE(Second) << Error;
 
-  Window.SetInfo(First.FileInfoText());
+  Window.SetInfo(First->InfoText);
   const QString Shown = Window.mmoMdInfo->toPlainText();
   EXPECT_FALSE(Shown.contains(QLatin1Char('\r')));
   const QStringList Lines = Shown.split(QLatin1Char('\n'));
@@ -40,7 +40,7 @@ TEST(ItemDetail, TextsOfTheWindow) {
   EXPECT_TRUE(Lines.front().startsWith(QStringLiteral("File Name: ")));
   EXPECT_TRUE(Shown.contains(QStringLiteral(": Video: ")));
 
-  Window.SetInfo(Second.FileInfoText());
+  Window.SetInfo(Second->InfoText);
   const QString Replaced = Window.mmoMdInfo->toPlainText();
   EXPECT_TRUE(Replaced.contains(QStringLiteral("second.wav")));
   EXPECT_FALSE(Replaced.contains(QStringLiteral("first.mp4")));

@@ -1,5 +1,5 @@
-// The conversion states a row shows: the table itself, and what it does to a real row's gauge,
-// profile picture, remove button and item flags.
+// What the conversion states do to a real row's gauge, profile picture, remove button and item
+// flags.
 
 #include <gtest/gtest.h>
 
@@ -10,40 +10,9 @@
 #include <QToolButton>
 
 #include "views/FRMVideoItem.h"
-#include "views/UnitItemState.h"
 #include "views/ViewsFixture.h"
 
 namespace {
-
-struct TStateCase {
-  int Code;
-  const char* Text;
-  std::optional<bool> Gauge;
-  std::optional<int> Value;
-  std::optional<bool> Picture;
-  std::optional<bool> Converting;
-  std::optional<bool> Stopping;
-};
-
-TEST(ItemStateTable, EveryCode) {
-  const TStateCase Cases[] = {
-      {0, "转换完成", false, {}, true, false, {}}, {1, "转换中...", true, 37, false, true, {}},
-      {2, "暂停中", {}, {}, {}, {}, {}},           {3, "转换中...", {}, {}, {}, {}, {}},
-      {4, "已终止", false, 0, true, false, false}, {5, "正在终止...", false, 0, {}, {}, {}},
-  };
-  for (const TStateCase& C : Cases) {
-    SCOPED_TRACE(C.Code);
-    const TItemStateLook L = ItemStateLook(C.Code, 37);
-    EXPECT_TRUE(L.Known);
-    EXPECT_EQ(L.StatusText, C.Text);
-    EXPECT_EQ(L.GaugeVisible, C.Gauge);
-    EXPECT_EQ(L.GaugeValue, C.Value);
-    EXPECT_EQ(L.PictureEnabled, C.Picture);
-    EXPECT_EQ(L.Converting, C.Converting);
-    EXPECT_EQ(L.Stopping, C.Stopping);
-  }
-  for (int Unknown : {-1, 6, 100}) EXPECT_FALSE(ItemStateLook(Unknown, 0).Known) << Unknown;
-}
 
 void Hover(TVidoeItemFrm& Row) {
   QEnterEvent Enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
@@ -55,7 +24,7 @@ TEST(ItemRowState, ARunThroughTheStates) {
   TVidoeItemFrm Row(nullptr, nullptr);
   EXPECT_EQ(Row.lblStatu->text(), QStringLiteral("未转换"));
 
-  Row.SetState(iscConverting, 42);
+  Row.SetState(TItemState::Converting, 42);
   EXPECT_EQ(Row.lblStatu->text(), QStringLiteral("转换中..."));
   EXPECT_FALSE(Row.sprgrsbrCvt->isHidden());
   EXPECT_EQ(Row.sprgrsbrCvt->value(), 42);
@@ -69,13 +38,13 @@ TEST(ItemRowState, ARunThroughTheStates) {
   EXPECT_FALSE(Row.btnDown->isHidden());
   EXPECT_TRUE(Row.btnDel->isHidden());
 
-  Row.SetState(iscPaused, 0);
+  Row.SetState(TItemState::Paused, 0);
   EXPECT_EQ(Row.lblStatu->text(), QStringLiteral("暂停中"));
   EXPECT_EQ(Row.sprgrsbrCvt->value(), 42);  // pausing leaves the gauge alone
   EXPECT_FALSE(Row.sprgrsbrCvt->isHidden());
 
   Row.Info().Stopping = true;
-  Row.SetState(iscStopping, 0);
+  Row.SetState(TItemState::Stopping, 0);
   EXPECT_EQ(Row.lblStatu->text(), QStringLiteral("正在终止..."));
   EXPECT_TRUE(Row.sprgrsbrCvt->isHidden());
   EXPECT_EQ(Row.sprgrsbrCvt->value(), 0);
@@ -85,7 +54,7 @@ TEST(ItemRowState, ARunThroughTheStates) {
   EXPECT_FALSE(Row.btnUp->isHidden());
   EXPECT_TRUE(Row.btnDel->isHidden());
 
-  Row.SetState(iscStopped, 0);
+  Row.SetState(TItemState::Stopped, 0);
   EXPECT_EQ(Row.lblStatu->text(), QStringLiteral("已终止"));
   EXPECT_TRUE(Row.imgProfile->isEnabled());
   EXPECT_FALSE(Row.Info().Converting);
@@ -103,8 +72,8 @@ TEST(ItemRowState, ARunThroughTheStates) {
 TEST(ItemRowState, FinishedHidesTheGauge) {
   THubFixture Hub;
   TVidoeItemFrm Row(nullptr, nullptr);
-  Row.SetState(iscConverting, 90);
-  Row.SetState(iscFinished, 100);
+  Row.SetState(TItemState::Converting, 90);
+  Row.SetState(TItemState::Finished, 100);
   EXPECT_EQ(Row.lblStatu->text(), QStringLiteral("转换完成"));
   EXPECT_TRUE(Row.sprgrsbrCvt->isHidden());
   EXPECT_TRUE(Row.imgProfile->isEnabled());

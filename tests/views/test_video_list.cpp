@@ -18,11 +18,11 @@
 
 #include "catalogue/UnitPfDataAdapter.h"
 #include "catalogue/UnitTools.h"
+#include "common/qt/PictureChecks.h"
 #include "views/FRMVideoItem.h"
 #include "views/FRMVideoList.h"
 #include "views/Globals.h"
 #include "views/MainWindowLink.h"
-#include "views/UnitItemState.h"
 #include "views/ViewsFixture.h"
 
 namespace {
@@ -221,15 +221,7 @@ TEST_F(VideoList, ThumbnailShowsTheFirstPicture) {
   List->AddFiles(std::vector<std::string>{F("a.mp4")});
   const QImage& T = List->RowAt(0)->Thumbnail();
   ASSERT_EQ(T.size(), QSize(54, 41));
-  // testsrc is colourful: a blank or black thumbnail would mean nothing was decoded.
-  int Distinct = 0;
-  QRgb Last = 0;
-  for (int X = 0; X < T.width(); X += 4) {
-    const QRgb P = T.pixel(X, T.height() / 2);
-    if (P != Last) ++Distinct;
-    Last = P;
-  }
-  EXPECT_GT(Distinct, 3);
+  EXPECT_GT(ColourChangesAcross(T), 3);
 }
 
 TEST_F(VideoList, PressesSelectThroughTheRows) {
@@ -346,7 +338,7 @@ TEST_F(VideoList, MovingRows) {
 TEST_F(VideoList, RemoveSelectedKeepsConvertingRowsAndClearAllTakesEverything) {
   AddThree();
   List->SelectAll();
-  List->RowAt(1)->SetState(iscConverting, 10);
+  List->RowAt(1)->SetState(TItemState::Converting, 10);
   List->RemoveSelected();
   EXPECT_EQ(FileNames(), std::vector<std::string>{"b.b.mp4"});
   EXPECT_EQ(SelectedFiles(), std::vector<std::string>{"b.b.mp4"});
@@ -388,7 +380,7 @@ TEST_F(VideoList, AProfileChosenForTheSelectionStopsAtAConvertingItem) {
   Press(List->RowAt(2));
   Press(List->RowAt(0), Qt::ControlModifier);
   Press(List->RowAt(1), Qt::ControlModifier);
-  List->RowAt(0)->SetState(iscConverting, 5);
+  List->RowAt(0)->SetState(TItemState::Converting, 5);
 
   Hub->Hub().SetCurrentProfile(&Fx.P);
   TVidoeItemFrm* A = List->RowAt(2);
@@ -429,7 +421,7 @@ TEST_F(VideoList, TheProfilePictureOpensThePopupForItsOwnRow) {
   EXPECT_EQ(List->RowAt(0)->Info().Profile, nullptr);
 
   // A converting picture opens nothing.
-  Row->SetState(iscConverting, 1);
+  Row->SetState(TItemState::Converting, 1);
   Press(Row, Qt::NoModifier, Row->imgProfile);
   EXPECT_EQ(Link.Popups, 1);
 }
@@ -456,7 +448,7 @@ TEST_F(VideoList, ThumbnailAndEffectsButtonReachTheMainWindow) {
   EXPECT_EQ(Row->lblSize_C->text(), QString());
 
   // Not while converting.
-  Row->SetState(iscConverting, 1);
+  Row->SetState(TItemState::Converting, 1);
   List->SetEffectMark(false);
   EXPECT_EQ(Row->btnPopupEffect->property("ImageIndex").toInt(), 6);
 }

@@ -1,29 +1,29 @@
-#include "views/UnitItemState.h"
+#include "conversion/ItemState.h"
 
-TItemStateLook ItemStateLook(int Code, int Percent) {
+TItemStateLook ItemStateLook(TItemState State, int Percent) {
   TItemStateLook L;
   L.Known = true;
-  switch (Code) {
-    case iscFinished:
+  switch (State) {
+    case TItemState::Finished:
       L.StatusText = "转换完成";
       L.GaugeVisible = false;
       L.PictureEnabled = true;
       L.Converting = false;
       break;
-    case iscConverting:
+    case TItemState::Converting:
       L.StatusText = "转换中...";
       L.GaugeVisible = true;
       L.GaugeValue = Percent;
       L.PictureEnabled = false;
       L.Converting = true;
       break;
-    case iscPaused:
+    case TItemState::Paused:
       L.StatusText = "暂停中";
       break;
-    case iscResumed:
+    case TItemState::Resumed:
       L.StatusText = "转换中...";
       break;
-    case iscStopped:
+    case TItemState::Stopped:
       L.StatusText = "已终止";
       L.GaugeValue = 0;
       L.GaugeVisible = false;
@@ -31,7 +31,7 @@ TItemStateLook ItemStateLook(int Code, int Percent) {
       L.Converting = false;
       L.Stopping = false;
       break;
-    case iscStopping:
+    case TItemState::Stopping:
       L.StatusText = "正在终止...";
       L.GaugeValue = 0;
       L.GaugeVisible = false;
@@ -42,3 +42,5 @@ TItemStateLook ItemStateLook(int Code, int Percent) {
   }
   return L;
 }
+
+std::string StateText(TItemState State) { return ItemStateLook(State, 0).StatusText; }

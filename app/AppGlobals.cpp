@@ -1,0 +1,5 @@
+#include "app/AppGlobals.h"
+
+TMainApp* MainApp = nullptr;
+TToolBarFrm* ToolBarFrm = nullptr;
+TCtrlPanelFrm* CtrlPanelFrm = nullptr;

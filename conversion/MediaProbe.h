@@ -1,0 +1,30 @@
+#pragma once
+// Adding a file to the media list: the prober opens it once, and what the item keeps (its facts
+// and the first video picture for the row's thumbnail) comes back; the file is closed again
+// before this returns, so a long list holds no descriptors or decoder buffers.
+
+#include <QImage>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct TProbedMedia {
+  // What TMediaItemData::LoadFacts reads.
+  std::string FilePath;
+  std::string InfoText;
+  int64_t DurationUs = -1;
+  bool HasVideo = false;
+  // The first video picture at its own size; null without video or when it failed.
+  QImage FirstPicture;
+  // The operation log's line for a first picture that failed; empty otherwise.
+  std::string PictureError;
+};
+
+// Sets the media libraries up unless that has happened already; false with ErrorText when they
+// cannot be used.
+bool EnsureMediaLibraries(const std::string& Folder, std::string& ErrorText);
+
+// The facts of FileName, or nothing (with the prober's reason in ErrorText, when given) when it
+// does not open.
+std::optional<TProbedMedia> ProbeMedia(const std::string& FileName,
+                                       std::string* ErrorText = nullptr);

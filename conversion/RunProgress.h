@@ -1,0 +1,81 @@
+#pragma once
+// What a run's progress reports tell beyond the percentage: each task's speed against real time
+// and the time it still needs, the run's overall percentage (for the window title), and the
+// tally of finished and failed tasks (for the notice at the end). Times are passed in, so the
+// figures are plain arithmetic on microseconds; paused time never counts as converting time.
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+// "×N.N": media time converted per wall time spent converting. Empty while either is unknown
+// (nothing converted yet, or no converting time has passed).
+std::string SpeedText(int64_t ConvertedUs, int64_t ActiveUs);
+// "剩余 hh:mm:ss": what is left of TotalUs at the speed so far. Empty when the total is unknown
+// (0 or less) or the speed is.
+std::string TimeLeftText(int64_t ConvertedUs, int64_t TotalUs, int64_t ActiveUs);
+
+// A stopwatch that can be paused: the converting time of a run.
+class TActiveClock {
+ public:
+  void Start(int64_t NowUs);
+  void Pause(int64_t NowUs);
+  void Resume(int64_t NowUs);
+  // Converting time from Start to NowUs, paused spans left out; 0 before Start.
+  int64_t ActiveUs(int64_t NowUs) const;
+  bool Paused() const { return FPaused; }
+
+ private:
+  bool FStarted = false;
+  bool FPaused = false;
+  int64_t FStartUs = 0;
+  int64_t FPausedSinceUs = 0;
+  int64_t FPausedUs = 0;
+};
+
+struct TRunTally {
+  int Finished = 0;
+  int Failed = 0;
+  int Stopped = 0;  // ended by a stop (also the tasks a failed start never ran)
+};
+
+// One run: every task starts with the run (they all start at once), so one clock serves all.
+// Tasks are told apart by a key (the item the queue reports about).
+class TRunProgress {
+ public:
+  using TKey = const void*;
+  // A new run begins at NowUs: figures and tally of the last run are forgotten.
+  void Begin(int64_t NowUs);
+  void Pause(int64_t NowUs) { FClock.Pause(NowUs); }
+  void Resume(int64_t NowUs) { FClock.Resume(NowUs); }
+  // The user stopped the run.
+  void Stop() { FStoppedByUser = true; }
+
+  // A progress report of a task.
+  void Report(TKey Task, int64_t CurrentUs, int64_t TotalUs);
+  // A task ended; a finished task counts as wholly converted in the overall percentage.
+  void Ended(TKey Task, bool Finished, bool Failed);
+
+  std::string Speed(TKey Task, int64_t NowUs) const;
+  std::string TimeLeft(TKey Task, int64_t NowUs) const;
+  // The run's percentage over the tasks whose length is known (each weighted by its length);
+  // -1 while no task's length is known.
+  int Percent() const;
+  // Rows are refreshed at most every IntervalUs per task: true (and remembered) when that long
+  // has passed since the last true for Task.
+  bool Due(TKey Task, int64_t NowUs, int64_t IntervalUs = 250000);
+
+  const TRunTally& Tally() const { return FTally; }
+  bool StoppedByUser() const { return FStoppedByUser; }
+
+ private:
+  struct TTask {
+    int64_t CurrentUs = 0;
+    int64_t TotalUs = 0;
+    int64_t LastShownUs = -1;
+  };
+  TActiveClock FClock;
+  std::map<TKey, TTask> FTasks;
+  TRunTally FTally;
+  bool FStoppedByUser = false;
+};

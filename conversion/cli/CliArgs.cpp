@@ -1,0 +1,323 @@
+#include "conversion/cli/CliArgs.h"
+
+#include <QCommandLineParser>
+#include <cmath>
+#include <sstream>
+
+#include "conversion/MediaItemData.h"
+#include "conversion/TaskOptions.h"
+
+namespace {
+
+double ReadNumber(const std::string& Text, const std::string& What) {
+  try {
+    size_t Used = 0;
+    double V = std::stod(Text, &Used);
+    if (Used == Text.size() && std::isfinite(V)) return V;
+  } catch (const std::exception&) {
+  }
+  throw TUsageError(What + ": \"" + Text + "\" is not a number");
+}
+
+std::vector<std::string> SplitAt(const std::string& Text, char Sep) {
+  std::vector<std::string> Parts;
+  std::string Part;
+  std::istringstream In(Text);
+  while (std::getline(In, Part, Sep)) Parts.push_back(Part);
+  if (!Text.empty() && Text.back() == Sep) Parts.push_back("");
+  return Parts;
+}
+
+// hh:mm:ss or hh:mm:ss.zzz (one to three digits of the fraction) in microseconds.
+int64_t ReadTime(const std::string& Text) {
+  std::string Whole = Text, Fraction;
+  size_t Dot = Text.find('.');
+  if (Dot != std::string::npos) {
+    Whole = Text.substr(0, Dot);
+    Fraction = Text.substr(Dot + 1);
+    if (!IsDigits(Fraction) || Fraction.size() > 3)
+      throw TUsageError("--trim: \"" + Text + "\" is not a time hh:mm:ss[.zzz]");
+  }
+  std::vector<std::string> P = SplitAt(Whole, ':');
+  if (P.size() != 3 || !IsDigits(P[0]) || P[0].size() > 6 || !IsDigits(P[1]) || P[1].size() != 2 ||
+      !IsDigits(P[2]) || P[2].size() != 2 || std::stoi(P[1]) > 59 || std::stoi(P[2]) > 59)
+    throw TUsageError("--trim: \"" + Text + "\" is not a time hh:mm:ss[.zzz]");
+  while (Fraction.size() < 3) Fraction += '0';
+  int64_t Ms = ((std::stoll(P[0]) * 60 + std::stoll(P[1])) * 60 + std::stoll(P[2])) * 1000 +
+               std::stoll(Fraction);
+  return Ms * 1000;
+}
+
+void CheckSizeForm(const std::string& Option, const std::string& V) {
+  int W = 0, H = 0;
+  if (V == "ignore_me") return;
+  if (!SplitFrameSize(V, W, H) || W <= 0 || H <= 0)
+    throw TUsageError(Option + ": \"" + V + "\" is not WxH or ignore_me");
+}
+
+void CheckBitrateForm(const std::string& Option, const std::string& V) {
+  if (V == "default") return;
+  if (V.size() < 2 || V.back() != 'K' || !IsDigits(V.substr(0, V.size() - 1)))
+    throw TUsageError(Option + ": \"" + V + "\" is not NK (kbit/s, e.g. 768K) or default");
+}
+
+void CheckRateForm(const std::string& Option, const std::string& V) {
+  if (V == "ignore_me") return;
+  // Frame rates and aspects are numbers or ratios (25, 29.97, 30000/1001, 16:9).
+  std::string Rest = V;
+  for (char& C : Rest)
+    if (C == '/' || C == ':' || C == '.') C = '0';
+  if (!IsDigits(Rest) || V.front() < '0' || V.front() > '9' || V.back() < '0' || V.back() > '9')
+    throw TUsageError(Option + ": \"" + V + "\" is not a number, a ratio or ignore_me");
+}
+
+// A whole number of at most MaxDigits digits, not 0.
+void CheckCount(const std::string& V, size_t MaxDigits, const std::string& Says) {
+  if (!IsDigits(V) || V.size() > MaxDigits || std::stoi(V) == 0) throw TUsageError(Says);
+}
+
+TFontStyle StyleNamed(const std::string& Name) {
+  if (Name == "bold") return TFontStyle::Bold;
+  if (Name == "italic") return TFontStyle::Italic;
+  if (Name == "underline") return TFontStyle::Underline;
+  if (Name == "strikeout") return TFontStyle::StrikeOut;
+  throw TUsageError("--watermark-font: unknown style \"" + Name + "\"");
+}
+
+TWaterMarkArgs ParseFont(const std::string& Text, TWaterMarkArgs W) {
+  std::vector<std::string> P = SplitAt(Text, ',');
+  if (P.size() < 3) throw TUsageError("--watermark-font: want \"FAMILY,POINTS,#RRGGBB[,bold]...\"");
+  if (P[0].empty()) throw TUsageError("--watermark-font: the family is empty");
+  if (!IsDigits(P[1]) || P[1].size() > 4 || std::stoi(P[1]) == 0)
+    throw TUsageError("--watermark-font: \"" + P[1] + "\" is not a point size");
+  const std::string& C = P[2];
+  if (C.size() != 7 || C[0] != '#' ||
+      C.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
+    throw TUsageError("--watermark-font: \"" + C + "\" is not a colour #RRGGBB");
+  unsigned long Rgb = std::stoul(C.substr(1), nullptr, 16);
+  W.HasFont = true;
+  W.FontName = P[0];
+  W.FontSize = std::stoi(P[1]);
+  // The record keeps colours as 0x00BBGGRR.
+  W.FontColor =
+      static_cast<TColorValue>(((Rgb >> 16) & 0xFF) | (Rgb & 0xFF00) | ((Rgb & 0xFF) << 16));
+  for (size_t I = 3; I < P.size(); ++I) W.FontStyle.Include(StyleNamed(P[I]));
+  return W;
+}
+
+void SetJobs(TCliArgs& A, const std::string& V) {
+  if (!IsDigits(V) || V.size() > 4 || std::stoi(V) < 1)
+    throw TUsageError("--jobs: \"" + V + "\" is not a count of 1 or more");
+  A.Jobs = std::stoi(V);
+}
+
+void SetExt(TCliArgs& A, const std::string& V) {
+  if (V.empty() || V.find_first_of("./ ") != std::string::npos)
+    throw TUsageError("--ext: \"" + V + "\" is not an extension without its dot");
+  A.Ext = V;
+}
+
+void SetVolume(TCliArgs& A, const std::string& V) {
+  std::string Digits = !V.empty() && V.back() == '%' ? V.substr(0, V.size() - 1) : V;
+  if (!IsDigits(Digits) || Digits.size() > 4)
+    throw TUsageError("--volume: \"" + V + "\" is not a percentage");
+  A.Volume = VolumeFromText(V);
+}
+
+void SetTrim(TCliArgs& A, const std::string& V) {
+  std::vector<std::string> P = SplitAt(V, ',');
+  if (P.size() != 2) throw TUsageError("--trim: want START,END");
+  int64_t Start = ReadTime(P[0]), End = ReadTime(P[1]);
+  if (End <= Start) throw TUsageError("--trim: the end must come after the start");
+  A.Trim = {Start, End};
+}
+
+void SetCrop(TCliArgs& A, const std::string& V) {
+  std::vector<std::string> P = SplitAt(V, ',');
+  if (P.size() != 4) throw TUsageError("--crop: want LEFT,TOP,RIGHT,BOTTOM in percent");
+  std::array<double, 4> C{};
+  for (int K = 0; K < 4; ++K) {
+    C[K] = ReadNumber(P[K], "--crop");
+    if (C[K] < 0 || C[K] >= 100) throw TUsageError("--crop: margins are 0 to below 100");
+  }
+  if (C[0] + C[2] >= 100 || C[1] + C[3] >= 100)
+    throw TUsageError("--crop: the margins leave no picture");
+  A.Crop = C;
+}
+
+void SetWaterMark(TCliArgs& A, const std::string& V) {
+  // As in the effects editor: a text of blanks only cannot be applied.
+  if (V.find_first_not_of(" \t") == std::string::npos)
+    throw TUsageError("--watermark: the text is empty");
+  A.WaterMark = TWaterMarkArgs{};
+  A.WaterMark->Text = V;
+}
+
+void SetWaterMarkPos(TCliArgs& A, const std::string& V) {
+  std::vector<std::string> P = SplitAt(V, ',');
+  if (P.size() != 2) throw TUsageError("--watermark-pos: want LEFT,TOP in percent");
+  double L = ReadNumber(P[0], "--watermark-pos"), T = ReadNumber(P[1], "--watermark-pos");
+  if (L < 0 || L > 100 || T < 0 || T > 100)
+    throw TUsageError("--watermark-pos: positions are 0 to 100");
+  A.WaterMarkPos = {L, T};
+}
+
+struct TCliOption {
+  const char* Name;
+  const char* ValueName;  // nullptr: a flag
+  const char* Help;
+  void (*Store)(TCliArgs&, const std::string&);
+};
+
+// In the order --help lists them and their values are checked.
+const std::vector<TCliOption>& CliOptions() {
+  using A = TCliArgs&;
+  using V = const std::string&;
+  static const std::vector<TCliOption> List = {
+      {"list-profiles", nullptr, "Lists the CATALOGUE/N names of the profiles.",
+       [](A Args, V) { Args.ListProfiles = true; }},
+      {"profile", "CATALOGUE/N", "The profile to convert with.",
+       [](A Args, V Value) { Args.Profile = Value; }},
+      {"output", "DIR", "The folder the converted files go to (default: the catalogue's).",
+       [](A Args, V Value) { Args.Output = Value; }},
+      {"ext", "EXT", "Setting: the output's extension.", SetExt},
+      {"video-codec", "NAME", "Setting: the profile's video codec choice.",
+       [](A Args, V Value) { Args.VideoCodec = Value; }},
+      {"audio-codec", "NAME", "Setting: the profile's audio codec choice.",
+       [](A Args, V Value) { Args.AudioCodec = Value; }},
+      {"frame-size", "WxH|ignore_me", "Setting: the frame size.",
+       [](A Args, V Value) { CheckSizeForm("--frame-size", Value), Args.FrameSize = Value; }},
+      {"aspect", "A|ignore_me", "Setting: the aspect.",
+       [](A Args, V Value) { CheckRateForm("--aspect", Value), Args.Aspect = Value; }},
+      {"frame-rate", "R|ignore_me", "Setting: the frame rate.",
+       [](A Args, V Value) { CheckRateForm("--frame-rate", Value), Args.FrameRate = Value; }},
+      {"video-bitrate", "NK|default", "Setting: the video bit rate in kbit/s.",
+       [](A Args, V Value) {
+         CheckBitrateForm("--video-bitrate", Value), Args.VideoBitrate = Value;
+       }},
+      {"audio-bitrate", "NK|default", "Setting: the audio bit rate in kbit/s.",
+       [](A Args, V Value) {
+         CheckBitrateForm("--audio-bitrate", Value), Args.AudioBitrate = Value;
+       }},
+      {"sample-rate", "HZ", "Setting: the sample rate.",
+       [](A Args, V Value) {
+         CheckCount(Value, 6, "--sample-rate: \"" + Value + "\" is not a rate in Hz");
+         Args.SampleRate = Value;
+       }},
+      {"channels", "N", "Setting: the channel count.",
+       [](A Args, V Value) {
+         CheckCount(Value, 2, "--channels: \"" + Value + "\" is not a channel count");
+         Args.Channels = Value;
+       }},
+      {"volume", "PERCENT", "Setting: the volume.", SetVolume},
+      {"trim", "START,END", "Effect: keep START to END, times as hh:mm:ss or hh:mm:ss.zzz.",
+       SetTrim},
+      {"crop", "LEFT,TOP,RIGHT,BOTTOM", "Effect: cut margins, in percent of the picture.", SetCrop},
+      {"watermark", "TEXT", "Effect: draw TEXT on the picture.", SetWaterMark},
+      {"watermark-pos", "LEFT,TOP", "The watermark's place, in percent.", SetWaterMarkPos},
+      {"watermark-font", "FONT",
+       "The watermark's font: \"FAMILY,POINTS,#RRGGBB[,bold][,italic][,underline][,strikeout]\".",
+       [](A Args, V Value) { Args.WaterMarkFont = Value; }},
+      {"jobs", "N", "Tasks at once (default: all).", SetJobs},
+      {"data", "DIR",
+       "The folder holding Profile/ (default: the working folder, then the program's).",
+       [](A Args, V Value) { Args.Data = Value; }},
+      {"verbose", nullptr, "Also the converter's informational messages.",
+       [](A Args, V) { Args.Verbose = true; }},
+  };
+  return List;
+}
+
+const char* Description =
+    "Converts files without a window, through the same profiles and rules as the desktop "
+    "program.\n"
+    "  mevrano-cli --list-profiles [--data DIR]\n"
+    "  mevrano-cli --profile CATALOGUE/N [--output DIR] [options] FILE-OR-FOLDER...\n"
+    "Settings take the catalogue's own text forms.";
+
+// The option a word names ("--jobs=3", "-h": "jobs", "h"), or an empty text for a word that
+// names none.
+QString OptionName(const QString& Word) {
+  if (Word.size() < 2 || Word[0] != '-') return {};
+  const qsizetype From = Word.startsWith("--") ? 2 : 1;
+  const qsizetype Eq = Word.indexOf('=');
+  return Word.mid(From, Eq < 0 ? -1 : Eq - From);
+}
+
+bool IsFlag(const QString& Name) {
+  for (const TCliOption& O : CliOptions())
+    if (Name == O.Name) return O.ValueName == nullptr;
+  return QStringList{"h", "?", "help", "help-all", "v", "version"}.contains(Name);
+}
+
+// Qt's parser reads the whole line before it says what is wrong; this says it in the program's
+// own words: an unknown option, a flag given a value, or a value missing at the end.
+std::string FaultOf(const QCommandLineParser& Parser, const QStringList& Words) {
+  const QStringList Unknown = Parser.unknownOptionNames();
+  for (const QString& W : Words) {
+    if (W == "--") break;
+    const QString Name = OptionName(W);
+    const QString Shown = W.left(W.startsWith("--") ? Name.size() + 2 : Name.size() + 1);
+    if (!Unknown.isEmpty() && Name == Unknown.first())
+      return "unknown option " + Shown.toStdString();
+    if (Unknown.isEmpty() && W.contains('=') && IsFlag(Name))
+      return Shown.toStdString() + " takes no value";
+  }
+  if (Unknown.isEmpty() && !Words.isEmpty() && !OptionName(Words.last()).isEmpty())
+    return Words.last().toStdString() + " needs a value";
+  return Parser.errorText().toStdString();
+}
+
+// What needs what, once every option is read.
+void CheckCombination(TCliArgs& A) {
+  if ((A.WaterMarkPos || A.WaterMarkFont) && !A.WaterMark)
+    throw TUsageError("--watermark-pos and --watermark-font need --watermark");
+  if (A.WaterMark) {
+    if (A.WaterMarkPos) {
+      A.WaterMark->Left = A.WaterMarkPos->first;
+      A.WaterMark->Top = A.WaterMarkPos->second;
+    }
+    if (A.WaterMarkFont) A.WaterMark = ParseFont(*A.WaterMarkFont, *A.WaterMark);
+  }
+  if (A.ListProfiles) {
+    if (!A.Profile.empty() || !A.Inputs.empty())
+      throw TUsageError("--list-profiles takes no profile and no files");
+    return;
+  }
+  if (A.Profile.empty()) throw TUsageError("--profile CATALOGUE/N is needed");
+  if (A.Inputs.empty()) throw TUsageError("no files or folders to convert");
+}
+}  // namespace
+
+bool IsDigits(const std::string& S) {
+  if (S.empty()) return false;
+  for (char C : S)
+    if (C < '0' || C > '9') return false;
+  return true;
+}
+
+TCliArgs ParseCliArgs(const QStringList& Arguments) {
+  QCommandLineParser Parser;
+  // "-h" and "-v" stay what they are everywhere; a longer word after one dash is a whole name.
+  Parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  Parser.setApplicationDescription(Description);
+  const QCommandLineOption Help = Parser.addHelpOption();
+  const QCommandLineOption Version = Parser.addVersionOption();
+  Parser.addPositionalArgument("files", "Files, and folders whose media files are converted.",
+                               "FILE-OR-FOLDER...");
+  for (const TCliOption& O : CliOptions())
+    Parser.addOption(O.ValueName ? QCommandLineOption(O.Name, O.Help, O.ValueName)
+                                 : QCommandLineOption(O.Name, O.Help));
+  if (!Parser.parse(Arguments)) throw TUsageError(FaultOf(Parser, Arguments.mid(1)));
+
+  TCliArgs A;
+  A.Help = Parser.isSet(Help) || Parser.isSet("help-all");
+  A.Version = Parser.isSet(Version);
+  if (A.Help) A.HelpText = Parser.helpText().toStdString();
+  if (A.Help || A.Version) return A;
+  for (const TCliOption& O : CliOptions())
+    if (Parser.isSet(O.Name)) O.Store(A, O.ValueName ? Parser.value(O.Name).toStdString() : "");
+  for (const QString& File : Parser.positionalArguments()) A.Inputs.push_back(File.toStdString());
+  CheckCombination(A);
+  return A;
+}

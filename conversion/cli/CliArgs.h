@@ -1,0 +1,57 @@
+#pragma once
+// mevrano-cli's command line: the options, their checks, and the record they fill.
+
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "catalogue/EntyWaterMarkEft.h"
+
+// A command line the program cannot take: the message is shown and the program exits with 2.
+class TUsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct TWaterMarkArgs {
+  std::string Text;
+  double Left = 0, Top = 0;
+  bool HasFont = false;
+  std::string FontName;
+  int FontSize = 0;
+  TColorValue FontColor = 0;
+  TFontStyles FontStyle;
+};
+
+struct TCliArgs {
+  bool Help = false;
+  bool Version = false;
+  bool ListProfiles = false;
+  bool Verbose = false;
+  std::string Profile;
+  std::string Output;
+  std::string Data;
+  int Jobs = 0;
+  // Settings, in the order the views would store them after the codec picks.
+  std::optional<std::string> Ext, VideoCodec, AudioCodec, FrameSize, Aspect, FrameRate,
+      VideoBitrate, AudioBitrate, SampleRate, Channels;
+  std::optional<int> Volume;
+  std::optional<std::pair<int64_t, int64_t>> Trim;
+  std::optional<std::array<double, 4>> Crop;  // left, top, right, bottom
+  std::optional<TWaterMarkArgs> WaterMark;
+  std::optional<std::pair<double, double>> WaterMarkPos;
+  std::optional<std::string> WaterMarkFont;
+  std::vector<std::string> Inputs;
+  std::string HelpText;  // for --help
+};
+
+// Arguments as QCoreApplication::arguments() gives them, the program's name first. Throws
+// TUsageError; --help and --version only set their flags (and HelpText).
+TCliArgs ParseCliArgs(const QStringList& Arguments);
+
+bool IsDigits(const std::string& S);

@@ -1,0 +1,131 @@
+#include "conversion/cli/CliConsole.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "catalogue/UnitTools.h"
+
+namespace {
+size_t TerminalColumns() {
+  winsize Size{};
+  if (ioctl(STDERR_FILENO, TIOCGWINSZ, &Size) == 0 && Size.ws_col > 0) return Size.ws_col;
+  return 0;
+}
+
+// The first Bytes bytes of a UTF-8 text, not splitting a character (names may be Chinese).
+std::string Cut(const std::string& Text, size_t Bytes) {
+  size_t End = std::min(Bytes, Text.size());
+  while (End > 0 && End < Text.size() && (static_cast<unsigned char>(Text[End]) & 0xC0) == 0x80)
+    --End;
+  return Text.substr(0, End);
+}
+}  // namespace
+
+void TConsole::AddFile(TMediaItemData* Item, const std::string& Name) {
+  FOrder.push_back(Item);
+  FRows[Item] = TRow{Name};
+}
+
+void TConsole::Start() {
+  FStarted = std::chrono::steady_clock::now();
+  for (auto& [Item, Row] : FRows) Row.Began = FStarted;
+  Draw();
+}
+
+void TConsole::Progress(TMediaItemData* Item, int64_t Current, int64_t Total) {
+  auto It = FRows.find(Item);
+  if (It == FRows.end()) return;
+  TRow& R = It->second;
+  R.Current = Current;
+  R.Total = Total;
+  if (FTerminal) {
+    Draw();
+  } else {
+    std::fprintf(stderr, "%s\t%s\n", R.Name.c_str(), StatusOf(R).c_str());
+    std::fflush(stderr);
+  }
+}
+
+void TConsole::Done(TMediaItemData* Item, const std::string& Status) {
+  auto It = FRows.find(Item);
+  if (It == FRows.end()) return;
+  It->second.Finished = true;
+  It->second.Final = Status;
+  Draw();
+}
+
+void TConsole::Result(const std::string& Line) {
+  Erase();
+  std::fprintf(stdout, "%s\n", Line.c_str());
+  std::fflush(stdout);
+  Draw();
+}
+
+void TConsole::Message(const std::string& Line) {
+  Erase();
+  std::fprintf(stderr, "%s\n", Line.c_str());
+  std::fflush(stderr);
+  Draw();
+}
+
+std::string TConsole::StatusOf(const TRow& R) const {
+  char Buffer[160];
+  double Seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - R.Began).count();
+  double Speed = Seconds > 0 ? (R.Current / 1e6) / Seconds : 0;
+  if (R.Total <= 0) {
+    if (R.Current <= 0) return "waiting";
+    // Without a known length: how far it got, and how fast.
+    std::snprintf(Buffer, sizeof Buffer, "%s  %.1fx",
+                  TPFTools().TimeText(R.Current).substr(0, 8).c_str(), Speed);
+    return Buffer;
+  }
+  int Percent = static_cast<int>(std::min<int64_t>(100, R.Current * 100 / R.Total));
+  std::string Left = "--:--:--";
+  if (Speed > 0) {
+    double Rest = (R.Total - R.Current) / 1e6 / Speed;
+    Left = TPFTools().TimeText(static_cast<int64_t>(std::max(0.0, Rest) * 1e6)).substr(0, 8);
+  }
+  std::snprintf(Buffer, sizeof Buffer, "%3d%%  %.1fx  %s left", Percent, Speed, Left.c_str());
+  return Buffer;
+}
+
+// A file's name and its bar, cut to the terminal's width: a line that wraps would throw the
+// count of lines to redraw off.
+std::string TConsole::BarLine(const TRow& R) const {
+  std::string Bar;
+  if (R.Finished) {
+    Bar = R.Final;
+  } else {
+    int Filled =
+        R.Total > 0 ? static_cast<int>(std::min<int64_t>(30, R.Current * 30 / R.Total)) : 0;
+    Bar = "[" + std::string(Filled, '#') + std::string(30 - Filled, '.') + "] " + StatusOf(R);
+  }
+  std::string Name = R.Name.size() > 32 ? "..." + R.Name.substr(R.Name.size() - 29) : R.Name;
+  char Line[512];
+  std::snprintf(Line, sizeof Line, "%-32s %s", Name.c_str(), Bar.c_str());
+  std::string Text = Line;
+  const size_t Columns = TerminalColumns();
+  if (Columns > 1 && Text.size() >= Columns) Text = Cut(Text, Columns - 1);
+  return Text;
+}
+
+void TConsole::Erase() {
+  if (!FTerminal || FDrawn == 0) return;
+  for (int I = 0; I < FDrawn; ++I) std::fprintf(stderr, "\x1b[1A\x1b[2K");
+  std::fprintf(stderr, "\r");
+  FDrawn = 0;
+}
+
+void TConsole::Draw() {
+  if (!FTerminal || FStarted == std::chrono::steady_clock::time_point()) return;
+  Erase();
+  for (TMediaItemData* Item : FOrder) {
+    std::fprintf(stderr, "%s\n", BarLine(FRows[Item]).c_str());
+    ++FDrawn;
+  }
+  std::fflush(stderr);
+}

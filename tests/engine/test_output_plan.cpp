@@ -1,0 +1,164 @@
+// The set-up of one output from the option records, without running a task: each step's refusal
+// with the converter's text, and the order the steps apply the record in (a later field overrides
+// what an earlier step set).
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/FFOutputPlan.h"
+
+namespace {
+// A 640x480 25 fps source with 44.1 kHz stereo sound.
+TInputFacts Source() {
+  TInputFacts In;
+  In.HasVideo = true;
+  In.Width = 640;
+  In.Height = 480;
+  In.FrameRate = AVRational{25, 1};
+  In.HasAudio = true;
+  In.SampleRate = 44100;
+  In.Channels = 2;
+  return In;
+}
+
+struct TPlanResult {
+  bool Built = false;
+  TOutputPlan Plan;
+  std::string Error;
+};
+
+TPlanResult Build(const std::function<void(TOutputOptions&, TInputFacts&)>& Set,
+                  const std::string& File = "out.mp4") {
+  TOutputOptions O;
+  InitOutputOptions(O);
+  TInputFacts In = Source();
+  Set(O, In);
+  TPlanResult R;
+  R.Built = BuildOutputPlan(O, File, In, R.Plan, R.Error);
+  return R;
+}
+
+std::string Opt(const TOptionMap& M, const std::string& Key) {
+  auto It = M.find(Key);
+  return It == M.end() ? "(unset)" : It->second;
+}
+}  // namespace
+
+TEST(OutputPlanTest, EachStepRefusesWithTheConvertersText) {
+  using O = TOutputOptions;
+  using I = TInputFacts;
+  struct TCase {
+    std::string File;
+    std::string Error;
+    std::function<void(O&, I&)> Set;
+  };
+  const TCase Cases[] = {
+      {"", "No output file name given.", [](O&, I&) {}},
+      {"out.mp4", "Requested output format 'nosuch' is not a suitable output format",
+       [](O& Op, I&) { Op.ForceFormat = "nosuch"; }},
+      {"out.nosuchext", "Unable to find a suitable output format for 'out.nosuchext'",
+       [](O&, I&) {}},
+      {"out.mp4", "Invalid encoder type 'mp2'", [](O& Op, I&) { Op.VideoEncoder = "mp2"; }},
+      {"out.mp4",
+       "Could not find tag for codec flv1, codec not currently supported in container mp4",
+       [](O& Op, I&) { Op.VideoEncoder = "flv"; }},
+      {"out.mp4", "Preset \"nosuch\" not found", [](O& Op, I&) { Op.AudioPreset = "nosuch"; }},
+      {"out.mp4", "Invalid option line 'novalue'", [](O& Op, I&) { Op.ExtraOptions = "novalue"; }},
+      {"out.mp4", "Unrecognized option 'nosuch'", [](O& Op, I&) { Op.ExtraOptions = "nosuch=1"; }},
+      {"out.mp4", "Invalid recording time", [](O& Op, I&) { Op.RecordingTime = 0; }},
+      {"out.mp4", "Incorrect frame size", [](O& Op, I&) { Op.VideoFrameSize = "0x240"; }},
+      {"out.mp4", "Unsupported hook pixel bits: 32 (only 24 is supported)",
+       [](O& Op, I&) {
+         Op.EnableVideoOutputHook = true;
+         Op.HookPixelBits = 32;
+       }},
+      {"out.mp2", "Specified sample rate 11025 is not supported",
+       [](O& Op, I&) { Op.AudioSampleRate = 11025; }},
+      {"out.mp2", "Specified channel count 6 is not supported",
+       [](O& Op, I&) { Op.AudioChannels = 6; }},
+      {"out.mp4", "Output file #0 does not contain any stream",
+       [](O& Op, I&) { Op.DisableVideo = Op.DisableAudio = true; }},
+      {"out.mp3", "Output file #0 does not contain any stream",
+       [](O&, I& In) { In.HasAudio = false; }},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Error);
+    const TPlanResult R = Build(C.Set, C.File);
+    EXPECT_FALSE(R.Built);
+    EXPECT_EQ(R.Error, C.Error);
+  }
+}
+
+TEST(OutputPlanTest, SoundTheEncoderCannotTakeBecomesTheNearestItTakes) {
+  // mp2 takes 16 to 48 kHz, mono or stereo; ac3 32 to 48 kHz, up to 5.1.
+  struct TCase {
+    const char* File;
+    int SourceRate, SourceChannels, Rate, Channels;
+  };
+  const TCase Cases[] = {
+      {"out.mp2", 11025, 6, 16000, 2},
+      {"out.mp2", 22050, 1, 22050, 1},
+      {"out.ac3", 50000, 6, 48000, 6},
+      {"out.ac3", 8000, 3, 32000, 3},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(std::string(C.File) + " " + std::to_string(C.SourceRate));
+    const TPlanResult R = Build(
+        [&C](TOutputOptions&, TInputFacts& In) {
+          In.SampleRate = C.SourceRate;
+          In.Channels = C.SourceChannels;
+        },
+        C.File);
+    ASSERT_TRUE(R.Built) << R.Error;
+    EXPECT_EQ(R.Plan.SampleRate, C.Rate);
+    EXPECT_EQ(R.Plan.Channels, C.Channels);
+  }
+}
+
+TEST(OutputPlanTest, LaterFieldsOverrideWhatTheTargetAndPresetsSet) {
+  const TPlanResult Dvd = Build(
+      [](TOutputOptions& O, TInputFacts&) {
+        O.Target = 3;
+        O.TargetNorm = 1;
+        O.VideoBitsPerSec = 5000000;
+        O.ExtraOptions = "g=9";
+      },
+      "out.mpg");
+  ASSERT_TRUE(Dvd.Built) << Dvd.Error;
+  EXPECT_STREQ(Dvd.Plan.Format->name, "dvd");
+  EXPECT_STREQ(Dvd.Plan.VideoCodec->name, "mpeg2video");
+  EXPECT_EQ(Dvd.Plan.Width, 720);
+  EXPECT_EQ(Dvd.Plan.Height, 576);
+  EXPECT_EQ(Dvd.Plan.FrameRate.num, 25);
+  EXPECT_EQ(Opt(Dvd.Plan.VideoOpts, "b"), "5000000");        // the field over the target's 6000000
+  EXPECT_EQ(Opt(Dvd.Plan.VideoOpts, "g"), "9");              // ExtraOptions over the target's 15
+  EXPECT_EQ(Opt(Dvd.Plan.VideoOpts, "maxrate"), "9000000");  // the target's, nothing over it
+  EXPECT_EQ(Opt(Dvd.Plan.FormatOpts, "packetsize"), "2048");
+  EXPECT_EQ(Dvd.Plan.SampleRate, 48000);
+  EXPECT_EQ(Dvd.Plan.PixFmt, AV_PIX_FMT_YUV420P);
+
+  // libx264 gets its preset unasked; ExtraOptions go to whatever takes them, the field after.
+  const TPlanResult X264 = Build([](TOutputOptions& O, TInputFacts&) {
+    O.VideoEncoder = "libx264";
+    O.ExtraOptions = "subq=5<CRLF>movflags=faststart<CRLF>b=300000";
+    O.AudioBitsPerSec = 96000;
+  });
+  ASSERT_TRUE(X264.Built) << X264.Error;
+  EXPECT_EQ(Opt(X264.Plan.VideoOpts, "me_method"), "hex");
+  EXPECT_EQ(Opt(X264.Plan.VideoOpts, "subq"), "5");
+  EXPECT_EQ(Opt(X264.Plan.FormatOpts, "movflags"), "faststart");
+  EXPECT_EQ(Opt(X264.Plan.VideoOpts, "b"), "300000");
+  EXPECT_EQ(Opt(X264.Plan.AudioOpts, "b"), "96000");
+  EXPECT_EQ(X264.Plan.PixFmt, AV_PIX_FMT_YUV420P);
+
+  // A still picture to libx265 has no B pictures.
+  const TPlanResult Still = Build([](TOutputOptions& O, TInputFacts& In) {
+    O.VideoEncoder = "libx265";
+    In.SinglePicture = true;
+    In.HasAudio = false;
+  });
+  ASSERT_TRUE(Still.Built) << Still.Error;
+  EXPECT_EQ(Opt(Still.Plan.VideoOpts, "bf"), "0");
+}

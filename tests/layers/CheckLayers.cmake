@@ -1,0 +1,71 @@
+# The include rules between the layers: arrows point down only. Run as
+#   cmake -DSOURCE_DIR=<tree> [-DQT_WIDGETS_DIR=<Qt's QtWidgets include folder>] -P CheckLayers.cmake
+# Lists every include that breaks a rule and fails when there is one.
+
+cmake_minimum_required(VERSION 3.25)
+
+set(_layers engine catalogue conversion views app)
+# The project folders each layer's files may include.
+set(_may_include_engine engine)
+set(_may_include_catalogue catalogue)
+set(_may_include_conversion conversion catalogue engine)
+set(_may_include_views views conversion catalogue engine)
+set(_may_include_app app views conversion catalogue engine)
+# Which Qt headers each layer may include: none, all but the widgets, or all.
+set(_qt_engine none)
+set(_qt_catalogue none)
+set(_qt_conversion no-widgets)
+set(_qt_views all)
+set(_qt_app all)
+
+if(NOT SOURCE_DIR)
+  message(FATAL_ERROR "SOURCE_DIR is not set")
+endif()
+
+set(_widget_headers "")
+if(QT_WIDGETS_DIR AND IS_DIRECTORY "${QT_WIDGETS_DIR}")
+  file(GLOB _widget_headers RELATIVE "${QT_WIDGETS_DIR}" "${QT_WIDGETS_DIR}/Q*")
+endif()
+
+set(_violations 0)
+function(report FILE TEXT WHY)
+  file(RELATIVE_PATH _rel "${SOURCE_DIR}" "${FILE}")
+  message("layer rule broken: ${_rel}: ${TEXT} (${WHY})")
+  math(EXPR _n "${_violations} + 1")
+  set(_violations ${_n} PARENT_SCOPE)
+endfunction()
+
+foreach(_layer ${_layers})
+  file(GLOB_RECURSE _files "${SOURCE_DIR}/${_layer}/*.h" "${SOURCE_DIR}/${_layer}/*.hpp"
+                           "${SOURCE_DIR}/${_layer}/*.cpp")
+  foreach(_file ${_files})
+    file(STRINGS "${_file}" _includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+    foreach(_line ${_includes})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*" "\\1" _name "${_line}")
+      string(STRIP "${_line}" _text)
+      # A project header: its first folder is a layer.
+      if(_name MATCHES "^([a-z]+)/")
+        set(_target "${CMAKE_MATCH_1}")
+        if(_target IN_LIST _layers AND NOT _target IN_LIST _may_include_${_layer})
+          report("${_file}" "${_text}" "${_layer}/ may not include ${_target}/")
+        endif()
+      endif()
+      # A Qt header: <QName>, <QtModule/...> or <QtModule>.
+      if(_name MATCHES "^Q[A-Za-z]")
+        if(_qt_${_layer} STREQUAL "none")
+          report("${_file}" "${_text}" "${_layer}/ is plain C++, without Qt")
+        elseif(_qt_${_layer} STREQUAL "no-widgets")
+          get_filename_component(_base "${_name}" NAME)
+          if(_name MATCHES "^QtWidgets" OR _base IN_LIST _widget_headers)
+            report("${_file}" "${_text}" "${_layer}/ uses no Qt Widgets")
+          endif()
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(_violations GREATER 0)
+  message(FATAL_ERROR "${_violations} include(s) break the layer rules")
+endif()
+message("the layers hold")

@@ -1,0 +1,92 @@
+#include "views/FRMParamCommen.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+
+#include "catalogue/UnitPfDataAdapter.h"
+#include "views/FRMParamRows.h"
+#include "views/FRMVideoList.h"
+#include "views/Globals.h"
+#include "views/UnitParamRules.h"
+
+namespace {
+
+constexpr int FieldWidth = 96;
+
+TMediaInfo* Current() { return PfDataAdapter ? PfDataAdapter->CurrentItem : nullptr; }
+
+QLineEdit* MakeTimeField(QWidget* Parent, const char* Name) {
+  auto* Field = new QLineEdit(QString::fromUtf8(ZeroTimeText), Parent);
+  Field->setObjectName(QString::fromUtf8(Name));
+  Field->setFixedSize(FieldWidth, 22);
+  Field->setReadOnly(true);
+  Field->setEnabled(false);  // the page shows the times; they are never edited here
+  return Field;
+}
+
+}  // namespace
+
+TParamCommenFrm::TParamCommenFrm(QWidget* Parent) : QFrame(Parent) {
+  setObjectName("ParamCommenFrm");
+  resize(200, 90);
+  ShowWarning = [](QWidget* Owner, const QString& Text) {
+    QMessageBox::warning(Owner, QString(), Text, QMessageBox::Ok);
+  };
+  cbbExtName = MakePickList(this, "cbbExtName", FieldWidth);
+  sTimePickerStart = MakeTimeField(this, "sTimePickerStart");
+  sTimePickerEnd = MakeTimeField(this, "sTimePickerEnd");
+  lblExtName = MakeBuddyLabel(this, "lblExtName", "文件扩展名:", cbbExtName);
+  lblStartTime = MakeBuddyLabel(this, "lblStartTime", "开始时间:", sTimePickerStart);
+  lblEndTime = MakeBuddyLabel(this, "lblEndTime", "结束时间:", sTimePickerEnd);
+
+  LayOutParamRows(
+      this,
+      {{lblExtName, cbbExtName}, {lblStartTime, sTimePickerStart}, {lblEndTime, sTimePickerEnd}},
+      QMargins(8, 1, 6, 1), 28, 0);
+
+  connect(cbbExtName, &QComboBox::activated, this, &TParamCommenFrm::cbbExtNameChange);
+  connect(sTimePickerStart, &QLineEdit::textEdited, this, &TParamCommenFrm::sTimePickerStartChange);
+  connect(sTimePickerEnd, &QLineEdit::textEdited, this, &TParamCommenFrm::sTimePickerEndChange);
+}
+
+void TParamCommenFrm::FillControlData() {
+  const TMediaInfo* Item = Current();
+  if (!Item || !Item->Profile) return;
+  const TProfile& P = *Item->Profile;
+  // The selection shows the profile's default, also when the item holds another extension.
+  SetChoiceEntries(cbbExtName, P.ExtNames, FindChoice(P.ExtNames, P.DefaultExt));
+  sTimePickerEnd->setText(QString::fromStdString(Item->Duration));
+}
+
+void TParamCommenFrm::ResetControlsState(bool Clear, bool Enabled) {
+  if (Clear) {
+    cbbExtName->clear();
+    sTimePickerStart->setText(QString::fromUtf8(ZeroTimeText));
+    sTimePickerEnd->setText(QString::fromUtf8(ZeroTimeText));
+  }
+  cbbExtName->setEnabled(Enabled);
+}
+
+void TParamCommenFrm::cbbExtNameChange() {
+  TMediaInfo* Item = Current();
+  if (!Item) return;
+  Item->OutputExt = PickedText(cbbExtName);
+  if (VideoListFrm) VideoListFrm->RefreshItemRows();
+}
+
+void TParamCommenFrm::sTimePickerStartChange() {
+  TMediaInfo* Item = Current();
+  if (!Item) return;
+  const std::string Start = sTimePickerStart->text().toStdString();
+  if (StartTimeAccepted(Start, sTimePickerEnd->text().toStdString())) {
+    Item->StartTime = Start;
+    return;
+  }
+  sTimePickerStart->setText(QString::fromUtf8(ZeroTimeText));
+  if (ShowWarning) ShowWarning(window(), QString::fromUtf8(StartTimeWarningText));
+}
+
+// The end field only shows the item's length.
+void TParamCommenFrm::sTimePickerEndChange() {}

@@ -1,0 +1,50 @@
+#pragma once
+// The collapsible bar of the parameter pages (sfrmbrParams): one title per item above its page;
+// a click on a title opens or closes that page, several may be open at once and all may be
+// closed. An item's page is made the first time the item is opened.
+
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+class QToolButton;
+class QVBoxLayout;
+
+class TFrameBar : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Makes the item's page; the bar takes it over.
+  using TCreateFrame = std::function<QWidget*()>;
+
+  explicit TFrameBar(QWidget* Parent);
+
+  // Appends an item with Caption as its title (closed; shown when Visible). Returns its index.
+  int AddItem(const QString& Caption, TCreateFrame CreateFrame, bool Visible);
+  int ItemCount() const { return static_cast<int>(FItems.size()); }
+  QToolButton* ItemTitle(int Index) const { return FItems.at(Index).Title; }
+  // The item's page, nullptr until the item was first opened.
+  QWidget* ItemFrame(int Index) const { return FItems.at(Index).Frame; }
+  bool ItemVisible(int Index) const { return FItems.at(Index).Visible; }
+  void SetItemVisible(int Index, bool Visible);
+  bool ItemOpen(int Index) const { return FItems.at(Index).Open; }
+  void SetItemOpen(int Index, bool Open);
+
+  // Told with each page the bar makes.
+  std::function<void(QWidget* Frame)> OnFrameCreated;
+
+  static constexpr int TitleHeight = 26;
+
+ private:
+  struct TItem {
+    QToolButton* Title = nullptr;
+    QWidget* Frame = nullptr;
+    TCreateFrame Create;
+    bool Visible = true;
+    bool Open = false;
+  };
+  void ShowItem(const TItem& Item);
+
+  std::vector<TItem> FItems;
+  QVBoxLayout* FColumn = nullptr;
+};

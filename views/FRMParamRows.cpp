@@ -1,0 +1,116 @@
+#include "views/FRMParamRows.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+#include "views/UnitParamRules.h"
+
+namespace {
+
+QColor Rgb(unsigned Value) {
+  return QColor((Value >> 16) & 0xFF, (Value >> 8) & 0xFF, Value & 0xFF);
+}
+
+}  // namespace
+
+QComboBox* MakePickList(QWidget* Parent, const char* Name, int Width) {
+  auto* List = new QComboBox(Parent);
+  List->setObjectName(QString::fromUtf8(Name));
+  List->setEditable(false);
+  List->setFixedSize(Width, 22);
+  List->setFocusPolicy(Qt::StrongFocus);
+  List->setEnabled(false);
+  return List;
+}
+
+QLabel* MakeBuddyLabel(QWidget* Parent, const char* Name, const char* Text, QWidget* Buddy) {
+  auto* Label = new QLabel(QString::fromUtf8(Text), Parent);
+  Label->setObjectName(QString::fromUtf8(Name));
+  Label->setBuddy(Buddy);
+  return Label;
+}
+
+QFrame* MakeTitleStrip(QWidget* Parent, const char* Name, const char* Caption, int Height) {
+  auto* Strip = new QFrame(Parent);
+  Strip->setObjectName(QString::fromUtf8(Name));
+  Strip->setFixedHeight(Height);
+  Strip->setStyleSheet(
+      QStringLiteral(
+          "QFrame#%1 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fbfbfc, "
+          "stop:0.5 #e4e7eb, stop:1 #ccd0d7); border-bottom: 1px solid #a3a9b2; }"
+          "QFrame#%1 QLabel { background: transparent; color: #333333; font-weight: bold; }")
+          .arg(Strip->objectName()));
+  auto* Row = new QHBoxLayout(Strip);
+  Row->setContentsMargins(8, 0, 4, 0);
+  auto* Text = new QLabel(QString::fromUtf8(Caption), Strip);
+  Text->setObjectName(QString::fromUtf8(Name) + QStringLiteral("Caption"));
+  Row->addWidget(Text, 1);
+  return Strip;
+}
+
+void SetChoiceEntries(QComboBox* List, const TOptStringList& Entries, int Selected) {
+  SetChoiceEntries(List, Entries ? *Entries : TStringList(), Entries ? Selected : -1);
+}
+
+void SetChoiceEntries(QComboBox* List, const TStringList& Entries, int Selected) {
+  List->clear();
+  for (const std::string& E : Entries) List->addItem(QString::fromStdString(E));
+  List->setCurrentIndex(Selected >= 0 && Selected < List->count() ? Selected : -1);
+}
+
+std::string PickedText(const QComboBox* List) { return List->currentText().toStdString(); }
+
+TPaintBox::TPaintBox(QWidget* Parent) : QWidget(Parent) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void TPaintBox::paintEvent(QPaintEvent*) {
+  if (!OnPaint) return;
+  QPainter Painter(this);
+  OnPaint(Painter);
+}
+
+QGridLayout* LayOutParamRows(QWidget* Owner, const TParamRows& Rows, const QMargins& Margins,
+                             int RowHeight, int Spacing) {
+  auto* Grid = new QGridLayout(Owner);
+  Grid->setContentsMargins(Margins);
+  Grid->setHorizontalSpacing(4);
+  Grid->setVerticalSpacing(Spacing);
+  int Row = 0;
+  for (const auto& [Label, Field] : Rows) {
+    Grid->setRowMinimumHeight(Row, RowHeight);
+    Grid->addWidget(Label, Row, 0, Qt::AlignVCenter);
+    Grid->addWidget(Field, Row++, 1, Qt::AlignRight | Qt::AlignVCenter);
+  }
+  Grid->setColumnStretch(0, 1);
+  return Grid;
+}
+
+TStripedPage::TStripedPage(QWidget* Parent) : QFrame(Parent) {
+  pb1 = new TPaintBox(this);
+  pb1->setObjectName("pb1");
+  pb1->OnPaint = [this](QPainter& Painter) { pb1Paint(Painter); };
+}
+
+void TStripedPage::resizeEvent(QResizeEvent* Event) {
+  QFrame::resizeEvent(Event);
+  // Behind the rows, one pixel in from each edge.
+  pb1->setGeometry(rect().adjusted(1, 1, -1, -1));
+  pb1->lower();
+}
+
+void TStripedPage::pb1Paint(QPainter& Painter) {
+  const int Height = pb1->height();
+  for (const TStripeBand& B : StripeBands(Height))
+    Painter.fillRect(QRect(QPoint(B.Left, B.Top), QPoint(B.Right - 1, B.Bottom - 1)),
+                     Rgb(B.Even ? StripeEvenRgb : StripeOddRgb));
+  Painter.setPen(Rgb(StripeLineRgb));
+  Painter.drawLine(StripeLineX, 0, StripeLineX, Height);
+}
+
+void TStripedPage::LayOutRows(const TParamRows& Rows) {
+  LayOutParamRows(this, Rows, QMargins(6, 1, 6, 1), StripeRowHeight, 0);
+}

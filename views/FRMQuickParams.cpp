@@ -1,0 +1,183 @@
+#include "views/FRMQuickParams.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "catalogue/UnitPfDataAdapter.h"
+#include "views/FRMAllParams.h"
+#include "views/FRMParamRows.h"
+#include "views/FRMVideoList.h"
+#include "views/Globals.h"
+#include "views/UnitParamRules.h"
+
+namespace {
+
+constexpr int ListWidth = 128;
+
+TMediaInfo* Current() { return PfDataAdapter ? PfDataAdapter->CurrentItem : nullptr; }
+
+void RefreshItemRows() {
+  if (VideoListFrm) VideoListFrm->RefreshItemRows();
+}
+
+}  // namespace
+
+TQuickParamsFrm::TQuickParamsFrm(QWidget* Owner) : QFrame(Owner) {
+  setObjectName("QuickParamsFrm");
+  resize(236, 312);
+  auto* Column = new QVBoxLayout(this);
+  Column->setContentsMargins(0, 0, 0, 0);
+  Column->setSpacing(0);
+
+  spnlQPTitle = MakeTitleStrip(this, "spnlQPTitle", "快速参数设置", 24);
+  btnDetailsParams = new QToolButton(spnlQPTitle);
+  btnDetailsParams->setObjectName("btnDetailsParams");
+  btnDetailsParams->setFixedSize(16, 16);
+  btnDetailsParams->hide();
+  spnlQPTitle->layout()->addWidget(btnDetailsParams);
+  Column->addWidget(spnlQPTitle);
+
+  auto* Body = new QVBoxLayout;
+  Body->setContentsMargins(18, 8, 18, 8);
+  Body->setSpacing(4);
+  mmoProDescrip = new QPlainTextEdit(this);
+  mmoProDescrip->setObjectName("mmoProDescrip");
+  mmoProDescrip->setReadOnly(true);
+  mmoProDescrip->setFixedSize(200, 60);
+  mmoProDescrip->setPlainText(NoProfileMemoText);
+  lblProname = MakeBuddyLabel(this, "lblProname", "当前选择的转换方案", mmoProDescrip);
+  Body->addWidget(lblProname);
+  Body->addWidget(mmoProDescrip);
+  Body->addSpacing(6);
+
+  cbbScreen = MakePickList(this, "cbbScreen", ListWidth);
+  cbbFrmSize = MakePickList(this, "cbbFrmSize", ListWidth);
+  cbbVQuality = MakePickList(this, "cbbVQuality", ListWidth);
+  cbbAQuality = MakePickList(this, "cbbAQuality", ListWidth);
+  lblScreen = MakeBuddyLabel(this, "lblScreen", "显示比例:", cbbScreen);
+  lblFrmSize = MakeBuddyLabel(this, "lblFrmSize", "屏幕大小:", cbbFrmSize);
+  lblVQuality = MakeBuddyLabel(this, "lblVQuality", "视频质量:", cbbVQuality);
+  lblAQuality = MakeBuddyLabel(this, "lblAQuality", "音频质量:", cbbAQuality);
+  for (QComboBox* Quality : {cbbVQuality, cbbAQuality})
+    for (const std::string& Word : QualityWords()) Quality->addItem(QString::fromStdString(Word));
+  auto* Lists = new QWidget(this);
+  LayOutParamRows(Lists,
+                  {{lblScreen, cbbScreen},
+                   {lblFrmSize, cbbFrmSize},
+                   {lblVQuality, cbbVQuality},
+                   {lblAQuality, cbbAQuality}},
+                  QMargins(), 22, 8);
+  Body->addWidget(Lists);
+  Body->addStretch(1);
+  Column->addLayout(Body, 1);
+
+  connect(cbbScreen, &QComboBox::activated, this, &TQuickParamsFrm::cbbScreenChange);
+  connect(cbbFrmSize, &QComboBox::activated, this, &TQuickParamsFrm::cbbFrmSizeChange);
+  connect(cbbVQuality, &QComboBox::activated, this, &TQuickParamsFrm::cbbVQualityChange);
+  connect(cbbAQuality, &QComboBox::activated, this, &TQuickParamsFrm::cbbAQualityChange);
+  connect(btnDetailsParams, &QToolButton::clicked, this, &TQuickParamsFrm::btnDetailsParamsClick);
+  ResetControlsState(false, false);
+
+  if (PfDataAdapter) {
+    PfDataAdapter->AddItemListener(ItemSlot::QuickParams,
+                                   [this](TMediaInfo* I) { CurrentItemChanged(I); });
+    PfDataAdapter->AddProfileListener(ProfileSlot::QuickParams,
+                                      [this](TProfile* P) { CurrentProfileChanged(P); });
+  }
+}
+
+TQuickParamsFrm::~TQuickParamsFrm() {
+  if (PfDataAdapter) {
+    PfDataAdapter->AddItemListener(ItemSlot::QuickParams, nullptr);
+    PfDataAdapter->AddProfileListener(ProfileSlot::QuickParams, nullptr);
+  }
+}
+
+void TQuickParamsFrm::CurrentProfileChanged(TProfile* Profile) {
+  ApplyAction(ActionOnProfile(Current(), Profile));
+}
+
+void TQuickParamsFrm::CurrentItemChanged(TMediaInfo* Item) { ApplyAction(ActionOnItem(Item)); }
+
+void TQuickParamsFrm::ApplyAction(TPanelAction Action) {
+  RunPanelAction(
+      Action, [this](bool Clear, bool Enabled) { ResetControlsState(!Clear, Enabled); },
+      [this] { FillControlData(); });
+}
+
+void TQuickParamsFrm::SetListsEnabled(bool Enabled) {
+  for (QComboBox* List : {cbbScreen, cbbFrmSize, cbbVQuality, cbbAQuality})
+    List->setEnabled(Enabled);
+}
+
+void TQuickParamsFrm::ResetControlsState(bool HasProfile, bool Enabled) {
+  if (!HasProfile) {
+    mmoProDescrip->setPlainText(NoProfileMemoText);
+    cbbFrmSize->clear();
+    cbbScreen->clear();
+    cbbVQuality->setCurrentIndex(qiNormal);
+    cbbAQuality->setCurrentIndex(qiNormal);
+  }
+  SetListsEnabled(Enabled);
+}
+
+void TQuickParamsFrm::FillControlData() {
+  const TMediaInfo* Item = Current();
+  if (!Item) {
+    SetListsEnabled(false);
+    return;
+  }
+  if (!Item->Profile) return;
+  mmoProDescrip->setPlainText(QString::fromStdString(ProfileMemoText(*Item->Profile)));
+  if (const TVideoCodc* V = Item->VideoCodec) {
+    SetChoiceEntries(cbbFrmSize, V->SizeItems,
+                     ChoiceIndexForValue(V->SizeSetting, Item->FrameSize));
+    SetChoiceEntries(cbbScreen, V->AspectItems, AspectChoiceIndex(V->AspectSetting, Item->Aspect));
+    cbbVQuality->setCurrentIndex(QualityIndexFor(V->BitrateItems, Item->VideoBitrate, V->Bitrate));
+  }
+  if (const TAudioCodc* A = Item->AudioCodec)
+    cbbAQuality->setCurrentIndex(QualityIndexFor(A->BitrateItems, Item->AudioBitrate, A->Bitrate));
+}
+
+void TQuickParamsFrm::cbbScreenChange() {
+  TMediaInfo* Item = Current();
+  if (!Item || !Item->VideoCodec) return;
+  if (auto Value = ValueForChoice(Item->VideoCodec->AspectSetting, PickedText(cbbScreen)))
+    Item->Aspect = *Value;
+  if (AllParamsFrm) AllParamsFrm->FillVideoSubItemData();
+}
+
+void TQuickParamsFrm::cbbFrmSizeChange() {
+  TMediaInfo* Item = Current();
+  if (!Item || !Item->VideoCodec) return;
+  if (auto Value = ValueForChoice(Item->VideoCodec->SizeSetting, PickedText(cbbFrmSize)))
+    Item->FrameSize = *Value;
+  RefreshItemRows();
+  if (AllParamsFrm) AllParamsFrm->FillVideoSubItemData();
+}
+
+void TQuickParamsFrm::cbbVQualityChange() {
+  TMediaInfo* Item = Current();
+  if (!Item || !Item->Profile || Item->Profile->VideoCodecs.empty()) return;
+  if (!Item->VideoCodec || !Item->VideoCodec->BitrateItems) return;
+  if (auto Bitrate = BitrateForQuality(Item->VideoCodec->BitrateItems, cbbVQuality->currentIndex()))
+    Item->VideoBitrate = *Bitrate;
+  RefreshItemRows();
+  if (AllParamsFrm) AllParamsFrm->FillVideoSubItemData();
+}
+
+void TQuickParamsFrm::cbbAQualityChange() {
+  TMediaInfo* Item = Current();
+  if (!Item || !Item->AudioCodec || !Item->AudioCodec->BitrateItems) return;
+  if (auto Bitrate = BitrateForQuality(Item->AudioCodec->BitrateItems, cbbAQuality->currentIndex()))
+    Item->AudioBitrate = *Bitrate;
+  RefreshItemRows();
+  if (AllParamsFrm) AllParamsFrm->FillAudioSubItemData();
+}
+
+// The button is hidden; the main window's operation behind it does nothing.
+void TQuickParamsFrm::btnDetailsParamsClick() {}
