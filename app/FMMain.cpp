@@ -25,6 +25,7 @@
 #include "app/FRMCtrlPanel.h"
 #include "app/FRMToolBar.h"
 #include "app/UnitAbout.h"
+#include "app/UnitAccessNames.h"
 #include "app/UnitMessages.h"
 #include "app/UnitOpenFilter.h"
 #include "app/UnitRunNotice.h"
@@ -317,7 +318,9 @@ void TMainApp::FormShow() {
   QuickParamsFrm = new TQuickParamsFrm(panelPlay);
   QuickParamsFrm->setFixedHeight(312);
   PlayColumn->addWidget(QuickParamsFrm, 0, Qt::AlignTop);
-  // 5, the preview panel, goes below it.
+  // 5: the preview panel at the bottom of the middle column, below the quick parameter panel
+  PlayControlFrm = new TPlayControlFrm(panelPlay);
+  PlayColumn->addWidget(PlayControlFrm, 0, Qt::AlignBottom);
   // 6: the parameter page bar filling the right-hand column
   AllParamsFrm = new TAllParamsFrm(panelParams);
   panelParams->layout()->addWidget(AllParamsFrm);
@@ -325,6 +328,7 @@ void TMainApp::FormShow() {
   VideoListFrm->show();
   CtrlPanelFrm->show();
   QuickParamsFrm->show();
+  PlayControlFrm->show();
   AllParamsFrm->show();
 
   // where it was left last time while that is on a screen, else centred on the desktop
@@ -337,6 +341,7 @@ void TMainApp::FormShow() {
     const QRect Free = S->availableGeometry();
     move(Free.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
   }
+  GiveAccessibleNames(this);
   if (!PfDataAdapter->Loaded) ShowLoadFailure();
 }
 
@@ -625,6 +630,12 @@ void TMainApp::closeEvent(QCloseEvent* Event) {
 
 void TMainApp::ReleaseAll() {
   if (FShown) RememberWindowPosition(pos());
+  if (PlayControlFrm) {
+    // The player stops and goes before its screen does.
+    PlayControlFrm->EnablePlayer(false);
+    delete PlayControlFrm;
+    PlayControlFrm = nullptr;
+  }
   // The parameter views call the media list: they go first.
   delete AllParamsFrm;
   AllParamsFrm = nullptr;

@@ -108,13 +108,7 @@ TVidoeItemFrm::TVidoeItemFrm(TVideoListFrm* List, QWidget* Parent) : QFrame(Pare
   btnDown = MakeSmallButton(spnlVideoItem, "btnDown", "down16.png", QStringLiteral("下移"));
   btnDel = MakeSmallButton(spnlVideoItem, "btnDel", "del16.png", QStringLiteral("移除"));
 
-  // Screen readers tell the controls apart by these; a text of the control's own says more.
-  btnPopupEffect->setAccessibleName(btnPopupEffect->toolTip());
-  spnlImgBorder->setAccessibleName(QStringLiteral("媒体信息"));
-  imgSlit->setAccessibleName(QStringLiteral("缩略图, 点击查看媒体信息"));
-  imgProfile->setAccessibleName(QStringLiteral("选择转换方案"));
-  sprgrsbrCvt->setAccessibleName(QStringLiteral("转换进度"));
-  for (QToolButton* B : {btnUp, btnDown, btnDel}) B->setAccessibleName(B->toolTip());
+  NameControlsForScreenReaders();
 
   connect(btnDel, &QToolButton::clicked, this, &TVidoeItemFrm::btnDelClick);
   connect(btnUp, &QToolButton::clicked, this, &TVidoeItemFrm::btnUpClick);
@@ -130,6 +124,16 @@ TVidoeItemFrm::TVidoeItemFrm(TVideoListFrm* List, QWidget* Parent) : QFrame(Pare
 
   SetSelectedLook(this, false);
   LayoutColumns();
+}
+
+// Screen readers tell the controls apart by these; a text of the control's own says more.
+void TVidoeItemFrm::NameControlsForScreenReaders() {
+  btnPopupEffect->setAccessibleName(btnPopupEffect->toolTip());
+  spnlImgBorder->setAccessibleName(QStringLiteral("媒体信息"));
+  imgSlit->setAccessibleName(QStringLiteral("缩略图, 点击查看媒体信息"));
+  imgProfile->setAccessibleName(QStringLiteral("选择转换方案"));
+  sprgrsbrCvt->setAccessibleName(QStringLiteral("转换进度"));
+  for (QToolButton* B : {btnUp, btnDown, btnDel}) B->setAccessibleName(B->toolTip());
 }
 
 TVidoeItemFrm::~TVidoeItemFrm() = default;

@@ -89,6 +89,7 @@ class TVidoeItemFrm : public QFrame, public TMediaItemData {
   void spnlVideoItemMouseDown(Qt::KeyboardModifiers Keys);
   void DrawThumbnail(const QImage& Picture);
   void LayoutColumns();
+  void NameControlsForScreenReaders();
 
   TVideoListFrm* FList;
   QImage FThumbnail;

@@ -98,6 +98,11 @@ TVideoListFrm::TVideoListFrm(QWidget* Owner) : QFrame(Owner), FSelection(*this) 
       PfDataAdapter ? PfDataAdapter->AppPath + PfDataAdapter->LibAVPath : std::string("LibAV");
   if (!EnsureMediaLibraries(Folder, Error) && PfDataAdapter) PfDataAdapter->AppendLog(Error);
 
+  CreateConverter();
+}
+
+// The list's own converter and logger, and the queue that runs the rows through them.
+void TVideoListFrm::CreateConverter() {
   FClock.start();
   FFEncoder = std::make_unique<TFFEncoder>();
   // The program has one logger; a second list (a test making several) logs nothing of its own.

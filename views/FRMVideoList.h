@@ -133,6 +133,7 @@ class TVideoListFrm : public QFrame, private TSelectionHost {
   void SetCurrentItem(TMediaInfo* Item) override;
   void SelectionCleared() override;
 
+  void CreateConverter();
   void LayoutRows();
   void PlaceGuides();
 
