@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "AppFixture.h"
+#include "app/AppGlobals.h"
 #include "app/AppStartup.h"
 #include "app/FMMain.h"
 #include "app/FRMCtrlPanel.h"
