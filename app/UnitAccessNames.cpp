@@ -6,6 +6,7 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QHash>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -28,6 +29,14 @@ const QHash<QString, QString>& ShortNames() {
       {"btnOutputOpen", "打开输出目录"},
       {"btnOpenCvtWnd", "选择转换方案"},
       {"btnPopupLogFile", "日志"},
+      {"btnDetailsParams", "详细参数设置"},
+      {"mmoProDescrip", "当前选择的转换方案"},
+      {"cbbScreen", "显示比例"},
+      {"strckbrProcess", "播放进度"},
+      {"btnPlayPause", "播放/暂停"},
+      {"btnStop", "停止"},
+      {"btnSilent", "静音"},
+      {"strckbrVolumn", "音量"},
       // Qt's own overflow buttons of the menu bar and the toolbar
       {"qt_menubar_ext_button", "更多菜单"},
       {"qt_toolbar_ext_button", "更多工具"},
@@ -67,6 +76,13 @@ bool IsScrollBarOfAView(const QWidget* W) {
   return false;
 }
 
+// The text of the label that names W (its buddy), without the mnemonic and the colon.
+QString BuddyText(QWidget* Root, const QWidget* W) {
+  for (const QLabel* L : Root->findChildren<QLabel*>())
+    if (L->buddy() == W) return L->text().remove('&').remove(':').remove(u'：').trimmed();
+  return QString();
+}
+
 }  // namespace
 
 void GiveAccessibleNames(QWidget* Root) {
@@ -74,6 +90,7 @@ void GiveAccessibleNames(QWidget* Root) {
   for (QWidget* W : ControlsUnder(Root)) {
     if (Named(W) || IsScrollBarOfAView(W)) continue;
     QString Name = W->toolTip().section('\n', 0, 0).trimmed();
+    if (Name.isEmpty()) Name = BuddyText(Root, W);
     if (Name.isEmpty()) Name = ShortNames().value(W->objectName());
     if (!Name.isEmpty()) W->setAccessibleName(Name);
   }
