@@ -5,6 +5,7 @@
 #include "engine/Dispatcher.h"
 #include "engine/FFLogger.h"
 #include "engine/FFStreams.h"
+#include "engine/WorkerThreads.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -258,7 +259,7 @@ bool TPlaySession::OpenLane(TDecodeLane& Lane, int StreamIndex, std::string& Err
   const AVStream* St = FFormat->streams[StreamIndex];
   // A few threads keep up with full HD pictures; more only cost memory (two players may run).
   // Sound needs no more than one.
-  const int Cores = static_cast<int>(std::thread::hardware_concurrency());
+  const int Cores = UsableCores();
   const bool Video = St->codecpar->codec_type == AVMEDIA_TYPE_VIDEO;
   const int E = OpenStreamDecoder(St, Video ? std::clamp(Cores, 1, 4) : 1, Lane.Decoder);
   if (E == AVERROR_DECODER_NOT_FOUND) {
@@ -343,8 +344,8 @@ bool TPlaySession::OpenSound(TOpenResult& R) {
                                         ", playing without sound: " + FAudio.DeviceError());
   TAVChannelLayout Out = TAVChannelLayout::Default(FAudio.Channels());
   TAVChannelLayout In = Dec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC
-                                  ? TAVChannelLayout::Default(Dec->ch_layout.nb_channels)
-                                  : TAVChannelLayout(Dec->ch_layout);
+                            ? TAVChannelLayout::Default(Dec->ch_layout.nb_channels)
+                            : TAVChannelLayout(Dec->ch_layout);
   SwrContext* Swr = nullptr;
   int E = swr_alloc_set_opts2(&Swr, &Out.Get(), AV_SAMPLE_FMT_S16, FAudio.Rate(), &In.Get(),
                               Dec->sample_fmt, Dec->sample_rate, 0, nullptr);

@@ -407,6 +407,9 @@ void TVideoListFrm::ConvertSelected() {
   StartTasks();
 }
 
+// The queue builds the options (output first, then input), draws four new letters until the
+// output name is free (no file is ever replaced), logs a refusal framed by empty lines, and
+// stops the frame hook of a task without a watermark.
 bool TVideoListFrm::QueueTask(TVidoeItemFrm* Row) {
   TTaskOptionsEnv Env;
   Env.OutputPath = PfDataAdapter ? PfDataAdapter->OutputPath : std::string();
