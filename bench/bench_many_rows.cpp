@@ -1,8 +1,9 @@
-// A long media list: adding the rows, selecting them with a Shift press, removing one row near
-// the top and removing the selection, each timed until the list is idle again (laid out,
-// painted, the removed rows deleted). The same steps run with a short list first; the per-row
-// cost of the long list against the short one's is the ratio that shows work growing faster
-// than the list (1.0: linear). Probing the same files without a list is the reference for adding.
+// A long media list: adding the rows, selecting them with a Shift press (and the select-all
+// and unselect-all commands), removing one row near the top and removing the selection, each timed
+// until the list is idle again (laid out, painted, the removed rows deleted). The same steps run
+// with a short list first; the per-row cost of the long list against the short one's is the ratio
+// that shows work growing faster than the list (1.0: linear). Probing the same files without a list
+// is the reference for adding.
 //
 //   bench_many_rows [--rows N] [--short M]   (defaults 500 and 50; run from the build folder,
 //                                             where Skin/ is, to time the skinned rows)
@@ -27,12 +28,14 @@ namespace {
 
 struct TFigures {
   int Rows = 0;
-  double ProbeMs = 0;       // probing the files alone
-  double AddMs = 0;         // AddFiles until idle
-  double ShiftMs = 0;       // a Shift press from the first row to the last
-  double RemoveOneMs = 0;   // the second row's remove button
-  double RemoveAllMs = 0;   // removing every selected row
-  double ClickWorstMs = 0;  // the slowest of single plain presses spread over the list
+  double ProbeMs = 0;        // probing the files alone
+  double AddMs = 0;          // AddFiles until idle
+  double ShiftMs = 0;        // a Shift press from the first row to the last
+  double RemoveOneMs = 0;    // the second row's remove button
+  double RemoveAllMs = 0;    // removing every selected row
+  double ClickWorstMs = 0;   // the slowest of single plain presses spread over the list
+  double SelectAllMs = 0;    // the select-all command
+  double UnselectAllMs = 0;  // the unselect-all command
 };
 
 // Runs posted events (deferred deletes included) until nothing is left to do.
@@ -76,6 +79,8 @@ TFigures Measure(const std::string& Clip, int Rows) {
         TimeMs([&] { List.ClickItem(Row->Info().ItemName, Qt::NoModifier, &Row->Info()); });
     F.ClickWorstMs = std::max(F.ClickWorstMs, Ms);
   }
+  F.SelectAllMs = TimeMs([&] { List.SelectAll(); });
+  F.UnselectAllMs = TimeMs([&] { List.UnselectAll(); });
   TVidoeItemFrm* First = List.RowAt(0);
   TVidoeItemFrm* Last = List.RowAt(Rows - 1);
   List.ClickItem(First->Info().ItemName, Qt::NoModifier, &First->Info());
@@ -151,6 +156,8 @@ int main(int argc, char** argv) {
   Print("probing alone (reference)", S.ProbeMs, S.Rows, L.ProbeMs, L.Rows, true);
   Print("adding", S.AddMs, S.Rows, L.AddMs, L.Rows, true);
   Print("Shift press, first to last", S.ShiftMs, S.Rows, L.ShiftMs, L.Rows, true);
+  Print("select all", S.SelectAllMs, S.Rows, L.SelectAllMs, L.Rows, true);
+  Print("unselect all", S.UnselectAllMs, S.Rows, L.UnselectAllMs, L.Rows, true);
   Print("removing the selection", S.RemoveAllMs, S.Rows - 1, L.RemoveAllMs, L.Rows - 1, true);
   Print("removing one row", S.RemoveOneMs, S.Rows, L.RemoveOneMs, L.Rows, false);
   Print("slowest plain press", S.ClickWorstMs, S.Rows, L.ClickWorstMs, L.Rows, false);

@@ -229,16 +229,19 @@ bool TVideoListFrm::ClickItem(const std::string& Name, Qt::KeyboardModifiers Key
 }
 
 void TVideoListFrm::RemoveSelected() {
-  FHoldLayout = true;
-  FSelection.RemoveSelected();
-  FHoldLayout = false;
-  LayoutRows();
+  RemoveRowsAtOnce([this] { FSelection.RemoveSelected(); });
 }
 void TVideoListFrm::ClearAll() {
   // The command is disabled during a run; the rows of a run must stay in any case.
   if (Converting()) return;
+  RemoveRowsAtOnce([this] { FSelection.ClearAll(); });
+}
+
+// Each freed row would lay out all the rows below it (quadratic in a long list): the list is
+// laid out once, after the last.
+void TVideoListFrm::RemoveRowsAtOnce(const std::function<void()>& Remove) {
   FHoldLayout = true;
-  FSelection.ClearAll();
+  Remove();
   FHoldLayout = false;
   LayoutRows();
 }

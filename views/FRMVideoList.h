@@ -136,6 +136,7 @@ class TVideoListFrm : public QFrame, private TSelectionHost {
 
   void CreateConverter();
   void LayoutRows();
+  void RemoveRowsAtOnce(const std::function<void()>& Remove);
   void PlaceGuides();
 
   // The queue's reports.
