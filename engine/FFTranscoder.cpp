@@ -305,8 +305,11 @@ struct TTranscoder::TImpl {
     if (S.Rate.num > 0) Args += Fmt(":frame_rate=%d/%d", S.Rate.num, S.Rate.den);
     std::vector<std::string> Chain;
     if (auto T = TrimFilter("trim"); !T.empty()) Chain.push_back(T);
-    const int CropW = Fr->width - Plan.CropLeft - Plan.CropRight;
-    const int CropH = Fr->height - Plan.CropTop - Plan.CropBottom;
+    for (const auto& F : SourcePictureFilters(Plan, Fr)) Chain.push_back(F);
+    int UprightW = Fr->width, UprightH = Fr->height;
+    UprightSize(Plan.Orientation, UprightW, UprightH);
+    const int CropW = UprightW - Plan.CropLeft - Plan.CropRight;
+    const int CropH = UprightH - Plan.CropTop - Plan.CropBottom;
     if (CropH <= 0)
       return Fail(
           "Vertical crop dimensions are outside the range of the original image.\n"
@@ -316,7 +319,7 @@ struct TTranscoder::TImpl {
           "Horizontal crop dimensions are outside the range of the original image.\n"
           "Remember to crop first and scale second.");
     // Crop first, scale second.
-    if (CropW != Fr->width || CropH != Fr->height)
+    if (CropW != UprightW || CropH != UprightH)
       Chain.push_back(
           Fmt("crop=w=%d:h=%d:x=%d:y=%d:exact=1", CropW, CropH, Plan.CropLeft, Plan.CropTop));
     const AVPixelFormat PixFmt =
@@ -333,7 +336,9 @@ struct TTranscoder::TImpl {
       W = S.EncWidth;
       H = S.EncHeight;
     }
-    if (W != CropW || H != CropH) Chain.push_back(Fmt("scale=%d:%d", W, H));
+    // Kept fields are scaled each on its own.
+    const char* Fields = Plan.KeepInterlacing ? ":interl=1" : "";
+    if (W != CropW || H != CropH) Chain.push_back(Fmt("scale=%d:%d%s", W, H, Fields));
     if (Plan.HasAspect) Chain.push_back(Fmt("setdar=%d/%d", Plan.Aspect.num, Plan.Aspect.den));
     if (S.UseFps) Chain.push_back(Fmt("fps=%d/%d", S.Rate.num, S.Rate.den));
     if (!Plan.VideoFilters.empty()) {

@@ -322,6 +322,8 @@ bool TPlaySession::Open(TOpenResult& R) {
     AVStream* St = Raw->streams[Video];
     R.FrameWidth = FVideoDecoder->width;
     R.FrameHeight = FVideoDecoder->height;
+    FUpright.SetOrientation(StreamOrientation(St));
+    UprightSize(FUpright.Orientation(), R.FrameWidth, R.FrameHeight);
     AVRational Rate = av_guess_frame_rate(Raw, St, nullptr);
     if (Rate.num > 0 && Rate.den > 0)
       FFrameDuration = av_rescale_q(1, av_inv_q(Rate), AV_TIME_BASE_Q);
@@ -609,6 +611,7 @@ bool TPlaySession::DecodeVideo() {
         }
         FVideoLanding = -1;
       }
+      FUpright.Turn(F);
       FNextPts = Pts;
       FHaveNext = true;
       return true;

@@ -16,6 +16,7 @@
 
 #include "engine/Bitmap24.h"
 #include "engine/FFDecoder.h"
+#include "engine/FFOrientation.h"
 #include "engine/FFPlayer.h"
 #include "engine/FFRaii.h"
 #include "engine/PlayerAudio.h"
@@ -134,6 +135,7 @@ class TPlaySession {
   TAVCodecContextPtr FAudioDecoder;
   TSwrContextPtr FResampler;
   TSwsContextPtr FScaler;
+  TUprightTurner FUpright;  // play thread: pictures shown upright
   TPlayerAudio FAudio;
   std::deque<TAVPacketPtr> FVideoPackets;
   std::deque<TAVPacketPtr> FAudioPackets;
