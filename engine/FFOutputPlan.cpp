@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/FFMpeg4Level.h"
 #include "engine/StringFormat.h"
 
 extern "C" {
@@ -561,52 +562,31 @@ bool FitAudioToEncoder(const TInputFacts& In, TOutputPlan& Plan, std::string& Er
          FitToList(Counts, Plan.Channels, In.Channels, NearestChannels, "channel count", Error);
 }
 
-struct TMpeg4Level {
-  int Level;
-  long MacroBlocks, MacroBlocksPerSec, KbitPerSec;
-};
-
-// MPEG-4 Part 2 levels: the largest picture, picture rate and bit rate each allows (Simple
-// Profile 1 to 6, where 4 stands for 4a; Advanced Simple Profile 0 to 5).
-const std::vector<TMpeg4Level> SimpleLevels = {{1, 99, 1485, 64},      {2, 396, 5940, 128},
-                                               {3, 396, 11880, 384},   {4, 1200, 36000, 4000},
-                                               {5, 1620, 40500, 8000}, {6, 3600, 108000, 12000}};
-const std::vector<TMpeg4Level> AdvancedSimpleLevels = {
-    {0, 99, 2970, 128},   {1, 99, 2970, 128},    {2, 396, 5940, 384},
-    {3, 396, 11880, 768}, {4, 792, 23760, 3000}, {5, 1620, 48600, 8000}};
-
 long OptionNumber(const TOptionMap& Opts, const char* Name, long Otherwise) {
   auto It = Opts.find(Name);
   return It == Opts.end() ? Otherwise : std::atol(It->second.c_str());
 }
 
 // FFmpeg's MPEG-4 encoder tags every stream level 1 of its profile, which allows 176x144 at
-// 64 kbit/s; the tag a player checks is the first level the output fits in. B pictures and
-// quarter pixels make it Advanced Simple.
+// 64 kbit/s, and libxvid level 3 (352x288); the tag a player checks is the first level the
+// output fits in. B pictures and quarter pixels make it Advanced Simple.
 void ChooseMpeg4Level(const TInputFacts& In, TOutputPlan& Plan) {
-  if (!Plan.Video || Plan.VideoCodec->id != AV_CODEC_ID_MPEG4 ||
-      std::string(Plan.VideoCodec->name) != "mpeg4" || Plan.VideoOpts.count("level"))
+  if (!Plan.Video || Plan.VideoCodec->id != AV_CODEC_ID_MPEG4 || Plan.VideoOpts.count("level"))
     return;
   const int W = Plan.Width > 0 ? Plan.Width : In.Width - Plan.CropLeft - Plan.CropRight;
   const int H = Plan.Height > 0 ? Plan.Height : In.Height - Plan.CropTop - Plan.CropBottom;
-  AVRational Rate = Plan.FrameRate.num > 0 ? Plan.FrameRate : In.FrameRate;
-  if (Rate.num <= 0 || Rate.den <= 0) Rate = AVRational{25, 1};
-  const long Blocks = static_cast<long>((W + 15) / 16) * ((H + 15) / 16);
-  const double BlocksPerSec = Blocks * av_q2d(Rate);
+  const AVRational Rate = Plan.FrameRate.num > 0 ? Plan.FrameRate : In.FrameRate;
   const long Kbit = OptionNumber(Plan.VideoOpts, "b", 200000) / 1000;
+  const TMpeg4Levels Levels = Mpeg4LevelsFor(W, H, Rate, Kbit);
+  if (std::string(Plan.VideoCodec->name) != "mpeg4") {
+    Plan.Mpeg4Retag = Levels;  // an encoder that chooses its own: its header is put right
+    return;
+  }
   const auto Flags = Plan.VideoOpts.find("flags");
   const bool Advanced =
       OptionNumber(Plan.VideoOpts, "bf", 0) > 0 ||
       (Flags != Plan.VideoOpts.end() && Flags->second.find("qpel") != std::string::npos);
-  const auto& Levels = Advanced ? AdvancedSimpleLevels : SimpleLevels;
-  int Level = Levels.back().Level;  // larger than any level: the largest
-  for (const TMpeg4Level& L : Levels)
-    if (Blocks <= L.MacroBlocks && BlocksPerSec <= L.MacroBlocksPerSec + 0.5 &&
-        Kbit <= L.KbitPerSec) {
-      Level = L.Level;
-      break;
-    }
-  Put(Plan.VideoOpts, "level", std::to_string(Level));
+  Put(Plan.VideoOpts, "level", std::to_string(Advanced ? Levels.AdvancedSimple : Levels.Simple));
 }
 
 // What the encoders take, and an output with at least one stream.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/FFMpeg4Level.h"
 #include "engine/FFOptions.h"
 #include "engine/FFOrientation.h"
 
@@ -55,6 +56,7 @@ struct TOutputPlan {
   uint32_t VideoTag = 0;
   std::string VideoLanguage;
   std::string VideoFilters;
+  TMpeg4Levels Mpeg4Retag;  // levels put into the stream's header (-1: left as written)
 
   bool Audio = false;
   const AVCodec* AudioCodec = nullptr;

@@ -510,6 +510,8 @@ struct TTranscoder::TImpl {
       const int Ret = avcodec_parameters_from_context(St->codecpar, S->Enc.get());
       if (Ret < 0) return Fail("Could not set up the output stream: " + AVErrorText(Ret));
       St->time_base = S->Enc->time_base;
+      if (S->Type == AVMEDIA_TYPE_VIDEO)
+        RetagHeader(St->codecpar->extradata, St->codecpar->extradata_size);
       const std::string& Lang =
           S->Type == AVMEDIA_TYPE_VIDEO ? Plan.VideoLanguage : Plan.AudioLanguage;
       if (S->Type == AVMEDIA_TYPE_VIDEO) {
@@ -559,6 +561,12 @@ struct TTranscoder::TImpl {
     return true;
   }
 
+  // An encoder that tags its stream with a level of its own choice gets the one that fits.
+  void RetagHeader(uint8_t* Data, int Size) {
+    if (Data && Size > 0 && Plan.Mpeg4Retag.Simple >= 0)
+      RetagMpeg4Level(Data, static_cast<size_t>(Size), Plan.Mpeg4Retag);
+  }
+
   bool Mux(TStreamState& S, AVPacket* Pkt) {
     if (!HeaderWritten) {
       TAVPacketPtr Q = MakePacket();
@@ -568,6 +576,9 @@ struct TTranscoder::TImpl {
       for (const auto& St : States) Total += St->Queue.size();
       return Total < MaxQueuedPackets || TryWriteHeader(true);
     }
+    if (S.Type == AVMEDIA_TYPE_VIDEO && (Pkt->flags & AV_PKT_FLAG_KEY) &&
+        av_packet_make_writable(Pkt) >= 0)
+      RetagHeader(Pkt->data, Pkt->size);
     Pkt->stream_index = S.Out->index;
     av_packet_rescale_ts(Pkt, S.Enc->time_base, S.Out->time_base);
     const int Ret = av_interleaved_write_frame(Oc, Pkt);

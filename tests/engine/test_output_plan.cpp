@@ -230,6 +230,23 @@ TEST(OutputPlanTest, Mpeg4PartTwoIsTaggedWithTheFirstLevelItFits) {
     ASSERT_TRUE(R.Built) << R.Error;
     EXPECT_EQ(Opt(R.Plan.VideoOpts, "level"), C.Level);
   }
+  // libxvid writes a level of its own; the converter puts the fitting one into its header.
+  const TPlanResult Xvid = Build([](TOutputOptions& O, TInputFacts&) {
+    O.VideoEncoder = "libxvid";
+    O.VideoFrameSize = "640x480";
+    O.VideoBitsPerSec = 1000000;
+  });
+  ASSERT_TRUE(Xvid.Built) << Xvid.Error;
+  EXPECT_EQ(Opt(Xvid.Plan.VideoOpts, "level"), "(unset)");
+  EXPECT_EQ(Xvid.Plan.Mpeg4Retag.Simple, 4);
+  uint8_t Header[] = {0x00, 0x00, 0x01, 0xB0, 0x03, 0x00, 0x00, 0x01, 0xB5};
+  ASSERT_TRUE(RetagMpeg4Level(Header, sizeof Header, Xvid.Plan.Mpeg4Retag));
+  EXPECT_EQ(Header[4], 0x04);
+  uint8_t Advanced[] = {0x12, 0x00, 0x00, 0x01, 0xB0, 0xF3};
+  ASSERT_TRUE(RetagMpeg4Level(Advanced, sizeof Advanced, Xvid.Plan.Mpeg4Retag));
+  EXPECT_EQ(Advanced[5], 0xF5);  // 640x480 is beyond Advanced Simple 4 (352x576)
+  uint8_t NoHeader[] = {0x00, 0x00, 0x01, 0xB6, 0x03};
+  EXPECT_FALSE(RetagMpeg4Level(NoHeader, sizeof NoHeader, Xvid.Plan.Mpeg4Retag));
   // Other encoders choose their own level.
   const TPlanResult X264 =
       Build([](TOutputOptions& O, TInputFacts&) { O.VideoEncoder = "libx264"; });
