@@ -8,6 +8,7 @@
 
 #include "app/FMLoad.h"
 #include "app/FMMain.h"
+#include "app/UnitQtTranslations.h"
 #include "app/UnitStartupPaths.h"
 #include "catalogue/UnitPfDataAdapter.h"
 #include "conversion/QtDispatcher.h"
@@ -36,6 +37,8 @@ int RunMevrano(QApplication& App, const TStartupOptions& Options) {
   Font.setFamilies({"微软雅黑", "Microsoft YaHei", "WenQuanYi Micro Hei"});
   Font.setPixelSize(12);
   App.setFont(Font);
+  // Qt's own dialogs and menus in Chinese like the rest; said in the log when they cannot be.
+  const QString QtTextsNote = InstallQtTranslations(App);
 
   // 2: the splash is on screen during everything that follows
   auto Splash = std::make_unique<TLoadFm>();
@@ -46,6 +49,7 @@ int RunMevrano(QApplication& App, const TStartupOptions& Options) {
 
   // 3: the main window, with the hub (the whole catalogue is read here) and the tools
   auto Main = std::make_unique<TMainApp>();
+  if (!QtTextsNote.isEmpty()) PfDataAdapter->AppendLog(QtTextsNote.toStdString());
   // A fresh home has no documents folder yet: without the default output folder every
   // conversion to it would fail. A folder the user chose is never created here.
   std::string FolderError;

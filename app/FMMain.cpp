@@ -4,7 +4,6 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -25,18 +24,21 @@
 #include "app/FMFloatConvert.h"
 #include "app/FRMCtrlPanel.h"
 #include "app/FRMToolBar.h"
+#include "app/UnitAbout.h"
+#include "app/UnitAccessNames.h"
 #include "app/UnitMessages.h"
 #include "app/UnitOpenFilter.h"
 #include "app/UnitRunNotice.h"
 #include "app/UnitStartupPaths.h"
+#include "app/UnitUserSettings.h"
 #include "catalogue/UnitPfDataAdapter.h"
 #include "catalogue/UnitTools.h"
 #include "conversion/DataFolder.h"
 #include "views/FMEffects.h"
 #include "views/FMItmDetail.h"
 #include "views/FRMAllParams.h"
-#include "views/FRMQuickParams.h"
 #include "views/FRMPlayControl.h"
+#include "views/FRMQuickParams.h"
 #include "views/FRMVideoList.h"
 #include "views/Globals.h"
 #include "views/UnitEffectRecords.h"
@@ -90,7 +92,10 @@ TMainApp::TMainApp(QWidget* Parent) : QMainWindow(Parent) {
   // FormCreate
   dlgOpenMainFilter = MainOpenFilter;
   dlgOpenMain = [](QWidget* Owner, const QString& QtFilter) {
-    return QFileDialog::getOpenFileNames(Owner, QString(), QString(), QtFilter);
+    const QStringList Files =
+        QFileDialog::getOpenFileNames(Owner, QString(), OpenDialogStartFolder(), QtFilter);
+    if (!Files.isEmpty()) RememberOpenFolder(QFileInfo(Files.first()).absolutePath());
+    return Files;
   };
   FPfDataAdapter = std::make_unique<TPfDataAdapter>(
       ProgramDataFolder(),
@@ -162,7 +167,7 @@ void TMainApp::CreateActions() {
       {A::actExit, &TMainApp::actExitExecute},
       {A::actHelpOnline, &TMainApp::actHelpOnlineExecute},
       {A::actContactUs, &TMainApp::actContactUsExecute},
-      {A::actAboutUs, &TMainApp::actContactUsExecute},
+      {A::actAboutUs, &TMainApp::actAboutUsExecute},
   };
   for (const auto& [Which, Handler] : Handlers)
     connect(Action(Which), &QAction::triggered, this, Handler);
@@ -313,7 +318,9 @@ void TMainApp::FormShow() {
   QuickParamsFrm = new TQuickParamsFrm(panelPlay);
   QuickParamsFrm->setFixedHeight(312);
   PlayColumn->addWidget(QuickParamsFrm, 0, Qt::AlignTop);
-  // 5, the preview panel, goes below it.
+  // 5: the preview panel at the bottom of the middle column, below the quick parameter panel
+  PlayControlFrm = new TPlayControlFrm(panelPlay);
+  PlayColumn->addWidget(PlayControlFrm, 0, Qt::AlignBottom);
   // 6: the parameter page bar filling the right-hand column
   AllParamsFrm = new TAllParamsFrm(panelParams);
   panelParams->layout()->addWidget(AllParamsFrm);
@@ -321,13 +328,20 @@ void TMainApp::FormShow() {
   VideoListFrm->show();
   CtrlPanelFrm->show();
   QuickParamsFrm->show();
+  PlayControlFrm->show();
   AllParamsFrm->show();
 
-  // centred on the desktop
-  if (QScreen* S = screen()) {
+  // where it was left last time while that is on a screen, else centred on the desktop
+  std::vector<QRect> Screens;
+  for (QScreen* Each : QGuiApplication::screens()) Screens.push_back(Each->availableGeometry());
+  if (const auto At =
+          PlaceRememberedWindow(RememberedWindowPosition(), frameGeometry().size(), Screens)) {
+    move(*At);
+  } else if (QScreen* S = screen()) {
     const QRect Free = S->availableGeometry();
     move(Free.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
   }
+  GiveAccessibleNames(this);
   if (!PfDataAdapter->Loaded) ShowLoadFailure();
 }
 
@@ -591,9 +605,15 @@ void TMainApp::actExitExecute() {
   QApplication::exit(0);
 }
 
-void TMainApp::actHelpOnlineExecute() { QDesktopServices::openUrl(FLinks.HelpOnline); }
+void TMainApp::actHelpOnlineExecute() { OpenLink(this, FLinks.HelpOnline); }
 
-void TMainApp::actContactUsExecute() { QDesktopServices::openUrl(FLinks.ContactUs); }
+void TMainApp::actContactUsExecute() { OpenLink(this, FLinks.ContactUs); }
+
+void TMainApp::actAboutUsExecute() {
+  // The about box first: a page opening in the browser would hide it.
+  ShowAboutBox(this, FLinks.ContactUs);
+  OpenLink(this, FLinks.ContactUs);
+}
 
 // ---- closing
 
@@ -609,6 +629,13 @@ void TMainApp::closeEvent(QCloseEvent* Event) {
 }
 
 void TMainApp::ReleaseAll() {
+  if (FShown) RememberWindowPosition(pos());
+  if (PlayControlFrm) {
+    // The player stops and goes before its screen does.
+    PlayControlFrm->EnablePlayer(false);
+    delete PlayControlFrm;
+    PlayControlFrm = nullptr;
+  }
   // The parameter views call the media list: they go first.
   delete AllParamsFrm;
   AllParamsFrm = nullptr;

@@ -1,6 +1,5 @@
 #include "app/FRMCtrlPanel.h"
 
-#include <QDesktopServices>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -17,8 +16,10 @@
 #include "app/AppGlobals.h"
 #include "app/AppResources.h"
 #include "app/FMMain.h"
+#include "app/UnitLinks.h"
 #include "app/UnitMessages.h"
 #include "app/UnitOutputFolder.h"
+#include "app/UnitUserSettings.h"
 #include "catalogue/UnitPfDataAdapter.h"
 #include "catalogue/UnitTools.h"
 #include "views/Globals.h"
@@ -129,6 +130,7 @@ QHBoxLayout* TCtrlPanelFrm::CreateFolderRow() {
 
 void TCtrlPanelFrm::ConnectHub() {
   if (!PfDataAdapter) return;
+  RestoreOutputFolder(*PfDataAdapter);
   EnsureOutputFolder(PfDataAdapter->OutputPath);
   // The frame is made while the main window is first shown: a complaint about the folder waits
   // until the window is on screen.
@@ -182,7 +184,7 @@ void TCtrlPanelFrm::btnOpenCvtWndClick() {
 void TCtrlPanelFrm::btnOutputOpenClick() {
   const QString Folder = edtOutputBro->text();
   if (OutputFolderExists(Folder.toStdString()))
-    QDesktopServices::openUrl(QUrl::fromLocalFile(Folder));
+    OpenLink(this, QUrl::fromLocalFile(Folder));
   else
     AppMessage(this, BadFolderText, QMessageBox::Warning);
 }
@@ -200,7 +202,11 @@ void TCtrlPanelFrm::edtOutputBroChange() {
   FChecking = true;
   const TOutputFolderDecision D =
       CheckOutputFolder(edtOutputBro->text().toStdString(), PfDataAdapter->OutputPath);
-  if (D.Accepted) PfDataAdapter->SetOutputPath(D.FieldText);
+  if (D.Accepted && D.FieldText != PfDataAdapter->OutputPath) {
+    // A folder the user chose is the one to start with next time.
+    RememberOutputFolder(Q(D.FieldText));
+    PfDataAdapter->SetOutputPath(D.FieldText);
+  }
   // The field is put back before the message, so the box taking the focus finds a sound text.
   if (edtOutputBro->text() != Q(D.FieldText)) edtOutputBro->setText(Q(D.FieldText));
   if (!D.Accepted) {

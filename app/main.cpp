@@ -4,11 +4,17 @@
 #include <QStringList>
 
 #include "app/AppStartup.h"
+#include "app/UnitPreviewRun.h"
 
 int main(int argc, char** argv) {
   QApplication App(argc, argv);
   App.setApplicationName("mevrano");
   App.setApplicationVersion("2.0.1");
+  // Wayland compositors match the window to mevrano.desktop (its icon and name) by this.
+  App.setDesktopFileName("mevrano");
+  QString PreviewFile;
+  if (PreviewPlayRequested(App.arguments(), PreviewFile))
+    return RunMevrano(App, PreviewPlayOptions(PreviewFile));
   // mevrano FILE... FOLDER...: Qt has taken its own options out of the arguments already.
   TStartupOptions Options;
   const QStringList Args = App.arguments();

@@ -9,6 +9,7 @@
 #include "engine/FFOrientation.h"
 #include "engine/FFOutputPlan.h"
 #include "engine/FFRaii.h"
+#include "engine/FFStreams.h"
 #include "engine/MediaLibraries.h"
 #include "engine/StringFormat.h"
 
@@ -104,25 +105,16 @@ struct TFFDecoder::TImpl {
     HaveFrame = false;
     Draining = false;
     const AVStream* St = Input->streams[Index];
-    const AVCodec* Codec = avcodec_find_decoder(St->codecpar->codec_id);
-    if (!Codec) {
+    // One picture at a time: frame threads would hold pictures back.
+    const int Ret = OpenStreamDecoder(St, 1, Video);
+    if (Ret == AVERROR_DECODER_NOT_FOUND) {
       LastError = Fmt("No decoder for codec %s.", avcodec_get_name(St->codecpar->codec_id));
       return false;
     }
-    TAVCodecContextPtr Ctx(avcodec_alloc_context3(Codec));
-    if (!Ctx || avcodec_parameters_to_context(Ctx.get(), St->codecpar) < 0) {
-      LastError = "Could not set up the video decoder.";
-      return false;
-    }
-    Ctx->pkt_timebase = St->time_base;
-    // One picture at a time: frame threads would hold pictures back.
-    Ctx->thread_count = 1;
-    const int Ret = avcodec_open2(Ctx.get(), Codec, nullptr);
     if (Ret < 0) {
       LastError = "Could not open the video decoder: " + AVErrorText(Ret);
       return false;
     }
-    Video = std::move(Ctx);
     VideoIndex = Index;
     Upright.SetOrientation(StreamOrientation(St));
     return true;
@@ -280,7 +272,8 @@ bool TFFDecoder::DecodeFrame(int StreamIndex) {
   AVFormatContext* Ic = F->Input.get();
   int Index = StreamIndex;
   if (Index < 0) {
-    Index = av_find_best_stream(Ic, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    // A sound file's cover art makes its thumbnail.
+    Index = ChooseStream(Ic, AVMEDIA_TYPE_VIDEO, {.CoverArt = true});
     if (Index < 0) {
       F->LastError = "no video stream.";
       return false;

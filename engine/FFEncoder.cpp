@@ -13,10 +13,12 @@
 #include <thread>
 #include <vector>
 
+#include "engine/AliveToken.h"
 #include "engine/Dispatcher.h"
 #include "engine/FFLogger.h"
 #include "engine/FFOutputPlan.h"
 #include "engine/FFRaii.h"
+#include "engine/FFStreams.h"
 #include "engine/FFTranscoder.h"
 #include "engine/MediaLibraries.h"
 
@@ -30,25 +32,6 @@ bool SameFile(const std::string& A, const std::string& B) {
   struct stat Sa, Sb;
   return stat(A.c_str(), &Sa) == 0 && stat(B.c_str(), &Sb) == 0 && Sa.st_dev == Sb.st_dev &&
          Sa.st_ino == Sb.st_ino;
-}
-
-// The first stream of Type that is not cover art, within the program when one is chosen.
-int ChooseStream(const AVFormatContext* Ic, AVMediaType Type, const AVProgram* Program) {
-  const int Best = av_find_best_stream(const_cast<AVFormatContext*>(Ic), Type, -1, -1, nullptr, 0);
-  auto Usable = [&](int I) {
-    const AVStream* St = Ic->streams[I];
-    if (St->codecpar->codec_type != Type || St->codecpar->codec_id == AV_CODEC_ID_NONE)
-      return false;
-    if (St->disposition & AV_DISPOSITION_ATTACHED_PIC) return false;
-    if (!Program) return true;
-    for (unsigned K = 0; K < Program->nb_stream_indexes; ++K)
-      if (static_cast<int>(Program->stream_index[K]) == I) return true;
-    return false;
-  };
-  if (Best >= 0 && Usable(Best)) return Best;
-  for (unsigned I = 0; I < Ic->nb_streams; ++I)
-    if (Usable(static_cast<int>(I))) return static_cast<int>(I);
-  return -1;
 }
 
 struct TTask {
@@ -75,6 +58,30 @@ void CloseOutput(TTask& T) {
   if (stat(T.Plan.FileName.c_str(), &St) == 0 && S_ISREG(St.st_mode) && St.st_size == 0)
     unlink(T.Plan.FileName.c_str());
 }
+
+// What the output plan needs to know of the chosen streams.
+void ReadInputFacts(TTask& T) {
+  const AVFormatContext* Raw = T.Input.get();
+  if (T.VideoIndex >= 0) {
+    AVStream* St = Raw->streams[T.VideoIndex];
+    T.Facts.HasVideo = true;
+    T.Facts.Width = St->codecpar->width;
+    T.Facts.Height = St->codecpar->height;
+    ReadPictureFacts(St, T.Facts);  // the upright size, the field order
+    T.Facts.FrameRate = av_guess_frame_rate(const_cast<AVFormatContext*>(Raw), St, nullptr);
+    // Single pictures come through FFmpeg's image readers ("png_pipe", "image2", ...).
+    const std::string Reader = Raw->iformat->name;
+    T.Facts.SinglePicture =
+        Reader == "image2" ||
+        (Reader.size() > 5 && Reader.compare(Reader.size() - 5, 5, "_pipe") == 0);
+  }
+  if (T.AudioIndex >= 0) {
+    const AVCodecParameters* P = Raw->streams[T.AudioIndex]->codecpar;
+    T.Facts.HasAudio = true;
+    T.Facts.SampleRate = P->sample_rate;
+    T.Facts.Channels = P->ch_layout.nb_channels;
+  }
+}
 }  // namespace
 
 struct TFFEncoder::TImpl {
@@ -91,8 +98,8 @@ struct TFFEncoder::TImpl {
   int Running = 0;
   std::vector<int> Pending;
   std::mutex HookLock;  // one hook call at a time per converter
-  // Reports queued for the UI thread may run after the converter is gone; they check this first.
-  std::shared_ptr<std::atomic<bool>> Alive = std::make_shared<std::atomic<bool>>(true);
+  // Reports queued for the UI thread may run after the converter is gone.
+  TAliveToken Alive;
 
   bool Refuse(const char* Operation) {
     LastError = std::string("Cannot ") + Operation + " while working.";
@@ -123,21 +130,19 @@ struct TFFEncoder::TImpl {
   static int Cores() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
 
   void PostTerminate(const TTerminateInfo& Info, bool Last) {
-    auto A = Alive;
+    const TAliveWatch Watch = Alive.Watch();
     TFFEncoder* E = Owner;
-    GetDispatcher().Post([A, E, Info, Last] {
-      if (!*A) return;
+    GetDispatcher().Post(Watch.Guard([Watch, E, Info, Last] {
       if (E->OnTerminate) E->OnTerminate(Info);
       // The end-of-run report follows only once the last task's handler has returned.
-      if (Last && *A)
-        GetDispatcher().Post([A, E] {
-          if (!*A) return;
+      if (Last && Watch.Alive())
+        GetDispatcher().Post(Watch.Guard([E] {
           TTerminateInfo End;
           End.TaskIndex = -1;
           End.Finished = true;
           if (E->OnTerminate) E->OnTerminate(End);
-        });
-    });
+        }));
+    }));
   }
 
   // With Lock held.
@@ -165,10 +170,43 @@ struct TFFEncoder::TImpl {
     return false;
   }
 
-  void RunTask(int Index) {
-    TTask& T = *Tasks[Index];  // tasks cannot be removed while the run lasts
+  void CallAudioHook(const TAudioHookInfo& Info) {
+    std::lock_guard<std::mutex> L(HookLock);
+    if (!Owner->OnAudioHook) return;
+    try {
+      Owner->OnAudioHook(Info);
+    } catch (const std::exception& Ex) {
+      EngineLog(TLogLevel::llError, std::string("Error occurs AudioHook event: ") + Ex.what());
+    } catch (...) {
+      EngineLog(TLogLevel::llError, "Error occurs AudioHook event: unknown error");
+    }
+  }
+
+  // Progress of task Index, reported at most once per ProgressInterval. The reporter lives on
+  // the task's thread, as long as the task runs.
+  std::function<void(int64_t)> ProgressReporter(int Index, int64_t Total) {
+    const int Interval = Owner->ProgressInterval > 0 ? Owner->ProgressInterval : 500;
+    struct TLast {
+      std::chrono::steady_clock::time_point Report = std::chrono::steady_clock::now();
+      int64_t Current = 0;
+    };
+    auto Last = std::make_shared<TLast>();
+    return [Last, Interval, Index, Total, Watch = Alive.Watch(), E = Owner](int64_t Us) {
+      Last->Current = std::max(Last->Current, Us);
+      const auto Now = std::chrono::steady_clock::now();
+      if (Now - Last->Report < std::chrono::milliseconds(Interval)) return;
+      Last->Report = Now;
+      TProgressInfo P{Index, Last->Current, Total};
+      GetDispatcher().Post(Watch.Guard([E, P] {
+        if (E->OnProgress) E->OnProgress(P);
+      }));
+    };
+  }
+
+  // What the transcoder of task T calls back into: stop, pause, progress and the hooks.
+  TTranscodeEnv TaskEnv(const TTask& T) {
     TTranscodeEnv Env;
-    Env.TaskIndex = Index;
+    Env.TaskIndex = T.Index;
     {
       std::lock_guard<std::mutex> L(Lock);
       Env.Threads = EncoderShare();
@@ -180,22 +218,7 @@ struct TFFEncoder::TImpl {
       std::unique_lock<std::mutex> L(Lock);
       Changed.wait(L, [this] { return !PausedFlag || StopFlag; });
     };
-    const int Interval = Owner->ProgressInterval > 0 ? Owner->ProgressInterval : 500;
-    auto LastReport = std::chrono::steady_clock::now();
-    int64_t Current = 0;
-    const int64_t Total = T.TotalDuration;
-    auto A = Alive;
-    TFFEncoder* E = Owner;
-    Env.Progress = [&, Index, Total, A, E](int64_t Us) {
-      Current = std::max(Current, Us);
-      const auto Now = std::chrono::steady_clock::now();
-      if (Now - LastReport < std::chrono::milliseconds(Interval)) return;
-      LastReport = Now;
-      TProgressInfo P{Index, Current, Total};
-      GetDispatcher().Post([A, E, P] {
-        if (*A && E->OnProgress) E->OnProgress(P);
-      });
-    };
+    Env.Progress = ProgressReporter(T.Index, T.TotalDuration);
     Env.VideoHook = [this](TVideoHookInfo& Info, bool Output) {
       return CallVideoHook(Info, Output);
     };
@@ -203,48 +226,111 @@ struct TFFEncoder::TImpl {
       std::lock_guard<std::mutex> L(HookLock);
       return static_cast<bool>(Output ? Owner->OnVideoOutputHook : Owner->OnVideoInputHook);
     };
-    Env.AudioHook = [this](const TAudioHookInfo& Info) {
-      std::lock_guard<std::mutex> L(HookLock);
-      if (!Owner->OnAudioHook) return;
-      try {
-        Owner->OnAudioHook(Info);
-      } catch (const std::exception& Ex) {
-        EngineLog(TLogLevel::llError, std::string("Error occurs AudioHook event: ") + Ex.what());
-      } catch (...) {
-        EngineLog(TLogLevel::llError, "Error occurs AudioHook event: unknown error");
-      }
-    };
+    Env.AudioHook = [this](const TAudioHookInfo& Info) { CallAudioHook(Info); };
+    return Env;
+  }
 
+  TTerminateInfo Convert(TTask& T) {
     TTerminateInfo Info;
-    Info.TaskIndex = Index;
+    Info.TaskIndex = T.Index;
     if (!T.OutputSet) {
       Info.Failed = true;
       Info.ErrorText = "No output file was set for the task.";
-    } else {
-      std::string Error;
-      TTranscoder X(T.Input.get(), T.VideoIndex, T.AudioIndex, T.Plan, T.Output.get(),
-                    std::move(Env));
-      const bool Ok = X.Run(Error);
-      Info.Finished = Ok && !X.Stopped();
-      Info.Failed = !Ok;
-      Info.ErrorText = Error;
-      if (!Ok) EngineLog(TLogLevel::llError, Error);
+      return Info;
     }
+    std::string Error;
+    TTranscoder X(T.Input.get(), T.VideoIndex, T.AudioIndex, T.Plan, T.Output.get(), TaskEnv(T));
+    const bool Ok = X.Run(Error);
+    Info.Finished = Ok && !X.Stopped();
+    Info.Failed = !Ok;
+    Info.ErrorText = Error;
+    if (!Ok) EngineLog(TLogLevel::llError, Error);
+    return Info;
+  }
+
+  void RunTask(int Index) {
+    TTask& T = *Tasks[Index];  // tasks cannot be removed while the run lasts
+    const TTerminateInfo Info = Convert(T);
     CloseOutput(T);
     // The input is not needed any more; closing it now frees its buffers early.
     T.Input.reset();
 
-    bool Last;
-    {
-      std::lock_guard<std::mutex> L(Lock);
-      --Running;
-      LaunchMore();
-      Last = Running == 0 && Pending.empty();
-      if (Last) RunEnded = true;
-      Changed.notify_all();
-      // Posted under the lock so that reports keep the order in which tasks ended.
-      PostTerminate(Info, Last);
+    std::lock_guard<std::mutex> L(Lock);
+    --Running;
+    LaunchMore();
+    const bool Last = Running == 0 && Pending.empty();
+    if (Last) RunEnded = true;
+    Changed.notify_all();
+    // Posted under the lock so that reports keep the order in which tasks ended.
+    PostTerminate(Info, Last);
+  }
+
+  // AddTask's steps, with Lock held. False leaves the reason in LastError.
+  bool OpenInput(TTask& T) {
+    const std::string& Name = T.InputName;
+    const AVInputFormat* Forced = nullptr;
+    if (!T.In.ForceFormat.empty() && !(Forced = av_find_input_format(T.In.ForceFormat.c_str()))) {
+      LastError = "Unknown input format: '" + T.In.ForceFormat + "'";
+      return false;
     }
+    const int64_t Size = FileSize(Name);
+    if (Size <= 0) {
+      LastError = Name + (Size < 0 ? ": No such file or directory" : ": the file is empty.");
+      return false;
+    }
+    TOptionMap Extra;
+    if (!ParseExtraOptions(T.In.ExtraOptions, Extra, LastError)) return false;
+    TAVDict Opts;
+    for (const auto& [K, V] : Extra) Opts.Set(K, V);
+    AVFormatContext* Raw = nullptr;
+    int Ret = avformat_open_input(&Raw, Name.c_str(), Forced, Opts.Address());
+    if (Ret < 0) {
+      LastError = Name + ": " + AVErrorText(Ret);
+      return false;
+    }
+    T.Input.reset(Raw);
+    if (const AVDictionaryEntry* E = av_dict_get(Opts.Get(), "", nullptr, AV_DICT_IGNORE_SUFFIX)) {
+      LastError = std::string("Unrecognized option '") + E->key + "'";
+      return false;
+    }
+    Ret = avformat_find_stream_info(Raw, nullptr);
+    if (Ret < 0) {
+      LastError = Name + ": could not find stream information: " + AVErrorText(Ret);
+      return false;
+    }
+    return true;
+  }
+
+  bool ChooseStreams(TTask& T) {
+    const AVFormatContext* Ic = T.Input.get();
+    TStreamWish Wish;
+    if (T.In.ProgramId >= 0) {
+      for (unsigned I = 0; I < Ic->nb_programs; ++I)
+        if (Ic->programs[I]->id == T.In.ProgramId) Wish.Program = Ic->programs[I];
+      if (!Wish.Program) {
+        LastError = "Specified program id not found: " + std::to_string(T.In.ProgramId);
+        return false;
+      }
+    }
+    T.VideoIndex = ChooseStream(Ic, AVMEDIA_TYPE_VIDEO, Wish);
+    T.AudioIndex = ChooseStream(Ic, AVMEDIA_TYPE_AUDIO, Wish);
+    if (T.VideoIndex < 0 && T.AudioIndex < 0) {
+      LastError = T.InputName + ": no audio or video stream found.";
+      return false;
+    }
+    return true;
+  }
+
+  // Puts the task at the lowest free position and returns it.
+  int Place(std::unique_ptr<TTask> T) {
+    int Index = 0;
+    while (Index < static_cast<int>(Tasks.size()) && Tasks[Index]) ++Index;
+    T->Index = Index;
+    if (Index == static_cast<int>(Tasks.size()))
+      Tasks.push_back(std::move(T));
+    else
+      Tasks[Index] = std::move(T);
+    return Index;
   }
 
   void JoinAll() {
@@ -268,7 +354,7 @@ TFFEncoder::~TFFEncoder() {
     F->Changed.wait(L, [this] { return F->RunEnded; });
   }
   F->JoinAll();
-  *F->Alive = false;
+  F->Alive.Revoke();
   for (auto& T : F->Tasks)
     if (T) CloseOutput(*T);
 }
@@ -283,84 +369,9 @@ int TFFEncoder::AddTask(const std::string& FileName, const TInputOptions& Option
   auto T = std::make_unique<TTask>();
   T->In = Options;
   T->InputName = Options.InFileName.empty() ? FileName : Options.InFileName;
-  const std::string& Name = T->InputName;
-  const AVInputFormat* Forced = nullptr;
-  if (!Options.ForceFormat.empty() &&
-      !(Forced = av_find_input_format(Options.ForceFormat.c_str()))) {
-    F->LastError = "Unknown input format: '" + Options.ForceFormat + "'";
-    return -1;
-  }
-  const int64_t Size = FileSize(Name);
-  if (Size < 0) {
-    F->LastError = Name + ": No such file or directory";
-    return -1;
-  }
-  if (Size == 0) {
-    F->LastError = Name + ": the file is empty.";
-    return -1;
-  }
-  TOptionMap Extra;
-  if (!ParseExtraOptions(Options.ExtraOptions, Extra, F->LastError)) return -1;
-  TAVDict Opts;
-  for (const auto& [K, V] : Extra) Opts.Set(K, V);
-  AVFormatContext* Raw = nullptr;
-  int Ret = avformat_open_input(&Raw, Name.c_str(), Forced, Opts.Address());
-  if (Ret < 0) {
-    F->LastError = Name + ": " + AVErrorText(Ret);
-    return -1;
-  }
-  T->Input.reset(Raw);
-  if (const AVDictionaryEntry* E = av_dict_get(Opts.Get(), "", nullptr, AV_DICT_IGNORE_SUFFIX)) {
-    F->LastError = std::string("Unrecognized option '") + E->key + "'";
-    return -1;
-  }
-  Ret = avformat_find_stream_info(Raw, nullptr);
-  if (Ret < 0) {
-    F->LastError = Name + ": could not find stream information: " + AVErrorText(Ret);
-    return -1;
-  }
-  const AVProgram* Program = nullptr;
-  if (Options.ProgramId >= 0) {
-    for (unsigned I = 0; I < Raw->nb_programs; ++I)
-      if (Raw->programs[I]->id == Options.ProgramId) Program = Raw->programs[I];
-    if (!Program) {
-      F->LastError = "Specified program id not found: " + std::to_string(Options.ProgramId);
-      return -1;
-    }
-  }
-  T->VideoIndex = ChooseStream(Raw, AVMEDIA_TYPE_VIDEO, Program);
-  T->AudioIndex = ChooseStream(Raw, AVMEDIA_TYPE_AUDIO, Program);
-  if (T->VideoIndex < 0 && T->AudioIndex < 0) {
-    F->LastError = Name + ": no audio or video stream found.";
-    return -1;
-  }
-  if (T->VideoIndex >= 0) {
-    AVStream* St = Raw->streams[T->VideoIndex];
-    T->Facts.HasVideo = true;
-    T->Facts.Width = St->codecpar->width;
-    T->Facts.Height = St->codecpar->height;
-    ReadPictureFacts(St, T->Facts);  // the upright size, the field order
-    T->Facts.FrameRate = av_guess_frame_rate(Raw, St, nullptr);
-    // Single pictures come through FFmpeg's image readers ("png_pipe", "image2", ...).
-    const std::string Reader = Raw->iformat->name;
-    T->Facts.SinglePicture =
-        Reader == "image2" ||
-        (Reader.size() > 5 && Reader.compare(Reader.size() - 5, 5, "_pipe") == 0);
-  }
-  if (T->AudioIndex >= 0) {
-    const AVCodecParameters* P = Raw->streams[T->AudioIndex]->codecpar;
-    T->Facts.HasAudio = true;
-    T->Facts.SampleRate = P->sample_rate;
-    T->Facts.Channels = P->ch_layout.nb_channels;
-  }
-  int Index = 0;
-  while (Index < static_cast<int>(F->Tasks.size()) && F->Tasks[Index]) ++Index;
-  T->Index = Index;
-  if (Index == static_cast<int>(F->Tasks.size()))
-    F->Tasks.push_back(std::move(T));
-  else
-    F->Tasks[Index] = std::move(T);
-  return Index;
+  if (!F->OpenInput(*T) || !F->ChooseStreams(*T)) return -1;
+  ReadInputFacts(*T);
+  return F->Place(std::move(T));
 }
 
 bool TFFEncoder::SetOutputFile(int TaskIndex, const std::string& FileName,
@@ -477,19 +488,14 @@ void TFFEncoder::Stop(bool Wait) {
   }
   F->Changed.notify_all();
   if (!Wait) return;
-  TDispatcher& D = GetDispatcher();
-  if (D.IsUiThread()) {
-    // Report handlers and window events keep running while the tasks wind down.
-    for (;;) {
-      D.ProcessPending();
-      std::unique_lock<std::mutex> L(F->Lock);
-      if (F->Changed.wait_for(L, std::chrono::milliseconds(10), [this] { return F->RunEnded; }))
-        break;
-    }
-  } else {
-    std::unique_lock<std::mutex> L(F->Lock);
-    F->Changed.wait(L, [this] { return F->RunEnded; });
-  }
+  // Report handlers keep running while the tasks wind down (on the UI thread).
+  TWaitingCall Waiting;
+  Waiting.Until(
+      [this](std::chrono::milliseconds Slice) {
+        std::unique_lock<std::mutex> L(F->Lock);
+        return F->Changed.wait_for(L, Slice, [this] { return F->RunEnded; });
+      },
+      std::chrono::milliseconds(10));
   F->JoinAll();
 }
 

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "engine/AliveToken.h"
 #include "engine/Dispatcher.h"
 
 extern "C" {
@@ -16,11 +17,16 @@ extern "C" {
 }
 
 namespace {
-// The logger in use. Reports are queued for the UI thread and may run after the logger is gone,
-// so they find it through this (guarded) pointer and a generation number instead of capturing it.
+// The logger in use. Reports are queued for the UI thread and may run after the logger is gone
+// or replaced, so each carries a watch of the token that stands for this logger (renewed and
+// revoked under the lock, together with the pointer).
 std::mutex GLock;
 TFFLogger* GInstance = nullptr;
-uint64_t GGeneration = 0;
+// Made on first use and never destroyed, so that a logger of any lifetime finds it.
+TAliveToken& InstanceToken() {
+  static TAliveToken* const Token = new TAliveToken;
+  return *Token;
+}
 std::atomic<int> GLevel{static_cast<int>(TLogLevel::llInfo)};
 
 uint64_t CurrentThreadId() { return static_cast<uint64_t>(syscall(SYS_gettid)); }
@@ -37,18 +43,18 @@ TLogLevel FromAVLevel(int Level) {
 }
 
 void Deliver(TLogLevel Level, std::string Message) {
-  uint64_t Generation;
+  TAliveWatch Watch;
   {
     std::lock_guard<std::mutex> L(GLock);
     if (!GInstance) return;
-    Generation = GGeneration;
+    Watch = InstanceToken().Watch();
   }
   const uint64_t ThreadId = CurrentThreadId();
-  GetDispatcher().Post([Generation, ThreadId, Level, Message = std::move(Message)] {
+  GetDispatcher().Post([Watch, ThreadId, Level, Message = std::move(Message)] {
     TFFLogger* Logger;
     {
       std::lock_guard<std::mutex> L(GLock);
-      if (!GInstance || GGeneration != Generation) return;
+      if (!Watch.Alive()) return;
       Logger = GInstance;
     }
     // The logger lives on the UI thread, where this runs, so it cannot go away meanwhile.
@@ -81,7 +87,7 @@ TFFLogger::TFFLogger() {
   std::lock_guard<std::mutex> L(GLock);
   if (GInstance) throw std::logic_error("Allow creating only one instance of TFFLogger.");
   GInstance = this;
-  ++GGeneration;
+  InstanceToken().Renew();
   av_log_set_callback(AVLogCallback);
 }
 
@@ -90,7 +96,7 @@ TFFLogger::~TFFLogger() {
   if (GInstance != this) return;
   av_log_set_callback(av_log_default_callback);
   GInstance = nullptr;
-  ++GGeneration;
+  InstanceToken().Revoke();
 }
 
 void TFFLogger::SetLevel(TLogLevel Level) { GLevel.store(static_cast<int>(Level)); }

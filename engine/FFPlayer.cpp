@@ -7,24 +7,9 @@
 #include "engine/MediaLibraries.h"
 #include "engine/PlayerSession.h"
 
-namespace {
 using std::chrono::milliseconds;
 
-// Waits for the play thread without freezing the UI: reports queued meanwhile still run.
-template <typename TDone>
-void PumpUntil(TDone Done, milliseconds Slice) {
-  TDispatcher& D = GetDispatcher();
-  const bool Ui = D.IsUiThread();
-  while (!Done(Slice)) {
-    if (Ui) D.ProcessPending();
-  }
-  if (Ui) D.ProcessPending();
-}
-}  // namespace
-
-TFFPlayer::TFFPlayer()
-    : FEvents(std::make_shared<TPlayerEvents>()), FDecoder(std::make_unique<TFFDecoder>()) {
-  FEvents->Player = this;
+TFFPlayer::TFFPlayer() : FDecoder(std::make_unique<TFFDecoder>()) {
   // Players are made on the UI thread; asking for the dispatcher here makes sure the built-in
   // one (when no other is installed) belongs to this thread, not to a play thread that posts
   // the first report.
@@ -32,11 +17,8 @@ TFFPlayer::TFFPlayer()
 }
 
 TFFPlayer::~TFFPlayer() {
-  {
-    // Reports still queued for this player find it gone.
-    std::lock_guard<std::mutex> L(FEvents->Lock);
-    FEvents->Player = nullptr;
-  }
+  // Reports still queued for this player find it gone.
+  FPlayback.Revoke();
   if (FSession) {
     FSession->RequestStop();
     FSession->Join();
@@ -58,14 +40,19 @@ bool TFFPlayer::OpenMedia(const std::string& FileName, TDisplaySink* ScreenHandl
     return false;
   }
   FLastErrorText.clear();
-  const uint64_t Id = ++FSessionCount;
-  auto S = std::make_shared<TPlaySession>(FileName, ScreenHandle, FEvents, Id, Paused, FAspectRatio,
-                                          FAudioVolume, FMute);
+  FPlayback.Renew();
+  auto S = std::make_shared<TPlaySession>(FileName, ScreenHandle,
+                                          TPositionReports(this, FPlayback.Watch()), Paused,
+                                          FAspectRatio, FAudioVolume, FMute);
   FSession = S;
   FSink = ScreenHandle;
-  FCurrentSession = Id;
   S->Start();
-  PumpUntil([&](milliseconds T) { return S->WaitOpened(T); }, milliseconds(10));
+  {
+    // Reports queued meanwhile are delivered; user input waits until the open has returned.
+    TWaitingCall Waiting;
+    Waiting.Until([&](milliseconds T) { return S->WaitOpened(T); }, milliseconds(10));
+    Waiting.Deliver();
+  }
 
   if (FSession != S) {
     // A report handler stopped or replaced this playback while it was opening.
@@ -78,7 +65,7 @@ bool TFFPlayer::OpenMedia(const std::string& FileName, TDisplaySink* ScreenHandl
   if (!R.Ok) {
     S->Join();
     FSession.reset();
-    FCurrentSession = 0;
+    FPlayback.Revoke();
     FIdleState = TPlayState::psStop;
     FLastErrorText = R.Error;
     return false;
@@ -101,26 +88,31 @@ void TFFPlayer::StopPlayback(bool WaitForStop) {
   if (!WaitForStop) return;
   // The play thread notices the request within a few milliseconds and breaks off any reading;
   // the reports it queued meanwhile are delivered while we wait.
-  int Waits = 0;
-  PumpUntil([&](milliseconds T) { return S->WaitEnded(T) || ++Waits >= 20; }, milliseconds(100));
+  {
+    TWaitingCall Waiting;
+    int Waits = 0;
+    Waiting.Until([&](milliseconds T) { return S->WaitEnded(T) || ++Waits >= 20; },
+                  milliseconds(100));
+    Waiting.Deliver();
+  }
   S->Join();
   // A report handler run above may have stopped it already, or opened another file.
   if (FSession != S) return;
   FSession.reset();
-  FCurrentSession = 0;
+  FPlayback.Revoke();
   FIdleState = TPlayState::psStop;
   if (FSink) FSink->ClearPicture();
 }
 
 void TFFPlayer::PauseOrResume() {
-  if (!FSession || FCurrentSession == 0) return;
+  if (!FSession) return;
   const bool Pause = !FSession->Paused();
   FSession->SetPaused(Pause);
   FSession->SetState(Pause ? TPlayState::psPause : TPlayState::psResume);
 }
 
 void TFFPlayer::SeekTo(int64_t PTS) {
-  if (!FSession || FCurrentSession == 0) return;
+  if (!FSession) return;
   PTS = std::max<int64_t>(PTS, 0);
   if (FDuration > 0) PTS = std::min(PTS, FDuration);
   FSession->RequestSeek(PTS);
@@ -159,6 +151,6 @@ std::string TFFPlayer::FileInfoText() const {
   return FDecoder->FileLoaded() ? FDecoder->FileInfoText() : "file not loaded.";
 }
 
-void TFFPlayer::DeliverPosition(uint64_t Session, int64_t Pts) {
-  if (Session != 0 && Session == FCurrentSession && OnPosition) OnPosition(*this, Pts);
+void TFFPlayer::DeliverPosition(int64_t Pts) {
+  if (OnPosition) OnPosition(*this, Pts);
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/AliveToken.h"
 #include "engine/Bitmap24.h"
 #include "engine/FFDecoder.h"
 #include "engine/PlayerDisplay.h"
@@ -16,7 +17,7 @@
 enum class TPlayState { psPlay, psPause, psResume, psStep, psStop, psEnd };
 
 class TPlaySession;
-struct TPlayerEvents;
+class TPositionReports;
 
 class TFFPlayer {
  public:
@@ -73,14 +74,14 @@ class TFFPlayer {
   std::function<void(TFFPlayer& Sender, int64_t APTS)> OnPosition;
 
  private:
-  friend struct TPlayerEvents;
-  void DeliverPosition(uint64_t Session, int64_t Pts);
+  friend class TPositionReports;
+  void DeliverPosition(int64_t Pts);
 
   std::shared_ptr<TPlaySession> FSession;
-  std::shared_ptr<TPlayerEvents> FEvents;
+  // Stands for the current playback: renewed for each one and revoked when it is over, so
+  // reports still queued from an earlier playback (or for a gone player) are dropped.
+  TAliveToken FPlayback;
   std::unique_ptr<TFFDecoder> FDecoder;
-  uint64_t FSessionCount = 0;
-  uint64_t FCurrentSession = 0;  // whose reports are delivered; 0 none
   TPlayState FIdleState = TPlayState::psPlay;
   TDisplaySink* FSink = nullptr;
   int64_t FDuration = 0;

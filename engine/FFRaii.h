@@ -8,6 +8,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavfilter/avfilter.h>
 #include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
 #include <libavutil/dict.h>
 #include <libavutil/error.h>
 #include <libavutil/frame.h>
@@ -61,6 +62,65 @@ using TSwrContextPtr = std::unique_ptr<SwrContext, TSwrContextDeleter>;
 
 inline TAVFramePtr MakeFrame() { return TAVFramePtr(av_frame_alloc()); }
 inline TAVPacketPtr MakePacket() { return TAVPacketPtr(av_packet_alloc()); }
+
+// An AVChannelLayout (which may own a custom channel map), copied and freed with it.
+class TAVChannelLayout {
+ public:
+  TAVChannelLayout() = default;
+  explicit TAVChannelLayout(const AVChannelLayout& From) {
+    av_channel_layout_copy(&FLayout, &From);
+  }
+  TAVChannelLayout(const TAVChannelLayout& From) : TAVChannelLayout(From.FLayout) {}
+  TAVChannelLayout& operator=(const TAVChannelLayout& From) {
+    if (this != &From) Assign(From.FLayout);
+    return *this;
+  }
+  ~TAVChannelLayout() { av_channel_layout_uninit(&FLayout); }
+  // FFmpeg's usual layout of Channels channels.
+  static TAVChannelLayout Default(int Channels) {
+    TAVChannelLayout L;
+    av_channel_layout_default(&L.FLayout, Channels);
+    return L;
+  }
+  void Assign(const AVChannelLayout& From) {
+    av_channel_layout_uninit(&FLayout);
+    av_channel_layout_copy(&FLayout, &From);
+  }
+  const AVChannelLayout& Get() const { return FLayout; }
+  AVChannelLayout& Get() { return FLayout; }  // for the calls that take it unqualified
+  const AVChannelLayout* operator->() const { return &FLayout; }
+  bool operator==(const AVChannelLayout& Other) const {
+    return av_channel_layout_compare(&FLayout, &Other) == 0;
+  }
+  // FFmpeg's name of the layout ("stereo", "5.1").
+  std::string Text() const {
+    char Buf[128] = {0};
+    av_channel_layout_describe(&FLayout, Buf, sizeof(Buf));
+    return Buf;
+  }
+
+ private:
+  AVChannelLayout FLayout{};
+};
+
+// A filter graph with its one source and one sink, which belong to the graph and go with it.
+struct TFilterGraph {
+  TAVFilterGraphPtr Graph;
+  AVFilterContext* Source = nullptr;
+  AVFilterContext* Sink = nullptr;
+
+  explicit operator bool() const { return Graph != nullptr; }
+  // A fresh, empty graph (false when out of memory).
+  bool Renew() {
+    Reset();
+    Graph.reset(avfilter_graph_alloc());
+    return Graph != nullptr;
+  }
+  void Reset() {
+    Source = Sink = nullptr;
+    Graph.reset();
+  }
+};
 
 // An AVDictionary owned for the length of a scope.
 class TAVDict {

@@ -1,5 +1,6 @@
 #include "engine/FFTranscoder.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cinttypes>
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "engine/FFHookPicture.h"
 #include "engine/FFLogger.h"
 #include "engine/StringFormat.h"
+#include "engine/FFStreams.h"
 
 extern "C" {
 #include <libavfilter/buffersink.h>
@@ -29,12 +31,6 @@ extern "C" {
 namespace {
 std::string Seconds(int64_t Us) { return Fmt("%.6f", Us / 1e6); }
 
-std::string LayoutText(const AVChannelLayout& L) {
-  char Buf[128] = {0};
-  av_channel_layout_describe(&L, Buf, sizeof(Buf));
-  return Buf;
-}
-
 // Packets that arrive before every stream's encoder is open wait for the header; past this many
 // the header is written without the streams that have not produced anything.
 constexpr size_t MaxQueuedPackets = 4096;
@@ -43,18 +39,16 @@ struct TStreamState {
   AVMediaType Type = AVMEDIA_TYPE_UNKNOWN;
   AVStream* In = nullptr;
   TAVCodecContextPtr Dec;
-  TAVFilterGraphPtr Graph;
-  AVFilterContext* Src = nullptr;
-  AVFilterContext* Sink = nullptr;
+  TFilterGraph Filters;
   // What the graph was built for.
   int GWidth = 0, GHeight = 0, GFormat = -1, GRate = 0;
-  AVChannelLayout GLayout{};
+  TAVChannelLayout GLayout;
   // The encoder is opened by the decoding stage and then used by the encoding stage only. What
   // the decoding stage needs of it later (to rebuild the filters) is kept here.
   TAVCodecContextPtr Enc;
   bool HasEnc = false;  // decoding stage's view
   int EncWidth = 0, EncHeight = 0, EncFormat = -1, EncRate = 0, EncFrameSize = 0;
-  AVChannelLayout EncLayout{};
+  TAVChannelLayout EncLayout;
   bool EncReady = false;  // encoding stage's view
   AVStream* Out = nullptr;
   AVRational Rate{0, 1};  // video: output frame rate
@@ -70,11 +64,6 @@ struct TStreamState {
   THookPicture InPic, OutPic;
   int InCount = 0, OutCount = 0;
   bool InHookOff = false, OutHookOff = false;
-
-  ~TStreamState() {
-    av_channel_layout_uninit(&GLayout);
-    av_channel_layout_uninit(&EncLayout);
-  }
 };
 
 void SetCodecOptions(TAVDict& D, const TOptionMap& Opts, int Threads) {
@@ -207,16 +196,9 @@ struct TTranscoder::TImpl {
   }
 
   bool OpenDecoder(TStreamState& S) {
-    const AVCodec* Codec = avcodec_find_decoder(S.In->codecpar->codec_id);
-    if (!Codec)
+    const int Ret = OpenStreamDecoder(S.In, std::max(Env.DecoderThreads, 0), S.Dec);
+    if (Ret == AVERROR_DECODER_NOT_FOUND)
       return Fail(Fmt("No decoder for codec %s.", avcodec_get_name(S.In->codecpar->codec_id)));
-    S.Dec.reset(avcodec_alloc_context3(Codec));
-    if (!S.Dec || avcodec_parameters_to_context(S.Dec.get(), S.In->codecpar) < 0)
-      return Fail("Could not set up the decoder.");
-    S.Dec->pkt_timebase = S.In->time_base;
-    TAVDict D;
-    D.Set("threads", Env.DecoderThreads > 0 ? std::to_string(Env.DecoderThreads) : "auto");
-    const int Ret = avcodec_open2(S.Dec.get(), Codec, D.Address());
     if (Ret < 0)
       return Fail(Fmt("Error while opening decoder for input stream #0:%d : %s", S.In->index,
                       AVErrorText(Ret).c_str()));
@@ -252,32 +234,32 @@ struct TTranscoder::TImpl {
 
   bool ParseGraph(TStreamState& S, const char* SrcName, const char* SinkName,
                   const std::string& Args, const std::string& Desc) {
-    S.Graph.reset(avfilter_graph_alloc());
-    if (!S.Graph) return Fail("Out of memory.");
-    S.Graph->nb_threads = Env.Threads;
+    TFilterGraph& G = S.Filters;
+    if (!G.Renew()) return Fail("Out of memory.");
+    G.Graph->nb_threads = Env.Threads;
     // FFmpeg's own command line scales with bicubic unless told otherwise.
-    S.Graph->scale_sws_opts = av_strdup("flags=bicubic");
-    S.Src = S.Sink = nullptr;
-    int Ret = avfilter_graph_create_filter(&S.Src, avfilter_get_by_name(SrcName), "in",
-                                           Args.c_str(), nullptr, S.Graph.get());
+    G.Graph->scale_sws_opts = av_strdup("flags=bicubic");
+    int Ret = avfilter_graph_create_filter(&G.Source, avfilter_get_by_name(SrcName), "in",
+                                           Args.c_str(), nullptr, G.Graph.get());
     if (Ret >= 0)
-      Ret = avfilter_graph_create_filter(&S.Sink, avfilter_get_by_name(SinkName), "out", nullptr,
-                                         nullptr, S.Graph.get());
+      Ret = avfilter_graph_create_filter(&G.Sink, avfilter_get_by_name(SinkName), "out", nullptr,
+                                         nullptr, G.Graph.get());
     if (Ret < 0) return Fail("Could not create the filter graph: " + AVErrorText(Ret));
     TAVFilterInOutPtr Outputs(avfilter_inout_alloc()), Inputs(avfilter_inout_alloc());
     if (!Outputs || !Inputs) return Fail("Out of memory.");
     Outputs->name = av_strdup("in");
-    Outputs->filter_ctx = S.Src;
+    Outputs->filter_ctx = G.Source;
     Inputs->name = av_strdup("out");
-    Inputs->filter_ctx = S.Sink;
+    Inputs->filter_ctx = G.Sink;
+    // The parser takes the lists and hands back what it did not link; the owners free that.
     AVFilterInOut* In = Inputs.release();
     AVFilterInOut* Out = Outputs.release();
-    Ret = avfilter_graph_parse_ptr(S.Graph.get(), Desc.c_str(), &In, &Out, nullptr);
-    avfilter_inout_free(&In);
-    avfilter_inout_free(&Out);
+    Ret = avfilter_graph_parse_ptr(G.Graph.get(), Desc.c_str(), &In, &Out, nullptr);
+    Inputs.reset(In);
+    Outputs.reset(Out);
     if (Ret < 0)
       return Fail(Fmt("Error in the filters \"%s\": %s", Desc.c_str(), AVErrorText(Ret).c_str()));
-    Ret = avfilter_graph_config(S.Graph.get(), nullptr);
+    Ret = avfilter_graph_config(G.Graph.get(), nullptr);
     if (Ret < 0)
       return Fail(
           Fmt("Error configuring the filters \"%s\": %s", Desc.c_str(), AVErrorText(Ret).c_str()));
@@ -356,13 +338,56 @@ struct TTranscoder::TImpl {
     return true;
   }
 
+  // What the audio encoder is given: its sample format, rate and layout. Once the encoder is
+  // open they are its own; before, the plan's wishes within what the encoder supports.
+  struct TSoundFormat {
+    AVSampleFormat SampleFmt = AV_SAMPLE_FMT_NONE;
+    int Rate = 0;
+    TAVChannelLayout Layout;
+  };
+
+  TSoundFormat EncoderSoundFormat(const TStreamState& S, const AVFrame* Fr) const {
+    TSoundFormat F;
+    if (S.HasEnc) {
+      F.SampleFmt = static_cast<AVSampleFormat>(S.EncFormat);
+      F.Rate = S.EncRate;
+      F.Layout = S.EncLayout;
+      return F;
+    }
+    F.SampleFmt = static_cast<AVSampleFormat>(Fr->format);
+    F.Rate = Plan.SampleRate > 0 ? Plan.SampleRate : Fr->sample_rate;
+    if (const AVSampleFormat* List = Plan.AudioCodec->sample_fmts) {
+      bool Found = false;
+      for (const AVSampleFormat* P = List; *P != AV_SAMPLE_FMT_NONE; ++P)
+        if (*P == F.SampleFmt) Found = true;
+      if (!Found) F.SampleFmt = List[0];
+    }
+    const int Channels = Plan.Channels > 0 ? Plan.Channels : Fr->ch_layout.nb_channels;
+    if (Channels == Fr->ch_layout.nb_channels && Fr->ch_layout.order != AV_CHANNEL_ORDER_UNSPEC)
+      F.Layout.Assign(Fr->ch_layout);
+    else
+      F.Layout = TAVChannelLayout::Default(Channels);
+    // An encoder with a list of layouts gets the same layout or one of as many channels.
+    if (const AVChannelLayout* L = Plan.AudioCodec->ch_layouts) {
+      bool Found = false;
+      for (const AVChannelLayout* P = L; P->nb_channels; ++P)
+        if (F.Layout == *P) Found = true;
+      for (const AVChannelLayout* P = L; !Found && P->nb_channels; ++P)
+        if (P->nb_channels == F.Layout->nb_channels) {
+          F.Layout.Assign(*P);
+          Found = true;
+        }
+    }
+    return F;
+  }
+
   bool BuildAudioGraph(TStreamState& S, const AVFrame* Fr) {
     const AVRational Tb = S.SrcTb;
     std::string Args =
         Fmt("time_base=%d/%d:sample_rate=%d:sample_fmt=%s", Tb.num, Tb.den, Fr->sample_rate,
             av_get_sample_fmt_name(static_cast<AVSampleFormat>(Fr->format)));
     if (Fr->ch_layout.order != AV_CHANNEL_ORDER_UNSPEC)
-      Args += ":channel_layout=" + LayoutText(Fr->ch_layout);
+      Args += ":channel_layout=" + TAVChannelLayout(Fr->ch_layout).Text();
     else
       Args += Fmt(":channels=%d", Fr->ch_layout.nb_channels);
     std::vector<std::string> Chain;
@@ -370,117 +395,92 @@ struct TTranscoder::TImpl {
     if (Plan.AudioSync > 0) Chain.push_back(Fmt("aresample=async=%d", Plan.AudioSync));
     if (Plan.Volume >= 0 && Plan.Volume != 256)
       Chain.push_back(Fmt("volume=%.8f", Plan.Volume / 256.0));
-
-    AVSampleFormat SampleFmt = static_cast<AVSampleFormat>(Fr->format);
-    int Rate = Plan.SampleRate > 0 ? Plan.SampleRate : Fr->sample_rate;
-    AVChannelLayout Layout{};
-    if (S.HasEnc) {
-      SampleFmt = static_cast<AVSampleFormat>(S.EncFormat);
-      Rate = S.EncRate;
-      av_channel_layout_copy(&Layout, &S.EncLayout);
-    } else {
-      if (const AVSampleFormat* List = Plan.AudioCodec->sample_fmts) {
-        bool Found = false;
-        for (const AVSampleFormat* P = List; *P != AV_SAMPLE_FMT_NONE; ++P)
-          if (*P == SampleFmt) Found = true;
-        if (!Found) SampleFmt = List[0];
-      }
-      const int Channels = Plan.Channels > 0 ? Plan.Channels : Fr->ch_layout.nb_channels;
-      if (Channels == Fr->ch_layout.nb_channels && Fr->ch_layout.order != AV_CHANNEL_ORDER_UNSPEC)
-        av_channel_layout_copy(&Layout, &Fr->ch_layout);
-      else
-        av_channel_layout_default(&Layout, Channels);
-      if (const AVChannelLayout* L = Plan.AudioCodec->ch_layouts) {
-        bool Found = false;
-        for (const AVChannelLayout* P = L; P->nb_channels; ++P)
-          if (!av_channel_layout_compare(P, &Layout)) Found = true;
-        for (const AVChannelLayout* P = L; !Found && P->nb_channels; ++P)
-          if (P->nb_channels == Layout.nb_channels) {
-            av_channel_layout_uninit(&Layout);
-            av_channel_layout_copy(&Layout, P);
-            Found = true;
-          }
-      }
-    }
+    const TSoundFormat Out = EncoderSoundFormat(S, Fr);
     Chain.push_back(Fmt("aformat=sample_fmts=%s:sample_rates=%d:channel_layouts=%s",
-                        av_get_sample_fmt_name(SampleFmt), Rate, LayoutText(Layout).c_str()));
-    av_channel_layout_uninit(&Layout);
+                        av_get_sample_fmt_name(Out.SampleFmt), Out.Rate,
+                        Out.Layout.Text().c_str()));
     std::string Desc;
     for (const auto& C : Chain) Desc += (Desc.empty() ? "" : ",") + C;
     if (!ParseGraph(S, "abuffer", "abuffersink", Args, Desc)) return false;
     S.GRate = Fr->sample_rate;
     S.GFormat = Fr->format;
-    av_channel_layout_uninit(&S.GLayout);
-    av_channel_layout_copy(&S.GLayout, &Fr->ch_layout);
-    if (S.HasEnc && S.EncFrameSize > 0) av_buffersink_set_frame_size(S.Sink, S.EncFrameSize);
+    S.GLayout.Assign(Fr->ch_layout);
+    if (S.HasEnc && S.EncFrameSize > 0)
+      av_buffersink_set_frame_size(S.Filters.Sink, S.EncFrameSize);
+    return true;
+  }
+
+  // The stream's encoder, allocated; the caller sets what the filters deliver and opens it.
+  AVCodecContext* NewEncoder(TStreamState& S, const AVCodec* Codec, uint32_t Tag) {
+    S.Enc.reset(avcodec_alloc_context3(Codec));
+    if (!S.Enc) return Fail("Out of memory."), nullptr;
+    if (Oc->oformat->flags & AVFMT_GLOBALHEADER) S.Enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (Tag) S.Enc->codec_tag = Tag;
+    return S.Enc.get();
+  }
+
+  // Kind: "video" or "audio"; Parameters: the settings a failure most likely comes from.
+  bool OpenEncoder(TStreamState& S, const AVCodec* Codec, const TOptionMap& Opts, const char* Kind,
+                   const char* Parameters) {
+    TAVDict D;
+    SetCodecOptions(D, Opts, Env.Threads);
+    const int Ret = avcodec_open2(S.Enc.get(), Codec, D.Address());
+    if (Ret < 0)
+      return Fail(
+          Fmt("Error while opening encoder %s for the %s stream - maybe incorrect "
+              "parameters such as %s: %s",
+              Codec->name, Kind, Parameters, AVErrorText(Ret).c_str()));
+    LogUnused(D, S.Type == AVMEDIA_TYPE_VIDEO ? "Video encoder" : "Audio encoder");
+    S.HasEnc = true;
     return true;
   }
 
   bool OpenVideoEncoder(TStreamState& S) {
-    S.Enc.reset(avcodec_alloc_context3(Plan.VideoCodec));
-    if (!S.Enc) return Fail("Out of memory.");
-    AVCodecContext* E = S.Enc.get();
-    E->width = av_buffersink_get_w(S.Sink);
-    E->height = av_buffersink_get_h(S.Sink);
-    E->pix_fmt = static_cast<AVPixelFormat>(av_buffersink_get_format(S.Sink));
-    E->sample_aspect_ratio = av_buffersink_get_sample_aspect_ratio(S.Sink);
+    AVCodecContext* E = NewEncoder(S, Plan.VideoCodec, Plan.VideoTag);
+    if (!E) return false;
+    AVFilterContext* Sink = S.Filters.Sink;
+    E->width = av_buffersink_get_w(Sink);
+    E->height = av_buffersink_get_h(Sink);
+    E->pix_fmt = static_cast<AVPixelFormat>(av_buffersink_get_format(Sink));
+    E->sample_aspect_ratio = av_buffersink_get_sample_aspect_ratio(Sink);
     E->framerate = S.Rate;
     E->time_base = av_inv_q(S.Rate);
-    if (Oc->oformat->flags & AVFMT_GLOBALHEADER) E->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (Plan.VideoTag) E->codec_tag = Plan.VideoTag;
-    TAVDict D;
-    SetCodecOptions(D, Plan.VideoOpts, Env.Threads);
-    const int Ret = avcodec_open2(E, Plan.VideoCodec, D.Address());
-    if (Ret < 0)
-      return Fail(
-          Fmt("Error while opening encoder %s for the video stream - maybe incorrect "
-              "parameters such as bit_rate, rate, width or height: %s",
-              Plan.VideoCodec->name, AVErrorText(Ret).c_str()));
-    LogUnused(D, "Video encoder");
+    if (!OpenEncoder(S, Plan.VideoCodec, Plan.VideoOpts, "video",
+                     "bit_rate, rate, width or height"))
+      return false;
     S.EncWidth = E->width;
     S.EncHeight = E->height;
     S.EncFormat = E->pix_fmt;
-    S.HasEnc = true;
     return true;
   }
 
   bool OpenAudioEncoder(TStreamState& S) {
-    S.Enc.reset(avcodec_alloc_context3(Plan.AudioCodec));
-    if (!S.Enc) return Fail("Out of memory.");
-    AVCodecContext* E = S.Enc.get();
-    E->sample_fmt = static_cast<AVSampleFormat>(av_buffersink_get_format(S.Sink));
-    E->sample_rate = av_buffersink_get_sample_rate(S.Sink);
-    av_buffersink_get_ch_layout(S.Sink, &E->ch_layout);
+    AVCodecContext* E = NewEncoder(S, Plan.AudioCodec, Plan.AudioTag);
+    if (!E) return false;
+    AVFilterContext* Sink = S.Filters.Sink;
+    E->sample_fmt = static_cast<AVSampleFormat>(av_buffersink_get_format(Sink));
+    E->sample_rate = av_buffersink_get_sample_rate(Sink);
+    av_buffersink_get_ch_layout(Sink, &E->ch_layout);
     E->time_base = AVRational{1, E->sample_rate};
-    if (Oc->oformat->flags & AVFMT_GLOBALHEADER) E->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (Plan.AudioTag) E->codec_tag = Plan.AudioTag;
-    TAVDict D;
-    SetCodecOptions(D, Plan.AudioOpts, Env.Threads);
-    const int Ret = avcodec_open2(E, Plan.AudioCodec, D.Address());
-    if (Ret < 0)
-      return Fail(
-          Fmt("Error while opening encoder %s for the audio stream - maybe incorrect "
-              "parameters such as bit_rate, rate or channels: %s",
-              Plan.AudioCodec->name, AVErrorText(Ret).c_str()));
-    LogUnused(D, "Audio encoder");
+    if (!OpenEncoder(S, Plan.AudioCodec, Plan.AudioOpts, "audio", "bit_rate, rate or channels"))
+      return false;
     if (!(Plan.AudioCodec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE)) {
       S.EncFrameSize = E->frame_size;
-      av_buffersink_set_frame_size(S.Sink, E->frame_size);
+      av_buffersink_set_frame_size(Sink, E->frame_size);
     }
     S.EncFormat = E->sample_fmt;
     S.EncRate = E->sample_rate;
-    av_channel_layout_copy(&S.EncLayout, &E->ch_layout);
-    S.HasEnc = true;
+    S.EncLayout.Assign(E->ch_layout);
     return true;
   }
 
   bool EnsureGraph(TStreamState& S, const AVFrame* Fr) {
     const bool Video = S.Type == AVMEDIA_TYPE_VIDEO;
-    if (S.Graph) {
+    if (S.Filters) {
       const bool Same =
           Video ? (S.GWidth == Fr->width && S.GHeight == Fr->height && S.GFormat == Fr->format)
                 : (S.GRate == Fr->sample_rate && S.GFormat == Fr->format &&
-                   !av_channel_layout_compare(&S.GLayout, &Fr->ch_layout));
+                   S.GLayout == Fr->ch_layout);
       if (Same) return true;
       EngineLog(TLogLevel::llVerbose,
                 Fmt("Task %d: the %s stream changed its parameters; its filters are rebuilt.",
@@ -497,38 +497,33 @@ struct TTranscoder::TImpl {
     return true;
   }
 
-  bool TryWriteHeader(bool Force) {
-    if (HeaderWritten) return true;
-    if (!Force)
-      for (const auto& S : States)
-        if (!S->EncReady) return true;
-    bool Any = false;
-    for (auto& S : States) {
-      if (!S->EncReady) continue;
-      AVStream* St = avformat_new_stream(Oc, nullptr);
-      if (!St) return Fail("Out of memory.");
-      const int Ret = avcodec_parameters_from_context(St->codecpar, S->Enc.get());
-      if (Ret < 0) return Fail("Could not set up the output stream: " + AVErrorText(Ret));
-      St->time_base = S->Enc->time_base;
-      if (S->Type == AVMEDIA_TYPE_VIDEO)
-        RetagHeader(St->codecpar->extradata, St->codecpar->extradata_size);
-      const std::string& Lang =
-          S->Type == AVMEDIA_TYPE_VIDEO ? Plan.VideoLanguage : Plan.AudioLanguage;
-      if (S->Type == AVMEDIA_TYPE_VIDEO) {
-        St->sample_aspect_ratio = S->Enc->sample_aspect_ratio;
-        St->avg_frame_rate = S->Rate;
-      }
-      if (!Lang.empty()) av_dict_set(&St->metadata, "language", Lang.c_str(), 0);
-      // The encoder's buffer size and rates (CPB properties) tell disc muxers their VBV size.
-      for (int K = 0; K < S->Enc->nb_coded_side_data; ++K) {
-        const AVPacketSideData& Sd = S->Enc->coded_side_data[K];
-        if (uint8_t* Dst = av_stream_new_side_data(St, Sd.type, Sd.size))
-          memcpy(Dst, Sd.data, Sd.size);
-      }
-      S->Out = St;
-      Any = true;
+  // The output stream of S, from its open encoder.
+  bool AddOutputStream(TStreamState& S) {
+    AVStream* St = avformat_new_stream(Oc, nullptr);
+    if (!St) return Fail("Out of memory.");
+    const int Ret = avcodec_parameters_from_context(St->codecpar, S.Enc.get());
+    if (Ret < 0) return Fail("Could not set up the output stream: " + AVErrorText(Ret));
+    St->time_base = S.Enc->time_base;
+    if (S.Type == AVMEDIA_TYPE_VIDEO)
+      RetagHeader(St->codecpar->extradata, St->codecpar->extradata_size);
+    const std::string& Lang =
+        S.Type == AVMEDIA_TYPE_VIDEO ? Plan.VideoLanguage : Plan.AudioLanguage;
+    if (S.Type == AVMEDIA_TYPE_VIDEO) {
+      St->sample_aspect_ratio = S.Enc->sample_aspect_ratio;
+      St->avg_frame_rate = S.Rate;
     }
-    if (!Any) return Fail("Nothing could be decoded from the input.");
+    if (!Lang.empty()) av_dict_set(&St->metadata, "language", Lang.c_str(), 0);
+    // The encoder's buffer size and rates (CPB properties) tell disc muxers their VBV size.
+    for (int K = 0; K < S.Enc->nb_coded_side_data; ++K) {
+      const AVPacketSideData& Sd = S.Enc->coded_side_data[K];
+      if (uint8_t* Dst = av_stream_new_side_data(St, Sd.type, Sd.size))
+        memcpy(Dst, Sd.data, Sd.size);
+    }
+    S.Out = St;
+    return true;
+  }
+
+  void SetOutputMetadata() {
     const TStreamInfo& I = Plan.StreamInfo;
     auto Meta = [&](const char* K, const std::string& V) {
       if (!V.empty()) av_dict_set(&Oc->metadata, K, V.c_str(), 0);
@@ -542,6 +537,23 @@ struct TTranscoder::TImpl {
     Meta("album", I.Album);
     Meta("genre", I.Genre);
     if (I.TimeStamp >= 0) Meta("creation_time", CreationTime(I.TimeStamp));
+  }
+
+  // Once every stream's encoder is ready (or, with Force, with those that are): the output
+  // streams, the header, and the packets that waited for it.
+  bool TryWriteHeader(bool Force) {
+    if (HeaderWritten) return true;
+    if (!Force)
+      for (const auto& S : States)
+        if (!S->EncReady) return true;
+    bool Any = false;
+    for (auto& S : States) {
+      if (!S->EncReady) continue;
+      if (!AddOutputStream(*S)) return false;
+      Any = true;
+    }
+    if (!Any) return Fail("Nothing could be decoded from the input.");
+    SetOutputMetadata();
     Oc->max_delay = static_cast<int>(Plan.MaxDelay >= 0 ? Plan.MaxDelay : 700000);
     TAVDict D;
     for (const auto& [K, V] : Plan.FormatOpts) D.Set(K, V);
@@ -657,7 +669,7 @@ struct TTranscoder::TImpl {
 
   bool Pull(TStreamState& S) {
     for (;;) {
-      const int Ret = av_buffersink_get_frame(S.Sink, Filtered.get());
+      const int Ret = av_buffersink_get_frame(S.Filters.Sink, Filtered.get());
       if (Ret == AVERROR(EAGAIN)) return true;
       if (Ret == AVERROR_EOF) {
         S.FilterDone = true;
@@ -669,7 +681,7 @@ struct TTranscoder::TImpl {
       I.Picture = MakeFrame();
       if (!I.Picture) return Fail("Out of memory.");
       av_frame_move_ref(I.Picture.get(), Filtered.get());
-      I.Tb = av_buffersink_get_time_base(S.Sink);
+      I.Tb = av_buffersink_get_time_base(S.Filters.Sink);
       if (!Push(std::move(I))) return false;
     }
   }
@@ -702,7 +714,7 @@ struct TTranscoder::TImpl {
     }
     if (S.Type == AVMEDIA_TYPE_VIDEO && Plan.VideoInputHook) RunHook(S, Fr, false);
     if (!EnsureGraph(S, Fr)) return false;
-    const int Ret = av_buffersrc_add_frame_flags(S.Src, Fr, 0);
+    const int Ret = av_buffersrc_add_frame_flags(S.Filters.Source, Fr, 0);
     if (Ret < 0) return Fail("Error while feeding the filters: " + AVErrorText(Ret));
     return Pull(S);
   }
@@ -727,9 +739,9 @@ struct TTranscoder::TImpl {
     for (auto& S : States)
       if (!StoppedFlag && !S->DecoderDone && !S->FilterDone && !Decode(*S, nullptr)) return false;
     for (auto& S : States) {
-      if (!S->Graph || S->FilterDone) continue;
+      if (!S->Filters || S->FilterDone) continue;
       // Closing at the end of the last frame gives the last picture its full duration.
-      const int Ret = av_buffersrc_close(S->Src, S->EndPts, 0);
+      const int Ret = av_buffersrc_close(S->Filters.Source, S->EndPts, 0);
       if (Ret < 0) return Fail("Error while closing the filters: " + AVErrorText(Ret));
       if (!Pull(*S)) return false;
     }

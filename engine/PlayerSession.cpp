@@ -4,6 +4,7 @@
 
 #include "engine/Dispatcher.h"
 #include "engine/FFLogger.h"
+#include "engine/FFStreams.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -30,50 +31,49 @@ int64_t Elapsed(steady_clock::time_point Since) {
 
 // ---------------------------------------------------------------------------------------------
 
-void TPlayerEvents::PostPosition(const std::shared_ptr<TPlayerEvents>& Events, uint64_t Session,
-                                 int64_t Pts) {
+void TPositionReports::Post(int64_t Pts) {
   bool Queue = false;
   {
-    std::lock_guard<std::mutex> L(Events->Lock);
-    Events->Session = Session;
-    Events->Pts = Pts;
-    Queue = !Events->Pending;
-    Events->Pending = true;
+    std::lock_guard<std::mutex> L(FLatest->Lock);
+    FLatest->Pts = Pts;
+    Queue = !FLatest->Pending;
+    FLatest->Pending = true;
   }
-  if (Queue) GetDispatcher().Post([Events] { Events->Deliver(); });
+  if (!Queue) return;
+  GetDispatcher().Post([Latest = FLatest, Player = FPlayer, Playback = FPlayback] {
+    int64_t Pts = 0;
+    {
+      std::lock_guard<std::mutex> L(Latest->Lock);
+      Latest->Pending = false;
+      Pts = Latest->Pts;
+    }
+    if (Playback.Alive()) Player->DeliverPosition(Pts);
+  });
 }
 
-void TPlayerEvents::Deliver() {
-  TFFPlayer* Target = nullptr;
-  uint64_t S = 0;
-  int64_t P = 0;
-  {
-    std::lock_guard<std::mutex> L(Lock);
-    Pending = false;
-    Target = Player;
-    S = Session;
-    P = Pts;
-  }
-  if (Target) Target->DeliverPosition(S, P);
+void TDecodeLane::Restart(int64_t Target) {
+  Packets.clear();
+  DrainSent = End = false;
+  if (Decoder) avcodec_flush_buffers(Decoder.get());
+  Landing = Active() ? Target : -1;
 }
 
 // ---------------------------------------------------------------------------------------------
 
-TPlaySession::TPlaySession(std::string FileName, TDisplaySink* Sink,
-                           std::shared_ptr<TPlayerEvents> Events, uint64_t Id, bool Paused,
-                           float Aspect, int Volume, bool Mute)
+TPlaySession::TPlaySession(std::string FileName, TDisplaySink* Sink, TPositionReports Positions,
+                           bool Paused, float Aspect, int Volume, bool Mute)
     : FFileName(std::move(FileName)),
       FSink(Sink),
-      FEvents(std::move(Events)),
-      FId(Id),
+      FPositions(std::move(Positions)),
       FPaused(Paused),
       FAspect(Aspect),
       FVolume(Volume),
       FMute(Mute),
       FState(Paused ? TPlayState::psPause : TPlayState::psPlay),
-      FCurrent(MakeFrame()),
-      FNext(MakeFrame()),
-      FAudioFrame(MakeFrame()) {}
+      FCurrent(MakeFrame()) {
+  FVideoLane.What = "picture";
+  FAudioLane.What = "sound";
+}
 
 TPlaySession::~TPlaySession() {
   RequestStop();
@@ -196,15 +196,7 @@ void TPlaySession::Run() {
     FOpen = R;
   }
   FWake.notify_all();
-  if (Ok) {
-    bool Go = false;
-    {
-      std::unique_lock<std::mutex> L(FLock);
-      FWake.wait(L, [this] { return FGo || FStop.load(); });
-      Go = FGo && !FStop.load();
-    }
-    if (Go) Loop();
-  }
+  if (Ok && WaitForGo()) Loop();
   Release();
   {
     std::lock_guard<std::mutex> L(FLock);
@@ -213,42 +205,32 @@ void TPlaySession::Run() {
   FWake.notify_all();
 }
 
+// The UI thread starts playing once its file-open report has been handled; or stops.
+bool TPlaySession::WaitForGo() {
+  std::unique_lock<std::mutex> L(FLock);
+  FWake.wait(L, [this] { return FGo || FStop.load(); });
+  return FGo && !FStop.load();
+}
+
 int64_t TPlaySession::ToMicroseconds(int64_t Ts, AVRational TimeBase) const {
   return av_rescale_q(Ts, TimeBase, AV_TIME_BASE_Q) - FStartTime;
 }
 
-bool TPlaySession::OpenDecoder(int StreamIndex, TAVCodecContextPtr& Decoder, std::string& Error) {
-  AVStream* St = FFormat->streams[StreamIndex];
-  const AVCodec* Codec = avcodec_find_decoder(St->codecpar->codec_id);
-  if (!Codec) {
-    Error = std::string("no decoder for ") + avcodec_get_name(St->codecpar->codec_id);
-    return false;
-  }
-  TAVCodecContextPtr Ctx(avcodec_alloc_context3(Codec));
-  if (!Ctx) {
-    Error = "out of memory";
-    return false;
-  }
-  int E = avcodec_parameters_to_context(Ctx.get(), St->codecpar);
-  if (E < 0) {
-    Error = AVErrorText(E);
-    return false;
-  }
-  Ctx->pkt_timebase = St->time_base;
-  // A few threads keep up with full HD pictures; more only cost memory (two players may run).
-  // Sound needs no more than one.
-  const int Cores = static_cast<int>(std::thread::hardware_concurrency());
-  Ctx->thread_count = Codec->type == AVMEDIA_TYPE_VIDEO ? std::clamp(Cores, 1, 4) : 1;
-  E = avcodec_open2(Ctx.get(), Codec, nullptr);
-  if (E < 0) {
-    Error = AVErrorText(E);
-    return false;
-  }
-  Decoder = std::move(Ctx);
+// ---------------------------------------------------------------------------------------------
+// Opening.
+
+bool TPlaySession::Open(TOpenResult& R) {
+  if (!OpenInput(R) || !OpenLanes(R)) return false;
+  ReadTiming(R);
+  if (FAudioLane.Active() && !OpenSound(R)) return false;
+  // The description the callers show comes from the prober, opened on the same file.
+  FProber = std::make_unique<TFFDecoder>();
+  if (!FProber->LoadFile(FFileName)) FProber.reset();
+  R.Ok = true;
   return true;
 }
 
-bool TPlaySession::Open(TOpenResult& R) {
+bool TPlaySession::OpenInput(TOpenResult& R) {
   const std::string Quoted = "\"" + FFileName + "\"";
   AVFormatContext* Raw = avformat_alloc_context();
   if (!Raw) {
@@ -268,39 +250,56 @@ bool TPlaySession::Open(TOpenResult& R) {
     R.Error = "Could not read the streams of " + Quoted + ": " + AVErrorText(E);
     return false;
   }
+  return true;
+}
 
+bool TPlaySession::OpenLane(TDecodeLane& Lane, int StreamIndex, std::string& Error) {
+  if (StreamIndex < 0) return false;
+  const AVStream* St = FFormat->streams[StreamIndex];
+  // A few threads keep up with full HD pictures; more only cost memory (two players may run).
+  // Sound needs no more than one.
+  const int Cores = static_cast<int>(std::thread::hardware_concurrency());
+  const bool Video = St->codecpar->codec_type == AVMEDIA_TYPE_VIDEO;
+  const int E = OpenStreamDecoder(St, Video ? std::clamp(Cores, 1, 4) : 1, Lane.Decoder);
+  if (E == AVERROR_DECODER_NOT_FOUND) {
+    Error = std::string("no decoder for ") + avcodec_get_name(St->codecpar->codec_id);
+    return false;
+  }
+  if (E < 0) {
+    Error = AVErrorText(E);
+    return false;
+  }
+  // A picture whose size could not be read (a damaged or absurd header) is never shown; calling
+  // it video would report a 0x0 frame that nobody can draw or scale. Sound without a rate or
+  // channels cannot be resampled.
+  const AVCodecContext* D = Lane.Decoder.get();
+  if (Video ? D->width <= 0 || D->height <= 0
+            : D->sample_rate <= 0 || D->ch_layout.nb_channels <= 0) {
+    Error = Video ? "the picture size is unknown" : "the sound format is unknown";
+    Lane.Decoder.reset();
+    return false;
+  }
+  Lane.Index = StreamIndex;
+  return true;
+}
+
+bool TPlaySession::OpenLanes(TOpenResult& R) {
+  const std::string Quoted = "\"" + FFileName + "\"";
+  AVFormatContext* Raw = FFormat.get();
   // Cover art inside a sound file is a one-picture stream with no timing: leave it out.
-  for (unsigned I = 0; I < Raw->nb_streams; ++I) {
-    AVStream* St = Raw->streams[I];
-    if (St->disposition & AV_DISPOSITION_ATTACHED_PIC) St->discard = AVDISCARD_ALL;
-  }
-  int Video = av_find_best_stream(Raw, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-  if (Video >= 0 && (Raw->streams[Video]->disposition & AV_DISPOSITION_ATTACHED_PIC)) {
-    Video = -1;
-    for (unsigned I = 0; I < Raw->nb_streams && Video < 0; ++I) {
-      AVStream* St = Raw->streams[I];
-      if (St->codecpar->codec_type == AVMEDIA_TYPE_VIDEO &&
-          !(St->disposition & AV_DISPOSITION_ATTACHED_PIC))
-        Video = static_cast<int>(I);
-    }
-  }
-  int Audio = av_find_best_stream(Raw, AVMEDIA_TYPE_AUDIO, -1, Video, nullptr, 0);
+  for (unsigned I = 0; I < Raw->nb_streams; ++I)
+    if (Raw->streams[I]->disposition & AV_DISPOSITION_ATTACHED_PIC)
+      Raw->streams[I]->discard = AVDISCARD_ALL;
+  const int Video = ChooseStream(Raw, AVMEDIA_TYPE_VIDEO);
+  const int Audio = ChooseStream(Raw, AVMEDIA_TYPE_AUDIO, {.Related = Video});
   if (Video < 0 && Audio < 0) {
     R.Error = "No audio or video stream in " + Quoted + ".";
     return false;
   }
-
   std::string VideoError, AudioError;
-  if (Video >= 0 && !OpenDecoder(Video, FVideoDecoder, VideoError)) Video = -1;
-  // A picture whose size could not be read (a damaged or absurd header) is never shown; calling
-  // it video would report a 0x0 frame that nobody can draw or scale.
-  if (Video >= 0 && (FVideoDecoder->width <= 0 || FVideoDecoder->height <= 0)) {
-    VideoError = "the picture size is unknown";
-    FVideoDecoder.reset();
-    Video = -1;
-  }
-  if (Audio >= 0 && !OpenDecoder(Audio, FAudioDecoder, AudioError)) Audio = -1;
-  if (Video < 0 && Audio < 0) {
+  OpenLane(FVideoLane, Video, VideoError);
+  OpenLane(FAudioLane, Audio, AudioError);
+  if (!FVideoLane.Active() && !FAudioLane.Active()) {
     R.Error = "Could not decode " + Quoted + ": " + (VideoError.empty() ? AudioError : VideoError);
     return false;
   }
@@ -308,144 +307,108 @@ bool TPlaySession::Open(TOpenResult& R) {
     EngineLog(TLogLevel::llWarning, "Player: video of " + Quoted + " not played: " + VideoError);
   if (!AudioError.empty())
     EngineLog(TLogLevel::llWarning, "Player: sound of " + Quoted + " not played: " + AudioError);
-  FVideoIndex = Video;
-  FAudioIndex = Audio;
   for (unsigned I = 0; I < Raw->nb_streams; ++I)
-    if (static_cast<int>(I) != Video && static_cast<int>(I) != Audio)
+    if (static_cast<int>(I) != FVideoLane.Index && static_cast<int>(I) != FAudioLane.Index)
       Raw->streams[I]->discard = AVDISCARD_ALL;
+  return true;
+}
 
+void TPlaySession::ReadTiming(TOpenResult& R) {
+  const AVFormatContext* Raw = FFormat.get();
   FStartTime = Raw->start_time != AV_NOPTS_VALUE ? Raw->start_time : 0;
   FDuration = Raw->duration != AV_NOPTS_VALUE && Raw->duration > 0 ? Raw->duration : 0;
   R.Duration = FDuration;
+  if (!FVideoLane.Active()) return;
+  AVStream* St = Raw->streams[FVideoLane.Index];
+  R.FrameWidth = FVideoLane.Decoder->width;
+  R.FrameHeight = FVideoLane.Decoder->height;
+  FUpright.SetOrientation(StreamOrientation(St));
+  UprightSize(FUpright.Orientation(), R.FrameWidth, R.FrameHeight);
+  AVRational Rate = av_guess_frame_rate(FFormat.get(), St, nullptr);
+  if (Rate.num > 0 && Rate.den > 0)
+    FFrameDuration = av_rescale_q(1, av_inv_q(Rate), AV_TIME_BASE_Q);
+  if (FFrameDuration <= 0) FFrameDuration = 40000;
+}
 
-  if (Video >= 0) {
-    AVStream* St = Raw->streams[Video];
-    R.FrameWidth = FVideoDecoder->width;
-    R.FrameHeight = FVideoDecoder->height;
-    FUpright.SetOrientation(StreamOrientation(St));
-    UprightSize(FUpright.Orientation(), R.FrameWidth, R.FrameHeight);
-    AVRational Rate = av_guess_frame_rate(Raw, St, nullptr);
-    if (Rate.num > 0 && Rate.den > 0)
-      FFrameDuration = av_rescale_q(1, av_inv_q(Rate), AV_TIME_BASE_Q);
-    if (FFrameDuration <= 0) FFrameDuration = 40000;
+// The sound device, and the resampler from the decoder's format to the device's.
+bool TPlaySession::OpenSound(TOpenResult& R) {
+  const std::string Quoted = "\"" + FFileName + "\"";
+  const AVCodecContext* Dec = FAudioLane.Decoder.get();
+  std::string SdlError;
+  if (!FAudio.Open(Dec->sample_rate, Dec->ch_layout.nb_channels, SdlError)) {
+    R.Error = "Could not initialize SDL with ScreenHandle(" +
+              std::to_string(reinterpret_cast<uintptr_t>(FSink)) + "): " + SdlError;
+    return false;
   }
-
-  if (Audio >= 0) {
-    std::string SdlError;
-    if (!FAudio.Open(FAudioDecoder->sample_rate, FAudioDecoder->ch_layout.nb_channels, SdlError)) {
-      R.Error = "Could not initialize SDL with ScreenHandle(" +
-                std::to_string(reinterpret_cast<uintptr_t>(FSink)) + "): " + SdlError;
-      return false;
-    }
-    if (!FAudio.DeviceError().empty())
-      EngineLog(TLogLevel::llWarning, "Player: no sound device for " + Quoted +
-                                          ", playing without sound: " + FAudio.DeviceError());
-    AVChannelLayout OutLayout;
-    av_channel_layout_default(&OutLayout, FAudio.Channels());
-    AVChannelLayout InLayout;
-    if (FAudioDecoder->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
-      av_channel_layout_default(&InLayout, FAudioDecoder->ch_layout.nb_channels);
-    else
-      av_channel_layout_copy(&InLayout, &FAudioDecoder->ch_layout);
-    SwrContext* Swr = nullptr;
-    E = swr_alloc_set_opts2(&Swr, &OutLayout, AV_SAMPLE_FMT_S16, FAudio.Rate(), &InLayout,
-                            FAudioDecoder->sample_fmt, FAudioDecoder->sample_rate, 0, nullptr);
-    av_channel_layout_uninit(&InLayout);
-    av_channel_layout_uninit(&OutLayout);
-    FResampler.reset(Swr);
-    if (E < 0 || (E = swr_init(Swr)) < 0) {
-      R.Error = "Could not convert the sound of " + Quoted + ": " + AVErrorText(E);
-      return false;
-    }
-    FAudioMaster = true;
+  if (!FAudio.DeviceError().empty())
+    EngineLog(TLogLevel::llWarning, "Player: no sound device for " + Quoted +
+                                        ", playing without sound: " + FAudio.DeviceError());
+  TAVChannelLayout Out = TAVChannelLayout::Default(FAudio.Channels());
+  TAVChannelLayout In = Dec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC
+                                  ? TAVChannelLayout::Default(Dec->ch_layout.nb_channels)
+                                  : TAVChannelLayout(Dec->ch_layout);
+  SwrContext* Swr = nullptr;
+  int E = swr_alloc_set_opts2(&Swr, &Out.Get(), AV_SAMPLE_FMT_S16, FAudio.Rate(), &In.Get(),
+                              Dec->sample_fmt, Dec->sample_rate, 0, nullptr);
+  FResampler.reset(Swr);
+  if (E < 0 || (E = swr_init(Swr)) < 0) {
+    R.Error = "Could not convert the sound of " + Quoted + ": " + AVErrorText(E);
+    return false;
   }
-
-  // The description the callers show comes from the prober, opened on the same file.
-  FProber = std::make_unique<TFFDecoder>();
-  if (!FProber->LoadFile(FFileName)) FProber.reset();
-  R.Ok = true;
+  FAudioMaster = true;
   return true;
 }
 
 void TPlaySession::Release() {
   FAudio.Close();
-  FVideoPackets.clear();
-  FAudioPackets.clear();
   FResampler.reset();
   FScaler.reset();
-  FVideoDecoder.reset();
-  FAudioDecoder.reset();
+  for (TDecodeLane* Lane : {&FVideoLane, &FAudioLane}) {
+    Lane->Packets.clear();
+    Lane->Decoder.reset();
+    av_frame_unref(Lane->Frame.get());
+  }
   FFormat.reset();
-  av_frame_unref(FNext.get());
-  av_frame_unref(FAudioFrame.get());
 }
 
+// ---------------------------------------------------------------------------------------------
+// The frame-paced loop: each turn takes the UI thread's requests, keeps the sound device fed,
+// shows the picture that is due, notices the end, and sleeps when there was nothing to do.
+
 void TPlaySession::Loop() {
+  StartClocks();
+  while (!FStop.load()) {
+    ExecuteQueuedSeek();
+    FollowPause();
+    FollowSoundSettings();
+    HandleRedisplay();
+    bool Work = FillAudio();
+    Work |= WriteVideo();
+    HandleEnd();
+    if (!Work) WaitForWork();
+  }
+}
+
+void TPlaySession::StartClocks() {
   FWasPaused = FPaused.load();
   FAudio.SetPaused(FWasPaused);
   FAudio.Flush(0);
   FSysBasePts = 0;
   FSysBaseTime = steady_clock::now();
-  FSysWaiting = FVideoIndex >= 0;
+  FSysWaiting = FVideoLane.Active();
   FAudio.Start();
+}
 
-  while (!FStop.load()) {
-    {
-      bool Seek = false;
-      int64_t Target = 0;
-      {
-        std::lock_guard<std::mutex> L(FLock);
-        Seek = FSeekPending;
-        Target = FSeekTarget;
-      }
-      if (Seek) {
-        DoSeek(Target);
-        std::lock_guard<std::mutex> L(FLock);
-        FSeekPending = false;
-      }
-    }
-    FollowPause();
-    FAudio.SetVolume(FVolume.load());
-    FAudio.SetMute(FMute.load());
-    if (FRedisplay.exchange(false)) {
-      std::lock_guard<std::mutex> L(FFrameLock);
-      if (FCurrent->data[0]) Show(FCurrent.get());
-    }
-
-    bool Work = false;
-    if (FAudioIndex >= 0) Work |= FeedAudio();
-    if (FVideoIndex >= 0) {
-      Work |= DecodeVideo();
-      Work |= PresentVideo();
-    }
-
-    const bool VideoDone =
-        FVideoIndex < 0 || (FVideoEnd && !FHaveNext && MasterClock() >= FLastVideoEnd);
-    const bool AudioDone = FAudioIndex < 0 || (FAudioEnd && !FHaveChunk && FAudio.Drained());
-    if (VideoDone && AudioDone) {
-      if (!FAtEnd) {
-        FAtEnd = true;
-        ReportPosition(true);
-        if (!FPaused.load()) FState.store(TPlayState::psEnd);
-      }
-    } else {
-      ReportPosition(false);
-    }
-
-    if (!Work) {
-      milliseconds Wait(10);
-      if (FAtEnd || FWasPaused) {
-        Wait = milliseconds(100);
-      } else if (FHaveNext) {
-        int64_t Due = (FNextPts - MasterClock()) / 1000;
-        Wait = milliseconds(std::clamp<int64_t>(Due, 1, 10));
-      }
-      std::unique_lock<std::mutex> L(FLock);
-      FWake.wait_for(L, Wait, [this] {
-        return FStop.load() || FSeekPending || FRedisplay.load() || FPaused.load() != FWasPaused;
-      });
-    }
+void TPlaySession::ExecuteQueuedSeek() {
+  int64_t Target = 0;
+  {
+    std::lock_guard<std::mutex> L(FLock);
+    if (!FSeekPending) return;
+    Target = FSeekTarget;
   }
+  DoSeek(Target);
+  std::lock_guard<std::mutex> L(FLock);
+  FSeekPending = false;
 }
 
 void TPlaySession::FollowPause() {
@@ -461,6 +424,55 @@ void TPlaySession::FollowPause() {
   FAudio.SetPaused(P);
 }
 
+void TPlaySession::FollowSoundSettings() {
+  FAudio.SetVolume(FVolume.load());
+  FAudio.SetMute(FMute.load());
+}
+
+void TPlaySession::HandleRedisplay() {
+  if (!FRedisplay.exchange(false)) return;
+  std::lock_guard<std::mutex> L(FFrameLock);
+  if (FCurrent->data[0]) Show(FCurrent.get());
+}
+
+bool TPlaySession::FillAudio() { return FAudioLane.Active() && RunLane(FAudioLane); }
+
+bool TPlaySession::WriteVideo() {
+  if (!FVideoLane.Active()) return false;
+  const bool Decoded = RunLane(FVideoLane);
+  return PresentVideo() || Decoded;
+}
+
+void TPlaySession::HandleEnd() {
+  const bool VideoDone =
+      !FVideoLane.Active() || (FVideoLane.End && !FHaveNext && MasterClock() >= FLastVideoEnd);
+  const bool AudioDone =
+      !FAudioLane.Active() || (FAudioLane.End && !FHaveChunk && FAudio.Drained());
+  if (!VideoDone || !AudioDone) {
+    ReportPosition(false);
+    return;
+  }
+  if (FAtEnd) return;
+  FAtEnd = true;
+  ReportPosition(true);
+  if (!FPaused.load()) FState.store(TPlayState::psEnd);
+}
+
+// Sleeps until the next picture is due, or a request of the UI thread comes.
+void TPlaySession::WaitForWork() {
+  milliseconds Wait(10);
+  if (FAtEnd || FWasPaused) {
+    Wait = milliseconds(100);
+  } else if (FHaveNext) {
+    const int64_t Due = (FNextPts - MasterClock()) / 1000;
+    Wait = milliseconds(std::clamp<int64_t>(Due, 1, 10));
+  }
+  std::unique_lock<std::mutex> L(FLock);
+  FWake.wait_for(L, Wait, [this] {
+    return FStop.load() || FSeekPending || FRedisplay.load() || FPaused.load() != FWasPaused;
+  });
+}
+
 int64_t TPlaySession::SysClock() const {
   return FWasPaused || FSysWaiting ? FSysBasePts : FSysBasePts + Elapsed(FSysBaseTime);
 }
@@ -468,7 +480,7 @@ int64_t TPlaySession::SysClock() const {
 int64_t TPlaySession::MasterClock() {
   if (FAudioMaster) {
     // Once the sound has run out, pictures that remain go on by the system clock.
-    if (FVideoIndex >= 0 && FAudioEnd && !FHaveChunk && FAudio.Drained()) {
+    if (FVideoLane.Active() && FAudioLane.End && !FHaveChunk && FAudio.Drained()) {
       FAudioMaster = false;
       FSysWaiting = false;
       FSysBasePts = FAudio.Clock();
@@ -488,8 +500,11 @@ void TPlaySession::ReportPosition(bool Force) {
     if (Moved <= kReportStep && !(Force && Moved > 0)) return;
   }
   FLastReport = Pos;
-  TPlayerEvents::PostPosition(FEvents, FId, Pos);
+  FPositions.Post(Pos);
 }
+
+// ---------------------------------------------------------------------------------------------
+// The decoding lanes.
 
 bool TPlaySession::ReadPacket() {
   if (FDemuxEnd || FQueuedBytes > kQueueLimit) return false;
@@ -504,148 +519,125 @@ bool TPlaySession::ReadPacket() {
     FDemuxEnd = true;
     return true;
   }
-  if (Pkt->stream_index == FVideoIndex) {
-    FQueuedBytes += Pkt->size;
-    FVideoPackets.push_back(std::move(Pkt));
-  } else if (Pkt->stream_index == FAudioIndex) {
-    FQueuedBytes += Pkt->size;
-    FAudioPackets.push_back(std::move(Pkt));
+  for (TDecodeLane* Lane : {&FVideoLane, &FAudioLane})
+    if (Lane->Active() && Pkt->stream_index == Lane->Index) {
+      FQueuedBytes += Pkt->size;
+      Lane->Packets.push_back(std::move(Pkt));
+      break;
+    }
+  return true;
+}
+
+// The receive/feed loop of both lanes: frames out of the decoder while the lane wants them,
+// packets in whenever the decoder asks for input, until the lane ends or has to wait for the
+// file. True when it did anything.
+bool TPlaySession::RunLane(TDecodeLane& Lane) {
+  bool Work = false;
+  while (!Lane.End && !FStop.load() && WantsFrame(Lane, Work)) {
+    const int E = avcodec_receive_frame(Lane.Decoder.get(), Lane.Frame.get());
+    if (E == 0) {
+      Work = true;
+      if (&Lane == &FAudioLane)
+        TakeSound();
+      else
+        TakePicture();
+    } else if (E != AVERROR(EAGAIN)) {
+      if (E != AVERROR_EOF)
+        EngineLog(TLogLevel::llWarning,
+                  std::string("Player: ") + Lane.What + " decoding failed: " + AVErrorText(E));
+      Lane.End = true;
+      return true;
+    } else if (FeedLane(Lane)) {
+      Work = true;
+    } else {
+      break;
+    }
+  }
+  return Work;
+}
+
+// The sound lane wants frames while the device has less than kAudioAhead waiting (after handing
+// it what was resampled before); the picture lane while no picture waits for its time.
+bool TPlaySession::WantsFrame(TDecodeLane& Lane, bool& Work) {
+  if (&Lane != &FAudioLane) return !FHaveNext;
+  if (FHaveChunk) {
+    if (!FAudio.Push(FChunk.data(), FChunk.size(), FChunkPts)) return false;
+    FHaveChunk = false;
+    Work = true;
+  }
+  return FAudio.Buffered() < kAudioAhead;
+}
+
+// The decoder wants input: the lane's next packet, the end of the input, or more reading.
+// False when nothing can be read yet.
+bool TPlaySession::FeedLane(TDecodeLane& Lane) {
+  if (!Lane.Packets.empty()) {
+    TAVPacketPtr Pkt = std::move(Lane.Packets.front());
+    Lane.Packets.pop_front();
+    FQueuedBytes -= Pkt->size;
+    avcodec_send_packet(Lane.Decoder.get(), Pkt.get());  // a damaged packet is skipped
+    return true;
+  }
+  if (!FDemuxEnd) return ReadPacket();
+  if (Lane.DrainSent) {
+    Lane.End = true;
+  } else {
+    avcodec_send_packet(Lane.Decoder.get(), nullptr);
+    Lane.DrainSent = true;
   }
   return true;
 }
 
-bool TPlaySession::FeedAudio() {
-  bool Work = false;
-  AVCodecContext* Dec = FAudioDecoder.get();
-  while (!FAudioEnd && !FStop.load()) {
-    if (FHaveChunk) {
-      if (!FAudio.Push(FChunk.data(), FChunk.size(), FChunkPts)) break;
-      FHaveChunk = false;
-      Work = true;
-      continue;
-    }
-    if (FAudio.Buffered() >= kAudioAhead) break;
-
-    int E = avcodec_receive_frame(Dec, FAudioFrame.get());
-    if (E == 0) {
-      Work = true;
-      AVFrame* F = FAudioFrame.get();
-      int64_t Pts = F->best_effort_timestamp != AV_NOPTS_VALUE
-                        ? ToMicroseconds(F->best_effort_timestamp, Dec->pkt_timebase)
-                        : FAudioNextPts;
-      const int64_t Length =
-          F->sample_rate > 0 ? static_cast<int64_t>(F->nb_samples) * 1000000 / F->sample_rate : 0;
-      FAudioNextPts = Pts + Length;
-      if (FAudioLanding >= 0) {
-        if (Pts + Length <= FAudioLanding) {
-          av_frame_unref(F);
-          continue;
-        }
-        FAudioLanding = -1;
-      }
-      const int OutMax = swr_get_out_samples(FResampler.get(), F->nb_samples);
-      if (OutMax <= 0) {
-        av_frame_unref(F);
-        continue;
-      }
-      FChunk.resize(static_cast<size_t>(OutMax) * FAudio.BytesPerSample());
-      uint8_t* Out[1] = {FChunk.data()};
-      const int Got = swr_convert(FResampler.get(), Out, OutMax,
-                                  const_cast<const uint8_t**>(F->extended_data), F->nb_samples);
-      av_frame_unref(F);
-      if (Got <= 0) continue;
-      FChunk.resize(static_cast<size_t>(Got) * FAudio.BytesPerSample());
-      FChunkPts = Pts;
-      FHaveChunk = true;
-      continue;
-    }
-    if (E == AVERROR_EOF) {
-      FAudioEnd = true;
-      return true;
-    }
-    if (E != AVERROR(EAGAIN)) {
-      EngineLog(TLogLevel::llWarning, "Player: sound decoding failed: " + AVErrorText(E));
-      FAudioEnd = true;
-      return true;
-    }
-    // The decoder wants input.
-    if (!FAudioPackets.empty()) {
-      TAVPacketPtr Pkt = std::move(FAudioPackets.front());
-      FAudioPackets.pop_front();
-      FQueuedBytes -= Pkt->size;
-      avcodec_send_packet(Dec, Pkt.get());  // a damaged packet is skipped
-      Work = true;
-      continue;
-    }
-    if (FDemuxEnd) {
-      if (FAudioDrainSent) {
-        FAudioEnd = true;
-        return true;
-      }
-      avcodec_send_packet(Dec, nullptr);
-      FAudioDrainSent = true;
-      continue;
-    }
-    if (!ReadPacket()) break;
-    Work = true;
-  }
-  return Work;
+int64_t TPlaySession::FrameTime(const TDecodeLane& Lane, int64_t Otherwise) const {
+  const int64_t Ts = Lane.Frame->best_effort_timestamp;
+  return Ts != AV_NOPTS_VALUE ? ToMicroseconds(Ts, Lane.Decoder->pkt_timebase) : Otherwise;
 }
 
-bool TPlaySession::DecodeVideo() {
-  bool Work = false;
-  AVCodecContext* Dec = FVideoDecoder.get();
-  while (!FHaveNext && !FVideoEnd && !FStop.load()) {
-    int E = avcodec_receive_frame(Dec, FNext.get());
-    if (E == 0) {
-      Work = true;
-      AVFrame* F = FNext.get();
-      const int64_t Pts = F->best_effort_timestamp != AV_NOPTS_VALUE
-                              ? ToMicroseconds(F->best_effort_timestamp, Dec->pkt_timebase)
-                              : FLastVideoEnd;
-      if (FVideoLanding >= 0) {
-        if (Pts + FFrameDuration / 2 < FVideoLanding) {
-          FLastVideoEnd = Pts + FFrameDuration;
-          av_frame_unref(F);
-          continue;
-        }
-        FVideoLanding = -1;
-      }
-      FUpright.Turn(F);
-      FNextPts = Pts;
-      FHaveNext = true;
-      return true;
+// A decoded piece of sound becomes a chunk for the device, unless a seek lands after it.
+void TPlaySession::TakeSound() {
+  AVFrame* F = FAudioLane.Frame.get();
+  const int64_t Pts = FrameTime(FAudioLane, FAudioNextPts);
+  const int64_t Length =
+      F->sample_rate > 0 ? static_cast<int64_t>(F->nb_samples) * 1000000 / F->sample_rate : 0;
+  FAudioNextPts = Pts + Length;
+  if (FAudioLane.Landing >= 0) {
+    if (Pts + Length <= FAudioLane.Landing) {
+      av_frame_unref(F);
+      return;
     }
-    if (E == AVERROR_EOF) {
-      FVideoEnd = true;
-      return true;
-    }
-    if (E != AVERROR(EAGAIN)) {
-      EngineLog(TLogLevel::llWarning, "Player: picture decoding failed: " + AVErrorText(E));
-      FVideoEnd = true;
-      return true;
-    }
-    if (!FVideoPackets.empty()) {
-      TAVPacketPtr Pkt = std::move(FVideoPackets.front());
-      FVideoPackets.pop_front();
-      FQueuedBytes -= Pkt->size;
-      avcodec_send_packet(Dec, Pkt.get());  // a damaged packet is skipped
-      Work = true;
-      continue;
-    }
-    if (FDemuxEnd) {
-      if (FVideoDrainSent) {
-        FVideoEnd = true;
-        return true;
-      }
-      avcodec_send_packet(Dec, nullptr);
-      FVideoDrainSent = true;
-      continue;
-    }
-    if (!ReadPacket()) break;
-    Work = true;
+    FAudioLane.Landing = -1;
   }
-  return Work;
+  const int OutMax = swr_get_out_samples(FResampler.get(), F->nb_samples);
+  if (OutMax <= 0) {
+    av_frame_unref(F);
+    return;
+  }
+  FChunk.resize(static_cast<size_t>(OutMax) * FAudio.BytesPerSample());
+  uint8_t* Out[1] = {FChunk.data()};
+  const int Got = swr_convert(FResampler.get(), Out, OutMax,
+                              const_cast<const uint8_t**>(F->extended_data), F->nb_samples);
+  av_frame_unref(F);
+  if (Got <= 0) return;
+  FChunk.resize(static_cast<size_t>(Got) * FAudio.BytesPerSample());
+  FChunkPts = Pts;
+  FHaveChunk = true;
+}
+
+// A decoded picture waits for its time, unless a seek lands after it.
+void TPlaySession::TakePicture() {
+  AVFrame* F = FVideoLane.Frame.get();
+  const int64_t Pts = FrameTime(FVideoLane, FLastVideoEnd);
+  if (FVideoLane.Landing >= 0) {
+    if (Pts + FFrameDuration / 2 < FVideoLane.Landing) {
+      FLastVideoEnd = Pts + FFrameDuration;
+      av_frame_unref(F);
+      return;
+    }
+    FVideoLane.Landing = -1;
+  }
+  FUpright.Turn(F);
+  FNextPts = Pts;
+  FHaveNext = true;
 }
 
 bool TPlaySession::PresentVideo() {
@@ -663,14 +655,14 @@ bool TPlaySession::PresentVideo() {
   }
   const bool Late = !Anyway && !FDroppedLast && Clock - FNextPts > kLateLimit;
   // Only pictures that reach the screen are converted.
-  if (!Late) Show(FNext.get());
+  if (!Late) Show(FVideoLane.Frame.get());
   FDroppedLast = Late;
   FShowAnyway = false;
   FLastVideoEnd = FNextPts + FFrameDuration;
   {
     std::lock_guard<std::mutex> L(FFrameLock);
     av_frame_unref(FCurrent.get());
-    av_frame_move_ref(FCurrent.get(), FNext.get());
+    av_frame_move_ref(FCurrent.get(), FVideoLane.Frame.get());
   }
   FHaveNext = false;
   return true;
@@ -711,29 +703,23 @@ void TPlaySession::DoSeek(int64_t Target) {
     EngineLog(TLogLevel::llWarning, "Player: seek failed: " + AVErrorText(E));
     return;
   }
-  FVideoPackets.clear();
-  FAudioPackets.clear();
   FQueuedBytes = 0;
-  FDemuxEnd = FVideoDrainSent = FAudioDrainSent = FVideoEnd = FAudioEnd = false;
-  if (FVideoDecoder) avcodec_flush_buffers(FVideoDecoder.get());
-  if (FAudioDecoder) {
-    avcodec_flush_buffers(FAudioDecoder.get());
-    FAudioMaster = true;
-  }
+  FDemuxEnd = false;
+  FVideoLane.Restart(Target);
+  FAudioLane.Restart(Target);
+  if (FAudioLane.Active()) FAudioMaster = true;
   if (FResampler) swr_init(FResampler.get());
-  av_frame_unref(FNext.get());
+  av_frame_unref(FVideoLane.Frame.get());
   FHaveNext = false;
   FHaveChunk = false;
   FDroppedLast = false;
   FShowAnyway = true;
-  FVideoLanding = FVideoIndex >= 0 ? Target : -1;
-  FAudioLanding = FAudioIndex >= 0 ? Target : -1;
   FAudioNextPts = Target;
   FLastVideoEnd = Target;
   FAudio.Flush(Target);
   FSysBasePts = Target;
   FSysBaseTime = steady_clock::now();
-  FSysWaiting = FVideoIndex >= 0;
+  FSysWaiting = FVideoLane.Active();
   FLastReport = INT64_MIN;
   if (FAtEnd) {
     FAtEnd = false;

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/AliveToken.h"
 #include "engine/Bitmap24.h"
 #include "engine/FFDecoder.h"
 #include "engine/FFOrientation.h"
@@ -22,19 +23,25 @@
 #include "engine/PlayerAudio.h"
 #include "engine/PlayerDisplay.h"
 
-// The slot through which position reports travel to the UI thread. It outlives the player (a
-// queued report may still hold it), so the player detaches itself when it goes.
-struct TPlayerEvents {
-  std::mutex Lock;
-  TFFPlayer* Player = nullptr;
-  bool Pending = false;
-  uint64_t Session = 0;
-  int64_t Pts = 0;
+// Position reports on their way to the UI thread. Only the latest is queued at a time (a new one
+// replaces the pending one), and it reaches the player only while the playback it came from is
+// still the player's current one.
+class TPositionReports {
+ public:
+  TPositionReports(TFFPlayer* Player, TAliveWatch Playback)
+      : FPlayer(Player), FPlayback(std::move(Playback)) {}
+  // From the play thread.
+  void Post(int64_t Pts);
 
-  // From the play thread: the report replaces a pending one; only one is queued at a time.
-  static void PostPosition(const std::shared_ptr<TPlayerEvents>& Events, uint64_t Session,
-                           int64_t Pts);
-  void Deliver();
+ private:
+  struct TLatest {
+    std::mutex Lock;
+    bool Pending = false;
+    int64_t Pts = 0;
+  };
+  TFFPlayer* const FPlayer;
+  const TAliveWatch FPlayback;
+  const std::shared_ptr<TLatest> FLatest = std::make_shared<TLatest>();
 };
 
 struct TOpenResult {
@@ -46,10 +53,27 @@ struct TOpenResult {
   int FrameHeight = -1;
 };
 
+// One decoding lane, the sound's or the pictures': the stream, its decoder, the packets read
+// ahead for it and how far it has got.
+struct TDecodeLane {
+  const char* What = "";  // "sound" or "picture", for the log
+  int Index = -1;         // the stream; -1: the file is played without this lane
+  TAVCodecContextPtr Decoder;
+  TAVFramePtr Frame = MakeFrame();  // the frame last received
+  std::deque<TAVPacketPtr> Packets;
+  bool DrainSent = false;  // the decoder has been told that no packets follow
+  bool End = false;        // the decoder has given its last frame
+  int64_t Landing = -1;    // after a seek: what ends before this is dropped
+
+  bool Active() const { return Index >= 0; }
+  // Back to the start of a stream after a seek to Target.
+  void Restart(int64_t Target);
+};
+
 class TPlaySession {
  public:
-  TPlaySession(std::string FileName, TDisplaySink* Sink, std::shared_ptr<TPlayerEvents> Events,
-               uint64_t Id, bool Paused, float Aspect, int Volume, bool Mute);
+  TPlaySession(std::string FileName, TDisplaySink* Sink, TPositionReports Positions, bool Paused,
+               float Aspect, int Volume, bool Mute);
   ~TPlaySession();
   TPlaySession(const TPlaySession&) = delete;
   TPlaySession& operator=(const TPlaySession&) = delete;
@@ -83,18 +107,41 @@ class TPlaySession {
  private:
   static int Interrupt(void* Self);
   void Run();
+  bool WaitForGo();
+
+  // Opening, in its order.
   bool Open(TOpenResult& R);
-  bool OpenDecoder(int StreamIndex, TAVCodecContextPtr& Decoder, std::string& Error);
-  void Loop();
+  bool OpenInput(TOpenResult& R);
+  bool OpenLanes(TOpenResult& R);
+  bool OpenLane(TDecodeLane& Lane, int StreamIndex, std::string& Error);
+  void ReadTiming(TOpenResult& R);
+  bool OpenSound(TOpenResult& R);
   void Release();
 
+  // The frame-paced loop and its steps.
+  void Loop();
+  void StartClocks();
+  void ExecuteQueuedSeek();
+  void FollowPause();
+  void FollowSoundSettings();
+  void HandleRedisplay();
+  bool FillAudio();
+  bool WriteVideo();
+  void HandleEnd();
+  void WaitForWork();
+
+  // The decoding lanes.
   bool ReadPacket();
-  bool FeedAudio();
-  bool DecodeVideo();
+  bool RunLane(TDecodeLane& Lane);
+  bool WantsFrame(TDecodeLane& Lane, bool& Work);
+  bool FeedLane(TDecodeLane& Lane);
+  void TakeSound();
+  void TakePicture();
+  int64_t FrameTime(const TDecodeLane& Lane, int64_t Otherwise) const;
+
   bool PresentVideo();
   void Show(const AVFrame* Frame);
   void DoSeek(int64_t Target);
-  void FollowPause();
   int64_t SysClock() const;
   int64_t MasterClock();
   void ReportPosition(bool Force);
@@ -102,8 +149,7 @@ class TPlaySession {
 
   const std::string FFileName;
   TDisplaySink* const FSink;
-  const std::shared_ptr<TPlayerEvents> FEvents;
-  const uint64_t FId;
+  TPositionReports FPositions;
 
   // Shared with the UI thread.
   std::mutex FLock;
@@ -129,34 +175,22 @@ class TPlaySession {
 
   // The play thread's own.
   TAVInputContextPtr FFormat;
-  int FVideoIndex = -1;
-  int FAudioIndex = -1;
-  TAVCodecContextPtr FVideoDecoder;
-  TAVCodecContextPtr FAudioDecoder;
+  TDecodeLane FVideoLane;  // its Frame is the decoded picture waiting for its time
+  TDecodeLane FAudioLane;
   TSwrContextPtr FResampler;
   TSwsContextPtr FScaler;
   TUprightTurner FUpright;  // play thread: pictures shown upright
   TPlayerAudio FAudio;
-  std::deque<TAVPacketPtr> FVideoPackets;
-  std::deque<TAVPacketPtr> FAudioPackets;
   size_t FQueuedBytes = 0;
   bool FDemuxEnd = false;
-  bool FVideoDrainSent = false;
-  bool FAudioDrainSent = false;
-  bool FVideoEnd = false;
-  bool FAudioEnd = false;
-  TAVFramePtr FNext;  // decoded picture waiting for its time
-  bool FHaveNext = false;
+  bool FHaveNext = false;  // FVideoLane.Frame holds a picture
   int64_t FNextPts = 0;
   bool FShowAnyway = true;  // the first picture after opening or a seek shows even while paused
   bool FDroppedLast = false;
-  TAVFramePtr FAudioFrame;
   std::vector<uint8_t> FChunk;  // resampled sound waiting for room in the ring
   bool FHaveChunk = false;
   int64_t FChunkPts = 0;
   int64_t FAudioNextPts = 0;
-  int64_t FVideoLanding = -1;  // after a seek: drop what comes before
-  int64_t FAudioLanding = -1;
   int64_t FStartTime = 0;
   int64_t FDuration = 0;
   int64_t FFrameDuration = 40000;

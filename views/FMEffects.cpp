@@ -45,6 +45,8 @@ QLabel* MakeLabel(QWidget* Parent, const char* Name, const QString& Caption, QRe
 QPushButton* MakeButton(QWidget* Parent, const char* Name, const QString& Caption, QRect Where) {
   auto* B = new QPushButton(Caption, Parent);
   B->setObjectName(QString::fromUtf8(Name));
+  // Return in the watermark's text box must not press a button of the dialog.
+  B->setAutoDefault(false);
   B->setGeometry(Where);
   return B;
 }

@@ -276,7 +276,9 @@ void TPlayControlFrm::FFPlayerFileOpen(TFFPlayer& Sender, int64_t ADuration, int
 void TPlayControlFrm::FFPlayerPosition(TFFPlayer& Sender, int64_t APTS) {
   // A report of a player already given up.
   if (&Sender != FFPlayer.get()) return;
-  lblTime->setText(Q(PlayTimeCaption(APTS)));
+  // About a hundred reports a second; the label changes once a second.
+  const QString Elapsed = Q(PlayTimeCaption(APTS));
+  if (lblTime->text() != Elapsed) lblTime->setText(Elapsed);
   if (ReportMovesSeekBar(APTS, FDuration) && FSyncGuard.PositionArrived())
     strckbrProcess->setValue(SeekBarPosition(APTS, strckbrProcess->maximum(), FDuration));
   // While a file opens, the open itself stops what played before.

@@ -18,6 +18,7 @@
 #include "views/Globals.h"
 #include "views/MainWindowLink.h"
 #include "views/UnitListLayout.h"
+#include "views/UnitProfilePictures.h"
 #include "views/UnitResources.h"
 
 namespace {
@@ -89,8 +90,7 @@ TVidoeItemFrm::TVidoeItemFrm(TVideoListFrm* List, QWidget* Parent) : QFrame(Pare
   imgProfile->setObjectName("imgProfile");
   imgProfile->setCursor(Qt::PointingHandCursor);
   imgProfile->setAlignment(Qt::AlignCenter);
-  const QPixmap ProfilePicture(ResourcePath("mp4.png"));
-  if (!ProfilePicture.isNull()) imgProfile->setPixmap(ProfilePicture);
+  ShowProfilePicture(nullptr);
   imgProfile->setToolTip(QStringLiteral("选择转换方案"));
 
   lblProfileName = MakeLabel(spnlVideoItem, "lblProfileName", QStringLiteral("请选择转换方案"),
@@ -108,13 +108,7 @@ TVidoeItemFrm::TVidoeItemFrm(TVideoListFrm* List, QWidget* Parent) : QFrame(Pare
   btnDown = MakeSmallButton(spnlVideoItem, "btnDown", "down16.png", QStringLiteral("下移"));
   btnDel = MakeSmallButton(spnlVideoItem, "btnDel", "del16.png", QStringLiteral("移除"));
 
-  // Screen readers tell the controls apart by these; a text of the control's own says more.
-  btnPopupEffect->setAccessibleName(btnPopupEffect->toolTip());
-  spnlImgBorder->setAccessibleName(QStringLiteral("媒体信息"));
-  imgSlit->setAccessibleName(QStringLiteral("缩略图, 点击查看媒体信息"));
-  imgProfile->setAccessibleName(QStringLiteral("选择转换方案"));
-  sprgrsbrCvt->setAccessibleName(QStringLiteral("转换进度"));
-  for (QToolButton* B : {btnUp, btnDown, btnDel}) B->setAccessibleName(B->toolTip());
+  NameControlsForScreenReaders();
 
   connect(btnDel, &QToolButton::clicked, this, &TVidoeItemFrm::btnDelClick);
   connect(btnUp, &QToolButton::clicked, this, &TVidoeItemFrm::btnUpClick);
@@ -132,6 +126,16 @@ TVidoeItemFrm::TVidoeItemFrm(TVideoListFrm* List, QWidget* Parent) : QFrame(Pare
   LayoutColumns();
 }
 
+// Screen readers tell the controls apart by these; a text of the control's own says more.
+void TVidoeItemFrm::NameControlsForScreenReaders() {
+  btnPopupEffect->setAccessibleName(btnPopupEffect->toolTip());
+  spnlImgBorder->setAccessibleName(QStringLiteral("媒体信息"));
+  imgSlit->setAccessibleName(QStringLiteral("缩略图, 点击查看媒体信息"));
+  imgProfile->setAccessibleName(QStringLiteral("选择转换方案"));
+  sprgrsbrCvt->setAccessibleName(QStringLiteral("转换进度"));
+  for (QToolButton* B : {btnUp, btnDown, btnDel}) B->setAccessibleName(B->toolTip());
+}
+
 TVidoeItemFrm::~TVidoeItemFrm() = default;
 
 void TVidoeItemFrm::LoadMedia(const TProbedMedia& Media) {
@@ -145,7 +149,10 @@ void TVidoeItemFrm::LoadMedia(const TProbedMedia& Media) {
   lblLength->setText(QString::fromStdString(I.Duration));
 
   if (!Media.PictureError.empty() && PfDataAdapter) PfDataAdapter->AppendLog(Media.PictureError);
-  if (!Media.FirstPicture.isNull()) DrawThumbnail(Media.FirstPicture);
+  if (!Media.FirstPicture.isNull())
+    DrawThumbnail(Media.FirstPicture);
+  else if (!Media.HasVideo)
+    imgSlit->setPixmap(QPixmap(AudioThumbnailPath()));
 }
 
 void TVidoeItemFrm::DrawThumbnail(const QImage& Picture) {
@@ -169,8 +176,15 @@ void TVidoeItemFrm::ApplyProfile(TProfile* P) {
   TMediaItemData::ApplyProfile(P);
   const QString FullName = QString::fromStdString(P->FullName);
   imgProfile->setToolTip(FullName + QStringLiteral("\n") + QString::fromStdString(P->Description));
+  ShowProfilePicture(P);
   lblProfileName->setText(FullName);
   RefreshRow();
+}
+
+void TVidoeItemFrm::ShowProfilePicture(const TProfile* P) {
+  // What the profile makes; a row without one shows the neutral picture.
+  const QPixmap Picture(RowProfilePicturePath(P));
+  if (!Picture.isNull()) imgProfile->setPixmap(Picture);
 }
 
 void TVidoeItemFrm::RefreshRow() { lblSize_C->setText(QString::fromStdString(RefreshSizeText())); }

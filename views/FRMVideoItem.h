@@ -88,7 +88,9 @@ class TVidoeItemFrm : public QFrame, public TMediaItemData {
   void spnlVideoItemMouseLeave();
   void spnlVideoItemMouseDown(Qt::KeyboardModifiers Keys);
   void DrawThumbnail(const QImage& Picture);
+  void ShowProfilePicture(const TProfile* P);
   void LayoutColumns();
+  void NameControlsForScreenReaders();
 
   TVideoListFrm* FList;
   QImage FThumbnail;

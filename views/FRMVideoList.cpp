@@ -24,6 +24,8 @@
 #include "conversion/MediaProbe.h"
 #include "engine/FFEncoder.h"
 #include "engine/FFLogger.h"
+#include "views/FRMAllParams.h"
+#include "views/FRMQuickParams.h"
 #include "views/FRMVideoItem.h"
 #include "views/Globals.h"
 #include "views/MainWindowLink.h"
@@ -98,6 +100,11 @@ TVideoListFrm::TVideoListFrm(QWidget* Owner) : QFrame(Owner), FSelection(*this) 
       PfDataAdapter ? PfDataAdapter->AppPath + PfDataAdapter->LibAVPath : std::string("LibAV");
   if (!EnsureMediaLibraries(Folder, Error) && PfDataAdapter) PfDataAdapter->AppendLog(Error);
 
+  CreateConverter();
+}
+
+// The list's own converter and logger, and the queue that runs the rows through them.
+void TVideoListFrm::CreateConverter() {
   FClock.start();
   FFEncoder = std::make_unique<TFFEncoder>();
   // The program has one logger; a second list (a test making several) logs nothing of its own.
@@ -374,6 +381,7 @@ void TVideoListFrm::SetCurrentItem(TMediaInfo* Item) {
 }
 
 void TVideoListFrm::SelectionCleared() {
+  if (QuickParamsFrm) QuickParamsFrm->ResetControlsState(false, false);
   if (OnSelectionCleared) OnSelectionCleared();
 }
 
@@ -411,8 +419,9 @@ bool TVideoListFrm::StartTasks() {
     Message(QString::fromUtf8(TConversionQueue::BusyText()));
     return false;
   }
-  // The quick parameter panel's ResetControlsState(true, false) and the parameter bar's
-  // ResetControlsState(false, false) belong here once those panels exist.
+  // The parameter lists stay disabled while the run goes.
+  if (QuickParamsFrm) QuickParamsFrm->ResetControlsState(true, false);
+  if (AllParamsFrm) AllParamsFrm->ResetControlsState(false, false);
   return true;
 }
 

@@ -30,20 +30,22 @@ void TVideoArea::ScreenSize(int& Width, int& Height) {
 
 void TVideoArea::ShowPicture(const TBitmap24& Picture, const TDisplayRect& Target) {
   if (Picture.Empty()) return;
+  // The one copy of this picture: its rows into the player's own buffer, outside the lock, so
+  // the UI thread never waits for a copy.
+  if (FWork.width() != Picture.Width || FWork.height() != Picture.Height)
+    FWork = QImage(Picture.Width, Picture.Height, QImage::Format_RGB888);
+  uchar* Dst = FWork.bits();
+  const qsizetype DstStride = FWork.bytesPerLine();
+  if (DstStride == Picture.Stride) {
+    std::memcpy(Dst, Picture.Pixels.data(), static_cast<size_t>(DstStride) * Picture.Height);
+  } else {
+    const size_t RowBytes = static_cast<size_t>(Picture.Width) * 3;
+    for (int Y = 0; Y < Picture.Height; ++Y)
+      std::memcpy(Dst + Y * DstStride, Picture.Row(Y), RowBytes);
+  }
   {
     std::lock_guard<std::mutex> L(FLock);
-    if (FBack.width() != Picture.Width || FBack.height() != Picture.Height)
-      FBack = QImage(Picture.Width, Picture.Height, QImage::Format_RGB888);
-    // The one copy of this picture: its rows into the image the widget paints from.
-    uchar* Dst = FBack.bits();
-    const qsizetype DstStride = FBack.bytesPerLine();
-    if (DstStride == Picture.Stride) {
-      std::memcpy(Dst, Picture.Pixels.data(), static_cast<size_t>(DstStride) * Picture.Height);
-    } else {
-      const size_t RowBytes = static_cast<size_t>(Picture.Width) * 3;
-      for (int Y = 0; Y < Picture.Height; ++Y)
-        std::memcpy(Dst + Y * DstStride, Picture.Row(Y), RowBytes);
-    }
+    FBack.swap(FWork);
     FBackRect = QRect(Target.Left, Target.Top, Picture.Width, Picture.Height);
     FFresh = true;
   }

@@ -48,13 +48,14 @@ class TVideoArea : public QWidget, public TDisplaySink {
   std::atomic<int> FScreenHeight{0};
   std::atomic<bool> FRepaintQueued{false};
 
-  // The player's thread writes the back picture; the UI thread swaps it to the front. Swapping
-  // keeps both buffers alive, so a steady stream of pictures allocates nothing.
+  // Three buffers go round: the player's thread fills FWork and swaps it with FBack under the
+  // lock; the UI thread swaps FBack with FFront, which it paints. The lock guards swaps only,
+  // and a steady stream of pictures allocates nothing.
+  QImage FWork;  // the player's thread
   mutable std::mutex FLock;
-  QImage FBack;           // under FLock
-  QRect FBackRect;        // under FLock
-  bool FFresh = false;    // under FLock: FBack is newer than FFront
-  bool FCleared = false;  // under FLock: ClearPicture ran since the last picture
-  QImage FFront;          // UI thread
+  QImage FBack;         // under FLock
+  QRect FBackRect;      // under FLock
+  bool FFresh = false;  // under FLock: FBack is newer than FFront
+  QImage FFront;        // UI thread
   QRect FFrontRect;
 };

@@ -11,6 +11,7 @@
 
 #include "AppFixture.h"
 #include "app/UnitMessages.h"
+#include "common/CodecFiles.h"
 #include "common/qt/QtEnvironment.h"
 
 namespace fs = std::filesystem;
@@ -42,27 +43,6 @@ std::string ProfileXml(const TTestProfile& P, int Index) {
          "</profile>\n";
 }
 
-const char* const VideoCodecXml =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<codecfile>\n"
-    "  <vcodec>\n"
-    "    <codec>libx264</codec>\n"
-    "    <size items=\"320x240,640x480\" item_data=\"320x240,640x480\">320x240</size>\n"
-    "    <bitrate items=\"512K,768K\">768K</bitrate>\n"
-    "  </vcodec>\n"
-    "</codecfile>\n";
-
-const char* const AudioCodecXml =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<codecfile>\n"
-    "  <acodec>\n"
-    "    <codec>aac</codec>\n"
-    "    <bitrate items=\"96K,128K\">128K</bitrate>\n"
-    "    <sample_rate items=\"44100,48000\">44100</sample_rate>\n"
-    "    <channels items=\"Mono,Stereo\" item_data=\"1,2\">2</channels>\n"
-    "  </acodec>\n"
-    "</codecfile>\n";
-
 std::string Attr(const std::string& Text) {
   std::string Out;
   for (char C : Text) Out += C == '"' ? std::string("&quot;") : std::string(1, C);
@@ -89,8 +69,8 @@ TProgramFolder::TProgramFolder(const std::vector<TTestCatalogue>& Catalogues, bo
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<general>\n  <name>general.xml</name>\n"
       "  <catalog>\n" +
       Entries + "  </catalog>\n</general>\n");
-  FFolder.Write("Profile/video/h264.xml", VideoCodecXml);
-  FFolder.Write("Profile/audio/aac.xml", AudioCodecXml);
+  FFolder.Write("Profile/video/h264.xml", TestH264CodecXml);
+  FFolder.Write("Profile/audio/aac.xml", TestAacCodecXml);
   for (const char* Sub : {"Resource", "Skin"})
     fs::copy(fs::path(MEVRANO_SOURCE_DIR) / "data" / Sub, fs::path(FFolder.Path()) / Sub,
              fs::copy_options::recursive);

@@ -19,6 +19,7 @@
 #include "catalogue/UnitPfDataAdapter.h"
 #include "views/FMEffects.h"
 #include "views/FMEffectsParts.h"
+#include "views/FRMPlayControl.h"
 #include "views/FRMVideoItem.h"
 #include "views/FRMVideoList.h"
 #include "views/Globals.h"
@@ -121,4 +122,29 @@ TEST_F(EffectsCommand, ATrimAppliedInTheEditorChangesTheRowsSizeEstimate) {
   EXPECT_TRUE(Item->DurationEft->Applied);
   EXPECT_NE(Row->lblSize_C->text(), Whole);
   EXPECT_FALSE(Row->lblSize_C->text().isEmpty());
+}
+
+TEST_F(EffectsCommand, TheTrimCommandTakesThePreviewPlayerAwayWhileTheEditorPlays) {
+  // The preview panel, where the main window does not make one itself.
+  std::unique_ptr<TPlayControlFrm> Own;
+  if (!PlayControlFrm) {
+    Own = std::make_unique<TPlayControlFrm>(Main.get());
+    PlayControlFrm = Own.get();
+  }
+  ASSERT_TRUE(PlayControlFrm->PlayerEnabled());
+  RunWithEditor(A::actClip, [](TEffectForm& Form) {
+    EXPECT_FALSE(PlayControlFrm->PlayerEnabled());
+    EXPECT_TRUE(Form.btnStop->isEnabled());  // the editor's own player plays
+    Form.close();
+  });
+  EXPECT_TRUE(PlayControlFrm->PlayerEnabled());
+  // The effect command leaves the preview's player alone.
+  RunWithEditor(A::actEffect, [](TEffectForm& Form) {
+    EXPECT_TRUE(PlayControlFrm->PlayerEnabled());
+    Form.close();
+  });
+  if (Own) {
+    PlayControlFrm = nullptr;
+    Own.reset();
+  }
 }

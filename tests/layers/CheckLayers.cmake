@@ -1,6 +1,7 @@
-# The include rules between the layers: arrows point down only. Run as
+# The include and link rules between the layers: arrows point down only. Run as
 #   cmake -DSOURCE_DIR=<tree> [-DQT_WIDGETS_DIR=<Qt's QtWidgets include folder>] -P CheckLayers.cmake
-# Lists every include that breaks a rule and fails when there is one.
+# Lists every include (and every library a layer's CMakeLists.txt links) that breaks a rule and
+# fails when there is one.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -65,7 +66,33 @@ foreach(_layer ${_layers})
   endforeach()
 endforeach()
 
+# What each layer's library links: the same rules for the libraries of the layers and for Qt.
+foreach(_layer ${_layers})
+  set(_cmake "${SOURCE_DIR}/${_layer}/CMakeLists.txt")
+  if(NOT EXISTS "${_cmake}")
+    continue()
+  endif()
+  file(READ "${_cmake}" _text)
+  string(REGEX MATCHALL "target_link_libraries\\([^)]*\\)" _links "${_text}")
+  foreach(_link ${_links})
+    string(REGEX MATCHALL "mevrano_[a-z]+" _libs "${_link}")
+    foreach(_lib ${_libs})
+      string(REPLACE "mevrano_" "" _target "${_lib}")
+      if(_target IN_LIST _layers AND NOT _target IN_LIST _may_include_${_layer})
+        report("${_cmake}" "links ${_lib}" "${_layer}/ may not link ${_target}/")
+      endif()
+    endforeach()
+    string(REGEX MATCHALL "Qt6::[A-Za-z]+" _qt "${_link}")
+    foreach(_module ${_qt})
+      if(_qt_${_layer} STREQUAL "none" OR
+         (_qt_${_layer} STREQUAL "no-widgets" AND _module STREQUAL "Qt6::Widgets"))
+        report("${_cmake}" "links ${_module}" "${_layer}/ may not link it")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
 if(_violations GREATER 0)
-  message(FATAL_ERROR "${_violations} include(s) break the layer rules")
+  message(FATAL_ERROR "${_violations} include(s) or link(s) break the layer rules")
 endif()
 message("the layers hold")

@@ -29,9 +29,13 @@ set(_cases
   catalogue/QtModuleInCatalogue.cpp "#include <QtCore/QString>"
   conversion/ViewsInConversion.cpp "#include \"views/FRMVideoItem.h\""
   conversion/AppInConversion.cpp "#include \"app/FMMain.h\""
-  views/AppInViews.cpp "#include \"app/FMMain.h\"")
+  views/AppInViews.cpp "#include \"app/FMMain.h\""
+  catalogue/CMakeLists.txt "target_link_libraries(mevrano_catalogue PUBLIC PkgConfig::LIBXML2\n  mevrano_engine)"
+  engine/CMakeLists.txt "target_link_libraries(mevrano_engine PUBLIC Qt6::Core)")
 set(_expected QtInEngine.h UpFromEngine.cpp EngineInCatalogue.h QtModuleInCatalogue.cpp
               ViewsInConversion.cpp AppInConversion.cpp AppInViews.cpp)
+set(_expected_links "catalogue/CMakeLists.txt: links mevrano_engine"
+                    "engine/CMakeLists.txt: links Qt6::Core")
 if(QT_WIDGETS_DIR)
   list(APPEND _cases conversion/WidgetsInConversion.cpp "#include <QLabel>")
   list(APPEND _expected WidgetsInConversion.cpp)
@@ -46,6 +50,12 @@ foreach(_name ${_expected})
     message(FATAL_ERROR "the check did not name ${_name}:\n${_output}")
   endif()
 endforeach()
+foreach(_link ${_expected_links})
+  string(FIND "${_output}" "layer rule broken: ${_link}" _at)
+  if(_at LESS 0)
+    message(FATAL_ERROR "the check did not name \"${_link}\":\n${_output}")
+  endif()
+endforeach()
 
 set(_kept "${WORK_DIR}/kept")
 write_tree("${_kept}"
@@ -53,7 +63,9 @@ write_tree("${_kept}"
   catalogue/Plain.cpp "#include \"catalogue/EntyProfile.h\"\n#include <libxml/parser.h>"
   conversion/Core.cpp "#include <QImage>\n#include <QtGui/QPainter>\n#include \"engine/FFDecoder.h\"\n#include \"catalogue/EntyProfile.h\"\n// #include \"views/FRMVideoItem.h\" in a comment"
   views/Row.cpp "#include <QLabel>\n#include \"conversion/MediaProbe.h\"\n#include \"support.h\""
-  app/Main.cpp "#include <QMainWindow>\n#include \"views/FRMVideoList.h\"")
+  app/Main.cpp "#include <QMainWindow>\n#include \"views/FRMVideoList.h\""
+  catalogue/CMakeLists.txt "target_link_libraries(mevrano_catalogue PUBLIC PkgConfig::LIBXML2)"
+  conversion/CMakeLists.txt "target_link_libraries(mevrano_conversion PUBLIC mevrano_catalogue\n  mevrano_engine Qt6::Core Qt6::Gui)")
 run_check("${_kept}" _result _output)
 if(NOT _result EQUAL 0)
   message(FATAL_ERROR "the check refused a tree that keeps the rules:\n${_output}")

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -119,6 +120,12 @@ TEST_F(EffectsWindow, TheWatermarkPageStartsCheckedWithTheTextBoxOpenAndThePosit
   EXPECT_FALSE(F.editWMContent->isEnabled());
   EXPECT_FALSE(F.lblWMInfo->isVisible());
   F.chkAlowWM->setChecked(true);
+  // Return in the text box presses no button of the window.
+  QKeyEvent Return(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(F.editWMContent, &Return);
+  EXPECT_TRUE(F.isVisible());
+  EXPECT_FALSE(Data.Info().WaterMarkEft);
+  EXPECT_FALSE(Data.Info().DurationEft);
   Finish();
   ASSERT_TRUE(Data.Info().WaterMarkEft);
   EXPECT_EQ(Data.Info().WaterMarkEft->Text, "Tom & Jerry");

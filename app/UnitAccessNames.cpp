@@ -1,0 +1,107 @@
+#include "app/UnitAccessNames.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QTextEdit>
+#include <QWidget>
+
+namespace {
+
+// Short names of the controls whose hint is empty, by object name.
+const QHash<QString, QString>& ShortNames() {
+  static const QHash<QString, QString> Names = {
+      {"edtOutputBro", "输出目录"},
+      {"edtProfileName", "转换方案"},
+      {"mmoLog", "系统操作日志"},
+      {"scrlbxVLContent", "媒体列表"},
+      {"shdrcntrlHeader", "列表标题"},
+      {"lstCatelog", "转换分类"},
+      {"lstProfiles", "转换方案"},
+      {"btnOutputBrowse", "浏览输出目录"},
+      {"btnOutputOpen", "打开输出目录"},
+      {"btnOpenCvtWnd", "选择转换方案"},
+      {"btnPopupLogFile", "日志"},
+      {"btnDetailsParams", "详细参数设置"},
+      {"mmoProDescrip", "当前选择的转换方案"},
+      {"cbbScreen", "显示比例"},
+      {"strckbrProcess", "播放进度"},
+      {"btnPlayPause", "播放/暂停"},
+      {"btnStop", "停止"},
+      {"btnSilent", "静音"},
+      {"strckbrVolumn", "音量"},
+      // Qt's own overflow buttons of the menu bar and the toolbar
+      {"qt_menubar_ext_button", "更多菜单"},
+      {"qt_toolbar_ext_button", "更多工具"},
+  };
+  return Names;
+}
+
+bool IsControl(const QWidget* W) {
+  return qobject_cast<const QAbstractButton*>(W) || qobject_cast<const QAbstractItemView*>(W) ||
+         qobject_cast<const QLineEdit*>(W) || qobject_cast<const QPlainTextEdit*>(W) ||
+         qobject_cast<const QTextEdit*>(W) || qobject_cast<const QComboBox*>(W) ||
+         qobject_cast<const QAbstractSlider*>(W) || qobject_cast<const QAbstractSpinBox*>(W) ||
+         qobject_cast<const QProgressBar*>(W);
+}
+
+bool HasOwnText(const QWidget* W) {
+  if (const auto* B = qobject_cast<const QAbstractButton*>(W))
+    return !B->text().remove('&').trimmed().isEmpty();
+  return false;
+}
+
+bool Named(const QWidget* W) { return HasOwnText(W) || !W->accessibleName().isEmpty(); }
+
+QList<QWidget*> ControlsUnder(QWidget* Root) {
+  QList<QWidget*> All = Root->findChildren<QWidget*>();
+  All.prepend(Root);
+  QList<QWidget*> Controls;
+  for (QWidget* W : All)
+    if (IsControl(W)) Controls << W;
+  return Controls;
+}
+
+// The scroll bars of scroll areas and item views are parts of them, named by Qt.
+bool IsScrollBarOfAView(const QWidget* W) {
+  for (const QWidget* P = W->parentWidget(); P; P = P->parentWidget())
+    if (P->objectName().startsWith("qt_scrollarea_")) return true;
+  return false;
+}
+
+// The text of the label that names W (its buddy), without the mnemonic and the colon.
+QString BuddyText(QWidget* Root, const QWidget* W) {
+  for (const QLabel* L : Root->findChildren<QLabel*>())
+    if (L->buddy() == W) return L->text().remove('&').remove(':').remove(u'：').trimmed();
+  return QString();
+}
+
+}  // namespace
+
+void GiveAccessibleNames(QWidget* Root) {
+  if (!Root) return;
+  for (QWidget* W : ControlsUnder(Root)) {
+    if (Named(W) || IsScrollBarOfAView(W)) continue;
+    QString Name = W->toolTip().section('\n', 0, 0).trimmed();
+    if (Name.isEmpty()) Name = BuddyText(Root, W);
+    if (Name.isEmpty()) Name = ShortNames().value(W->objectName());
+    if (!Name.isEmpty()) W->setAccessibleName(Name);
+  }
+}
+
+QStringList UnnamedControls(QWidget* Root) {
+  QStringList Unnamed;
+  if (!Root) return Unnamed;
+  for (QWidget* W : ControlsUnder(Root))
+    if (!Named(W) && !IsScrollBarOfAView(W))
+      Unnamed << (W->objectName().isEmpty() ? QString(W->metaObject()->className())
+                                            : W->objectName());
+  return Unnamed;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// What the program remembers between starts, in the user's config folder
+// ($XDG_CONFIG_HOME/mevrano/mevrano.conf): the output folder the user chose, the main window's
+// position, and the folder the open dialog was last in. The catalogue is never written.
+
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <optional>
+#include <vector>
+
+class TPfDataAdapter;
+
+// The settings file (read afresh each time, so a changed XDG_CONFIG_HOME counts).
+QString UserSettingsFile();
+
+QString RememberedOutputFolder();
+void RememberOutputFolder(const QString& Folder);
+// Makes the remembered output folder the hub's while it exists; a remembered folder that has gone
+// leaves the hub's default and adds one line to the log.
+void RestoreOutputFolder(TPfDataAdapter& Hub);
+
+std::optional<QPoint> RememberedWindowPosition();
+void RememberWindowPosition(const QPoint& TopLeft);
+// Where a window of Size goes when TopLeft was remembered: there, while its title bar is still on
+// one of the Screens (available areas); nothing (then it is centred) when none shows it.
+std::optional<QPoint> PlaceRememberedWindow(const std::optional<QPoint>& TopLeft, const QSize& Size,
+                                            const std::vector<QRect>& Screens);
+
+void RememberOpenFolder(const QString& Folder);
+// Where the open dialog starts: the folder it was last in while it exists, else the user's videos
+// folder when it exists, else the home folder.
+QString OpenDialogStartFolder();

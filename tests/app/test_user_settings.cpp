@@ -1,0 +1,149 @@
+// What the program remembers between starts (the output folder chosen, the main window's
+// position, the open dialog's folder), each test in a config folder of its own.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <filesystem>
+
+#include "AppFixture.h"
+#include "app/FMMain.h"
+#include "app/FRMCtrlPanel.h"
+#include "app/UnitUserSettings.h"
+#include "catalogue/UnitPfDataAdapter.h"
+#include "views/Globals.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QString Q(const std::string& Text) { return QString::fromStdString(Text); }
+
+// One start of the control panel over its hub; a new object is the next start.
+struct TPanelRun {
+  explicit TPanelRun(const TProgramFolder& Program)
+      : Hub(std::string(), Program.DocumentsFolder()) {
+    PfDataAdapter = &Hub;
+    Panel = std::make_unique<TCtrlPanelFrm>(nullptr);
+    ProcessEvents();
+  }
+  ~TPanelRun() {
+    Panel.reset();
+    PfDataAdapter = nullptr;
+  }
+  void Choose(const std::string& Folder) {
+    Panel->edtOutputBro->setText(Q(Folder));
+    Panel->edtOutputBroChange();
+  }
+  TPfDataAdapter Hub;
+  std::unique_ptr<TCtrlPanelFrm> Panel;
+};
+
+class UserSettings : public testing::Test {
+ protected:
+  TProgramFolder Program{{CatalogueOf("apple", "0", "Apple", 1)}};
+  TMessageCatcher Catcher;
+  std::string Default() const { return Program.DocumentsFolder() + "/Video Converter"; }
+};
+
+TEST_F(UserSettings, ChosenOutputFolderSurvivesARestart) {
+  const std::string Chosen = Program.Folder().File("out put");
+  fs::create_directories(Chosen);
+  {
+    TPanelRun First(Program);
+    EXPECT_EQ(First.Panel->edtOutputBro->text(), Q(Default()));
+    First.Choose(Chosen);
+    EXPECT_EQ(First.Hub.OutputPath, Chosen);
+  }
+  EXPECT_TRUE(UserSettingsFile().startsWith(Q(Program.Folder().File("home/.config/"))));
+  EXPECT_TRUE(QFileInfo::exists(UserSettingsFile()));
+  TPanelRun Second(Program);
+  EXPECT_EQ(Second.Hub.OutputPath, Chosen);
+  EXPECT_EQ(Second.Panel->edtOutputBro->text(), Q(Chosen));
+  EXPECT_TRUE(Catcher.Messages.empty());
+}
+
+TEST_F(UserSettings, RemovedOutputFolderFallsBackWithOneLogLine) {
+  const std::string Chosen = Program.Folder().File("gone");
+  fs::create_directories(Chosen);
+  { TPanelRun(Program).Choose(Chosen); }
+  fs::remove_all(Chosen);
+  TPanelRun Next(Program);
+  EXPECT_EQ(Next.Hub.OutputPath, Default());
+  EXPECT_EQ(Next.Panel->edtOutputBro->text(), Q(Default()));
+  EXPECT_TRUE(fs::is_directory(Default()));
+  const QStringList Lines = Next.Panel->LogText().split('\n');
+  EXPECT_EQ(Lines.filter(Q(Chosen)).size(), 1) << Next.Panel->LogText().toStdString();
+  EXPECT_EQ(Lines.size(), 2);  // "系统操作日志" and the one line
+  EXPECT_TRUE(Catcher.Messages.empty());
+}
+
+TEST_F(UserSettings, StartingWithTheDefaultRemembersNothing) {
+  { TPanelRun First(Program); }
+  EXPECT_EQ(RememberedOutputFolder(), QString());
+  // Refused texts are not remembered either.
+  {
+    TPanelRun Run(Program);
+    Run.Choose(Program.Folder().File("nothing here"));
+  }
+  EXPECT_EQ(RememberedOutputFolder(), QString());
+}
+
+TEST_F(UserSettings, MainWindowReopensWhereItWasLeft) {
+  const QPoint Where(123, 77);
+  {
+    TMainApp Main;
+    Main.show();
+    ProcessEvents();
+    Main.move(Where);
+    ProcessEvents();
+    ASSERT_EQ(Main.pos(), Where);
+  }
+  EXPECT_EQ(RememberedWindowPosition(), Where);
+  TMainApp Again;
+  Again.show();
+  ProcessEvents();
+  EXPECT_EQ(Again.pos(), Where);
+}
+
+TEST(WindowPlacement, RememberedPositionOnlyWhileItsTitleBarIsOnAScreen) {
+  const QSize Size(1200, 720);
+  const std::vector<QRect> TwoScreens{{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
+  const struct {
+    std::optional<QPoint> Remembered;
+    std::vector<QRect> Screens;
+    bool Kept;
+  } Cases[] = {
+      {QPoint(100, 50), TwoScreens, true},
+      {QPoint(2500, 100), TwoScreens, true},        // on the second screen
+      {QPoint(2500, 100), {TwoScreens[0]}, false},  // that screen is gone
+      {QPoint(-1100, 300), TwoScreens, true},       // mostly off, still draggable
+      {QPoint(-1190, 300), TwoScreens, false},      // only the corner is left
+      {QPoint(100, -200), TwoScreens, false},       // title bar above the top
+      {std::nullopt, TwoScreens, false},
+  };
+  for (const auto& C : Cases) {
+    const auto Placed = PlaceRememberedWindow(C.Remembered, Size, C.Screens);
+    EXPECT_EQ(Placed.has_value(), C.Kept) << (C.Remembered ? C.Remembered->x() : 0);
+    if (C.Kept && Placed) EXPECT_EQ(*Placed, *C.Remembered);
+  }
+}
+
+TEST_F(UserSettings, OpenDialogStartsInItsLastFolderElseVideosElseHome) {
+  const QString Program = QDir::currentPath();
+  const QString Home = Q(this->Program.Folder().File("home"));
+  EXPECT_EQ(OpenDialogStartFolder(), Home);
+  fs::create_directories(this->Program.Folder().File("home/Videos"));
+  EXPECT_EQ(OpenDialogStartFolder(), Home + "/Videos");
+  const std::string Clips = this->Program.Folder().File("clips");
+  fs::create_directories(Clips);
+  RememberOpenFolder(Q(Clips));
+  EXPECT_EQ(OpenDialogStartFolder(), Q(Clips));
+  fs::remove_all(Clips);
+  EXPECT_EQ(OpenDialogStartFolder(), Home + "/Videos");
+  EXPECT_NE(OpenDialogStartFolder(), Program);
+}
+
+}  // namespace
