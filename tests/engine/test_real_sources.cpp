@@ -283,3 +283,52 @@ TEST_F(RealSources, TrimsStartOnTheAskedPictureFarFromAKeyFrame) {
     EXPECT_NEAR(ProbeDouble(P, "audio.duration"), Length / 1e6, AudioFrame);
   }
 }
+
+TEST_F(RealSources, DeepColourSurroundSoundAndVariableRatesComeOutAsPhonesPlayThem) {
+  struct TCase {
+    const char* Name;
+    std::string Source;
+    const char* Encoder;
+  };
+  // 10-bit HEVC; 5.1 AC-3; pictures 65 ms and 15 ms apart by turns (timed in a Matroska file).
+  const std::string Deep =
+      Clip("hevc-10bit.mkv",
+           "-f lavfi -i testsrc=size=64x48:rate=25:duration=0.4 "
+           "-c:v libx265 -pix_fmt yuv420p10le -x265-params log-level=none OUT");
+  const std::string Surround = Clip("ac3-51.mkv",
+                                    "-f lavfi -i testsrc=size=64x48:rate=25:duration=0.4 "
+                                    "-f lavfi -i sine=frequency=440:duration=0.4 "
+                                    "-af aformat=channel_layouts=5.1 "
+                                    "-c:v mpeg4 -c:a ac3 OUT");
+  const std::string Variable = Clip(
+      "variable-rate.mkv", "-f lavfi -i testsrc=size=64x48:rate=25:duration=1 -vf " +
+                               Quote("settb=1/1000,setpts=N*40+if(mod(N\\,2)\\,25\\,0)") +
+                               " -c:v mpeg4 -q:v 3 -enc_time_base 1/1000 -vsync passthrough OUT");
+  ASSERT_FALSE(Deep.empty());
+  ASSERT_FALSE(Surround.empty());
+  ASSERT_FALSE(Variable.empty());
+  for (const TCase C :
+       {TCase{"10-bit to H.264", Deep, "libx264"}, TCase{"10-bit to HEVC", Deep, "libx265"},
+        TCase{"5.1 AC-3", Surround, "libx264"}, TCase{"variable rate", Variable, "libx264"}}) {
+    SCOPED_TRACE(C.Name);
+    // As an iPhone item gets them: stereo AAC, and libx264's 30 pictures a second.
+    TOutputOptions O = OutputRecord();
+    O.VideoEncoder = C.Encoder;
+    O.VideoFrameRate = "30";
+    O.AudioEncoder = "aac";
+    O.AudioChannels = 2;
+    O.AudioSampleRate = 44100;
+    const std::string Out = Tmp.Path(std::string(C.Name) + ".mp4");
+    const auto R = Convert(C.Source, InputRecord(), Out, O);
+    ASSERT_TRUE(R.Task.Finished) << R.SetupError << R.Task.ErrorText;
+    const auto P = Probe(Out);
+    EXPECT_EQ(P.at("video.pix_fmt"), "yuv420p");
+    EXPECT_EQ(P.at("video.r_frame_rate"), "30/1");
+    EXPECT_EQ(P.at("video.avg_frame_rate"), "30/1");
+    EXPECT_EQ(P.count("audio.channels"), C.Source == Surround ? 1u : 0u);
+    if (P.count("audio.channels")) {
+      EXPECT_EQ(P.at("audio.channels"), "2");
+      EXPECT_EQ(P.at("audio.channel_layout"), "stereo");
+    }
+  }
+}
