@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Dispatcher.h"
+#include "engine/FFInputPolicy.h"
 #include "engine/FFLogger.h"
 #include "engine/FFStreams.h"
 
@@ -239,9 +240,9 @@ bool TPlaySession::OpenInput(TOpenResult& R) {
   }
   Raw->interrupt_callback.callback = &TPlaySession::Interrupt;
   Raw->interrupt_callback.opaque = this;
-  int E = avformat_open_input(&Raw, FFileName.c_str(), nullptr, nullptr);
-  if (E < 0) {  // avformat_open_input freed the context
-    R.Error = "Could not open " + Quoted + ": " + AVErrorText(E);
+  int E = OpenInputSafely(&Raw, FFileName, nullptr, nullptr);
+  if (E < 0) {  // the context was freed
+    R.Error = "Could not open " + Quoted + ": " + InputErrorText(E);
     return false;
   }
   FFormat.reset(Raw);
@@ -343,8 +344,8 @@ bool TPlaySession::OpenSound(TOpenResult& R) {
                                         ", playing without sound: " + FAudio.DeviceError());
   TAVChannelLayout Out = TAVChannelLayout::Default(FAudio.Channels());
   TAVChannelLayout In = Dec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC
-                                  ? TAVChannelLayout::Default(Dec->ch_layout.nb_channels)
-                                  : TAVChannelLayout(Dec->ch_layout);
+                            ? TAVChannelLayout::Default(Dec->ch_layout.nb_channels)
+                            : TAVChannelLayout(Dec->ch_layout);
   SwrContext* Swr = nullptr;
   int E = swr_alloc_set_opts2(&Swr, &Out.Get(), AV_SAMPLE_FMT_S16, FAudio.Rate(), &In.Get(),
                               Dec->sample_fmt, Dec->sample_rate, 0, nullptr);
