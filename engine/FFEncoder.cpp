@@ -24,6 +24,7 @@
 #include "engine/FFStreams.h"
 #include "engine/FFTranscoder.h"
 #include "engine/MediaLibraries.h"
+#include "engine/WorkerThreads.h"
 
 namespace {
 bool SameFile(const std::string& A, const std::string& B) {
@@ -143,7 +144,7 @@ struct TFFEncoder::TImpl {
     if (Concurrency <= 1) return 0;
     return std::max(1, Cores() / Concurrency);
   }
-  static int Cores() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+  static int Cores() { return UsableCores(); }
 
   void PostTerminate(const TTerminateInfo& Info, bool Last) {
     const TAliveWatch Watch = Alive.Watch();
@@ -167,7 +168,10 @@ struct TFFEncoder::TImpl {
       const int Index = Pending.front();
       Pending.erase(Pending.begin());
       ++Running;
-      Tasks[Index]->Thread = std::thread([this, Index] { RunTask(Index); });
+      Tasks[Index]->Thread = std::thread([this, Index] {
+        YieldToInteractiveWork();
+        RunTask(Index);
+      });
     }
   }
 

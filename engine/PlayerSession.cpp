@@ -6,6 +6,7 @@
 #include "engine/FFInputPolicy.h"
 #include "engine/FFLogger.h"
 #include "engine/FFStreams.h"
+#include "engine/WorkerThreads.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -259,7 +260,7 @@ bool TPlaySession::OpenLane(TDecodeLane& Lane, int StreamIndex, std::string& Err
   const AVStream* St = FFormat->streams[StreamIndex];
   // A few threads keep up with full HD pictures; more only cost memory (two players may run).
   // Sound needs no more than one.
-  const int Cores = static_cast<int>(std::thread::hardware_concurrency());
+  const int Cores = UsableCores();
   const bool Video = St->codecpar->codec_type == AVMEDIA_TYPE_VIDEO;
   const int E = OpenStreamDecoder(St, Video ? std::clamp(Cores, 1, 4) : 1, Lane.Decoder);
   if (E == AVERROR_DECODER_NOT_FOUND) {

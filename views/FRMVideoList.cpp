@@ -24,6 +24,8 @@
 #include "conversion/MediaProbe.h"
 #include "engine/FFEncoder.h"
 #include "engine/FFLogger.h"
+#include "views/FRMAllParams.h"
+#include "views/FRMQuickParams.h"
 #include "views/FRMVideoItem.h"
 #include "views/Globals.h"
 #include "views/MainWindowLink.h"
@@ -379,6 +381,7 @@ void TVideoListFrm::SetCurrentItem(TMediaInfo* Item) {
 }
 
 void TVideoListFrm::SelectionCleared() {
+  if (QuickParamsFrm) QuickParamsFrm->ResetControlsState(false, false);
   if (OnSelectionCleared) OnSelectionCleared();
 }
 
@@ -404,6 +407,9 @@ void TVideoListFrm::ConvertSelected() {
   StartTasks();
 }
 
+// The queue builds the options (output first, then input), draws four new letters until the
+// output name is free (no file is ever replaced), logs a refusal framed by empty lines, and
+// stops the frame hook of a task without a watermark.
 bool TVideoListFrm::QueueTask(TVidoeItemFrm* Row) {
   TTaskOptionsEnv Env;
   Env.OutputPath = PfDataAdapter ? PfDataAdapter->OutputPath : std::string();
@@ -416,8 +422,9 @@ bool TVideoListFrm::StartTasks() {
     Message(QString::fromUtf8(TConversionQueue::BusyText()));
     return false;
   }
-  // The quick parameter panel's ResetControlsState(true, false) and the parameter bar's
-  // ResetControlsState(false, false) belong here once those panels exist.
+  // The parameter lists stay disabled while the run goes.
+  if (QuickParamsFrm) QuickParamsFrm->ResetControlsState(true, false);
+  if (AllParamsFrm) AllParamsFrm->ResetControlsState(false, false);
   return true;
 }
 

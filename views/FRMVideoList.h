@@ -103,8 +103,8 @@ class TVideoListFrm : public QFrame, private TSelectionHost {
   // FSelection: the selected items in the order they were selected.
   const TItemSelection& Selection() const { return FSelection; }
 
-  // Told when ClearSelection empties the selection; the quick parameter panel resets its controls
-  // here (ResetControlsState with false, false) once it exists.
+  // Told when ClearSelection has emptied the selection (after the quick parameter panel has
+  // reset its controls with ResetControlsState(false, false)).
   std::function<void()> OnSelectionCleared;
 
   // The form's controls.
