@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/FFInputPolicy.h"
 #include "engine/FFOrientation.h"
 #include "engine/FFOutputPlan.h"
 #include "engine/FFRaii.h"
@@ -139,14 +140,10 @@ bool TFFDecoder::LoadFile(const std::string& FileName, const std::string& Forced
       return false;
     }
   }
-  if (FileSizeOf(FileName) == 0) {
-    F->LastError = Fmt("%s: the file is empty.", FileName.c_str());
-    return false;
-  }
   AVFormatContext* Raw = nullptr;
-  int Ret = avformat_open_input(&Raw, FileName.c_str(), Forced, nullptr);
+  int Ret = OpenInputSafely(&Raw, FileName, Forced, nullptr);
   if (Ret < 0) {
-    F->LastError = Fmt("%s: %s", FileName.c_str(), AVErrorText(Ret).c_str());
+    F->LastError = Fmt("%s: %s", FileName.c_str(), InputErrorText(Ret).c_str());
     return false;
   }
   TAVInputContextPtr Input(Raw);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Dispatcher.h"
+#include "engine/FFInputPolicy.h"
 #include "engine/FFLogger.h"
 #include "engine/FFStreams.h"
 #include "engine/WorkerThreads.h"
@@ -240,9 +241,9 @@ bool TPlaySession::OpenInput(TOpenResult& R) {
   }
   Raw->interrupt_callback.callback = &TPlaySession::Interrupt;
   Raw->interrupt_callback.opaque = this;
-  int E = avformat_open_input(&Raw, FFileName.c_str(), nullptr, nullptr);
-  if (E < 0) {  // avformat_open_input freed the context
-    R.Error = "Could not open " + Quoted + ": " + AVErrorText(E);
+  int E = OpenInputSafely(&Raw, FFileName, nullptr, nullptr);
+  if (E < 0) {  // the context was freed
+    R.Error = "Could not open " + Quoted + ": " + InputErrorText(E);
     return false;
   }
   FFormat.reset(Raw);

@@ -409,3 +409,121 @@ TEST(Cli, InterruptStopsEveryTaskCleanly) {
   }
   EXPECT_EQ(Outputs, 2);
 }
+
+namespace {
+// A record field back as the text it stands for (the CLI writes \\, \t, \n, \r and \xHH).
+std::string Unescape(const std::string& Field) {
+  std::string Out;
+  for (size_t I = 0; I < Field.size(); ++I) {
+    if (Field[I] != '\\' || I + 1 == Field.size()) {
+      Out += Field[I];
+      continue;
+    }
+    const char C = Field[++I];
+    if (C == 'x' && I + 2 < Field.size()) {
+      Out += static_cast<char>(std::stoi(Field.substr(I + 1, 2), nullptr, 16));
+      I += 2;
+    } else {
+      Out += C == 't' ? '\t' : C == 'n' ? '\n' : C == 'r' ? '\r' : C;
+    }
+  }
+  return Out;
+}
+
+// mevrano-cli running with its standard error read here, to act at a moment of the run.
+class TCliProcess {
+ public:
+  explicit TCliProcess(const std::vector<std::string>& Args) {
+    int Err[2];
+    if (pipe(Err) != 0) return;
+    FPid = fork();
+    if (FPid == 0) {
+      dup2(Err[1], 2);
+      close(Err[0]);
+      const int Null = ::open("/dev/null", O_WRONLY);
+      dup2(Null, 1);
+      const std::string Cli = CliPath();
+      std::vector<char*> Argv{const_cast<char*>(Cli.c_str())};
+      for (const std::string& A : Args) Argv.push_back(const_cast<char*>(A.c_str()));
+      Argv.push_back(nullptr);
+      execv(Cli.c_str(), Argv.data());
+      _exit(127);
+    }
+    close(Err[1]);
+    FErr = Err[0];
+  }
+  ~TCliProcess() {
+    if (FErr >= 0) close(FErr);
+  }
+  // Reads standard error until Text appears (or the program closed it).
+  bool WaitFor(const std::string& Text) {
+    char Buffer[256];
+    ssize_t N;
+    while (Seen.find(Text) == std::string::npos && (N = read(FErr, Buffer, sizeof Buffer)) > 0)
+      Seen.append(Buffer, N);
+    return Seen.find(Text) != std::string::npos;
+  }
+  void Signal(int Number) { kill(FPid, Number); }
+  // The exit status once the program ended (-1: it did not exit by itself).
+  int Wait() {
+    WaitFor("\x01never printed");
+    int Status = 0;
+    if (waitpid(FPid, &Status, 0) != FPid || !WIFEXITED(Status)) return -1;
+    return WEXITSTATUS(Status);
+  }
+  std::string Seen;
+
+ private:
+  pid_t FPid = -1;
+  int FErr = -1;
+};
+}  // namespace
+
+TEST(Cli, OneRecordPerLineWhateverTheFileNameHolds) {
+  TTempFolder Dir;
+  const std::string Odd = Dir / "two\nlines\tand\\tab.mkv";
+  fs::copy_file(MakeClip(Dir, "clip.mkv", "64x48", 1), Odd);
+  const std::string Empty = Dir / "empty\r.avi";
+  std::ofstream(Empty).close();
+  fs::create_directories(Dir / "out");
+  TRunResult R = Cli({"--profile", "video/0", "--output", Dir / "out", Odd, Empty});
+  EXPECT_EQ(R.ExitCode, 1) << R.Err;
+  const std::vector<std::string> L = Lines(R.Out);
+  ASSERT_EQ(L.size(), 2u) << R.Out;
+  std::map<std::string, std::vector<std::string>> ByInput;
+  for (const std::string& Line : L) {
+    std::vector<std::string> F = Fields(Line);
+    ASSERT_EQ(F.size(), 3u) << Line;
+    for (std::string& Field : F) Field = Unescape(Field);
+    ByInput[F[1]] = F;
+  }
+  ASSERT_TRUE(ByInput.count(Odd)) << R.Out;
+  EXPECT_EQ(ByInput[Odd][0], "OK");
+  EXPECT_FALSE(ProbeFile(ByInput[Odd][2]).empty()) << ByInput[Odd][2];
+  ASSERT_TRUE(ByInput.count(Empty)) << R.Out;
+  EXPECT_EQ(ByInput[Empty][0], "FAILED");
+  // The same words as the converter and the player use for it.
+  EXPECT_EQ(ByInput[Empty][2], Empty + ": the file is empty");
+  // Progress lines are records too: one per line, the name escaped.
+  for (const std::string& Line : Lines(R.Err))
+    if (Line.find('%') != std::string::npos) EXPECT_EQ(Fields(Line).size(), 2u) << Line;
+}
+
+TEST(Cli, ASecondInterruptEndsAtOnceAndLeavesNoBrokenFile) {
+  TTempFolder Dir;
+  const std::string Clip = MakeClip(Dir, "long.avi", "640x480", 30, "-c:v mpeg4 -q:v 8 -c:a mp3");
+  const std::string Clip2 = Dir / "long2.avi";
+  fs::copy_file(Clip, Clip2);
+  fs::create_directories(Dir / "out");
+  TCliProcess P(
+      {"--profile", "video/0", "--output", Dir / "out", "--frame-size", "640x480", Clip, Clip2});
+  ASSERT_TRUE(P.WaitFor("%")) << P.Seen;
+  P.Signal(SIGINT);
+  // The first one is being handled (every task writes its trailer): the second cuts that short.
+  ASSERT_TRUE(P.WaitFor("stopping every task")) << P.Seen;
+  P.Signal(SIGINT);
+  EXPECT_EQ(P.Wait(), 130) << P.Seen;
+  // What it could not finish is gone; anything left was settled whole before the second one.
+  for (auto& E : fs::directory_iterator(Dir / "out"))
+    EXPECT_GT(Number(ProbeFile(E.path().string()), "format.duration"), 0) << E.path();
+}
