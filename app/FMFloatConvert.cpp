@@ -16,6 +16,7 @@
 #include "app/AppResources.h"
 #include "catalogue/UnitPfDataAdapter.h"
 #include "views/Globals.h"
+#include "views/UnitProfilePictures.h"
 
 THoverMemory TFloatConvertForm::LastCatalogueLine;
 THoverMemory TFloatConvertForm::LastProfileEntry;
@@ -27,7 +28,8 @@ const QColor CategoryTextColour(0x77, 0x77, 0x77);
 const QColor ProfileTextColour(0x5B, 0x5B, 0x5B);
 const QColor SelectionColour(0x7F, 0xC1, 0xFF);
 
-// The profile picture's size when Resource/mp4.jpg cannot be read: the texts keep their places.
+// The profile picture's size when its Resource/ picture cannot be read: the texts keep their
+// places.
 constexpr int NominalPictureWidth = 36;
 
 QString Q(const std::string& Text) { return QString::fromStdString(Text); }
@@ -88,8 +90,9 @@ class TProfileDelegate : public QStyledItemDelegate {
     const auto* Profile = static_cast<const TProfile*>(Index.data(EntryProfileRole).value<void*>());
     if (!Profile) return;
     const QRect R = Option.rect;
-    // Read for every entry drawn, so a picture replaced on disk shows at the next paint.
-    const QPixmap Picture(ResourcePath("mp4.jpg"));
+    // Read for every entry drawn, so a picture replaced on disk shows at the next paint; the
+    // picture tells what the profile makes.
+    const QPixmap Picture(ListProfilePicturePath(*Profile));
     const int PictureWidth = Picture.isNull() ? NominalPictureWidth : Picture.width();
     P->save();
     QColor Text = ProfileTextColour;

@@ -4,7 +4,6 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -25,6 +24,7 @@
 #include "app/FMFloatConvert.h"
 #include "app/FRMCtrlPanel.h"
 #include "app/FRMToolBar.h"
+#include "app/UnitAbout.h"
 #include "app/UnitAccessNames.h"
 #include "app/UnitMessages.h"
 #include "app/UnitOpenFilter.h"
@@ -167,7 +167,7 @@ void TMainApp::CreateActions() {
       {A::actExit, &TMainApp::actExitExecute},
       {A::actHelpOnline, &TMainApp::actHelpOnlineExecute},
       {A::actContactUs, &TMainApp::actContactUsExecute},
-      {A::actAboutUs, &TMainApp::actContactUsExecute},
+      {A::actAboutUs, &TMainApp::actAboutUsExecute},
   };
   for (const auto& [Which, Handler] : Handlers)
     connect(Action(Which), &QAction::triggered, this, Handler);
@@ -605,9 +605,15 @@ void TMainApp::actExitExecute() {
   QApplication::exit(0);
 }
 
-void TMainApp::actHelpOnlineExecute() { QDesktopServices::openUrl(FLinks.HelpOnline); }
+void TMainApp::actHelpOnlineExecute() { OpenLink(this, FLinks.HelpOnline); }
 
-void TMainApp::actContactUsExecute() { QDesktopServices::openUrl(FLinks.ContactUs); }
+void TMainApp::actContactUsExecute() { OpenLink(this, FLinks.ContactUs); }
+
+void TMainApp::actAboutUsExecute() {
+  // The about box first: a page opening in the browser would hide it.
+  ShowAboutBox(this, FLinks.ContactUs);
+  OpenLink(this, FLinks.ContactUs);
+}
 
 // ---- closing
 

@@ -127,6 +127,7 @@ class TMainApp : public QMainWindow, public TMainWindowLink {
   void actExitExecute();
   void actHelpOnlineExecute();
   void actContactUsExecute();
+  void actAboutUsExecute();
 
  protected:
   void showEvent(QShowEvent* Event) override;

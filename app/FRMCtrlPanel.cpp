@@ -1,6 +1,5 @@
 #include "app/FRMCtrlPanel.h"
 
-#include <QDesktopServices>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -17,6 +16,7 @@
 #include "app/AppGlobals.h"
 #include "app/AppResources.h"
 #include "app/FMMain.h"
+#include "app/UnitLinks.h"
 #include "app/UnitMessages.h"
 #include "app/UnitOutputFolder.h"
 #include "app/UnitUserSettings.h"
@@ -184,7 +184,7 @@ void TCtrlPanelFrm::btnOpenCvtWndClick() {
 void TCtrlPanelFrm::btnOutputOpenClick() {
   const QString Folder = edtOutputBro->text();
   if (OutputFolderExists(Folder.toStdString()))
-    QDesktopServices::openUrl(QUrl::fromLocalFile(Folder));
+    OpenLink(this, QUrl::fromLocalFile(Folder));
   else
     AppMessage(this, BadFolderText, QMessageBox::Warning);
 }

@@ -1,8 +1,14 @@
 #include "app/UnitLinks.h"
 
+#include <QDesktopServices>
+#include <QFileInfo>
 #include <QSettings>
 
+#include "app/UnitMessages.h"
+
 namespace {
+
+std::function<bool(const QUrl&)> GOpener;
 
 QUrl ReadUrl(const QSettings& Settings, const char* Key, const QUrl& Default) {
   const QString Text = Settings.value(Key).toString().trimmed();
@@ -21,3 +27,20 @@ TInstallationLinks ReadInstallationLinks(const QString& AppPath) {
   return {ReadUrl(Settings, "Links/HelpOnline", Help),
           ReadUrl(Settings, "Links/ContactUs", Contact)};
 }
+
+bool OpenLink(QWidget* Owner, const QUrl& Url) {
+  // False only when Qt finds no launcher at all (no xdg-open, no desktop's own); a launcher that
+  // starts and then finds no program for the address is not reported back.
+  const bool Opened = GOpener ? GOpener(Url) : QDesktopServices::openUrl(Url);
+  if (!Opened) AppMessage(Owner, NothingOpensText(Url), QMessageBox::Warning);
+  return Opened;
+}
+
+QString NothingOpensText(const QUrl& Url) {
+  if (!Url.isLocalFile()) return "没有找到可以打开此网址的程序:\n" + Url.toString();
+  const QString Path = Url.toLocalFile();
+  if (QFileInfo(Path).isDir()) return "没有找到可以打开此文件夹的程序:\n" + Path;
+  return "没有找到可以打开此文件的程序:\n" + Path;
+}
+
+void SetLinkOpener(std::function<bool(const QUrl&)> Opener) { GOpener = std::move(Opener); }

@@ -6,6 +6,9 @@
 
 #include <QString>
 #include <QUrl>
+#include <functional>
+
+class QWidget;
 
 struct TInstallationLinks {
   QUrl HelpOnline;
@@ -14,3 +17,11 @@ struct TInstallationLinks {
 
 // AppPath: the program's folder with a trailing "/".
 TInstallationLinks ReadInstallationLinks(const QString& AppPath);
+
+// Hands Url to the desktop's program for it (QDesktopServices). When nothing takes it, a message
+// box over Owner says so and names the address or folder. True when it was handed over.
+bool OpenLink(QWidget* Owner, const QUrl& Url);
+// What that message box says.
+QString NothingOpensText(const QUrl& Url);
+// Tests put an opener of their own here; an empty one restores QDesktopServices::openUrl.
+void SetLinkOpener(std::function<bool(const QUrl&)> Opener);

@@ -10,6 +10,8 @@ int main(int argc, char** argv) {
   QApplication App(argc, argv);
   App.setApplicationName("mevrano");
   App.setApplicationVersion("2.0.1");
+  // Wayland compositors match the window to mevrano.desktop (its icon and name) by this.
+  App.setDesktopFileName("mevrano");
   QString PreviewFile;
   if (PreviewPlayRequested(App.arguments(), PreviewFile))
     return RunMevrano(App, PreviewPlayOptions(PreviewFile));

@@ -30,7 +30,7 @@ ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=size=640x480:rate=30:duration=2
 
 # The same settings for both sides: the built-in preset "libx264-default" is FFmpeg's x264
 # preset of that name, which the ffmpeg command line gets spelled out.
-OURS=(-i "$SRC" -s 480x320 -vcodec libx264 -vpre libx264-default -b 768000 -r 30
+OURS=(-y -i "$SRC" -s 480x320 -vcodec libx264 -vpre libx264-default -b 768000 -r 30
       -acodec aac -ab 128000 -ar 44100 -ac 2 -loglevel error)
 X264_DEFAULT=(-coder 1 -flags +loop -cmp +chroma -partitions i8x8,i4x4,p8x8,b8x8 -me_method hex
       -subq 7 -me_range 16 -g 250 -keyint_min 25 -sc_threshold 40 -i_qfactor 0.71 -b_strategy 1
@@ -124,7 +124,7 @@ else
 fi
 
 # A drawn text changes only its rectangle: compared on a lossless conversion of 5 s.
-LOSSLESS=(-i "$SRC" -t 5 -s 480x320 -vcodec ffv1 -an -loglevel error)
+LOSSLESS=(-y -i "$SRC" -t 5 -s 480x320 -vcodec ffv1 -an -loglevel error)
 "$CONVERT" "${LOSSLESS[@]}" "$WORK/plain.mkv" 2>/dev/null
 "$CONVERT" "${LOSSLESS[@]}" -hook mark "$WORK/mark.mkv" 2>/dev/null
 ffmpeg -nostdin -v error -i "$WORK/plain.mkv" -f rawvideo -pix_fmt yuv420p "$WORK/plain.yuv"

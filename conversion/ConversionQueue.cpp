@@ -6,6 +6,11 @@
 
 #include "engine/FFDecoder.h"
 
+namespace {
+// Names drawn again when the output file appeared between the name check and its creation.
+constexpr int MaxOutputDraws = 8;
+}  // namespace
+
 std::string LoggerLine(uint64_t ThreadId, TLogLevel Level, const std::string& Message) {
   return "#" + std::to_string(ThreadId) + "." + std::to_string(static_cast<int>(Level)) + ": " +
          Message;
@@ -92,7 +97,18 @@ bool TConversionQueue::QueueItem(TMediaItemData& Item, const TTaskOptionsEnv& En
     Log("");
     return false;
   }
-  if (!FEncoder.SetOutputFile(Index, Out.OutFileName, Out)) {
+  // The converter makes the file anew: one that appeared since the name was drawn is left alone
+  // and another name drawn (quietly: the rest of the options was logged once).
+  bool OutputSet = FEncoder.SetOutputFile(Index, Out.OutFileName, Out);
+  TTaskOptionsEnv Redraw = RunEnv;
+  Redraw.Log = nullptr;
+  for (int Draw = 1; !OutputSet && Draw < MaxOutputDraws && !Out.OutFileName.empty() &&
+                     !NoFileNamed(Out.OutFileName);
+       ++Draw) {
+    Out.OutFileName = BuildOutputOptions(Info, Redraw).OutFileName;
+    OutputSet = FEncoder.SetOutputFile(Index, Out.OutFileName, Out);
+  }
+  if (!OutputSet) {
     FLastErrorText = FEncoder.LastErrorText();
     FEncoder.RemoveTask(Index);
     Log("");

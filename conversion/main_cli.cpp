@@ -48,11 +48,28 @@ constexpr int ExitInterrupted = 130;
 constexpr int SeekBarMax = 717;
 
 std::atomic<int> GInterrupt{0};
+std::atomic<int> GSignals{0};
 
+// The outputs a second Ctrl-C must not leave behind: every task's file from its creation until
+// the queue settled it (finished, or stopped and kept because it reads back). Filled before the
+// signal handler is installed, so the handler only reads it.
+struct TPendingOutput {
+  std::atomic<const char*> Name{nullptr};  // null: nothing to remove
+};
+std::unique_ptr<TPendingOutput[]> GPendingOutputs;
+size_t GPendingCount = 0;
+
+// The first Ctrl-C (or SIGTERM) stops every task, which then writes its trailer. A second one
+// ends the program at once, and from here: what cannot be finished is removed first. Only
+// calls that are safe in a signal handler.
 void OnSignal(int Signal) {
-  GInterrupt.store(Signal);
-  // A second Ctrl-C ends the program at once.
-  std::signal(Signal, SIG_DFL);
+  if (GSignals.fetch_add(1) == 0) {
+    GInterrupt.store(Signal);
+    return;
+  }
+  for (size_t I = 0; I < GPendingCount; ++I)
+    if (const char* Name = GPendingOutputs[I].Name.load()) unlink(Name);
+  _exit(Signal == SIGINT ? ExitInterrupted : 128 + Signal);
 }
 
 void StoreSettings(TMediaItemData& Data, const TCliArgs& A) {
@@ -114,15 +131,20 @@ void StoreSettings(TMediaItemData& Data, const TCliArgs& A) {
   Data.RefreshSize();  // a trim changes the estimate
 }
 
+// CATALOGUE/N counts the index's entries, the skipped ones too, so a broken file never shifts a
+// script onto another profile.
 TProfile* FindProfile(TPfDataAdapter& Hub, const std::string& Ref) {
   size_t Slash = Ref.find_last_of('/');
   if (Slash == std::string::npos || !IsDigits(Ref.substr(Slash + 1)) || Ref.size() - Slash > 6)
     throw TUsageError("--profile: \"" + Ref + "\" is not CATALOGUE/N");
-  const TProfileList* Profiles = Hub.FindCatalogProfiles(Ref.substr(0, Slash));
+  const TProfileAdp* Catalog = Hub.DataService->General->FindCatalog(Ref.substr(0, Slash));
   size_t N = std::stoul(Ref.substr(Slash + 1));
-  if (!Profiles) return nullptr;
-  if (N >= Profiles->size()) return nullptr;
-  return (*Profiles)[N].get();
+  if (!Catalog) return nullptr;
+  std::string Skipped;
+  TProfile* Profile = Catalog->ProfileAt(N, &Skipped);
+  if (!Profile && !Skipped.empty())
+    throw TUsageError("the profile \"" + Ref + "\" was left out of the catalogue: " + Skipped);
+  return Profile;
 }
 
 int ListProfiles(TPfDataAdapter& Hub) {
@@ -132,10 +154,17 @@ int ListProfiles(TPfDataAdapter& Hub) {
     if (!Seen.insert(Line.Name).second) continue;
     const TProfileList& Profiles = Line.Catalog->Profiles;
     for (size_t N = 0; N < Profiles.size(); ++N)
-      std::printf("%s/%zu\t%s\t%s\n", Line.Catalog->Name.c_str(), N, Profiles[N]->FullName.c_str(),
-                  Profiles[N]->DefaultExt.c_str());
+      std::printf("%s/%zu\t%s\t%s\n", RecordField(Line.Catalog->Name).c_str(),
+                  Line.Catalog->PositionOf(N), RecordField(Profiles[N]->FullName).c_str(),
+                  RecordField(Profiles[N]->DefaultExt).c_str());
   }
   return ExitOk;
+}
+
+// A broken profile or codec file costs only its profiles: say which, then go on with the rest.
+void WarnSkippedFiles(const TPfDataAdapter& Hub) {
+  for (const TSkippedFile& File : Hub.DataService->SkippedFiles())
+    std::fprintf(stderr, "mevrano-cli: warning: catalogue file skipped: %s\n", File.Text().c_str());
 }
 
 // The profile CATALOGUE/N, and the codec choices named checked against it before any file is
@@ -205,7 +234,7 @@ TItems MakeItems(const TCliArgs& A, TProfile* Profile, TConsole& Console, int& E
   for (size_t I = 0; I < Files.size(); ++I) {
     TFFDecoder Decoder;
     if (!Decoder.LoadFile(Files[I], "")) {
-      Console.Result("FAILED\t" + Files[I] + "\t" + Decoder.LastErrorText());
+      Console.Result({"FAILED", Files[I], Decoder.LastErrorText()});
       ExitCode = ExitFailed;
       continue;
     }
@@ -225,18 +254,29 @@ TItems MakeItems(const TCliArgs& A, TProfile* Profile, TConsole& Console, int& E
 class TBatchRun {
  public:
   TBatchRun(TConsole& Console, int ExitCode) : FConsole(Console), FExitCode(ExitCode) {}
+  ~TBatchRun() {
+    for (auto& [Item, Pending] : FPending) Pending->Name.store(nullptr);
+  }
 
   int Run(const TItems& Items, const std::string& OutputPath, int Jobs) {
     TFFEncoder Encoder;
     TConversionQueue Queue(Encoder, Events());
     TTaskOptionsEnv Env;
     Env.OutputPath = OutputPath;
+    // From the first output file made on, Ctrl-C is ours.
+    GPendingOutputs = std::make_unique<TPendingOutput[]>(Items.size());
+    GPendingCount = Items.size();
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
     for (auto& Data : Items) {
       if (Queue.QueueItem(*Data, Env)) {
-        FOutputs[Data.get()] = Queue.LastOutputFile();
+        const std::string& Out = FOutputs[Data.get()] = Queue.LastOutputFile();
+        TPendingOutput* Pending = &GPendingOutputs[FPending.size()];
+        Pending->Name.store(Out.c_str());
+        FPending[Data.get()] = Pending;
         FConsole.AddFile(Data.get(), Data->Info().FileName);
       } else {
-        FConsole.Result("FAILED\t" + Data->Info().FilePath + "\t" + Queue.LastErrorText());
+        FConsole.Result({"FAILED", Data->Info().FilePath, Queue.LastErrorText()});
         FExitCode = ExitFailed;
       }
     }
@@ -262,29 +302,31 @@ class TBatchRun {
   }
 
   void TaskEnded(TMediaItemData& Item, bool Finished, bool Failed, const std::string& ErrorText) {
+    // Settled: kept whole, or already removed by the queue.
+    if (auto It = FPending.find(&Item); It != FPending.end()) It->second->Name.store(nullptr);
     const std::string& In = Item.Info().FilePath;
     if (Finished) {
       FConsole.Done(&Item, "OK");
-      FConsole.Result("OK\t" + In + "\t" + FOutputs[&Item]);
+      FConsole.Result({"OK", In, FOutputs[&Item]});
       return;
     }
     FExitCode = ExitFailed;
     std::string Reason = Failed ? ErrorText : StateText(TItemState::Stopped);
     if (Reason.empty()) Reason = "conversion failed";
     FConsole.Done(&Item, "FAILED");
-    FConsole.Result("FAILED\t" + In + "\t" + Reason);
+    FConsole.Result({"FAILED", In, Reason});
   }
 
   int RunQueue(TConversionQueue& Queue, int Jobs) {
     int Interrupted = 0;
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
     QTimer Watch;
     QObject::connect(&Watch, &QTimer::timeout, [&] {
       if (Interrupted || GInterrupt.load() == 0) return;
       Interrupted = GInterrupt.load();
-      FConsole.Message("mevrano-cli: stopping every task");
+      FConsole.Message("mevrano-cli: stopping every task (Ctrl-C again: stop at once)");
       Queue.StopAll();
+      // Every output is settled now: what is left reads back.
+      for (auto& [Item, Pending] : FPending) Pending->Name.store(nullptr);
     });
     Watch.start(100);
     FConsole.Start();
@@ -300,7 +342,8 @@ class TBatchRun {
 
   TConsole& FConsole;
   int FExitCode;
-  std::map<TMediaItemData*, std::string> FOutputs;
+  std::map<TMediaItemData*, std::string> FOutputs;  // map nodes stay put: the handler reads them
+  std::map<TMediaItemData*, TPendingOutput*> FPending;
 };
 
 // Load the profile, prepare the output, make the items, run them.
@@ -338,6 +381,7 @@ int Run(const QStringList& Arguments) {
   try {
     TPfDataAdapter Hub(A.Data.empty() ? ProgramDataFolder() : A.Data);
     if (!Hub.Loaded) throw TUsageError("cannot load the profile catalogue: " + Hub.LoadErrorText);
+    WarnSkippedFiles(Hub);
     if (A.ListProfiles) return ListProfiles(Hub);
     return Convert(A, Hub);
   } catch (const TUsageError& E) {

@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/FFInputPolicy.h"
+#include "engine/FFOrientation.h"
+#include "engine/FFOutputPlan.h"
 #include "engine/FFRaii.h"
 #include "engine/FFStreams.h"
 #include "engine/MediaLibraries.h"
@@ -39,6 +42,20 @@ int64_t FileSizeOf(const std::string& Path) {
   return St.st_size;
 }
 
+// The picture as it is shown: its upright size, how the stored one is turned, and whether it is
+// interlaced.
+std::string UprightPictureText(const AVStream* St) {
+  const TOrientation O = StreamOrientation(St);
+  int W = St->codecpar->width, H = St->codecpar->height;
+  UprightSize(O, W, H);
+  std::string Text = Fmt("%dx%d", W, H);
+  if (!O.Upright())
+    Text += Fmt(", stored %dx%d %s", St->codecpar->width, St->codecpar->height,
+                OrientationText(O).c_str());
+  if (IsInterlaced(St->codecpar->field_order)) Text += ", interlaced";
+  return Text;
+}
+
 // FFmpeg's stream description, with codec, pixel format and frame size first for video: readers
 // take the frame size as the third field after "Video: ", and FFmpeg's own text puts profile and
 // tag texts before it.
@@ -55,12 +72,37 @@ std::string StreamDescription(const AVStream* St) {
   const std::string Lead = std::string("Video: ") + Codec;
   if (Rest.compare(0, Lead.size(), Lead) == 0) Rest = Rest.substr(Lead.size());
   while (!Rest.empty() && (Rest[0] == ',' || Rest[0] == ' ')) Rest.erase(0, 1);
-  std::string Out = Fmt("Video: %s, %s, %dx%d", Codec, PixFmt ? PixFmt : "none",
-                        St->codecpar->width, St->codecpar->height);
+  std::string Out =
+      Fmt("Video: %s, %s, %s", Codec, PixFmt ? PixFmt : "none", UprightPictureText(St).c_str());
   if (!Rest.empty()) Out += ", " + Rest;
   const AVRational Fr = St->avg_frame_rate.num > 0 ? St->avg_frame_rate : St->r_frame_rate;
   if (Fr.num > 0 && Fr.den > 0) Out += Fmt(", %.2f fps", av_q2d(Fr));
   return Out;
+}
+
+// Bytes from Reader opened under the rules OpenInputSafely keeps for files: the demuxer is
+// detected from the bytes and refused when it reads other files (unless FileName has its own
+// extension), and whatever it opens further must be a local file.
+int OpenReaderSafely(AVFormatContext** Context, AVIOContext* Reader, const std::string& FileName,
+                     const AVInputFormat* Forced) {
+  if (avio_size(Reader) == 0) return AVERROR_INPUT_EMPTY;
+  if (!(*Context = avformat_alloc_context())) return AVERROR(ENOMEM);
+  (*Context)->pb = Reader;
+  (*Context)->flags |= AVFMT_FLAG_CUSTOM_IO;
+  const AVInputFormat* Format = Forced;
+  int Ret = 0;
+  if (!Format)
+    Ret = av_probe_input_buffer2(Reader, &Format, FileName.c_str(), *Context, 0,
+                                 (*Context)->format_probesize);
+  if (Ret >= 0) Ret = InputFormatRefusal(Format, FileName);
+  if (Ret < 0) {
+    avformat_free_context(*Context);
+    *Context = nullptr;
+    return Ret;
+  }
+  TAVDict Options;
+  ApplyInputRules(*Context, Format, Options.Address());
+  return avformat_open_input(Context, FileName.c_str(), Format, Options.Address());
 }
 
 void AppendMetadata(std::string& Out, const AVDictionary* Meta, const char* Indent) {
@@ -81,6 +123,7 @@ struct TFFDecoder::TImpl {
   bool HaveFrame = false;
   bool Draining = false;
   TSwsContextPtr Sws;
+  TUprightTurner Upright;  // the pictures are handed out as they are shown
 
   bool OpenVideoDecoder(int Index) {
     if (Video && VideoIndex == Index) return true;
@@ -99,6 +142,7 @@ struct TFFDecoder::TImpl {
       return false;
     }
     VideoIndex = Index;
+    Upright.SetOrientation(StreamOrientation(St));
     return true;
   }
 };
@@ -122,23 +166,11 @@ bool TFFDecoder::LoadFile(const std::string& FileName, const std::string& Forced
       return false;
     }
   }
-  if ((Reader ? avio_size(Reader) : FileSizeOf(FileName)) == 0) {
-    F->LastError = Fmt("%s: the file is empty.", FileName.c_str());
-    return false;
-  }
   AVFormatContext* Raw = nullptr;
-  if (Reader != nullptr) {
-    Raw = avformat_alloc_context();
-    if (Raw == nullptr) {
-      F->LastError = Fmt("%s: %s", FileName.c_str(), AVErrorText(AVERROR(ENOMEM)).c_str());
-      return false;
-    }
-    Raw->pb = Reader;
-    Raw->flags |= AVFMT_FLAG_CUSTOM_IO;
-  }
-  int Ret = avformat_open_input(&Raw, FileName.c_str(), Forced, nullptr);
+  int Ret = Reader ? OpenReaderSafely(&Raw, Reader, FileName, Forced)
+                   : OpenInputSafely(&Raw, FileName, Forced, nullptr);
   if (Ret < 0) {
-    F->LastError = Fmt("%s: %s", FileName.c_str(), AVErrorText(Ret).c_str());
+    F->LastError = Fmt("%s: %s", FileName.c_str(), InputErrorText(Ret).c_str());
     return false;
   }
   TAVInputContextPtr Input(Raw);
@@ -240,6 +272,7 @@ TFileStreamInfo TFFDecoder::GetFileStreamInfo() const {
       if (Info.VideoStreamCount++ == 0) {
         Info.FrameWidth = P->width;
         Info.FrameHeight = P->height;
+        UprightSize(StreamOrientation(St), Info.FrameWidth, Info.FrameHeight);
         const AVRational Fr = St->avg_frame_rate.num > 0 ? St->avg_frame_rate : St->r_frame_rate;
         Info.FrameRate = Fr.den > 0 ? av_q2d(Fr) : 0;
       }
@@ -281,6 +314,7 @@ bool TFFDecoder::DecodeFrame(int StreamIndex) {
   for (;;) {
     int Ret = avcodec_receive_frame(Dec, F->Frame.get());
     if (Ret == 0) {
+      F->Upright.Turn(F->Frame.get());
       F->HaveFrame = true;
       return true;
     }

@@ -40,8 +40,9 @@ class TFFDecoder {
 
   // Opens FileName (UTF-8), with the container format ForcedFormat, or detected when empty.
   // Closes any file opened before. False leaves the reason in LastErrorText.
-  // With Reader, the bytes come from it instead (not owned; it must outlive the open file) and
-  // FileName only names them, e.g. for the fuzz targets, which read from memory.
+  // With Reader, the bytes come from it instead (not owned; it must outlive the open file), under
+  // the same input rules, and FileName only names them (its extension still counts for a
+  // playlist); the fuzz targets read from memory so.
   bool LoadFile(const std::string& FileName, const std::string& ForcedFormat = "",
                 AVIOContext* Reader = nullptr);
   void CloseFile();

@@ -15,19 +15,18 @@
 
 #include "engine/AliveToken.h"
 #include "engine/Dispatcher.h"
+#include "engine/FFDecoder.h"
+#include "engine/FFInputPolicy.h"
 #include "engine/FFLogger.h"
+#include "engine/FFOutputFile.h"
 #include "engine/FFOutputPlan.h"
 #include "engine/FFRaii.h"
 #include "engine/FFStreams.h"
 #include "engine/FFTranscoder.h"
 #include "engine/MediaLibraries.h"
+#include "engine/WorkerThreads.h"
 
 namespace {
-int64_t FileSize(const std::string& Path) {
-  struct stat St;
-  return stat(Path.c_str(), &St) == 0 ? St.st_size : -1;
-}
-
 bool SameFile(const std::string& A, const std::string& B) {
   struct stat Sa, Sb;
   return stat(A.c_str(), &Sa) == 0 && stat(B.c_str(), &Sb) == 0 && Sa.st_dev == Sb.st_dev &&
@@ -44,19 +43,38 @@ struct TTask {
   TInputFacts Facts;
   bool OutputSet = false;
   TOutputPlan Plan;
-  TAVOutputContextPtr Output;  // its file is open from SetOutputFile on
+  std::unique_ptr<TOutputFile> File;  // made by SetOutputFile; outlives Output
+  TAVOutputContextPtr Output;         // writes to File (AVFMT_NOFILE muxers: to files of their own)
   int64_t TotalDuration = 0;
   std::thread Thread;
 };
 
-// Closes a task's output and deletes the file when nothing was written to it.
-void CloseOutput(TTask& T) {
-  if (!T.Output) return;
+// Closes a task's output and deletes the file when nothing was written to it, or with Remove.
+void CloseOutput(TTask& T, bool Remove = false) {
+  const bool WasOpen = T.Output || T.File;
   T.Output.reset();
-  // Only a plain file can be an empty output; a pipe or a device (/dev/null) has no size.
+  if (T.File) {
+    T.File->Close(Remove);
+    T.File.reset();
+    return;
+  }
+  if (!WasOpen) return;
+  // A muxer that wrote files of its own. Only a plain file can be an empty output; a pipe or a
+  // device (/dev/null) has no size.
   struct stat St;
-  if (stat(T.Plan.FileName.c_str(), &St) == 0 && S_ISREG(St.st_mode) && St.st_size == 0)
+  if (stat(T.Plan.FileName.c_str(), &St) == 0 && S_ISREG(St.st_mode) && (Remove || St.st_size == 0))
     unlink(T.Plan.FileName.c_str());
+}
+
+// Only whole outputs remain: a failed task's file goes; a stopped task's file (the converter
+// wrote its trailer) stays when it reads back as media.
+void SettleOutput(TTask& T, const TTerminateInfo& Info) {
+  bool Remove = Info.Failed;
+  if (!Info.Finished && !Info.Failed && T.Output) {
+    if (T.File) T.File->Flush();
+    Remove = !TFFDecoder().LoadFile(T.Plan.FileName);
+  }
+  CloseOutput(T, Remove);
 }
 
 // What the output plan needs to know of the chosen streams.
@@ -67,6 +85,7 @@ void ReadInputFacts(TTask& T) {
     T.Facts.HasVideo = true;
     T.Facts.Width = St->codecpar->width;
     T.Facts.Height = St->codecpar->height;
+    ReadPictureFacts(St, T.Facts);  // the upright size, the field order
     T.Facts.FrameRate = av_guess_frame_rate(const_cast<AVFormatContext*>(Raw), St, nullptr);
     // Single pictures come through FFmpeg's image readers ("png_pipe", "image2", ...).
     const std::string Reader = Raw->iformat->name;
@@ -126,7 +145,7 @@ struct TFFEncoder::TImpl {
     if (Concurrency <= 1) return 0;
     return std::max(1, Cores() / Concurrency);
   }
-  static int Cores() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+  static int Cores() { return UsableCores(); }
 
   void PostTerminate(const TTerminateInfo& Info, bool Last) {
     const TAliveWatch Watch = Alive.Watch();
@@ -150,7 +169,10 @@ struct TFFEncoder::TImpl {
       const int Index = Pending.front();
       Pending.erase(Pending.begin());
       ++Running;
-      Tasks[Index]->Thread = std::thread([this, Index] { RunTask(Index); });
+      Tasks[Index]->Thread = std::thread([this, Index] {
+        YieldToInteractiveWork();
+        RunTask(Index);
+      });
     }
   }
 
@@ -250,7 +272,7 @@ struct TFFEncoder::TImpl {
   void RunTask(int Index) {
     TTask& T = *Tasks[Index];  // tasks cannot be removed while the run lasts
     const TTerminateInfo Info = Convert(T);
-    CloseOutput(T);
+    SettleOutput(T, Info);
     // The input is not needed any more; closing it now frees its buffers early.
     T.Input.reset();
 
@@ -272,19 +294,14 @@ struct TFFEncoder::TImpl {
       LastError = "Unknown input format: '" + T.In.ForceFormat + "'";
       return false;
     }
-    const int64_t Size = FileSize(Name);
-    if (Size <= 0) {
-      LastError = Name + (Size < 0 ? ": No such file or directory" : ": the file is empty.");
-      return false;
-    }
     TOptionMap Extra;
     if (!ParseExtraOptions(T.In.ExtraOptions, Extra, LastError)) return false;
     TAVDict Opts;
     for (const auto& [K, V] : Extra) Opts.Set(K, V);
     AVFormatContext* Raw = nullptr;
-    int Ret = avformat_open_input(&Raw, Name.c_str(), Forced, Opts.Address());
+    int Ret = OpenInputSafely(&Raw, Name, Forced, Opts.Address());
     if (Ret < 0) {
-      LastError = Name + ": " + AVErrorText(Ret);
+      LastError = Name + ": " + InputErrorText(Ret);
       return false;
     }
     T.Input.reset(Raw);
@@ -392,17 +409,26 @@ bool TFFEncoder::SetOutputFile(int TaskIndex, const std::string& FileName,
     return false;
   }
   TAVOutputContextPtr Output(Raw);
+  // The same file set again is the task's own, still empty: it goes, and is made anew.
+  if (T->Output && SameFile(T->Plan.FileName, Plan.FileName)) CloseOutput(*T);
+  std::unique_ptr<TOutputFile> File;
   if (!(Raw->oformat->flags & AVFMT_NOFILE)) {
-    Ret = avio_open(&Raw->pb, Plan.FileName.c_str(), AVIO_FLAG_WRITE);
+    File = std::make_unique<TOutputFile>();
+    Ret = File->Create(Plan.FileName, OverwriteOutputs);
+    if (Ret == AVERROR(EEXIST)) {
+      F->LastError = "The output file '" + Plan.FileName + "' already exists.";
+      return false;
+    }
     if (Ret < 0) {
       F->LastError = "Could not open output file '" + Plan.FileName + "': " + AVErrorText(Ret);
       return false;
     }
+    Raw->pb = File->Io();
+    Raw->flags |= AVFMT_FLAG_CUSTOM_IO;
   }
-  // The same file set again is now the new output's: it must not go as the old, empty one.
-  if (T->Output && SameFile(T->Plan.FileName, Plan.FileName)) T->Output.reset();
   CloseOutput(*T);
   T->Plan = std::move(Plan);
+  T->File = std::move(File);
   T->Output = std::move(Output);
   T->OutputSet = true;
   // The length of the converted part, for the progress reports.

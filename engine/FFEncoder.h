@@ -69,7 +69,8 @@ class TFFEncoder {
   // Opens FileName (UTF-8; Options.InFileName takes its place when set) and reads its streams.
   // Returns the new task's index (the lowest free position) or -1 with LastErrorText.
   int AddTask(const std::string& FileName, const TInputOptions& Options);
-  // Sets up the task's output. False with LastErrorText.
+  // Sets up the task's output and creates its file. False with LastErrorText. When the task
+  // ends, a failed task's file is removed, and a stopped one's unless it reads back as media.
   bool SetOutputFile(int TaskIndex, const std::string& FileName, const TOutputOptions& Options);
   bool RemoveTask(int TaskIndex);
 
@@ -92,6 +93,9 @@ class TFFEncoder {
   // Codec threads of each task; 0 shares the machine among the tasks running at once.
   int ThreadsPerTask = 0;
   int ProgressInterval = 500;  // milliseconds between progress reports of a task
+  // An output file is made anew, so SetOutputFile refuses a name already in use ("already
+  // exists"); true replaces such a file, as the ffmpeg command line's -y does.
+  bool OverwriteOutputs = false;
 
   std::function<void(const TProgressInfo&)> OnProgress;
   std::function<void(const TTerminateInfo&)> OnTerminate;

@@ -35,11 +35,14 @@ struct TAVFilterInOutDeleter {
 struct TAVInputContextDeleter {
   void operator()(AVFormatContext* P) const { avformat_close_input(&P); }
 };
-// An output context: closes its file when the muxer opened one, then frees it.
+// An output context: closes its file when the muxer opened one (a custom I/O context belongs to
+// whoever made it), then frees it.
 struct TAVOutputContextDeleter {
   void operator()(AVFormatContext* P) const {
     if (!P) return;
-    if (P->oformat && !(P->oformat->flags & AVFMT_NOFILE) && P->pb) avio_closep(&P->pb);
+    if (P->oformat && !(P->oformat->flags & AVFMT_NOFILE) && P->pb &&
+        !(P->flags & AVFMT_FLAG_CUSTOM_IO))
+      avio_closep(&P->pb);
     avformat_free_context(P);
   }
 };

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "engine/Dispatcher.h"
+#include "engine/FFInputPolicy.h"
 #include "engine/FFLogger.h"
 #include "engine/FFStreams.h"
+#include "engine/WorkerThreads.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -239,9 +241,9 @@ bool TPlaySession::OpenInput(TOpenResult& R) {
   }
   Raw->interrupt_callback.callback = &TPlaySession::Interrupt;
   Raw->interrupt_callback.opaque = this;
-  int E = avformat_open_input(&Raw, FFileName.c_str(), nullptr, nullptr);
-  if (E < 0) {  // avformat_open_input freed the context
-    R.Error = "Could not open " + Quoted + ": " + AVErrorText(E);
+  int E = OpenInputSafely(&Raw, FFileName, nullptr, nullptr);
+  if (E < 0) {  // the context was freed
+    R.Error = "Could not open " + Quoted + ": " + InputErrorText(E);
     return false;
   }
   FFormat.reset(Raw);
@@ -258,7 +260,7 @@ bool TPlaySession::OpenLane(TDecodeLane& Lane, int StreamIndex, std::string& Err
   const AVStream* St = FFormat->streams[StreamIndex];
   // A few threads keep up with full HD pictures; more only cost memory (two players may run).
   // Sound needs no more than one.
-  const int Cores = static_cast<int>(std::thread::hardware_concurrency());
+  const int Cores = UsableCores();
   const bool Video = St->codecpar->codec_type == AVMEDIA_TYPE_VIDEO;
   const int E = OpenStreamDecoder(St, Video ? std::clamp(Cores, 1, 4) : 1, Lane.Decoder);
   if (E == AVERROR_DECODER_NOT_FOUND) {
@@ -322,6 +324,8 @@ void TPlaySession::ReadTiming(TOpenResult& R) {
   AVStream* St = Raw->streams[FVideoLane.Index];
   R.FrameWidth = FVideoLane.Decoder->width;
   R.FrameHeight = FVideoLane.Decoder->height;
+  FUpright.SetOrientation(StreamOrientation(St));
+  UprightSize(FUpright.Orientation(), R.FrameWidth, R.FrameHeight);
   AVRational Rate = av_guess_frame_rate(FFormat.get(), St, nullptr);
   if (Rate.num > 0 && Rate.den > 0)
     FFrameDuration = av_rescale_q(1, av_inv_q(Rate), AV_TIME_BASE_Q);
@@ -343,8 +347,8 @@ bool TPlaySession::OpenSound(TOpenResult& R) {
                                         ", playing without sound: " + FAudio.DeviceError());
   TAVChannelLayout Out = TAVChannelLayout::Default(FAudio.Channels());
   TAVChannelLayout In = Dec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC
-                                  ? TAVChannelLayout::Default(Dec->ch_layout.nb_channels)
-                                  : TAVChannelLayout(Dec->ch_layout);
+                            ? TAVChannelLayout::Default(Dec->ch_layout.nb_channels)
+                            : TAVChannelLayout(Dec->ch_layout);
   SwrContext* Swr = nullptr;
   int E = swr_alloc_set_opts2(&Swr, &Out.Get(), AV_SAMPLE_FMT_S16, FAudio.Rate(), &In.Get(),
                               Dec->sample_fmt, Dec->sample_rate, 0, nullptr);
@@ -633,6 +637,7 @@ void TPlaySession::TakePicture() {
     }
     FVideoLane.Landing = -1;
   }
+  FUpright.Turn(F);
   FNextPts = Pts;
   FHaveNext = true;
 }

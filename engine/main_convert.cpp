@@ -1,11 +1,13 @@
 // engine-convert: runs one conversion task with FFmpeg-style options.
 //   engine-convert [input options] -i IN [output options] OUT
-// Bit rates in bit/s, times in seconds (or hh:mm:ss.xxx). Prints progress and the converter's
-// log lines; exits 0 when the task finished, otherwise 1 with the converter's error text, and 2
-// for options it cannot take.
+// Bit rates in bit/s, with FFmpeg's suffixes (768k, 4M), times in seconds (or hh:mm:ss.xxx).
+// Prints progress and the converter's log lines; exits 0 when the task finished, otherwise 1 with
+// the converter's error text, and 2 for options it cannot take. An existing output is refused
+// unless -y is given, as with the ffmpeg command line.
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +26,7 @@
 #include "engine/MediaLibraries.h"
 
 extern "C" {
+#include <libavutil/eval.h>
 #include <libavutil/parseutils.h>
 }
 
@@ -44,6 +47,7 @@ struct TDriverArgs {
   std::string InputName, OutputName, Hook, ExtraIn, ExtraOut;
   int Threads = 0;
   int Repeat = 1;
+  bool Overwrite = false;
   TLogLevel Level = TLogLevel::llInfo;
   bool SeenInput = false;  // options before -i are the input's, those after it the output's
 };
@@ -62,6 +66,16 @@ class TArgReader {
     return FArgs[FNext++];
   }
   int32_t Int() { return static_cast<int32_t>(strtol(Text().c_str(), nullptr, 10)); }
+  // A number as the ffmpeg command line reads it: SI suffixes (k, M, G), "i" for powers of 1024,
+  // "B" for bytes; a plain number stays as it is.
+  int32_t Number() {
+    const std::string V = Text();
+    char* End = nullptr;
+    const double D = av_strtod(V.c_str(), &End);
+    if (V.empty() || *End || !(D >= INT32_MIN && D <= INT32_MAX))
+      throw TUsageError("Invalid number for " + FOption + ": " + V);
+    return static_cast<int32_t>(D);
+  }
   float Seconds() { return strtof(Text().c_str(), nullptr); }
   int64_t Time() {
     const std::string V = Text();
@@ -102,6 +116,10 @@ THandler In(T TInputOptions::*Field) {
 template <class T>
 THandler Out(T TOutputOptions::*Field) {
   return [Field](TDriverArgs& A, TArgReader& R) { Store(A.Out.*Field, R); };
+}
+// A bit rate or a buffer size: a number with FFmpeg's suffixes.
+THandler Rate(int32_t TOutputOptions::*Field) {
+  return [Field](TDriverArgs& A, TArgReader& R) { A.Out.*Field = R.Number(); };
 }
 template <class T>
 THandler Info(T TStreamInfo::*Field) {
@@ -146,7 +164,7 @@ void SetInput(TDriverArgs& A, TArgReader& R) {
   A.InputName = R.Text();
   A.SeenInput = true;
 }
-void Ignore(TDriverArgs&, TArgReader&) {}
+void SetOverwrite(TDriverArgs& A, TArgReader&) { A.Overwrite = true; }
 void SetThreads(TDriverArgs& A, TArgReader& R) { A.Threads = R.Int(); }
 void SetRepeat(TDriverArgs& A, TArgReader& R) { A.Repeat = std::max(1, R.Int()); }
 void SetHook(TDriverArgs& A, TArgReader& R) { A.Hook = R.Text(); }
@@ -163,7 +181,7 @@ using O = TOutputOptions;
 // Every option, in the order the usage lists them.
 const std::vector<TOption> OptionTable = {
     {{"-i"}, P::Anywhere, "IN", "the input file; options after it are the output's", SetInput},
-    {{"-y"}, P::Anywhere, "", "overwrite the output (always done)", Ignore},
+    {{"-y"}, P::Anywhere, "", "replace an output file that exists", SetOverwrite},
     {{"-loglevel", "-v"},
      P::Anywhere,
      "LEVEL",
@@ -186,8 +204,8 @@ const std::vector<TOption> OptionTable = {
     {{"-s"}, P::Output, "WxH", "frame size", Out(&O::VideoFrameSize)},
     {{"-r"}, P::Output, "RATE", "frame rate", Out(&O::VideoFrameRate)},
     {{"-aspect"}, P::Output, "A", "display aspect", Out(&O::VideoAspect)},
-    {{"-b", "-b:v"}, P::Output, "BPS", "video bit rate", Out(&O::VideoBitsPerSec)},
-    {{"-ab", "-b:a"}, P::Output, "BPS", "audio bit rate", Out(&O::AudioBitsPerSec)},
+    {{"-b", "-b:v"}, P::Output, "BPS", "video bit rate", Rate(&O::VideoBitsPerSec)},
+    {{"-ab", "-b:a"}, P::Output, "BPS", "audio bit rate", Rate(&O::AudioBitsPerSec)},
     {{"-ar"}, P::Output, "HZ", "sample rate", Out(&O::AudioSampleRate)},
     {{"-ac"}, P::Output, "N", "channels", Out(&O::AudioChannels)},
     {{"-vol"}, P::Output, "N", "volume (256: unchanged)", Out(&O::AudioVol)},
@@ -211,15 +229,15 @@ const std::vector<TOption> OptionTable = {
     {{"-cropleft"}, P::Output, "N", "pixels cut at the left", Out(&O::CropLeft)},
     {{"-cropright"}, P::Output, "N", "pixels cut at the right", Out(&O::CropRight)},
     {{"-g"}, P::Output, "N", "picture group size", Out(&O::GopSize)},
-    {{"-maxrate"}, P::Output, "BPS", "largest video bit rate", Out(&O::VideoMaxRate)},
-    {{"-minrate"}, P::Output, "BPS", "smallest video bit rate", Out(&O::VideoMinRate)},
-    {{"-bufsize"}, P::Output, "BITS", "rate control buffer", Out(&O::VideoBufferSize)},
-    {{"-bt"}, P::Output, "BPS", "video bit rate tolerance", Out(&O::VideoBitrateTolerance)},
-    {{"-abt"}, P::Output, "BPS", "audio bit rate tolerance", Out(&O::AudioBitrateTolerance)},
+    {{"-maxrate"}, P::Output, "BPS", "largest video bit rate", Rate(&O::VideoMaxRate)},
+    {{"-minrate"}, P::Output, "BPS", "smallest video bit rate", Rate(&O::VideoMinRate)},
+    {{"-bufsize"}, P::Output, "BITS", "rate control buffer", Rate(&O::VideoBufferSize)},
+    {{"-bt"}, P::Output, "BPS", "video bit rate tolerance", Rate(&O::VideoBitrateTolerance)},
+    {{"-abt"}, P::Output, "BPS", "audio bit rate tolerance", Rate(&O::AudioBitrateTolerance)},
     {{"-async"}, P::Output, "N", "audio sync", Out(&O::AudioSync)},
     {{"-vsync"}, P::Output, "N", "video sync", Out(&O::VideoSync)},
     {{"-packetsize"}, P::Output, "N", "muxer packet size", Out(&O::PacketSize)},
-    {{"-muxrate"}, P::Output, "N", "muxer rate", Out(&O::MuxRate)},
+    {{"-muxrate"}, P::Output, "N", "muxer rate", Rate(&O::MuxRate)},
     {{"-muxdelay"}, P::Output, "S", "muxer delay", Out(&O::MuxDelay)},
     {{"-muxpreload"}, P::Output, "S", "muxer preload", Out(&O::MuxPreload)},
     {{"-copyts"}, P::Output, "", "keep the input's time stamps", Out(&O::CopyTimestamps)},
@@ -387,6 +405,7 @@ bool RunTasks(const TDriverArgs& A, const TOutputOptions& Out, TFFEncoder& Encod
     const int Index = Encoder.AddTask(A.InputName, A.In);
     if (Index < 0 || !Encoder.SetOutputFile(Index, Name, Out)) {
       Error = Encoder.LastErrorText();
+      if (Error.find("already exists") != std::string::npos) Error += " Use -y to replace it.";
       return false;
     }
   }
@@ -424,6 +443,7 @@ int Convert(const TDriverArgs& A) {
   }
   TFFEncoder Encoder;
   Encoder.ThreadsPerTask = A.Threads;
+  Encoder.OverwriteOutputs = A.Overwrite;
   TOutputOptions Out = A.Out;
   InstallHooks(A.Hook, Out, Encoder);
   if (!RunTasks(A, Out, Encoder, *Dispatcher, Error)) {

@@ -84,13 +84,18 @@ int FuzzMediaProbe(const std::uint8_t* Data, std::size_t Size) {
       avio_alloc_context(Buffer, BufferSize, 0, &File, ReadMemory, nullptr, SeekMemory));
   FuzzCheck(Reader != nullptr, "no memory for the reader");
 
+  // The name's extension decides whether a playlist is taken (the user opened it on purpose)
+  // or refused, so both ways are tried: the first byte picks the name.
+  static const char* const Names[] = {"fuzz-input", "fuzz-input.m3u8", "fuzz-input.ffconcat",
+                                      "fuzz-input.mpd"};
+  const std::string Name = Names[Size > 0 ? Data[0] % 4 : 0];
   TFFDecoder Prober;
-  if (!Prober.LoadFile("fuzz-input", "", Reader.get())) {
+  if (!Prober.LoadFile(Name, "", Reader.get())) {
     FuzzCheck(!Prober.LastErrorText().empty(), "a refused input gives no reason");
     return 0;
   }
   const std::string Info = Prober.FileInfoText();
-  FuzzCheck(Info.rfind("File Name: fuzz-input\r\n", 0) == 0, "the description lacks the name");
+  FuzzCheck(Info.rfind("File Name: " + Name + "\r\n", 0) == 0, "the description lacks the name");
   const TFileStreamInfo Facts = Prober.GetFileStreamInfo();
   FuzzCheck(Facts.VideoStreamCount >= 0 && Facts.AudioStreamCount >= 0, "negative stream counts");
   // The first picture, as a thumbnail takes it.

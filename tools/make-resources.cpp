@@ -90,35 +90,231 @@ void PaintPhone(QPainter& P, const QRectF& R, const QColor& Body, const QColor& 
   P.drawEllipse(QPointF(R.center().x(), R.bottom() - R.height() * 0.095), B / 2, B / 2);
 }
 
-// The profile picture: a phone showing a play mark with the MP4 tag below.
-QImage ProfilePicture(int Size, bool Opaque) {
+// What a profile makes, as its picture shows it (views/UnitProfilePictures.h names the files).
+enum class TPictureKind { Phone, PhoneHevc, Mobile, Music, Video, HdVideo, Audio, Disc, Web };
+
+struct TPictureFile {
+  TPictureKind Kind;
+  const char* Stem;
+};
+const TPictureFile PictureFiles[] = {
+    {TPictureKind::Phone, "profile_phone"},   {TPictureKind::PhoneHevc, "profile_phone_hevc"},
+    {TPictureKind::Mobile, "profile_mobile"}, {TPictureKind::Music, "profile_music"},
+    {TPictureKind::Video, "profile_video"},   {TPictureKind::HdVideo, "profile_hd"},
+    {TPictureKind::Audio, "profile_audio"},   {TPictureKind::Disc, "profile_disc"},
+    {TPictureKind::Web, "profile_web"},
+};
+
+// A format tag across the lower part of a profile picture.
+void PaintTag(QPainter& P, qreal S, const QString& Text, const QColor& Colour) {
+  const QRectF Tag(S * 0.02, S * 0.62, S * 0.96, S * 0.28);
+  P.setPen(Qt::NoPen);
+  P.setBrush(Colour);
+  P.drawRoundedRect(Tag, S * 0.06, S * 0.06);
+  P.setPen(Qt::white);
+  const int Px = Text.size() > 3 ? int(S * 0.19) : int(S * 0.24);
+  P.setFont(Font(Px, true, "DejaVu Sans"));
+  P.drawText(Tag, Qt::AlignCenter, Text);
+}
+
+void PaintPlayMark(QPainter& P, const QPointF& Centre, qreal Height, const QColor& Colour) {
+  QPainterPath Tri;
+  Tri.moveTo(Centre + QPointF(-Height * 0.35, -Height / 2));
+  Tri.lineTo(Centre + QPointF(-Height * 0.35, Height / 2));
+  Tri.lineTo(Centre + QPointF(Height * 0.5, 0));
+  Tri.closeSubpath();
+  P.setPen(Qt::NoPen);
+  P.setBrush(Colour);
+  P.drawPath(Tri);
+}
+
+// A pair of eighth notes, the mark of music and ringtones.
+void PaintNote(QPainter& P, const QRectF& R, const QColor& Ink) {
+  const qreal W = R.width(), H = R.height();
+  P.setPen(Qt::NoPen);
+  P.setBrush(Ink);
+  P.drawEllipse(QRectF(R.left(), R.top() + H * 0.72, W * 0.36, H * 0.26));
+  P.drawEllipse(QRectF(R.left() + W * 0.58, R.top() + H * 0.62, W * 0.36, H * 0.26));
+  QPainterPath Beam;
+  Beam.moveTo(R.left() + W * 0.28, R.top() + H * 0.18);
+  Beam.lineTo(R.left() + W * 0.94, R.top());
+  Beam.lineTo(R.left() + W * 0.94, R.top() + H * 0.16);
+  Beam.lineTo(R.left() + W * 0.28, R.top() + H * 0.34);
+  Beam.closeSubpath();
+  P.drawPath(Beam);
+  const qreal Stem = std::max<qreal>(1.2, W * 0.09);
+  P.drawRect(QRectF(R.left() + W * 0.28, R.top() + H * 0.18, Stem, H * 0.68));
+  P.drawRect(QRectF(R.left() + W * 0.94 - Stem, R.top(), Stem, H * 0.76));
+}
+
+// A loudspeaker with two sound waves: audio without pictures.
+void PaintSpeaker(QPainter& P, const QRectF& R, const QColor& Ink) {
+  const qreal W = R.width(), H = R.height();
+  QPainterPath Cone;
+  Cone.moveTo(R.left(), R.top() + H * 0.34);
+  Cone.lineTo(R.left() + W * 0.22, R.top() + H * 0.34);
+  Cone.lineTo(R.left() + W * 0.5, R.top() + H * 0.06);
+  Cone.lineTo(R.left() + W * 0.5, R.top() + H * 0.94);
+  Cone.lineTo(R.left() + W * 0.22, R.top() + H * 0.66);
+  Cone.lineTo(R.left(), R.top() + H * 0.66);
+  Cone.closeSubpath();
+  P.setPen(Qt::NoPen);
+  P.setBrush(Ink);
+  P.drawPath(Cone);
+  P.setBrush(Qt::NoBrush);
+  P.setPen(QPen(Ink, std::max<qreal>(1.2, W * 0.08), Qt::SolidLine, Qt::RoundCap));
+  const QPointF C(R.left() + W * 0.42, R.center().y());
+  for (qreal Rad : {W * 0.26, W * 0.46})
+    P.drawArc(QRectF(C.x() - Rad, C.y() - Rad, 2 * Rad, 2 * Rad), -45 * 16, 90 * 16);
+}
+
+// An optical disc with its hole and a highlight.
+void PaintDisc(QPainter& P, const QPointF& C, qreal Rad) {
+  QRadialGradient G(C, Rad);
+  G.setColorAt(0.0, QColor(250, 250, 252));
+  G.setColorAt(0.6, QColor(205, 210, 222));
+  G.setColorAt(1.0, QColor(160, 168, 185));
+  P.setPen(QPen(QColor(110, 116, 130), std::max<qreal>(1.0, Rad / 12)));
+  P.setBrush(G);
+  P.drawEllipse(C, Rad, Rad);
+  P.setPen(QPen(QColor(120, 170, 230, 170), Rad * 0.16));
+  P.setBrush(Qt::NoBrush);
+  P.drawArc(QRectF(C.x() - Rad * 0.68, C.y() - Rad * 0.68, Rad * 1.36, Rad * 1.36), 20 * 16,
+            70 * 16);
+  P.setPen(QPen(QColor(110, 116, 130), std::max<qreal>(1.0, Rad / 12)));
+  P.setBrush(Qt::white);
+  P.drawEllipse(C, Rad * 0.22, Rad * 0.22);
+}
+
+// A globe: the world wide web.
+void PaintGlobe(QPainter& P, const QPointF& C, qreal Rad) {
+  QRadialGradient G(C - QPointF(Rad * 0.3, Rad * 0.3), Rad * 1.3);
+  G.setColorAt(0, QColor(120, 190, 250));
+  G.setColorAt(1, QColor(30, 100, 190));
+  P.setPen(Qt::NoPen);
+  P.setBrush(G);
+  P.drawEllipse(C, Rad, Rad);
+  P.setPen(QPen(QColor(255, 255, 255, 210), std::max<qreal>(1.0, Rad / 10)));
+  P.setBrush(Qt::NoBrush);
+  P.drawEllipse(QRectF(C.x() - Rad * 0.45, C.y() - Rad, Rad * 0.9, Rad * 2));
+  P.drawLine(QPointF(C.x(), C.y() - Rad), QPointF(C.x(), C.y() + Rad));
+  P.drawLine(QPointF(C.x() - Rad, C.y()), QPointF(C.x() + Rad, C.y()));
+  P.drawArc(QRectF(C.x() - Rad * 0.9, C.y() - Rad * 0.9, Rad * 1.8, Rad * 0.9), 20 * 16, 140 * 16);
+}
+
+// A strip of film with a picture frame between the perforations.
+void PaintFilm(QPainter& P, const QRectF& R, const QColor& Frame) {
+  P.setPen(Qt::NoPen);
+  P.setBrush(QColor(45, 48, 56));
+  P.drawRoundedRect(R, R.width() * 0.06, R.width() * 0.06);
+  const qreal Hole = R.width() * 0.08;
+  P.setBrush(QColor(235, 236, 240));
+  for (int I = 0; I < 4; ++I) {
+    const qreal Y = R.top() + R.height() * (0.12 + I * 0.22);
+    P.drawRect(QRectF(R.left() + Hole * 0.6, Y, Hole, Hole));
+    P.drawRect(QRectF(R.right() - Hole * 1.6, Y, Hole, Hole));
+  }
+  P.setBrush(Frame);
+  P.drawRect(QRectF(R.left() + Hole * 2.3, R.top() + R.height() * 0.1, R.width() - Hole * 4.6,
+                    R.height() * 0.8));
+}
+
+// The profile picture of one kind: what the profile makes, with its format tag where the
+// drawing alone does not tell it.
+QImage ProfilePicture(TPictureKind Kind, int Size, bool Opaque) {
   QImage Img = Blank(Size, Size);
   if (Opaque) Img.fill(Qt::white);
   QPainter P(&Img);
   P.setRenderHint(QPainter::Antialiasing);
   const qreal S = Size;
-  PaintPhone(P, QRectF(S * 0.22, S * 0.04, S * 0.56, S * 0.92), QColor(60, 64, 72),
-             QColor(40, 120, 210));
-  // play mark on the screen
-  QPainterPath Tri;
-  Tri.moveTo(S * 0.43, S * 0.25);
-  Tri.lineTo(S * 0.43, S * 0.55);
-  Tri.lineTo(S * 0.62, S * 0.40);
-  Tri.closeSubpath();
-  P.setPen(Qt::NoPen);
-  P.setBrush(QColor(255, 255, 255, 230));
-  P.drawPath(Tri);
-  // tag
-  const QRectF Tag(S * 0.02, S * 0.60, S * 0.96, S * 0.28);
-  P.setBrush(QColor(230, 110, 20));
-  P.drawRoundedRect(Tag, S * 0.06, S * 0.06);
-  P.setPen(Qt::white);
-  P.setFont(Font(int(S * 0.24), true, "DejaVu Sans"));
-  P.drawText(Tag, Qt::AlignCenter, "MP4");
+  const QColor White(255, 255, 255, 230);
+  switch (Kind) {
+    case TPictureKind::Phone:
+    case TPictureKind::PhoneHevc:
+      PaintPhone(P, QRectF(S * 0.22, S * 0.04, S * 0.56, S * 0.92), QColor(60, 64, 72),
+                 QColor(40, 120, 210));
+      PaintPlayMark(P, QPointF(S * 0.51, S * 0.36), S * 0.26, White);
+      if (Kind == TPictureKind::Phone)
+        PaintTag(P, S, "MP4", QColor(230, 110, 20));
+      else
+        PaintTag(P, S, "HEVC", QColor(130, 60, 170));
+      break;
+    case TPictureKind::Mobile:  // a small handset with an antenna
+      P.setPen(QPen(QColor(40, 44, 50), std::max<qreal>(1.0, S / 20), Qt::SolidLine, Qt::RoundCap));
+      P.drawLine(QPointF(S * 0.62, S * 0.2), QPointF(S * 0.62, S * 0.04));
+      PaintPhone(P, QRectF(S * 0.3, S * 0.16, S * 0.4, S * 0.78), QColor(90, 96, 104),
+                 QColor(120, 190, 120));
+      PaintTag(P, S, "3GP", QColor(40, 140, 90));
+      break;
+    case TPictureKind::Music:
+      PaintNote(P, QRectF(S * 0.12, S * 0.1, S * 0.76, S * 0.8), QColor(200, 50, 90));
+      break;
+    case TPictureKind::Video:
+      PaintFilm(P, QRectF(S * 0.14, S * 0.02, S * 0.72, S * 0.58), QColor(70, 140, 220));
+      PaintPlayMark(P, QPointF(S * 0.51, S * 0.31), S * 0.22, White);
+      PaintTag(P, S, "VIDEO", QColor(40, 110, 190));
+      break;
+    case TPictureKind::HdVideo:
+      P.setPen(QPen(QColor(45, 48, 56), std::max<qreal>(1.0, S / 18)));
+      P.setBrush(QColor(40, 120, 210));
+      P.drawRoundedRect(QRectF(S * 0.08, S * 0.06, S * 0.84, S * 0.5), S * 0.05, S * 0.05);
+      P.drawLine(QPointF(S * 0.36, S * 0.62), QPointF(S * 0.64, S * 0.62));
+      PaintPlayMark(P, QPointF(S * 0.51, S * 0.31), S * 0.24, White);
+      PaintTag(P, S, "HD", QColor(20, 60, 130));
+      break;
+    case TPictureKind::Audio:
+      PaintSpeaker(P, QRectF(S * 0.14, S * 0.04, S * 0.72, S * 0.54), QColor(60, 130, 90));
+      PaintTag(P, S, "AUDIO", QColor(60, 130, 90));
+      break;
+    case TPictureKind::Disc:
+      PaintDisc(P, QPointF(S * 0.5, S * 0.5), S * 0.46);
+      break;
+    case TPictureKind::Web:
+      PaintGlobe(P, QPointF(S * 0.5, S * 0.5), S * 0.44);
+      PaintPlayMark(P, QPointF(S * 0.53, S * 0.5), S * 0.3, QColor(255, 255, 255, 240));
+      break;
+  }
   return Img;
 }
 
-// The nine category icons, by the catalogue's icon number.
+// A row without a profile yet: a quiet outline asking for one.
+QImage NoProfilePicture(int Size) {
+  QImage Img = Blank(Size, Size);
+  QPainter P(&Img);
+  P.setRenderHint(QPainter::Antialiasing);
+  const qreal S = Size;
+  P.setPen(QPen(QColor(170, 175, 185), 1.2, Qt::DashLine));
+  P.setBrush(QColor(246, 247, 249));
+  P.drawRoundedRect(QRectF(S * 0.1, S * 0.1, S * 0.8, S * 0.8), S * 0.12, S * 0.12);
+  P.setPen(QColor(150, 155, 165));
+  P.setFont(Font(int(S * 0.5), true, "DejaVu Sans"));
+  P.drawText(QRectF(0, 0, S, S), Qt::AlignCenter, "?");
+  return Img;
+}
+
+// The thumbnail of a file without pictures (audio): a note over a quiet wave, never a white box.
+QImage AudioThumbnail(int W, int H) {
+  QImage Img = Blank(W, H);
+  QPainter P(&Img);
+  P.setRenderHint(QPainter::Antialiasing);
+  QLinearGradient G(0, 0, 0, H);
+  G.setColorAt(0, QColor(232, 238, 246));
+  G.setColorAt(1, QColor(206, 216, 230));
+  P.setPen(QPen(QColor(170, 180, 195), 1));
+  P.setBrush(G);
+  P.drawRect(QRectF(0.5, 0.5, W - 1, H - 1));
+  P.setPen(QPen(QColor(150, 165, 190), 1.4, Qt::SolidLine, Qt::RoundCap));
+  for (int X = 4; X < W - 3; X += 4) {
+    const qreal A = (0.25 + 0.3 * std::fabs(std::sin(X * 0.45))) * H;
+    P.drawLine(QPointF(X, H / 2.0 - A / 2), QPointF(X, H / 2.0 + A / 2));
+  }
+  PaintNote(P, QRectF(W / 2.0 - H * 0.3, H * 0.15, H * 0.6, H * 0.7), QColor(70, 90, 130));
+  return Img;
+}
+
+// The nine category icons, by the catalogue's icon number (data/Profile/general.xml): 0 iPhone,
+// 1 ringtones and music, 2 common video, 3 HD video, 4 web video, 5 discs, 6 common audio,
+// 7 mobile video, 8 lossless audio.
 QImage CategoryIcon(int N) {
   const int Sz = 24;
   QImage Img = Blank(Sz, Sz);
@@ -172,17 +368,17 @@ QImage CategoryIcon(int N) {
       P.drawText(QRectF(3.5, 5.5, 17, 11), Qt::AlignCenter, "HD");
       break;
     }
-    case 4: {  // disc
+    case 4: {  // web video: a globe
+      P.drawEllipse(QPointF(12, 12), 8, 8);
+      P.drawEllipse(QRectF(8.5, 4, 7, 16));
+      P.drawLine(QPointF(4, 12), QPointF(20, 12));
+      break;
+    }
+    case 5: {  // discs: a disc
       P.drawEllipse(QPointF(12, 12), 8, 8);
       P.drawEllipse(QPointF(12, 12), 2.2, 2.2);
       P.setPen(QPen(QColor(255, 255, 255, 150), 1.2));
       P.drawArc(QRectF(6.5, 6.5, 11, 11), 30 * 16, 70 * 16);
-      break;
-    }
-    case 5: {  // web: a globe
-      P.drawEllipse(QPointF(12, 12), 8, 8);
-      P.drawEllipse(QRectF(8.5, 4, 7, 16));
-      P.drawLine(QPointF(4, 12), QPointF(20, 12));
       break;
     }
     case 6: {  // speaker
@@ -207,20 +403,14 @@ QImage CategoryIcon(int N) {
       P.drawLine(QPointF(10.5, 10), QPointF(14.5, 10));
       break;
     }
-    default: {  // everything else: a star
-      QPainterPath Star;
-      for (int I = 0; I < 10; ++I) {
-        const double A = -M_PI / 2 + I * M_PI / 5;
-        const double Rr = (I % 2) ? 3.6 : 8.5;
-        const QPointF Pt(12 + Rr * std::cos(A), 12.5 + Rr * std::sin(A));
-        if (I == 0)
-          Star.moveTo(Pt);
-        else
-          Star.lineTo(Pt);
+    default: {  // lossless audio: an unclipped wave between two rails
+      P.drawLine(QPointF(4, 5.5), QPointF(20, 5.5));
+      P.drawLine(QPointF(4, 18.5), QPointF(20, 18.5));
+      const double Heights[] = {3, 7, 11, 8, 12, 6, 9, 4};
+      for (int I = 0; I < 8; ++I) {
+        const double X = 5.5 + I * 1.85, H = Heights[I] / 2;
+        P.drawLine(QPointF(X, 12 - H), QPointF(X, 12 + H));
       }
-      Star.closeSubpath();
-      P.setBrush(Qt::white);
-      P.drawPath(Star);
       break;
     }
   }
@@ -629,8 +819,14 @@ int main(int argc, char** argv) {
   OutDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString("data/Resource");
   QDir().mkpath(OutDir);
   bool Ok = true;
-  Ok &= Save(ProfilePicture(42, false), "mp4.png");
-  Ok &= Save(ProfilePicture(36, true).convertToFormat(QImage::Format_RGB32), "mp4.jpg", 92);
+  // 42 pixels for the rows, 36 (JPEG) for the floating profile window
+  for (const TPictureFile& F : PictureFiles) {
+    Ok &= Save(ProfilePicture(F.Kind, 42, false), QString(F.Stem) + ".png");
+    Ok &= Save(ProfilePicture(F.Kind, 36, true).convertToFormat(QImage::Format_RGB32),
+               QString(F.Stem) + ".jpg", 92);
+  }
+  Ok &= Save(NoProfilePicture(42), "profile_none.png");
+  Ok &= Save(AudioThumbnail(62, 41), "thumb_audio.png");
   for (int N = 0; N < 9; ++N) Ok &= Save(CategoryIcon(N), QString("cat%1.png").arg(N));
   Ok &= Save(Splash().convertToFormat(QImage::Format_RGB32), "splash.png");
   for (int Sz : {16, 32, 48, 64, 128, 256})

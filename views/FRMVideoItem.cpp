@@ -18,6 +18,7 @@
 #include "views/Globals.h"
 #include "views/MainWindowLink.h"
 #include "views/UnitListLayout.h"
+#include "views/UnitProfilePictures.h"
 #include "views/UnitResources.h"
 
 namespace {
@@ -89,8 +90,7 @@ TVidoeItemFrm::TVidoeItemFrm(TVideoListFrm* List, QWidget* Parent) : QFrame(Pare
   imgProfile->setObjectName("imgProfile");
   imgProfile->setCursor(Qt::PointingHandCursor);
   imgProfile->setAlignment(Qt::AlignCenter);
-  const QPixmap ProfilePicture(ResourcePath("mp4.png"));
-  if (!ProfilePicture.isNull()) imgProfile->setPixmap(ProfilePicture);
+  ShowProfilePicture(nullptr);
   imgProfile->setToolTip(QStringLiteral("选择转换方案"));
 
   lblProfileName = MakeLabel(spnlVideoItem, "lblProfileName", QStringLiteral("请选择转换方案"),
@@ -149,7 +149,10 @@ void TVidoeItemFrm::LoadMedia(const TProbedMedia& Media) {
   lblLength->setText(QString::fromStdString(I.Duration));
 
   if (!Media.PictureError.empty() && PfDataAdapter) PfDataAdapter->AppendLog(Media.PictureError);
-  if (!Media.FirstPicture.isNull()) DrawThumbnail(Media.FirstPicture);
+  if (!Media.FirstPicture.isNull())
+    DrawThumbnail(Media.FirstPicture);
+  else if (!Media.HasVideo)
+    imgSlit->setPixmap(QPixmap(AudioThumbnailPath()));
 }
 
 void TVidoeItemFrm::DrawThumbnail(const QImage& Picture) {
@@ -173,8 +176,15 @@ void TVidoeItemFrm::ApplyProfile(TProfile* P) {
   TMediaItemData::ApplyProfile(P);
   const QString FullName = QString::fromStdString(P->FullName);
   imgProfile->setToolTip(FullName + QStringLiteral("\n") + QString::fromStdString(P->Description));
+  ShowProfilePicture(P);
   lblProfileName->setText(FullName);
   RefreshRow();
+}
+
+void TVidoeItemFrm::ShowProfilePicture(const TProfile* P) {
+  // What the profile makes; a row without one shows the neutral picture.
+  const QPixmap Picture(RowProfilePicturePath(P));
+  if (!Picture.isNull()) imgProfile->setPixmap(Picture);
 }
 
 void TVidoeItemFrm::RefreshRow() { lblSize_C->setText(QString::fromStdString(RefreshSizeText())); }

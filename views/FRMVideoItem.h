@@ -88,6 +88,7 @@ class TVidoeItemFrm : public QFrame, public TMediaItemData {
   void spnlVideoItemMouseLeave();
   void spnlVideoItemMouseDown(Qt::KeyboardModifiers Keys);
   void DrawThumbnail(const QImage& Picture);
+  void ShowProfilePicture(const TProfile* P);
   void LayoutColumns();
   void NameControlsForScreenReaders();
 

@@ -24,6 +24,8 @@
 #include "conversion/MediaProbe.h"
 #include "engine/FFEncoder.h"
 #include "engine/FFLogger.h"
+#include "views/FRMAllParams.h"
+#include "views/FRMQuickParams.h"
 #include "views/FRMVideoItem.h"
 #include "views/Globals.h"
 #include "views/MainWindowLink.h"
@@ -163,6 +165,7 @@ void TVideoListFrm::AddFiles(const std::vector<std::string>& Names) {
     Row->setObjectName(QString::fromStdString(Name));
     Row->Info().ItemName = Name;
     FRows.push_back(Row);
+    FRowsByName[Name] = Row;
     Row->SetNameColumnWidth(shdrcntrlHeader->sectionSize(HeaderNameSection));
     // Below all rows; the others stay where they are.
     Row->setGeometry(0, (RowCount() - 1) * ItemRowHeight, scrlbxVLContent->viewport()->width(),
@@ -186,9 +189,8 @@ int TVideoListFrm::RowIndex(const TVidoeItemFrm* Row) const {
 }
 
 TVidoeItemFrm* TVideoListFrm::FindRow(const std::string& ItemName) const {
-  for (TVidoeItemFrm* Row : FRows)
-    if (Row->Info().ItemName == ItemName) return Row;
-  return nullptr;
+  auto It = FRowsByName.find(ItemName);
+  return It == FRowsByName.end() ? nullptr : It->second;
 }
 
 TVidoeItemFrm* TVideoListFrm::CurrentRow() const {
@@ -226,11 +228,22 @@ bool TVideoListFrm::ClickItem(const std::string& Name, Qt::KeyboardModifiers Key
                               Keys.testFlag(Qt::ShiftModifier), Item);
 }
 
-void TVideoListFrm::RemoveSelected() { FSelection.RemoveSelected(); }
+void TVideoListFrm::RemoveSelected() {
+  RemoveRowsAtOnce([this] { FSelection.RemoveSelected(); });
+}
 void TVideoListFrm::ClearAll() {
   // The command is disabled during a run; the rows of a run must stay in any case.
   if (Converting()) return;
-  FSelection.ClearAll();
+  RemoveRowsAtOnce([this] { FSelection.ClearAll(); });
+}
+
+// Each freed row would lay out all the rows below it (quadratic in a long list): the list is
+// laid out once, after the last.
+void TVideoListFrm::RemoveRowsAtOnce(const std::function<void()>& Remove) {
+  FHoldLayout = true;
+  Remove();
+  FHoldLayout = false;
+  LayoutRows();
 }
 void TVideoListFrm::SelectAll() { FSelection.SelectAll(); }
 void TVideoListFrm::UnselectAll() { FSelection.UnselectAll(); }
@@ -361,10 +374,11 @@ void TVideoListFrm::FreeRow(const std::string& Name) {
   TVidoeItemFrm* Row = FindRow(Name);
   if (!Row) return;
   FRows.erase(std::find(FRows.begin(), FRows.end(), Row));
+  FRowsByName.erase(Name);
   // The row may be the one whose button is being handled: it goes once that has returned.
   Row->hide();
   Row->deleteLater();
-  LayoutRows();
+  if (!FHoldLayout) LayoutRows();
 }
 
 TMediaInfo* TVideoListFrm::CurrentItem() const {
@@ -379,6 +393,7 @@ void TVideoListFrm::SetCurrentItem(TMediaInfo* Item) {
 }
 
 void TVideoListFrm::SelectionCleared() {
+  if (QuickParamsFrm) QuickParamsFrm->ResetControlsState(false, false);
   if (OnSelectionCleared) OnSelectionCleared();
 }
 
@@ -404,6 +419,9 @@ void TVideoListFrm::ConvertSelected() {
   StartTasks();
 }
 
+// The queue builds the options (output first, then input), draws four new letters until the
+// output name is free (no file is ever replaced), logs a refusal framed by empty lines, and
+// stops the frame hook of a task without a watermark.
 bool TVideoListFrm::QueueTask(TVidoeItemFrm* Row) {
   TTaskOptionsEnv Env;
   Env.OutputPath = PfDataAdapter ? PfDataAdapter->OutputPath : std::string();
@@ -416,8 +434,9 @@ bool TVideoListFrm::StartTasks() {
     Message(QString::fromUtf8(TConversionQueue::BusyText()));
     return false;
   }
-  // The quick parameter panel's ResetControlsState(true, false) and the parameter bar's
-  // ResetControlsState(false, false) belong here once those panels exist.
+  // The parameter lists stay disabled while the run goes.
+  if (QuickParamsFrm) QuickParamsFrm->ResetControlsState(true, false);
+  if (AllParamsFrm) AllParamsFrm->ResetControlsState(false, false);
   return true;
 }
 

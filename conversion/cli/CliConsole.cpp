@@ -24,9 +24,33 @@ std::string Cut(const std::string& Text, size_t Bytes) {
 }
 }  // namespace
 
+std::string RecordField(const std::string& Text) {
+  std::string Out;
+  Out.reserve(Text.size());
+  for (const char C : Text) {
+    const auto U = static_cast<unsigned char>(C);
+    if (C == '\\')
+      Out += "\\\\";
+    else if (C == '\t')
+      Out += "\\t";
+    else if (C == '\n')
+      Out += "\\n";
+    else if (C == '\r')
+      Out += "\\r";
+    else if (U < 0x20 || U == 0x7f) {
+      char Hex[5];
+      std::snprintf(Hex, sizeof Hex, "\\x%02x", U);
+      Out += Hex;
+    } else {
+      Out += C;
+    }
+  }
+  return Out;
+}
+
 void TConsole::AddFile(TMediaItemData* Item, const std::string& Name) {
   FOrder.push_back(Item);
-  FRows[Item] = TRow{Name};
+  FRows[Item] = TRow{RecordField(Name)};
 }
 
 void TConsole::Start() {
@@ -57,7 +81,9 @@ void TConsole::Done(TMediaItemData* Item, const std::string& Status) {
   Draw();
 }
 
-void TConsole::Result(const std::string& Line) {
+void TConsole::Result(const std::vector<std::string>& Fields) {
+  std::string Line;
+  for (const std::string& F : Fields) Line += (Line.empty() ? "" : "\t") + RecordField(F);
   Erase();
   std::fprintf(stdout, "%s\n", Line.c_str());
   std::fflush(stdout);

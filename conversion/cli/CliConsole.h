@@ -1,7 +1,8 @@
 #pragma once
 // mevrano-cli's console: on a terminal one progress bar per file, redrawn in place; otherwise one
 // line per progress report. Results (OK / FAILED) go to standard output, everything else to
-// standard error.
+// standard error. A record is one line of tab-separated fields whatever a file name holds: see
+// RecordField.
 
 #include <chrono>
 #include <cstdint>
@@ -11,6 +12,11 @@
 
 class TMediaItemData;
 
+// Text as one field of a record: a backslash, a tab, a line break or another control character
+// is written as a C escape ("\\", "\t", "\n", "\r", "\x1b"), so a name with any of them
+// still makes one line with the same number of fields.
+std::string RecordField(const std::string& Text);
+
 class TConsole {
  public:
   explicit TConsole(bool Terminal) : FTerminal(Terminal) {}
@@ -19,8 +25,8 @@ class TConsole {
   void Start();
   void Progress(TMediaItemData* Item, int64_t Current, int64_t Total);
   void Done(TMediaItemData* Item, const std::string& Status);
-  // A line for standard output, kept clear of the bars.
-  void Result(const std::string& Line);
+  // A record for standard output, its fields escaped and joined by tabs; kept clear of the bars.
+  void Result(const std::vector<std::string>& Fields);
   void Message(const std::string& Line);
 
  private:

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
@@ -20,6 +21,7 @@
 #include "conversion/QtDispatcher.h"
 #include "engine/Dispatcher.h"
 #include "engine/FFEncoder.h"
+#include "views/FRMQuickParams.h"
 #include "views/FRMVideoItem.h"
 #include "views/FRMVideoList.h"
 #include "views/Globals.h"
@@ -144,6 +146,9 @@ TEST_F(WindowRun, CommandsTitleAndSelectionFollowARunToItsEnd) {
   EXPECT_FALSE(On(A::actClearAll));
   EXPECT_TRUE(On(A::actCvtPause));
   EXPECT_TRUE(On(A::actCvtStop));
+  // the parameter lists stay shut while the run goes
+  ASSERT_NE(QuickParamsFrm, nullptr);
+  EXPECT_FALSE(QuickParamsFrm->cbbFrmSize->isEnabled());
   WaitForProgress();
   while (VideoListFrm->Converting() && !Main->windowTitle().startsWith("["))
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

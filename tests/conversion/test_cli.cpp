@@ -167,6 +167,47 @@ TEST(Cli, ABrokenCatalogueExitsTwoWithTheParsersMessage) {
   EXPECT_NE(R.Err.find("cannot load the profile catalogue"), std::string::npos) << R.Err;
 }
 
+// One broken profile file costs only its profile: the others are listed under their own numbers
+// and convert, with a warning naming the file; the broken one is refused by name.
+TEST(Cli, ABrokenProfileFileCostsOnlyItsProfile) {
+  TTempFolder Dir;
+  fs::copy(DataFolder() + "/Profile", Dir / "Profile", fs::copy_options::recursive);
+  std::ofstream(Dir / "Profile/video/mp4_h264.xml", std::ios::trunc)
+      << "<?xml version=\"1.0\"?>\n<profile unique_id=\"x\">\n<name>MP4</nam>\n";
+  const std::string Clip = MakeClip(Dir, "clip.mkv", "64x48", 1);
+  fs::create_directories(Dir / "out");
+
+  TRunResult Listed = Cli({"--data", Dir.Path(), "--list-profiles"});
+  EXPECT_EQ(Listed.ExitCode, 0) << Listed.Err;
+  EXPECT_NE(Listed.Err.find("warning: catalogue file skipped: " + (Dir / "Profile") +
+                            "/video/mp4_h264.xml: line 3: "),
+            std::string::npos)
+      << Listed.Err;
+  // the same listing as the shipped catalogue's, less the broken profile, numbers unchanged
+  const std::vector<std::string> Shipped = Lines(Cli({"--list-profiles"}).Out);
+  std::vector<std::string> Expected;
+  for (const std::string& Line : Shipped)
+    if (Line.rfind("video/0\t", 0) != 0) Expected.push_back(Line);
+  ASSERT_EQ(Expected.size() + 1, Shipped.size());
+  EXPECT_EQ(Lines(Listed.Out), Expected);
+
+  TRunResult Refused =
+      Cli({"--data", Dir.Path(), "--profile", "video/0", "--output", Dir / "out", Clip});
+  EXPECT_EQ(Refused.ExitCode, 2) << Refused.Err;
+  EXPECT_NE(Refused.Err.find("\"video/0\" was left out of the catalogue"), std::string::npos)
+      << Refused.Err;
+  EXPECT_TRUE(fs::is_empty(Dir / "out"));
+
+  // video/1 is still the second profile (AVI)
+  TRunResult Converted =
+      Cli({"--data", Dir.Path(), "--profile", "video/1", "--output", Dir / "out", Clip});
+  EXPECT_EQ(Converted.ExitCode, 0) << Converted.Err;
+  EXPECT_NE(Converted.Err.find("mp4_h264.xml"), std::string::npos) << Converted.Err;
+  const std::map<std::string, std::string> Ok = OkOutputs(Converted);
+  ASSERT_EQ(Ok.size(), 1u) << Converted.Out;
+  EXPECT_EQ(fs::path(Ok.begin()->second).extension(), ".avi") << Converted.Out;
+}
+
 TEST(Cli, ListsEveryProfileOnce) {
   TRunResult R = Cli({"--list-profiles"});
   ASSERT_EQ(R.ExitCode, 0) << R.Err;
@@ -367,4 +408,122 @@ TEST(Cli, InterruptStopsEveryTaskCleanly) {
     EXPECT_LT(D, 30) << E.path();
   }
   EXPECT_EQ(Outputs, 2);
+}
+
+namespace {
+// A record field back as the text it stands for (the CLI writes \\, \t, \n, \r and \xHH).
+std::string Unescape(const std::string& Field) {
+  std::string Out;
+  for (size_t I = 0; I < Field.size(); ++I) {
+    if (Field[I] != '\\' || I + 1 == Field.size()) {
+      Out += Field[I];
+      continue;
+    }
+    const char C = Field[++I];
+    if (C == 'x' && I + 2 < Field.size()) {
+      Out += static_cast<char>(std::stoi(Field.substr(I + 1, 2), nullptr, 16));
+      I += 2;
+    } else {
+      Out += C == 't' ? '\t' : C == 'n' ? '\n' : C == 'r' ? '\r' : C;
+    }
+  }
+  return Out;
+}
+
+// mevrano-cli running with its standard error read here, to act at a moment of the run.
+class TCliProcess {
+ public:
+  explicit TCliProcess(const std::vector<std::string>& Args) {
+    int Err[2];
+    if (pipe(Err) != 0) return;
+    FPid = fork();
+    if (FPid == 0) {
+      dup2(Err[1], 2);
+      close(Err[0]);
+      const int Null = ::open("/dev/null", O_WRONLY);
+      dup2(Null, 1);
+      const std::string Cli = CliPath();
+      std::vector<char*> Argv{const_cast<char*>(Cli.c_str())};
+      for (const std::string& A : Args) Argv.push_back(const_cast<char*>(A.c_str()));
+      Argv.push_back(nullptr);
+      execv(Cli.c_str(), Argv.data());
+      _exit(127);
+    }
+    close(Err[1]);
+    FErr = Err[0];
+  }
+  ~TCliProcess() {
+    if (FErr >= 0) close(FErr);
+  }
+  // Reads standard error until Text appears (or the program closed it).
+  bool WaitFor(const std::string& Text) {
+    char Buffer[256];
+    ssize_t N;
+    while (Seen.find(Text) == std::string::npos && (N = read(FErr, Buffer, sizeof Buffer)) > 0)
+      Seen.append(Buffer, N);
+    return Seen.find(Text) != std::string::npos;
+  }
+  void Signal(int Number) { kill(FPid, Number); }
+  // The exit status once the program ended (-1: it did not exit by itself).
+  int Wait() {
+    WaitFor("\x01never printed");
+    int Status = 0;
+    if (waitpid(FPid, &Status, 0) != FPid || !WIFEXITED(Status)) return -1;
+    return WEXITSTATUS(Status);
+  }
+  std::string Seen;
+
+ private:
+  pid_t FPid = -1;
+  int FErr = -1;
+};
+}  // namespace
+
+TEST(Cli, OneRecordPerLineWhateverTheFileNameHolds) {
+  TTempFolder Dir;
+  const std::string Odd = Dir / "two\nlines\tand\\tab.mkv";
+  fs::copy_file(MakeClip(Dir, "clip.mkv", "64x48", 1), Odd);
+  const std::string Empty = Dir / "empty\r.avi";
+  std::ofstream(Empty).close();
+  fs::create_directories(Dir / "out");
+  TRunResult R = Cli({"--profile", "video/0", "--output", Dir / "out", Odd, Empty});
+  EXPECT_EQ(R.ExitCode, 1) << R.Err;
+  const std::vector<std::string> L = Lines(R.Out);
+  ASSERT_EQ(L.size(), 2u) << R.Out;
+  std::map<std::string, std::vector<std::string>> ByInput;
+  for (const std::string& Line : L) {
+    std::vector<std::string> F = Fields(Line);
+    ASSERT_EQ(F.size(), 3u) << Line;
+    for (std::string& Field : F) Field = Unescape(Field);
+    ByInput[F[1]] = F;
+  }
+  ASSERT_TRUE(ByInput.count(Odd)) << R.Out;
+  EXPECT_EQ(ByInput[Odd][0], "OK");
+  EXPECT_FALSE(ProbeFile(ByInput[Odd][2]).empty()) << ByInput[Odd][2];
+  ASSERT_TRUE(ByInput.count(Empty)) << R.Out;
+  EXPECT_EQ(ByInput[Empty][0], "FAILED");
+  // The same words as the converter and the player use for it.
+  EXPECT_EQ(ByInput[Empty][2], Empty + ": the file is empty");
+  // Progress lines are records too: one per line, the name escaped.
+  for (const std::string& Line : Lines(R.Err))
+    if (Line.find('%') != std::string::npos) EXPECT_EQ(Fields(Line).size(), 2u) << Line;
+}
+
+TEST(Cli, ASecondInterruptEndsAtOnceAndLeavesNoBrokenFile) {
+  TTempFolder Dir;
+  const std::string Clip = MakeClip(Dir, "long.avi", "640x480", 30, "-c:v mpeg4 -q:v 8 -c:a mp3");
+  const std::string Clip2 = Dir / "long2.avi";
+  fs::copy_file(Clip, Clip2);
+  fs::create_directories(Dir / "out");
+  TCliProcess P(
+      {"--profile", "video/0", "--output", Dir / "out", "--frame-size", "640x480", Clip, Clip2});
+  ASSERT_TRUE(P.WaitFor("%")) << P.Seen;
+  P.Signal(SIGINT);
+  // The first one is being handled (every task writes its trailer): the second cuts that short.
+  ASSERT_TRUE(P.WaitFor("stopping every task")) << P.Seen;
+  P.Signal(SIGINT);
+  EXPECT_EQ(P.Wait(), 130) << P.Seen;
+  // What it could not finish is gone; anything left was settled whole before the second one.
+  for (auto& E : fs::directory_iterator(Dir / "out"))
+    EXPECT_GT(Number(ProbeFile(E.path().string()), "format.duration"), 0) << E.path();
 }

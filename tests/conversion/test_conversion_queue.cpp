@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -184,6 +186,36 @@ TEST_F(ConversionQueue, TwoTasksOfOneRunNeverShareAnOutputName) {
   EXPECT_EQ(R.Ended.size(), 2u);
   EXPECT_TRUE(fs::exists(First));
   EXPECT_TRUE(fs::exists(Second));
+}
+
+TEST_F(ConversionQueue, AnOutputNameThatAppearsAfterTheCheckIsLeftAloneAndDrawnAgain) {
+  TTempFolder Dir;
+  TProfileFixture F;
+  auto Item = Probed(MakeClip(Dir, "clip.mkv", "64x48", 1));
+  Item->ApplyProfile(&F.P);
+  TRecorder R;
+  TFFEncoder Encoder;
+  TConversionQueue Queue(Encoder, R.Events());
+  TTaskOptionsEnv Env;
+  Env.OutputPath = Dir.Path();
+  int Draw = 0;
+  Env.RandomLetters = [&] { return Draw++ == 0 ? std::string("RACE") : std::string("FREE"); };
+  // The name is free when looked at; another program makes a file of that name right after.
+  std::string Taken;
+  Env.NameIsFree = [&](const std::string& Name) {
+    if (!NoFileNamed(Name)) return false;
+    if (Taken.empty()) std::ofstream(Taken = Name) << "another program's file";
+    return true;
+  };
+  ASSERT_TRUE(Queue.QueueItem(*Item, Env)) << Queue.LastErrorText();
+  const std::string Out = Queue.LastOutputFile();
+  EXPECT_NE(Out.find("_(new)_FREE.mp4"), std::string::npos) << Out;
+  ASSERT_TRUE(Queue.StartTasks());
+  R.WaitForRunEnd();
+  std::ifstream Kept(Taken);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(Kept), {}), "another program's file");
+  EXPECT_TRUE(ProbeFile(Out).count("video.codec_name")) << Out;
+  EXPECT_TRUE(R.Log.empty());
 }
 
 TEST_F(ConversionQueue, LoggerLines) {

@@ -171,6 +171,7 @@ TEST_F(EncoderTest, CropsTheSourceBeforeScaling) {
     O.CropLeft = C.Left;
     O.VideoBitsPerSec = 2000000;
     const std::string Out = Tmp.Path("crop.avi");
+    fs::remove(Out);  // the case before wrote it, and an output is never replaced
     const auto R = Convert(In, InputRecord(), Out, O);
     ASSERT_TRUE(R.Task.Finished) << R.SetupError << R.Task.ErrorText;
     TFFDecoder D;
@@ -250,6 +251,7 @@ TEST_F(EncoderTest, DiscTargetsFollowTheirNorm) {
     O.TargetFallbackNorm = C.Fallback;
     O.VideoFrameRate = C.Rate;
     const std::string Out = Tmp.Path(std::string("disc") + C.Ext);
+    fs::remove(Out);
     const auto R = Convert(In, InputRecord(), Out, O);
     ASSERT_TRUE(R.Task.Finished) << R.SetupError << R.Task.ErrorText;
     const auto P = Probe(Out);
@@ -419,11 +421,20 @@ TEST_F(EncoderTest, MetadataAspectTagAndExtraOptions) {
   EXPECT_EQ(Q.at("format.tags.GENRE"), "Jazz");
 }
 
-TEST_F(EncoderTest, ExistingOutputIsOverwrittenAndEmptyOutputsAreDeleted) {
+TEST_F(EncoderTest, ExistingOutputIsKeptUnlessReplacingAndEmptyOutputsAreDeleted) {
   const std::string In = AviClip(0.5);
   const std::string Out = Tmp.Path("old.mp4");
   std::ofstream(Out) << "an old file of the same name";
-  const auto R = Convert(In, InputRecord(), Out, OutputRecord());
+  // The output is made anew: a file by that name (one that appeared after the caller looked,
+  // too) is refused and left as it was.
+  const auto Refused = Convert(In, InputRecord(), Out, OutputRecord());
+  EXPECT_FALSE(Refused.Accepted);
+  EXPECT_EQ(Refused.SetupError, "The output file '" + Out + "' already exists.");
+  EXPECT_EQ(FileText(Out), "an old file of the same name");
+  // Replacing, as ffmpeg -y does.
+  TFFEncoder Replacing;
+  Replacing.OverwriteOutputs = true;
+  const auto R = Convert(Replacing, In, InputRecord(), Out, OutputRecord());
   ASSERT_TRUE(R.Task.Finished) << R.SetupError << R.Task.ErrorText;
   EXPECT_FALSE(Probe(Out).empty());
 
@@ -442,6 +453,7 @@ TEST_F(EncoderTest, ExistingOutputIsOverwrittenAndEmptyOutputsAreDeleted) {
   const int Reader = open(Pipe.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(Reader, 0);
   const int PipeTask = E.AddTask(In, InputRecord());
+  E.OverwriteOutputs = true;  // the pipe is there already
   ASSERT_TRUE(E.SetOutputFile(PipeTask, Pipe, OutputRecord())) << E.LastErrorText();
   EXPECT_TRUE(E.RemoveTask(PipeTask));
   close(Reader);

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 
 #include "support_media.h"
 
@@ -143,4 +146,68 @@ TEST(EncoderDriverTest, FlagsAndRecordFieldsReachTheOutput) {
   EXPECT_EQ(P.at("video.codec_name"), "mpeg4");
   EXPECT_EQ(P.at("video.display_aspect_ratio"), "16:9");
   EXPECT_EQ(P.at("format.tags.title"), "Tagged");
+}
+
+TEST(EncoderDriverTest, AnExistingOutputIsRefusedUnlessDashY) {
+  TTempDir T;
+  const std::string In = Quote(AviClip(0.5));
+  const std::string Out = T.Path("out.mp4");
+  std::ofstream(Out) << "the user's file";
+  int Code = 0;
+  std::string Text = Convert("-i " + In + " -vcodec mpeg4 " + Quote(Out), Code);
+  EXPECT_EQ(Code, 1);
+  EXPECT_NE(Text.find("The output file '" + Out + "' already exists. Use -y to replace it."),
+            std::string::npos)
+      << Text;
+  std::ifstream Kept(Out);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(Kept), {}), "the user's file");
+  Text = Convert("-y -i " + In + " -vcodec mpeg4 " + Quote(Out), Code);
+  ASSERT_EQ(Code, 0) << Text;
+  EXPECT_EQ(Probe(Out).at("video.codec_name"), "mpeg4");
+}
+
+TEST(EncoderDriverTest, BitRatesTakeFFmpegsSuffixesAndPlainNumbersStayBits) {
+  TTempDir T;
+  const std::string In = Quote(AviClip(1.0, 160, 120));
+  // The same settings written two ways give the same bytes; a plain number is bits per second.
+  struct TCase {
+    std::string Name, Rates;
+  };
+  const TCase Cases[] = {{"suffix", "-b 300k -maxrate 0.4M -bufsize 1M -ab 64k"},
+                         {"plain", "-b 300000 -maxrate 400000 -bufsize 1000000 -ab 64000"},
+                         {"tiny", "-b 300 -maxrate 400 -bufsize 1000 -ab 64000"}};
+  std::map<std::string, std::string> Bytes;
+  for (const TCase& C : Cases) {
+    int Code = -1;
+    const std::string Out = T.Path(C.Name + ".avi");
+    const std::string Text = Convert(
+        "-i " + In + " -vcodec mpeg4 -acodec mp2 -threads 1 " + C.Rates + " " + Quote(Out), Code);
+    ASSERT_EQ(Code, 0) << C.Name << "\n" << Text;
+    std::ifstream F(Out, std::ios::binary);
+    Bytes[C.Name] = std::string(std::istreambuf_iterator<char>(F), {});
+  }
+  EXPECT_EQ(Bytes["suffix"], Bytes["plain"]);
+  EXPECT_NE(Bytes["tiny"], Bytes["plain"]);
+  int Code = 0;
+  const std::string Text = Convert("-i " + In + " -b 3x " + Quote(T.Path("x.mp4")), Code);
+  EXPECT_EQ(Code, 2);
+  EXPECT_NE(Text.find("Invalid number for -b: 3x"), std::string::npos) << Text;
+}
+
+TEST(EncoderDriverTest, AWriteErrorMidWayFailsAndRemovesTheOutput) {
+  TTempDir T;
+  const std::string In = Quote(AviClip(1.0));
+  const std::string Out = T.Path("big.avi");
+  // The file size limit turns the write past 64 KB into an error (EFBIG), as a full disk would;
+  // its signal is ignored so that the write returns instead of ending the program.
+  int Code = -1;
+  const std::string Text =
+      EngineMedia::Run("bash -c " +
+                           Quote("ulimit -f 64; trap '' XFSZ; exec " + Quote(Driver) + " -i " + In +
+                                 " -vcodec rawvideo -an " + Quote(Out)) +
+                           " 2>&1",
+                       &Code);
+  EXPECT_EQ(Code, 1) << Text;
+  EXPECT_NE(Text.find("File too large"), std::string::npos) << Text;
+  EXPECT_FALSE(fs::exists(Out));
 }

@@ -12,7 +12,7 @@ endif()
 set(_missing "")
 foreach(_f bin/mevrano bin/mevrano-cli
            share/mevrano/Profile/general.xml share/mevrano/Skin/Aluminium.qss
-           share/mevrano/Resource/mp4.png share/mevrano/mevrano.ini
+           share/mevrano/Resource/profile_phone.png share/mevrano/mevrano.ini
            share/applications/mevrano.desktop
            share/metainfo/com.mevrano.VideoConverter.metainfo.xml
            share/icons/hicolor/16x16/apps/mevrano.png

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "catalogue/UnitPfDataAdapter.h"
@@ -282,6 +283,47 @@ TEST_F(ListRun, StopEndsEveryRowStoppedAndLeavesOnlyReadableFiles) {
   EXPECT_EQ(Tally.Finished, 0);
   EXPECT_TRUE(List->Selection().Empty());
   for (const std::string& F : FilesIn(Out)) EXPECT_FALSE(Streams(F).empty()) << F;
+}
+
+TEST_F(ListRun, FailedTaskShowsTheConvertersTextAndLeavesNoFile) {
+  // A clip whose header is whole and whose data is noise: it opens, and nothing in it decodes.
+  const std::string Whole = Folder.File("whole.mkv");
+  ASSERT_TRUE(
+      RunFfmpeg("-f lavfi -i testsrc=size=64x48:rate=25:duration=3 -pix_fmt yuv420p", Whole));
+  std::ifstream In(Whole, std::ios::binary);
+  std::string Bytes(700, '\0');
+  In.read(Bytes.data(), Bytes.size());
+  uint32_t Seed = 12345;
+  for (int I = 0; I < 20000; ++I) {
+    Seed = Seed * 1103515245u + 12345u;
+    Bytes += static_cast<char>(Seed >> 24);
+  }
+  const std::string Noise = Folder.File("noise.mkv");
+  std::ofstream(Noise, std::ios::binary) << Bytes;
+  List->AddFiles(std::vector<std::string>{Noise, Media->File("a.mkv")});
+  ASSERT_EQ(List->RowCount(), 2) << "the noise clip no longer opens";
+  List->SelectAll();
+  Hub->Hub().SetCurrentProfile(IphoneProfile());
+  List->ConvertSelected();
+  RunToEnd();
+  EXPECT_EQ(Tally.Failed, 1);
+  EXPECT_EQ(Tally.Finished, 1);  // the other task goes on
+  ASSERT_EQ(Messages.size(), 1);
+  // the box shows the converter's own text, which its logger also wrote to the operation log
+  const std::string Text = Messages[0].toStdString();
+  ASSERT_FALSE(Text.empty());
+  bool Logged = false;
+  for (const std::string& L : Hub->Log)
+    Logged = Logged || (L.rfind("#", 0) == 0 && L.size() >= Text.size() &&
+                        L.compare(L.size() - Text.size(), Text.size(), Text) == 0);
+  EXPECT_TRUE(Logged) << Text;
+  TVidoeItemFrm* Failed =
+      List->RowAt(1)->Info().FileName == "noise.mkv" ? List->RowAt(1) : List->RowAt(0);
+  EXPECT_EQ(Failed->lblStatu->text(), QString("已终止"));
+  // only the finished task's file remains
+  const std::vector<std::string> Files = FilesIn(Out);
+  ASSERT_EQ(Files.size(), 1u);
+  EXPECT_NE(Files[0].find("a.mkv_(new)_"), std::string::npos) << Files[0];
 }
 
 TEST_F(ListRun, LoggerLinesReachTheOperationLog) {

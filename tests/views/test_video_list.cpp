@@ -210,7 +210,8 @@ TEST_F(VideoList, RowsShowTheFactsOfTheirFiles) {
     EXPECT_TRUE(Row->sprgrsbrCvt->isHidden());
     EXPECT_EQ(!Row->Thumbnail().isNull(), C.Thumbnail);
     EXPECT_EQ(Row->ThumbnailRect(), C.Drawn);
-    EXPECT_EQ(Row->imgSlit->pixmap().isNull(), !C.Thumbnail);
+    // A file without pictures shows the audio picture, never an empty box.
+    EXPECT_FALSE(Row->imgSlit->pixmap().isNull());
     EXPECT_NE(I.InfoText.find("Format Name:"), std::string::npos);
     EXPECT_EQ(I.FormatName.substr(0, 1), " ");  // the blank after the colon is kept
   }
@@ -341,6 +342,7 @@ TEST_F(VideoList, RemoveSelectedKeepsConvertingRowsAndClearAllTakesEverything) {
   List->RowAt(1)->SetState(TItemState::Converting, 10);
   List->RemoveSelected();
   EXPECT_EQ(FileNames(), std::vector<std::string>{"b.b.mp4"});
+  EXPECT_EQ(List->RowAt(0)->geometry().top(), 0);  // moved up into the freed place
   EXPECT_EQ(SelectedFiles(), std::vector<std::string>{"b.b.mp4"});
   EXPECT_EQ(Hub->Hub().CurrentItem, nullptr);
   List->ClearAll();
