@@ -102,7 +102,9 @@ int OpenReaderSafely(AVFormatContext** Context, AVIOContext* Reader, const std::
   }
   TAVDict Options;
   ApplyInputRules(*Context, Format, Options.Address());
-  return avformat_open_input(Context, FileName.c_str(), Format, Options.Address());
+  Ret = avformat_open_input(Context, FileName.c_str(), Format, Options.Address());
+  // As for files: a refused further open, or a concat list's unsafe name, comes back as EPERM.
+  return Ret == AVERROR(EPERM) ? AVERROR_INPUT_NOT_LOCAL : Ret;
 }
 
 void AppendMetadata(std::string& Out, const AVDictionary* Meta, const char* Indent) {
