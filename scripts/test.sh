@@ -21,14 +21,19 @@ export ASAN_OPTIONS="detect_leaks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$ROOT/cmake/tsan.supp"
 
+# Sanitizer builds: -O1 and line tables only (enough for the reports' file:line) compile and
+# link much faster than -O2 -g, which keeps the whole run short on a small machine.
+SANITIZER_BUILD=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
+                 "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
+
 if [ "${MEVRANO_SKIP_SANITIZERS:-0}" != "1" ]; then
   BUILD_DIR="$ROOT/build-asan" "$ROOT/scripts/build.sh" \
-    -DMEVRANO_SANITIZE=address,undefined -DMEVRANO_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    -DMEVRANO_SANITIZE=address,undefined -DMEVRANO_BENCH=OFF "${SANITIZER_BUILD[@]}"
   (cd "$ROOT/build-asan" && ctest --output-on-failure -j"$JOBS")
 
   BUILD_DIR="$ROOT/build-tsan" "$ROOT/scripts/build.sh" \
     -DMEVRANO_SANITIZE=thread "-DMEVRANO_LAYERS=engine;catalogue;conversion;views" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    "-DMEVRANO_TEST_GROUPS=engine;conversion;views" "${SANITIZER_BUILD[@]}"
   (cd "$ROOT/build-tsan" && ctest --output-on-failure -j"$JOBS" -L "engine|conversion|views")
 fi
 
@@ -36,7 +41,7 @@ if [ -n "${MEVRANO_FUZZ_SECONDS:-}" ]; then
   FUZZ="$ROOT/build-fuzz"
   CC=clang CXX=clang++ BUILD_DIR="$FUZZ" "$ROOT/scripts/build.sh" \
     -DMEVRANO_FUZZ=ON -DMEVRANO_SANITIZE=address,undefined -DMEVRANO_TESTS=OFF \
-    "-DMEVRANO_LAYERS=engine;catalogue;conversion" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    "-DMEVRANO_LAYERS=engine;catalogue;conversion" "${SANITIZER_BUILD[@]}"
   for t in comma_text catalogue_profile media_probe task_options; do
     mkdir -p "$FUZZ/corpus/$t" "$FUZZ/crashes"
     echo "fuzz_$t: $MEVRANO_FUZZ_SECONDS s"
