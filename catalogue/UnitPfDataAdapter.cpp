@@ -10,6 +10,9 @@ TPfDataAdapter::TPfDataAdapter(const std::string& WorkFolder, const std::string&
       (DocumentsFolder.empty() ? UserDocumentsFolder() : DocumentsFolder) + "/Video Converter";
   Loaded = DataService->LoadCatalogue("Profile/", "general.xml");
   if (!Loaded) LoadErrorText = DataService->LastErrorText();
+  // The log view comes later; the lines wait for it.
+  for (const TSkippedFile& File : DataService->SkippedFiles())
+    AppendLog(SkippedFileLogPrefix + File.Text());
 }
 
 void TPfDataAdapter::SetCurrentItem(TMediaInfo* Item) {

@@ -22,6 +22,9 @@ using TLogWriter = std::function<void(const std::string& Text, bool Replace)>;
 
 constexpr int ListenerSlotCount = 6;
 
+// Starts the operation log's line for each catalogue file the load left out.
+inline constexpr const char* SkippedFileLogPrefix = "***转换方案文件有错误, 已跳过: ";
+
 // Who listens in which slot; the hub tells slot 0 first and slot 5 last.
 namespace ProfileSlot {
 constexpr int ControlPanel = 0;
@@ -42,14 +45,17 @@ class TPfDataAdapter {
  public:
   // WorkFolder: the base of every relative path; empty means the working folder now.
   // DocumentsFolder: the user's documents folder; empty means the XDG documents folder.
-  // The whole catalogue is read here ("Profile/" + "general.xml" below AppPath).
+  // The whole catalogue is read here ("Profile/" + "general.xml" below AppPath). Each profile or
+  // codec file left out gets one line in the operation log (SkippedFileLogPrefix + its text).
   explicit TPfDataAdapter(const std::string& WorkFolder = std::string(),
                           const std::string& DocumentsFolder = std::string());
   TPfDataAdapter(const TPfDataAdapter&) = delete;
   TPfDataAdapter& operator=(const TPfDataAdapter&) = delete;
 
-  bool Loaded = false;        // result of the catalogue load
-  std::string LoadErrorText;  // why the load failed (empty when Loaded)
+  // The index was read; profiles whose files are broken may still be left out (their files are
+  // DataService->SkippedFiles()).
+  bool Loaded = false;
+  std::string LoadErrorText;  // why the index could not be read (empty when Loaded)
   std::string OutputPath;     // documents folder + "/Video Converter" until the user picks one
   std::unique_ptr<TPfDataService> DataService;
   std::unique_ptr<TStringList> CatalogLines;  // built on first request

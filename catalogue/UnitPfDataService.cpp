@@ -20,10 +20,17 @@ void TXmlDocDeleter::operator()(_xmlDoc* Doc) const { xmlFreeDoc(Doc); }
 
 namespace {
 
-// Ends a load; caught in LoadCatalogue, which turns it into the false result and LastErrorText.
+// A fault in one catalogue file. In a profile or codec file it costs that profile (caught in
+// the reader); in the index it ends the load (caught in LoadCatalogue, which turns it into the
+// false result and LastErrorText).
 class TLoadError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  TLoadError(std::string FileName, std::string Why)
+      : std::runtime_error(FileName + ": " + Why),
+        File(std::move(FileName)),
+        Reason(std::move(Why)) {}
+  std::string File;
+  std::string Reason;
 };
 
 struct TParserCtxtDeleter {
@@ -125,7 +132,7 @@ class TXmlFile {
   const std::string& FileName() const { return FFileName; }
   xmlNode* Root() const { return FRoot; }
 
-  [[noreturn]] void Fail(const std::string& Why) const { throw TLoadError(FFileName + ": " + Why); }
+  [[noreturn]] void Fail(const std::string& Why) const { throw TLoadError(FFileName, Why); }
 
   static std::vector<xmlNode*> Children(const xmlNode* Node) {
     std::vector<xmlNode*> Result;
@@ -242,8 +249,7 @@ class TCatalogueReader {
       Catalog->Name = Index.RequiredAttr(Entry, "name");
       Catalog->Icon = Index.RequiredAttr(Entry, "icon");
       Catalog->ViewName = Index.RequiredAttr(Entry, "viewname");
-      for (xmlNode* Ref : TXmlFile::Children(Entry))
-        Catalog->Profiles.push_back(ReadProfile(Index, Ref));
+      for (xmlNode* Ref : TXmlFile::Children(Entry)) AddProfile(Index, Ref, *Catalog);
       const std::string Name = Catalog->Name;
       FService.General->AddCatalog(Name, std::move(Catalog));
     }
@@ -268,9 +274,22 @@ class TCatalogueReader {
     return FFolder + Href;
   }
 
-  std::unique_ptr<TProfile> ReadProfile(const TXmlFile& Index, const xmlNode* Ref) {
+  // A fault in the index entry itself (its href) is the index's and ends the load; a fault in
+  // the profile file or its codec files leaves this profile out.
+  void AddProfile(const TXmlFile& Index, const xmlNode* Ref, TProfileAdp& Catalog) {
+    const std::string Path = HrefPath(Index, Ref);
+    const std::size_t Position = Catalog.Profiles.size() + Catalog.SkippedProfiles.size();
+    try {
+      Catalog.Profiles.push_back(ReadProfile(Path));
+    } catch (const TLoadError& E) {
+      FService.NoteSkipped(E.File, E.Reason, Path, Path.substr(FFolder.size()));
+      Catalog.SkippedProfiles.push_back({Position, E.what()});
+    }
+  }
+
+  std::unique_ptr<TProfile> ReadProfile(const std::string& Path) {
     auto Profile = std::make_unique<TProfile>();
-    TXmlFile File(HrefPath(Index, Ref), FService.ProfileDoc);
+    TXmlFile File(Path, FService.ProfileDoc);
     const xmlNode* Root = File.Root();
     Profile->UniqueId = File.RequiredAttr(Root, "unique_id");
     Profile->Name = File.RequiredText(Root, "name");
@@ -357,8 +376,30 @@ TPfDataService::TPfDataService(const std::string& BaseFolder)
 
 TPfDataService::~TPfDataService() = default;
 
+std::string TSkippedFile::Text() const {
+  std::string Line = FileName + ": " + Reason;
+  if (Profiles.empty()) return Line;
+  Line += "; skipped with it:";
+  for (std::size_t I = 0; I < Profiles.size(); ++I) Line += (I ? ", " : " ") + Profiles[I];
+  return Line;
+}
+
+void TPfDataService::NoteSkipped(const std::string& ErrorFile, const std::string& Reason,
+                                 const std::string& ProfileFile, const std::string& ProfileName) {
+  TSkippedFile* Entry = nullptr;
+  for (TSkippedFile& F : FSkippedFiles)
+    if (F.FileName == ErrorFile) Entry = &F;
+  if (Entry == nullptr) Entry = &FSkippedFiles.emplace_back(TSkippedFile{ErrorFile, Reason, {}});
+  // A profile file stands for itself; a codec file lists the profiles it took along, each once.
+  if (ErrorFile == ProfileFile) return;
+  for (const std::string& P : Entry->Profiles)
+    if (P == ProfileName) return;
+  Entry->Profiles.push_back(ProfileName);
+}
+
 bool TPfDataService::LoadCatalogue(const std::string& Folder, const std::string& FileName) {
   FLastErrorText.clear();
+  FSkippedFiles.clear();
   std::string ProfileFolder = AppPath + Folder;
   if (!ProfileFolder.empty() && ProfileFolder.back() != '/') ProfileFolder += '/';
   try {

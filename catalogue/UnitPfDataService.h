@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "catalogue/EntyGeneral.h"
 
@@ -13,6 +14,17 @@ struct TXmlDocDeleter {
   void operator()(_xmlDoc* Doc) const;
 };
 using TXmlDocPtr = std::unique_ptr<_xmlDoc, TXmlDocDeleter>;
+
+// A profile or codec file the load left out, with the first reason found. A broken codec file
+// takes the profiles that use it along (a profile is read whole or not at all, so no profile
+// ever lacks the codec choice it names as its default).
+struct TSkippedFile {
+  std::string FileName;               // as the loader opened it
+  std::string Reason;                 // "line N: why", or why the file cannot be read
+  std::vector<std::string> Profiles;  // profile files (below the profile folder) skipped with it
+  // "FileName: Reason", and the profiles skipped with it.
+  std::string Text() const;
+};
 
 class TPfDataService {
  public:
@@ -31,13 +43,22 @@ class TPfDataService {
   TXmlDocPtr AudioCodecDoc;           // last audio codec document read
 
   // Reads AppPath + Folder + FileName and every profile and codec file it names (their hrefs
-  // relative to AppPath + Folder), filling General. Returns false at the first failure, keeping
-  // what was complete by then (catalogue entries already added) and the reason in
-  // LastErrorText: the file name with the parser's, the converter's or our own message.
+  // relative to AppPath + Folder), filling General. A profile whose file or one of whose codec
+  // files is broken is left out (see SkippedFiles and TProfileAdp::SkippedProfiles); the rest
+  // loads. Returns false only when the index itself is broken, at its first fault, keeping what
+  // was complete by then (catalogue entries already added) and the reason in LastErrorText: the
+  // file name with the parser's or our own message.
   bool LoadCatalogue(const std::string& Folder, const std::string& FileName);
 
   const std::string& LastErrorText() const { return FLastErrorText; }
+  // The files the last load left out, in the order they were met; each broken file once.
+  const std::vector<TSkippedFile>& SkippedFiles() const { return FSkippedFiles; }
+  // Records that the profile file ProfileFile (ProfileName below the profile folder) was left
+  // out because of a fault in ErrorFile (the profile file itself or one of its codec files).
+  void NoteSkipped(const std::string& ErrorFile, const std::string& Reason,
+                   const std::string& ProfileFile, const std::string& ProfileName);
 
  private:
   std::string FLastErrorText;
+  std::vector<TSkippedFile> FSkippedFiles;
 };

@@ -111,6 +111,24 @@ TInputOptions BuildInputOptions(const TMediaInfo& Item) {
 
 namespace {
 
+bool IsDiscExt(const std::string& Ext) { return Ext == ".vcd" || Ext == ".svcd" || Ext == ".dvd"; }
+
+// A phone filmed upright gives a portrait picture (the prober reports its upright size); a
+// landscape frame size would squeeze it sideways, so the output is turned to portrait, and a
+// landscape aspect with it. Discs keep the sizes their players take.
+void TurnToSource(const TMediaInfo& Item, TOutputOptions& O) {
+  int SourceW = 0, SourceH = 0, W = 0, H = 0;
+  if (IsDiscExt(O.FileExt) || !SplitFrameSize(Item.SourceFrameSize, SourceW, SourceH) ||
+      !SplitFrameSize(O.VideoFrameSize, W, H) || SourceH <= SourceW || W <= H)
+    return;
+  O.VideoFrameSize = std::to_string(H) + "x" + std::to_string(W);
+  const size_t Colon = O.VideoAspect.find(':');
+  long long AspectW = 0, AspectH = 0;
+  if (Colon != std::string::npos && ReadInt(O.VideoAspect.substr(0, Colon), AspectW) &&
+      ReadInt(O.VideoAspect.substr(Colon + 1), AspectH) && AspectW > AspectH)
+    O.VideoAspect = O.VideoAspect.substr(Colon + 1) + ":" + O.VideoAspect.substr(0, Colon);
+}
+
 // The item's own settings, as the parameter pages left them.
 void CopyItemSettings(const TMediaInfo& Item, TOutputOptions& O) {
   O.FileExt = "." + Item.OutputExt;
@@ -121,6 +139,7 @@ void CopyItemSettings(const TMediaInfo& Item, TOutputOptions& O) {
 
   O.VideoFrameSize = Item.FrameSize == "ignore_me" ? Item.SourceFrameSize : Item.FrameSize;
   if (Item.Aspect != "ignore_me") O.VideoAspect = Item.Aspect;
+  TurnToSource(Item, O);
   if (Item.FrameRate != "ignore_me") O.VideoFrameRate = Item.FrameRate;
 
   O.VideoBitsPerSec = BitsPerSecFromText(Item.VideoBitrate, 200);

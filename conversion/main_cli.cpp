@@ -131,15 +131,20 @@ void StoreSettings(TMediaItemData& Data, const TCliArgs& A) {
   Data.RefreshSize();  // a trim changes the estimate
 }
 
+// CATALOGUE/N counts the index's entries, the skipped ones too, so a broken file never shifts a
+// script onto another profile.
 TProfile* FindProfile(TPfDataAdapter& Hub, const std::string& Ref) {
   size_t Slash = Ref.find_last_of('/');
   if (Slash == std::string::npos || !IsDigits(Ref.substr(Slash + 1)) || Ref.size() - Slash > 6)
     throw TUsageError("--profile: \"" + Ref + "\" is not CATALOGUE/N");
-  const TProfileList* Profiles = Hub.FindCatalogProfiles(Ref.substr(0, Slash));
+  const TProfileAdp* Catalog = Hub.DataService->General->FindCatalog(Ref.substr(0, Slash));
   size_t N = std::stoul(Ref.substr(Slash + 1));
-  if (!Profiles) return nullptr;
-  if (N >= Profiles->size()) return nullptr;
-  return (*Profiles)[N].get();
+  if (!Catalog) return nullptr;
+  std::string Skipped;
+  TProfile* Profile = Catalog->ProfileAt(N, &Skipped);
+  if (!Profile && !Skipped.empty())
+    throw TUsageError("the profile \"" + Ref + "\" was left out of the catalogue: " + Skipped);
+  return Profile;
 }
 
 int ListProfiles(TPfDataAdapter& Hub) {
@@ -149,11 +154,17 @@ int ListProfiles(TPfDataAdapter& Hub) {
     if (!Seen.insert(Line.Name).second) continue;
     const TProfileList& Profiles = Line.Catalog->Profiles;
     for (size_t N = 0; N < Profiles.size(); ++N)
-      std::printf("%s/%zu\t%s\t%s\n", RecordField(Line.Catalog->Name).c_str(), N,
-                  RecordField(Profiles[N]->FullName).c_str(),
+      std::printf("%s/%zu\t%s\t%s\n", RecordField(Line.Catalog->Name).c_str(),
+                  Line.Catalog->PositionOf(N), RecordField(Profiles[N]->FullName).c_str(),
                   RecordField(Profiles[N]->DefaultExt).c_str());
   }
   return ExitOk;
+}
+
+// A broken profile or codec file costs only its profiles: say which, then go on with the rest.
+void WarnSkippedFiles(const TPfDataAdapter& Hub) {
+  for (const TSkippedFile& File : Hub.DataService->SkippedFiles())
+    std::fprintf(stderr, "mevrano-cli: warning: catalogue file skipped: %s\n", File.Text().c_str());
 }
 
 // The profile CATALOGUE/N, and the codec choices named checked against it before any file is
@@ -370,6 +381,7 @@ int Run(const QStringList& Arguments) {
   try {
     TPfDataAdapter Hub(A.Data.empty() ? ProgramDataFolder() : A.Data);
     if (!Hub.Loaded) throw TUsageError("cannot load the profile catalogue: " + Hub.LoadErrorText);
+    WarnSkippedFiles(Hub);
     if (A.ListProfiles) return ListProfiles(Hub);
     return Convert(A, Hub);
   } catch (const TUsageError& E) {

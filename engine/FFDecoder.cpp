@@ -7,6 +7,8 @@
 #include <cstdlib>
 
 #include "engine/FFInputPolicy.h"
+#include "engine/FFOrientation.h"
+#include "engine/FFOutputPlan.h"
 #include "engine/FFRaii.h"
 #include "engine/FFStreams.h"
 #include "engine/MediaLibraries.h"
@@ -40,6 +42,20 @@ int64_t FileSizeOf(const std::string& Path) {
   return St.st_size;
 }
 
+// The picture as it is shown: its upright size, how the stored one is turned, and whether it is
+// interlaced.
+std::string UprightPictureText(const AVStream* St) {
+  const TOrientation O = StreamOrientation(St);
+  int W = St->codecpar->width, H = St->codecpar->height;
+  UprightSize(O, W, H);
+  std::string Text = Fmt("%dx%d", W, H);
+  if (!O.Upright())
+    Text += Fmt(", stored %dx%d %s", St->codecpar->width, St->codecpar->height,
+                OrientationText(O).c_str());
+  if (IsInterlaced(St->codecpar->field_order)) Text += ", interlaced";
+  return Text;
+}
+
 // FFmpeg's stream description, with codec, pixel format and frame size first for video: readers
 // take the frame size as the third field after "Video: ", and FFmpeg's own text puts profile and
 // tag texts before it.
@@ -56,8 +72,8 @@ std::string StreamDescription(const AVStream* St) {
   const std::string Lead = std::string("Video: ") + Codec;
   if (Rest.compare(0, Lead.size(), Lead) == 0) Rest = Rest.substr(Lead.size());
   while (!Rest.empty() && (Rest[0] == ',' || Rest[0] == ' ')) Rest.erase(0, 1);
-  std::string Out = Fmt("Video: %s, %s, %dx%d", Codec, PixFmt ? PixFmt : "none",
-                        St->codecpar->width, St->codecpar->height);
+  std::string Out =
+      Fmt("Video: %s, %s, %s", Codec, PixFmt ? PixFmt : "none", UprightPictureText(St).c_str());
   if (!Rest.empty()) Out += ", " + Rest;
   const AVRational Fr = St->avg_frame_rate.num > 0 ? St->avg_frame_rate : St->r_frame_rate;
   if (Fr.num > 0 && Fr.den > 0) Out += Fmt(", %.2f fps", av_q2d(Fr));
@@ -82,6 +98,7 @@ struct TFFDecoder::TImpl {
   bool HaveFrame = false;
   bool Draining = false;
   TSwsContextPtr Sws;
+  TUprightTurner Upright;  // the pictures are handed out as they are shown
 
   bool OpenVideoDecoder(int Index) {
     if (Video && VideoIndex == Index) return true;
@@ -100,6 +117,7 @@ struct TFFDecoder::TImpl {
       return false;
     }
     VideoIndex = Index;
+    Upright.SetOrientation(StreamOrientation(St));
     return true;
   }
 };
@@ -227,6 +245,7 @@ TFileStreamInfo TFFDecoder::GetFileStreamInfo() const {
       if (Info.VideoStreamCount++ == 0) {
         Info.FrameWidth = P->width;
         Info.FrameHeight = P->height;
+        UprightSize(StreamOrientation(St), Info.FrameWidth, Info.FrameHeight);
         const AVRational Fr = St->avg_frame_rate.num > 0 ? St->avg_frame_rate : St->r_frame_rate;
         Info.FrameRate = Fr.den > 0 ? av_q2d(Fr) : 0;
       }
@@ -268,6 +287,7 @@ bool TFFDecoder::DecodeFrame(int StreamIndex) {
   for (;;) {
     int Ret = avcodec_receive_frame(Dec, F->Frame.get());
     if (Ret == 0) {
+      F->Upright.Turn(F->Frame.get());
       F->HaveFrame = true;
       return true;
     }

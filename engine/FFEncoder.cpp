@@ -85,6 +85,7 @@ void ReadInputFacts(TTask& T) {
     T.Facts.HasVideo = true;
     T.Facts.Width = St->codecpar->width;
     T.Facts.Height = St->codecpar->height;
+    ReadPictureFacts(St, T.Facts);  // the upright size, the field order
     T.Facts.FrameRate = av_guess_frame_rate(const_cast<AVFormatContext*>(Raw), St, nullptr);
     // Single pictures come through FFmpeg's image readers ("png_pipe", "image2", ...).
     const std::string Reader = Raw->iformat->name;

@@ -9,6 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/FFMpeg4Level.h"
+#include "engine/StringFormat.h"
+
 extern "C" {
 #include <libavfilter/avfilter.h>
 #include <libavutil/intreadwrite.h>
@@ -493,6 +496,20 @@ bool CheckVideoFilters(const std::string& Filters, TOutputPlan& Plan, std::strin
   return false;
 }
 
+// Outputs are progressive, save the interlaced discs (SVCD, DVD), which keep the fields of an
+// interlaced source: coded as fields, and scaled field by field.
+bool ApplySourcePicture(const TInputFacts& In, const TTarget* T, TOutputPlan& Plan) {
+  if (!Plan.Video) return true;
+  Plan.Orientation = In.Orientation;
+  Plan.FieldOrder = In.FieldOrder;
+  if (!IsInterlaced(In.FieldOrder) || In.SinglePicture) return true;
+  Plan.KeepInterlacing = T && (T->Format == "svcd" || T->Format == "dvd") &&
+                         Plan.VideoCodec->id == AV_CODEC_ID_MPEG2VIDEO;
+  Plan.Deinterlace = !Plan.KeepInterlacing;
+  if (Plan.KeepInterlacing) Plan.VideoOpts["flags"] += "+ildct+ilme";
+  return true;
+}
+
 bool ApplyHooks(const TOutputOptions& O, TOutputPlan& Plan, std::string& Error) {
   Plan.VideoInputHook = O.EnableVideoInputHook;
   Plan.VideoOutputHook = O.EnableVideoOutputHook;
@@ -545,8 +562,36 @@ bool FitAudioToEncoder(const TInputFacts& In, TOutputPlan& Plan, std::string& Er
          FitToList(Counts, Plan.Channels, In.Channels, NearestChannels, "channel count", Error);
 }
 
+long OptionNumber(const TOptionMap& Opts, const char* Name, long Otherwise) {
+  auto It = Opts.find(Name);
+  return It == Opts.end() ? Otherwise : std::atol(It->second.c_str());
+}
+
+// FFmpeg's MPEG-4 encoder tags every stream level 1 of its profile, which allows 176x144 at
+// 64 kbit/s, and libxvid level 3 (352x288); the tag a player checks is the first level the
+// output fits in. B pictures and quarter pixels make it Advanced Simple.
+void ChooseMpeg4Level(const TInputFacts& In, TOutputPlan& Plan) {
+  if (!Plan.Video || Plan.VideoCodec->id != AV_CODEC_ID_MPEG4 || Plan.VideoOpts.count("level"))
+    return;
+  const int W = Plan.Width > 0 ? Plan.Width : In.Width - Plan.CropLeft - Plan.CropRight;
+  const int H = Plan.Height > 0 ? Plan.Height : In.Height - Plan.CropTop - Plan.CropBottom;
+  const AVRational Rate = Plan.FrameRate.num > 0 ? Plan.FrameRate : In.FrameRate;
+  const long Kbit = OptionNumber(Plan.VideoOpts, "b", 200000) / 1000;
+  const TMpeg4Levels Levels = Mpeg4LevelsFor(W, H, Rate, Kbit);
+  if (std::string(Plan.VideoCodec->name) != "mpeg4") {
+    Plan.Mpeg4Retag = Levels;  // an encoder that chooses its own: its header is put right
+    return;
+  }
+  const auto Flags = Plan.VideoOpts.find("flags");
+  const bool Advanced =
+      OptionNumber(Plan.VideoOpts, "bf", 0) > 0 ||
+      (Flags != Plan.VideoOpts.end() && Flags->second.find("qpel") != std::string::npos);
+  Put(Plan.VideoOpts, "level", std::to_string(Advanced ? Levels.AdvancedSimple : Levels.Simple));
+}
+
 // What the encoders take, and an output with at least one stream.
 bool FitToEncoders(const TInputFacts& In, TOutputPlan& Plan, std::string& Error) {
+  ChooseMpeg4Level(In, Plan);
   // An H.264 or HEVC picture in anything but 4:2:0 does not play on phones.
   if (Plan.Video && Plan.PixFmt == AV_PIX_FMT_NONE &&
       (Plan.VideoCodec->id == AV_CODEC_ID_H264 || Plan.VideoCodec->id == AV_CODEC_ID_HEVC))
@@ -580,6 +625,32 @@ bool BuildOutputPlan(const TOutputOptions& O, const std::string& FileName, const
          ApplyExtraOptions(O.ExtraOptions, Plan, Error) &&
          ApplyRecordFields(O, In, T, Plan, Error) &&
          ApplyFrameSize(O, T ? T->Size : "", Plan, Error) &&
-         CheckVideoFilters(O.VideoFilters, Plan, Error) && ApplyHooks(O, Plan, Error) &&
-         FitToEncoders(In, Plan, Error);
+         CheckVideoFilters(O.VideoFilters, Plan, Error) && ApplySourcePicture(In, T, Plan) &&
+         ApplyHooks(O, Plan, Error) && FitToEncoders(In, Plan, Error);
+}
+
+bool IsInterlaced(AVFieldOrder Order) {
+  return Order == AV_FIELD_TT || Order == AV_FIELD_BB || Order == AV_FIELD_TB ||
+         Order == AV_FIELD_BT;
+}
+
+void ReadPictureFacts(const AVStream* Stream, TInputFacts& Facts) {
+  Facts.Orientation = StreamOrientation(Stream);
+  UprightSize(Facts.Orientation, Facts.Width, Facts.Height);
+  Facts.FieldOrder = Stream->codecpar->field_order;
+}
+
+std::vector<std::string> SourcePictureFilters(const TOutputPlan& Plan, const AVFrame* First) {
+  std::vector<std::string> Filters;
+  // Fields are whole lines of the stored picture, so they are joined before it is turned. The
+  // decoder's flag tells which field comes first; without one the stream's order does (a
+  // bottom field shown first in BB and TB).
+  if (Plan.Deinterlace) {
+    const bool BottomFirst = Plan.FieldOrder == AV_FIELD_BB || Plan.FieldOrder == AV_FIELD_TB;
+    const char* Parity = First && First->interlaced_frame ? "auto" : BottomFirst ? "bff" : "tff";
+    Filters.push_back(Fmt("bwdif=mode=send_frame:parity=%s:deint=all", Parity));
+  }
+  if (const std::string Turn = UprightFilters(Plan.Orientation); !Turn.empty())
+    Filters.push_back(Turn);
+  return Filters;
 }

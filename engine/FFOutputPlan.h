@@ -7,8 +7,11 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "engine/FFMpeg4Level.h"
 #include "engine/FFOptions.h"
+#include "engine/FFOrientation.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -18,8 +21,10 @@ extern "C" {
 // What the converter knows of the input when it sets up the output.
 struct TInputFacts {
   bool HasVideo = false;
-  int Width = 0;
+  int Width = 0;  // of the upright picture
   int Height = 0;
+  TOrientation Orientation;  // how the stored pictures stand upright
+  AVFieldOrder FieldOrder = AV_FIELD_UNKNOWN;
   AVRational FrameRate{0, 1};
   bool SinglePicture = false;  // a still picture (PNG, JPEG, BMP...): one frame to encode
   bool HasAudio = false;
@@ -42,11 +47,16 @@ struct TOutputPlan {
   bool HasAspect = false;
   AVRational Aspect{0, 1};
   AVPixelFormat PixFmt = AV_PIX_FMT_NONE;  // NONE: the encoder's best match for the source
-  int CropTop = 0, CropBottom = 0, CropLeft = 0, CropRight = 0;
+  int CropTop = 0, CropBottom = 0, CropLeft = 0, CropRight = 0;  // of the upright picture
+  TOrientation Orientation;                                      // turned upright before the crop
+  bool Deinterlace = false;      // an interlaced source made progressive first
+  bool KeepInterlacing = false;  // an interlaced source to an interlaced disc: fields kept
+  AVFieldOrder FieldOrder = AV_FIELD_UNKNOWN;
   int VideoSync = -1;
   uint32_t VideoTag = 0;
   std::string VideoLanguage;
   std::string VideoFilters;
+  TMpeg4Levels Mpeg4Retag;  // levels put into the stream's header (-1: left as written)
 
   bool Audio = false;
   const AVCodec* AudioCodec = nullptr;
@@ -74,6 +84,15 @@ struct TOutputPlan {
 // False with the converter's error text in Error.
 bool BuildOutputPlan(const TOutputOptions& Options, const std::string& FileName,
                      const TInputFacts& Input, TOutputPlan& Plan, std::string& Error);
+
+// The source's own facts of its picture: how it stands upright (Width and Height become the
+// upright size) and its field order.
+void ReadPictureFacts(const AVStream* Stream, TInputFacts& Facts);
+bool IsInterlaced(AVFieldOrder Order);
+
+// The filters that come first in the video chain, before the crop and the scale: fields made
+// into whole pictures, then the picture stood upright. First is the first decoded picture.
+std::vector<std::string> SourcePictureFilters(const TOutputPlan& Plan, const AVFrame* First);
 
 // "name=value" lines separated by LF, CR LF or "<CRLF>"; false when a line has no '='.
 bool ParseExtraOptions(const std::string& Text, TOptionMap& Out, std::string& Error);

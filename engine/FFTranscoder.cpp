@@ -287,8 +287,11 @@ struct TTranscoder::TImpl {
     if (S.Rate.num > 0) Args += Fmt(":frame_rate=%d/%d", S.Rate.num, S.Rate.den);
     std::vector<std::string> Chain;
     if (auto T = TrimFilter("trim"); !T.empty()) Chain.push_back(T);
-    const int CropW = Fr->width - Plan.CropLeft - Plan.CropRight;
-    const int CropH = Fr->height - Plan.CropTop - Plan.CropBottom;
+    for (const auto& F : SourcePictureFilters(Plan, Fr)) Chain.push_back(F);
+    int UprightW = Fr->width, UprightH = Fr->height;
+    UprightSize(Plan.Orientation, UprightW, UprightH);
+    const int CropW = UprightW - Plan.CropLeft - Plan.CropRight;
+    const int CropH = UprightH - Plan.CropTop - Plan.CropBottom;
     if (CropH <= 0)
       return Fail(
           "Vertical crop dimensions are outside the range of the original image.\n"
@@ -298,7 +301,7 @@ struct TTranscoder::TImpl {
           "Horizontal crop dimensions are outside the range of the original image.\n"
           "Remember to crop first and scale second.");
     // Crop first, scale second.
-    if (CropW != Fr->width || CropH != Fr->height)
+    if (CropW != UprightW || CropH != UprightH)
       Chain.push_back(
           Fmt("crop=w=%d:h=%d:x=%d:y=%d:exact=1", CropW, CropH, Plan.CropLeft, Plan.CropTop));
     const AVPixelFormat PixFmt =
@@ -315,7 +318,9 @@ struct TTranscoder::TImpl {
       W = S.EncWidth;
       H = S.EncHeight;
     }
-    if (W != CropW || H != CropH) Chain.push_back(Fmt("scale=%d:%d", W, H));
+    // Kept fields are scaled each on its own.
+    const char* Fields = Plan.KeepInterlacing ? ":interl=1" : "";
+    if (W != CropW || H != CropH) Chain.push_back(Fmt("scale=%d:%d%s", W, H, Fields));
     if (Plan.HasAspect) Chain.push_back(Fmt("setdar=%d/%d", Plan.Aspect.num, Plan.Aspect.den));
     if (S.UseFps) Chain.push_back(Fmt("fps=%d/%d", S.Rate.num, S.Rate.den));
     if (!Plan.VideoFilters.empty()) {
@@ -499,6 +504,8 @@ struct TTranscoder::TImpl {
     const int Ret = avcodec_parameters_from_context(St->codecpar, S.Enc.get());
     if (Ret < 0) return Fail("Could not set up the output stream: " + AVErrorText(Ret));
     St->time_base = S.Enc->time_base;
+    if (S.Type == AVMEDIA_TYPE_VIDEO)
+      RetagHeader(St->codecpar->extradata, St->codecpar->extradata_size);
     const std::string& Lang =
         S.Type == AVMEDIA_TYPE_VIDEO ? Plan.VideoLanguage : Plan.AudioLanguage;
     if (S.Type == AVMEDIA_TYPE_VIDEO) {
@@ -566,6 +573,12 @@ struct TTranscoder::TImpl {
     return true;
   }
 
+  // An encoder that tags its stream with a level of its own choice gets the one that fits.
+  void RetagHeader(uint8_t* Data, int Size) {
+    if (Data && Size > 0 && Plan.Mpeg4Retag.Simple >= 0)
+      RetagMpeg4Level(Data, static_cast<size_t>(Size), Plan.Mpeg4Retag);
+  }
+
   bool Mux(TStreamState& S, AVPacket* Pkt) {
     if (!HeaderWritten) {
       TAVPacketPtr Q = MakePacket();
@@ -575,6 +588,9 @@ struct TTranscoder::TImpl {
       for (const auto& St : States) Total += St->Queue.size();
       return Total < MaxQueuedPackets || TryWriteHeader(true);
     }
+    if (S.Type == AVMEDIA_TYPE_VIDEO && (Pkt->flags & AV_PKT_FLAG_KEY) &&
+        av_packet_make_writable(Pkt) >= 0)
+      RetagHeader(Pkt->data, Pkt->size);
     Pkt->stream_index = S.Out->index;
     av_packet_rescale_ts(Pkt, S.Enc->time_base, S.Out->time_base);
     const int Ret = av_interleaved_write_frame(Oc, Pkt);

@@ -324,6 +324,8 @@ void TPlaySession::ReadTiming(TOpenResult& R) {
   AVStream* St = Raw->streams[FVideoLane.Index];
   R.FrameWidth = FVideoLane.Decoder->width;
   R.FrameHeight = FVideoLane.Decoder->height;
+  FUpright.SetOrientation(StreamOrientation(St));
+  UprightSize(FUpright.Orientation(), R.FrameWidth, R.FrameHeight);
   AVRational Rate = av_guess_frame_rate(FFormat.get(), St, nullptr);
   if (Rate.num > 0 && Rate.den > 0)
     FFrameDuration = av_rescale_q(1, av_inv_q(Rate), AV_TIME_BASE_Q);
@@ -635,6 +637,7 @@ void TPlaySession::TakePicture() {
     }
     FVideoLane.Landing = -1;
   }
+  FUpright.Turn(F);
   FNextPts = Pts;
   FHaveNext = true;
 }

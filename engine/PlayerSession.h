@@ -17,6 +17,7 @@
 #include "engine/AliveToken.h"
 #include "engine/Bitmap24.h"
 #include "engine/FFDecoder.h"
+#include "engine/FFOrientation.h"
 #include "engine/FFPlayer.h"
 #include "engine/FFRaii.h"
 #include "engine/PlayerAudio.h"
@@ -178,6 +179,7 @@ class TPlaySession {
   TDecodeLane FAudioLane;
   TSwrContextPtr FResampler;
   TSwsContextPtr FScaler;
+  TUprightTurner FUpright;  // play thread: pictures shown upright
   TPlayerAudio FAudio;
   size_t FQueuedBytes = 0;
   bool FDemuxEnd = false;

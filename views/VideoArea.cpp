@@ -3,7 +3,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
-#include <cstring>
 
 TVideoArea::TVideoArea(QWidget* Parent) : QWidget(Parent) {
   // Every pixel is painted in paintEvent; the system need not clear first.
@@ -30,18 +29,15 @@ void TVideoArea::ScreenSize(int& Width, int& Height) {
 
 void TVideoArea::ShowPicture(const TBitmap24& Picture, const TDisplayRect& Target) {
   if (Picture.Empty()) return;
-  // The one copy of this picture: its rows into the player's own buffer, outside the lock, so
-  // the UI thread never waits for a copy.
+  // The one copy of this picture: into the player's own buffer, outside the lock, so the UI
+  // thread never waits for a copy; and in the screen's own pixel format, so painting it is a
+  // plain copy with no conversion on the UI thread.
   if (FWork.width() != Picture.Width || FWork.height() != Picture.Height)
-    FWork = QImage(Picture.Width, Picture.Height, QImage::Format_RGB888);
-  uchar* Dst = FWork.bits();
-  const qsizetype DstStride = FWork.bytesPerLine();
-  if (DstStride == Picture.Stride) {
-    std::memcpy(Dst, Picture.Pixels.data(), static_cast<size_t>(DstStride) * Picture.Height);
-  } else {
-    const size_t RowBytes = static_cast<size_t>(Picture.Width) * 3;
-    for (int Y = 0; Y < Picture.Height; ++Y)
-      std::memcpy(Dst + Y * DstStride, Picture.Row(Y), RowBytes);
+    FWork = QImage(Picture.Width, Picture.Height, QImage::Format_RGB32);
+  for (int Y = 0; Y < Picture.Height; ++Y) {
+    const uint8_t* Src = Picture.Row(Y);
+    auto* Dst = reinterpret_cast<QRgb*>(FWork.scanLine(Y));
+    for (int X = 0; X < Picture.Width; ++X, Src += 3) Dst[X] = qRgb(Src[0], Src[1], Src[2]);
   }
   {
     std::lock_guard<std::mutex> L(FLock);

@@ -103,17 +103,22 @@ TEST(Startup, MalformedIndexStillStartsAndShowsTheParsersMessage) {
   EXPECT_TRUE(Seen.Log.startsWith("系统操作日志\n***"));
 }
 
-TEST(Startup, BrokenProfileKeepsTheCataloguesReadBeforeIt) {
+TEST(Startup, ABrokenProfileFileCostsOnlyItselfAndALogLine) {
   TProgramFolder Program({CatalogueOf("apple", "0", "Apple", 1), CatalogueOf("pc", "2", "PC", 1)});
   // the second catalogue's profile file (p1.xml) is cut off
   Program.Folder().Write("Profile/p1.xml", "<?xml version=\"1.0\"?>\n<profile><name>x</na");
   TMessageCatcher Catcher;
   const TSeen Seen = Start();
   ASSERT_TRUE(Seen.Ran);
-  EXPECT_FALSE(Seen.Loaded);
-  ASSERT_FALSE(Seen.CatalogLines.empty());
-  EXPECT_EQ(Seen.CatalogLines[0], "apple,0,Apple");
-  EXPECT_EQ(Catcher.Messages.size(), 1u);
+  EXPECT_TRUE(Seen.Loaded) << Seen.ErrorText;
+  EXPECT_EQ(Seen.CatalogLines, (std::vector<std::string>{"apple,0,Apple", "pc,2,PC"}));
+  // no box: the program is whole, only that profile is missing, and the log says which
+  EXPECT_TRUE(Catcher.Messages.empty());
+  const QString Expected = QString("系统操作日志\n") + SkippedFileLogPrefix +
+                           QString::fromStdString(Program.Folder().File("Profile/p1.xml")) +
+                           ": line 2: ";
+  EXPECT_TRUE(Seen.Log.startsWith(Expected)) << Seen.Log.toStdString();
+  EXPECT_EQ(Seen.Log.count("***"), 1) << Seen.Log.toStdString();
 }
 
 TEST(Startup, MissingSkinRunsUnskinnedAndSaysSo) {

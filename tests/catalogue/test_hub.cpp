@@ -80,6 +80,38 @@ TEST_F(Hub, AFailedLoadLeavesLoadedFalseWithTheReason) {
   EXPECT_EQ(H.FindCatalogProfiles("dup"), nullptr);
 }
 
+TEST_F(Hub, EachSkippedFileIsOneLogLineAndTheLoadStillCounts) {
+  // iphone.xml is listed three times and broken: one line for it; the codec file that takes
+  // its profile along gets a line of its own
+  TCatalogueFiles C = TCatalogueFiles::Basic();
+  C.Files["general.xml"] = IndexXml(
+      "<cat name=\"dup\" icon=\"1\" viewname=\"First\"><p href=\"iphone.xml\"/>"
+      "<p href=\"iphone.xml\"/><p href=\"good.xml\"/></cat>\n"
+      "<cat name=\"other\" icon=\"2\" viewname=\"Other\"><p href=\"iphone.xml\"/>"
+      "<p href=\"aac.xml\"/></cat>\n");
+  C.Files["good.xml"] = C.Files.at("iphone.xml");
+  C.Files["aac.xml"] = C.Files.at("iphone.xml");
+  C.Files["aac.xml"].replace(C.Files["aac.xml"].find("audio/aac.xml"), 13, "audio/gone.xml");
+  C.Files["iphone.xml"] = "<profile>\n</oops>";
+  C.WriteTo(FDir);
+  TPfDataAdapter H(FDir.Path(), "/d");
+  EXPECT_TRUE(H.Loaded) << H.LoadErrorText;
+  EXPECT_EQ(H.LoadErrorText, "");
+  EXPECT_EQ(H.FindCatalogProfiles("dup")->size(), 1u);
+  EXPECT_EQ(H.FindCatalogProfiles("other")->size(), 0u);
+  std::vector<std::string> Seen;
+  H.SetLogView([&](const std::string& Text, bool) { Seen.push_back(Text); });
+  const std::string Folder = FDir.Path() + "/Profile/";
+  ASSERT_EQ(Seen.size(), 2u);
+  EXPECT_EQ(Seen[0].rfind(SkippedFileLogPrefix + Folder + "iphone.xml: line 2: ", 0), 0u)
+      << Seen[0];
+  EXPECT_EQ(Seen[1].rfind(SkippedFileLogPrefix + Folder + "audio/gone.xml: cannot be opened", 0),
+            0u)
+      << Seen[1];
+  EXPECT_NE(Seen[1].find("skipped with it: aac.xml"), std::string::npos) << Seen[1];
+  EXPECT_EQ(Seen[0].rfind("***", 0), 0u);
+}
+
 TEST_F(Hub, CatalogLinesAreBuiltOnceAndJoinedAsTheyStand) {
   TPfDataAdapter H(FDir.Path(), "/d");
   const TStringList& First = H.GetCatalogLines();

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "catalogue/UnitPfDataService.h"
 #include "catalogue/support_catalogue.h"
@@ -270,8 +271,9 @@ TEST(Loader, ProfileShapes) {
   EXPECT_EQ(P.ExtNames, (TStringList{"mp4", "m4v", "m 4"}));
 }
 
-// Each case breaks one required piece; the load fails with a message naming the file and the
-// piece, and nothing of the broken catalogue entry is kept.
+// Each case breaks one required piece. In the index the load fails with a message naming the
+// file and the piece, and nothing of the broken catalogue entry is kept; in a profile or codec
+// file only that profile is left out, with the same message in the skipped file's line.
 struct TBreakCase {
   const char* Label;
   const char* File;
@@ -288,11 +290,31 @@ TEST_P(LoaderRequired, FailsWithAClearMessage) {
   TCatalogueFiles C = TCatalogueFiles::Basic();
   ChangeAll(C, B.File, B.From, B.To);
   TLoad L = Load(C);
-  EXPECT_FALSE(L.Ok);
-  const std::string& Why = L.Service->LastErrorText();
+  const bool InIndex = std::string(B.FileInMessage) == "general.xml";
+  const std::vector<TSkippedFile>& Skipped = L.Service->SkippedFiles();
+  const std::string Why =
+      InIndex || Skipped.empty() ? L.Service->LastErrorText() : Skipped[0].Text();
   EXPECT_TRUE(Contains(Why, std::string("Profile/") + B.FileInMessage)) << Why;
   EXPECT_TRUE(Contains(Why, B.PieceInMessage)) << Why;
-  EXPECT_TRUE(L.General().Catalogs.empty());
+  if (InIndex) {
+    EXPECT_FALSE(L.Ok);
+    EXPECT_TRUE(L.General().Catalogs.empty());
+    return;
+  }
+  ASSERT_TRUE(L.Ok) << L.Service->LastErrorText();
+  ASSERT_EQ(Skipped.size(), 1u);
+  EXPECT_EQ(Skipped[0].FileName, L.Service->AppPath + "Profile/" + B.FileInMessage);
+  // a codec file names the profile it took along; a profile file stands for itself
+  const bool CodecFile =
+      std::string(B.FileInMessage) != "iphone.xml" && std::string(B.FileInMessage) != "android.xml";
+  EXPECT_EQ(Skipped[0].Profiles,
+            CodecFile ? std::vector<std::string>{"iphone.xml"} : std::vector<std::string>{});
+  ASSERT_EQ(L.General().Catalogs.size(), 1u);
+  const TProfileAdp& Apple = *L.General().Catalogs[0].Catalog;
+  EXPECT_TRUE(Apple.Profiles.empty());
+  ASSERT_EQ(Apple.SkippedProfiles.size(), 1u);
+  EXPECT_EQ(Apple.SkippedProfiles[0].Position, 0u);
+  EXPECT_TRUE(Contains(Apple.SkippedProfiles[0].Reason, B.PieceInMessage));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -332,20 +354,100 @@ INSTANTIATE_TEST_SUITE_P(
                    "audio/aac.xml", "\"items\""}),
     [](const testing::TestParamInfo<TBreakCase>& I) { return std::string(I.param.Label); });
 
-TEST(Loader, AFailureKeepsTheCataloguesReadBeforeIt) {
+TEST(Loader, AnIndexFailureKeepsTheCataloguesReadBeforeIt) {
   TCatalogueFiles C = TCatalogueFiles::Basic();
   C.Files["general.xml"] = IndexXml(
       "<cat name=\"good\" icon=\"1\" viewname=\"Good\"><p href=\"iphone.xml\"/></cat>\n"
       "<cat name=\"bad\" icon=\"2\" viewname=\"Bad\"><p href=\"iphone.xml\"/>"
-      "<p href=\"gone.xml\"/></cat>\n"
+      "<p/></cat>\n"
       "<cat name=\"later\" icon=\"3\" viewname=\"Later\"/>\n");
   TLoad L = Load(C);
   EXPECT_FALSE(L.Ok);
-  EXPECT_TRUE(Contains(L.Service->LastErrorText(), "gone.xml")) << L.Service->LastErrorText();
+  EXPECT_TRUE(Contains(L.Service->LastErrorText(), "Profile/general.xml: line 6"))
+      << L.Service->LastErrorText();
   EXPECT_EQ(L.General().Name, "general.xml");
   ASSERT_EQ(L.General().Catalogs.size(), 1u);
   EXPECT_EQ(L.General().Catalogs[0].Name, "good");
   EXPECT_EQ(L.General().Catalogs[0].Catalog->Profiles.size(), 1u);
+}
+
+// Broken and missing profile files are left out one by one; the profiles after them keep their
+// positions, and everything else loads.
+TEST(Loader, ABrokenProfileFileCostsOnlyItself) {
+  TCatalogueFiles C = TCatalogueFiles::Basic();
+  C.Files["general.xml"] = IndexXml(
+      "<cat name=\"a\" icon=\"1\" viewname=\"A\"><p href=\"bad.xml\"/><p href=\"iphone.xml\"/>"
+      "<p href=\"gone.xml\"/><p href=\"second.xml\"/></cat>\n"
+      "<cat name=\"b\" icon=\"2\" viewname=\"B\"><p href=\"bad.xml\"/></cat>\n"
+      "<cat name=\"c\" icon=\"3\" viewname=\"C\"><p href=\"iphone.xml\"/></cat>\n");
+  C.Files["bad.xml"] = "<profile unique_id=\"x\">\n<name>x</nam>\n</profile>\n";
+  C.Files["second.xml"] = C.Files.at("iphone.xml");
+  Change(C, "second.xml", "unique_id=\"p1\"", "unique_id=\"p2\"");
+  TLoad L = Load(C);
+  ASSERT_TRUE(L.Ok) << L.Service->LastErrorText();
+  EXPECT_EQ(L.Service->LastErrorText(), "");
+  ASSERT_EQ(L.General().Catalogs.size(), 3u);
+  const TProfileAdp& A = *L.General().Catalogs[0].Catalog;
+  ASSERT_EQ(A.Profiles.size(), 2u);
+  ASSERT_EQ(A.SkippedProfiles.size(), 2u);
+  EXPECT_EQ(A.SkippedProfiles[0].Position, 0u);
+  EXPECT_EQ(A.SkippedProfiles[1].Position, 2u);
+  std::string Reason;
+  EXPECT_EQ(A.ProfileAt(0, &Reason), nullptr);
+  EXPECT_TRUE(Contains(Reason, "bad.xml: line 2")) << Reason;
+  ASSERT_NE(A.ProfileAt(1), nullptr);
+  EXPECT_EQ(A.ProfileAt(1)->UniqueId, "p1");
+  EXPECT_EQ(A.ProfileAt(2), nullptr);
+  ASSERT_NE(A.ProfileAt(3), nullptr);
+  EXPECT_EQ(A.ProfileAt(3)->UniqueId, "p2");
+  EXPECT_EQ(A.ProfileAt(4), nullptr);
+  EXPECT_EQ(A.PositionOf(0), 1u);
+  EXPECT_EQ(A.PositionOf(1), 3u);
+  EXPECT_TRUE(L.General().Catalogs[1].Catalog->Profiles.empty());
+  EXPECT_EQ(L.General().Catalogs[2].Catalog->Profiles.size(), 1u);
+  // each broken file once, in the order met, with its line and the parser's reason
+  const std::vector<TSkippedFile>& Skipped = L.Service->SkippedFiles();
+  ASSERT_EQ(Skipped.size(), 2u);
+  EXPECT_EQ(Skipped[0].FileName, L.Service->AppPath + "Profile/bad.xml");
+  EXPECT_TRUE(Contains(Skipped[0].Reason, "line 2: ")) << Skipped[0].Reason;
+  EXPECT_TRUE(Contains(Skipped[0].Reason, "mismatch")) << Skipped[0].Reason;
+  EXPECT_EQ(Skipped[1].FileName, L.Service->AppPath + "Profile/gone.xml");
+  EXPECT_TRUE(Contains(Skipped[1].Reason, "cannot be opened")) << Skipped[1].Reason;
+}
+
+// A broken codec file takes along every profile that uses it (a profile is whole or left out),
+// and is reported once with those profiles; profiles that do not use it load.
+TEST(Loader, ABrokenCodecFileTakesItsProfilesAlong) {
+  TCatalogueFiles C = TCatalogueFiles::Basic();
+  C.Files["general.xml"] = IndexXml(
+      "<cat name=\"a\" icon=\"1\" viewname=\"A\"><p href=\"iphone.xml\"/>"
+      "<p href=\"audio.xml\"/><p href=\"other/ipod.xml\"/></cat>\n");
+  C.Files["audio.xml"] =
+      "<profile unique_id=\"p2\"><name>M4A</name><full_name>Sound</full_name><desc>d</desc>"
+      "<icon>1</icon><catalog>a</catalog><ext_name items=\"m4a\">m4a</ext_name>"
+      "<acodec default=\"AAC\"><entry href=\"audio/aac.xml\" name=\"AAC\"/></acodec>"
+      "</profile>";
+  C.Files["other/ipod.xml"] = C.Files.at("iphone.xml");
+  Change(C, "video/h264.xml", "<codec>libx264</codec>", "<codec>libx264</codex>");
+  TLoad L = Load(C);
+  ASSERT_TRUE(L.Ok) << L.Service->LastErrorText();
+  const TProfileAdp& A = *L.General().Catalogs.at(0).Catalog;
+  ASSERT_EQ(A.Profiles.size(), 1u);
+  EXPECT_EQ(A.Profiles[0]->UniqueId, "p2");
+  EXPECT_EQ(A.Profiles[0]->AudioCodecs.at(0)->Codec, "aac");
+  ASSERT_EQ(L.Service->SkippedFiles().size(), 1u);
+  const TSkippedFile& H264 = L.Service->SkippedFiles()[0];
+  EXPECT_EQ(H264.FileName, L.Service->AppPath + "Profile/video/h264.xml");
+  EXPECT_EQ(H264.Profiles, (std::vector<std::string>{"iphone.xml", "other/ipod.xml"}));
+  EXPECT_TRUE(Contains(H264.Text(), "Profile/video/h264.xml: line ")) << H264.Text();
+  EXPECT_TRUE(Contains(H264.Text(), "skipped with it: iphone.xml, other/ipod.xml")) << H264.Text();
+  // a later load starts its list afresh
+  TTempFolder Dir;
+  TCatalogueFiles::Basic().WriteTo(Dir);
+  L.Service->AppPath = Dir.Path() + "/";
+  L.Service->General = std::make_unique<TGeneral>();
+  EXPECT_TRUE(L.Service->LoadCatalogue("Profile/", "general.xml"));
+  EXPECT_TRUE(L.Service->SkippedFiles().empty());
 }
 
 struct TBadXmlCase {
@@ -360,8 +462,9 @@ TEST_P(LoaderMalformed, CarriesTheParsersMessage) {
   TCatalogueFiles C = TCatalogueFiles::Basic();
   C.Files["iphone.xml"] = GetParam().Bytes;
   TLoad L = Load(C);
-  EXPECT_FALSE(L.Ok);
-  const std::string& Why = L.Service->LastErrorText();
+  EXPECT_TRUE(L.Ok) << L.Service->LastErrorText();
+  ASSERT_EQ(L.Service->SkippedFiles().size(), 1u);
+  const std::string Why = L.Service->SkippedFiles()[0].Text();
   EXPECT_TRUE(Contains(Why, "Profile/iphone.xml: line ")) << Why;
   EXPECT_TRUE(Contains(Why, GetParam().InMessage)) << Why;
 }

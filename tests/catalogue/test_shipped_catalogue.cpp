@@ -78,6 +78,8 @@ bool SplitSize(const std::string& Size, int& W, int& H) {
 
 TEST_F(ShippedCatalogue, LoadsCompletelyWithEnoughCataloguesAndProfiles) {
   ASSERT_TRUE(Loaded) << Service->LastErrorText();
+  // a broken shipped file would only be left out, so "loaded" alone does not say it is whole
+  for (const TSkippedFile& File : Service->SkippedFiles()) ADD_FAILURE() << File.Text();
   EXPECT_GE(General().Catalogs.size(), 5u);
   std::size_t Profiles = 0;
   std::set<std::string> Names;

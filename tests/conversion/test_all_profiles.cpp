@@ -15,6 +15,7 @@ extern "C" {
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -63,6 +64,43 @@ struct TFacts {
     return It == All.end() ? std::string() : It->second;
   }
 };
+
+// What a profile-and-level tag allows: the largest picture and the most of it per second, in
+// the units of its codec (16x16 macroblocks for H.264 and MPEG-4 Part 2, luma samples for HEVC
+// and MPEG-2).
+struct TLevelLimit {
+  double Picture = 0, PerSecond = 0;
+};
+
+// Keyed by codec, ffprobe's profile and ffprobe's level figure; none for a tag not listed.
+std::optional<TLevelLimit> LevelLimit(const std::string& Codec, const std::string& Profile,
+                                      int Level) {
+  static const std::map<int, TLevelLimit> H264 = {
+      {10, {99, 1485}},     {11, {396, 3000}},     {12, {396, 6000}},     {13, {396, 11880}},
+      {20, {396, 11880}},   {21, {792, 19800}},    {22, {1620, 20250}},   {30, {1620, 40500}},
+      {31, {3600, 108000}}, {32, {5120, 216000}},  {40, {8192, 245760}},  {41, {8192, 245760}},
+      {42, {8704, 522240}}, {50, {22080, 589824}}, {51, {36864, 983040}}, {52, {36864, 2073600}}};
+  static const std::map<int, TLevelLimit> Hevc = {
+      {30, {36864, 552960}},       {60, {122880, 3686400}},     {63, {245760, 7372800}},
+      {90, {552960, 16588800}},    {93, {983040, 33177600}},    {120, {2228224, 66846720}},
+      {123, {2228224, 133693440}}, {150, {8912896, 267386880}}, {153, {8912896, 534773760}}};
+  static const std::map<int, TLevelLimit> Mpeg4Simple = {
+      {0, {99, 1485}},    {1, {99, 1485}},    {2, {396, 5940}},    {3, {396, 11880}},
+      {4, {1200, 36000}}, {5, {1620, 40500}}, {6, {3600, 108000}}, {8, {99, 1485}}};
+  static const std::map<int, TLevelLimit> Mpeg4AdvancedSimple = {
+      {0, {99, 2970}},   {1, {99, 2970}},   {2, {396, 5940}},
+      {3, {396, 11880}}, {4, {792, 23760}}, {5, {1620, 48600}}};
+  // Main, High 1440 and High level of MPEG-2 (ffprobe's 8, 6 and 4).
+  static const std::map<int, TLevelLimit> Mpeg2 = {
+      {8, {720 * 576, 10368000}}, {6, {1440 * 1152, 47001600}}, {4, {1920 * 1152, 62668800}}};
+  const std::map<int, TLevelLimit>* Table = nullptr;
+  if (Codec == "h264") Table = &H264;
+  if (Codec == "hevc") Table = &Hevc;
+  if (Codec == "mpeg4") Table = Profile == "Simple Profile" ? &Mpeg4Simple : &Mpeg4AdvancedSimple;
+  if (Codec == "mpeg2video") Table = &Mpeg2;
+  if (!Table || !Table->count(Level)) return std::nullopt;
+  return Table->at(Level);
+}
 
 double Rate(const std::string& Fraction) {
   size_t Slash = Fraction.find('/');
@@ -128,6 +166,7 @@ class AllProfiles : public testing::Test {
   void ExpectItsCodecs();
   static void ExpectCodecs(const TJob& J);
   void ExpectIphoneLimits();
+  void ExpectHonestTags();
 
   static TPfDataAdapter* Hub;
   static TTempFolder* Dir;
@@ -145,6 +184,7 @@ std::vector<TJob> AllProfiles::Jobs;
 TEST_F(AllProfiles, EachConvertsWithItsDefaultsAndIphoneProfilesPlayOnTheirGeneration) {
   ExpectItsCodecs();
   ExpectIphoneLimits();
+  ExpectHonestTags();
 }
 
 void AllProfiles::ExpectItsCodecs() {
@@ -227,4 +267,30 @@ void AllProfiles::ExpectIphoneLimits() {
     EXPECT_TRUE(SampleRate == "44100" || SampleRate == "48000") << SampleRate;
   }
   EXPECT_GE(Checked, 5);
+}
+
+// Every output that carries a profile-and-level tag keeps within it: its frame size and rate.
+void AllProfiles::ExpectHonestTags() {
+  int Tagged = 0;
+  for (const TJob& J : Jobs) {
+    TFacts F{J.Facts};
+    const std::string Codec = F.at("video.codec_name");
+    const std::string Profile = F.at("video.profile");
+    if (Codec.empty() || Profile.empty() || Profile == "unknown") continue;
+    const int Level = std::atoi(F.at("video.level").c_str());
+    const int W = std::atoi(F.at("video.width").c_str());
+    const int H = std::atoi(F.at("video.height").c_str());
+    const double PerSec = Rate(F.at("video.r_frame_rate"));
+    const bool Samples = Codec == "hevc" || Codec == "mpeg2video";
+    const double Picture = Samples ? 1.0 * W * H : 1.0 * ((W + 15) / 16) * ((H + 15) / 16);
+    SCOPED_TRACE(J.Ref + " " + Codec + " " + Profile + " level " + std::to_string(Level) + " " +
+                 std::to_string(W) + "x" + std::to_string(H));
+    const std::optional<TLevelLimit> L = LevelLimit(Codec, Profile, Level);
+    if (Codec == "vp8" || Codec == "vp9") continue;  // their profiles are tools, not sizes
+    ASSERT_TRUE(L.has_value()) << "a level this check does not know";
+    ++Tagged;
+    EXPECT_LE(Picture, L->Picture);
+    EXPECT_LE(Picture * PerSec, L->PerSecond * 1.001);
+  }
+  EXPECT_GE(Tagged, 20);
 }

@@ -167,6 +167,47 @@ TEST(Cli, ABrokenCatalogueExitsTwoWithTheParsersMessage) {
   EXPECT_NE(R.Err.find("cannot load the profile catalogue"), std::string::npos) << R.Err;
 }
 
+// One broken profile file costs only its profile: the others are listed under their own numbers
+// and convert, with a warning naming the file; the broken one is refused by name.
+TEST(Cli, ABrokenProfileFileCostsOnlyItsProfile) {
+  TTempFolder Dir;
+  fs::copy(DataFolder() + "/Profile", Dir / "Profile", fs::copy_options::recursive);
+  std::ofstream(Dir / "Profile/video/mp4_h264.xml", std::ios::trunc)
+      << "<?xml version=\"1.0\"?>\n<profile unique_id=\"x\">\n<name>MP4</nam>\n";
+  const std::string Clip = MakeClip(Dir, "clip.mkv", "64x48", 1);
+  fs::create_directories(Dir / "out");
+
+  TRunResult Listed = Cli({"--data", Dir.Path(), "--list-profiles"});
+  EXPECT_EQ(Listed.ExitCode, 0) << Listed.Err;
+  EXPECT_NE(Listed.Err.find("warning: catalogue file skipped: " + (Dir / "Profile") +
+                            "/video/mp4_h264.xml: line 3: "),
+            std::string::npos)
+      << Listed.Err;
+  // the same listing as the shipped catalogue's, less the broken profile, numbers unchanged
+  const std::vector<std::string> Shipped = Lines(Cli({"--list-profiles"}).Out);
+  std::vector<std::string> Expected;
+  for (const std::string& Line : Shipped)
+    if (Line.rfind("video/0\t", 0) != 0) Expected.push_back(Line);
+  ASSERT_EQ(Expected.size() + 1, Shipped.size());
+  EXPECT_EQ(Lines(Listed.Out), Expected);
+
+  TRunResult Refused =
+      Cli({"--data", Dir.Path(), "--profile", "video/0", "--output", Dir / "out", Clip});
+  EXPECT_EQ(Refused.ExitCode, 2) << Refused.Err;
+  EXPECT_NE(Refused.Err.find("\"video/0\" was left out of the catalogue"), std::string::npos)
+      << Refused.Err;
+  EXPECT_TRUE(fs::is_empty(Dir / "out"));
+
+  // video/1 is still the second profile (AVI)
+  TRunResult Converted =
+      Cli({"--data", Dir.Path(), "--profile", "video/1", "--output", Dir / "out", Clip});
+  EXPECT_EQ(Converted.ExitCode, 0) << Converted.Err;
+  EXPECT_NE(Converted.Err.find("mp4_h264.xml"), std::string::npos) << Converted.Err;
+  const std::map<std::string, std::string> Ok = OkOutputs(Converted);
+  ASSERT_EQ(Ok.size(), 1u) << Converted.Out;
+  EXPECT_EQ(fs::path(Ok.begin()->second).extension(), ".avi") << Converted.Out;
+}
+
 TEST(Cli, ListsEveryProfileOnce) {
   TRunResult R = Cli({"--list-profiles"});
   ASSERT_EQ(R.ExitCode, 0) << R.Err;

@@ -417,3 +417,43 @@ TEST(TaskOptions, IphoneProfilesKeepH264WithinTheirGeneration) {
     EXPECT_EQ(Build(F).VideoTag, C.ProfileName == "iPhone" && C.Encoder == "libx265" ? "hvc1" : "");
   }
 }
+
+TEST(TaskOptions, ALandscapeFrameSizeTurnsForAnUprightPortraitSource) {
+  struct TCase {
+    std::string Source, Frame, Aspect, Ext;
+    std::string WantSize, WantAspect;
+  };
+  const std::vector<TCase> Cases = {
+      // A phone filmed upright: the prober reports the upright size, portrait.
+      {"720x1280", "960x640", "ignore_me", "mp4", "640x960", ""},
+      {"720x1280", "960x640", "16:9", "mp4", "640x960", "9:16"},
+      {"720x1280", "640x960", "ignore_me", "mp4", "640x960", ""},  // portrait already
+      {"1280x720", "960x640", "4:3", "mp4", "960x640", "4:3"},     // a landscape source
+      {"720x720", "960x640", "ignore_me", "mp4", "960x640", ""},   // a square one
+      {"720x1280", "ignore_me", "ignore_me", "mp4", "720x1280", ""},
+      {"", "960x640", "ignore_me", "mp4", "960x640", ""},      // the source size unknown
+      {"480x720", "720x576", "4:3", "dvd", "720x576", "4:3"},  // discs keep their sizes
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Source + " -> " + C.Frame + " " + C.Ext);
+    TItemFixture F;
+    F.Item.SourceFrameSize = C.Source;
+    F.Item.FrameSize = C.Frame;
+    F.Item.Aspect = C.Aspect;
+    F.Item.OutputExt = C.Ext;
+    const TOutputOptions O = Build(F);
+    EXPECT_EQ(O.VideoFrameSize, C.WantSize);
+    EXPECT_EQ(O.VideoAspect, C.WantAspect);
+  }
+  // The crop margins stay pixels of the upright source.
+  TItemFixture F;
+  F.Item.SourceFrameSize = "720x1280";
+  F.Item.FrameSize = "960x640";
+  F.Item.CropEft = std::make_unique<TCropEft>();
+  F.Item.CropEft->Applied = true;
+  F.Item.CropEft->TopPercent = 10;
+  F.Item.CropEft->LeftPercent = 10;
+  const TOutputOptions O = Build(F);
+  EXPECT_EQ(O.CropTop, 128);
+  EXPECT_EQ(O.CropLeft, 72);
+}

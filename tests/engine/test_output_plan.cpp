@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/FFOutputPlan.h"
 
@@ -161,4 +162,93 @@ TEST(OutputPlanTest, LaterFieldsOverrideWhatTheTargetAndPresetsSet) {
   });
   ASSERT_TRUE(Still.Built) << Still.Error;
   EXPECT_EQ(Opt(Still.Plan.VideoOpts, "bf"), "0");
+}
+
+TEST(OutputPlanTest, InterlacedSourcesAreDeinterlacedFirstAndTurnedPicturesStoodUpright) {
+  struct TCase {
+    const char* Name;
+    const char* File;
+    AVFieldOrder Order;
+    TOrientation Turn;
+    std::vector<std::string> Filters;
+  };
+  const std::string Bwdif = "bwdif=mode=send_frame:parity=";
+  const TCase Cases[] = {
+      {"progressive: nothing", "out.mp4", AV_FIELD_PROGRESSIVE, {}, {}},
+      {"unknown order: nothing", "out.mp4", AV_FIELD_UNKNOWN, {}, {}},
+      {"top first", "out.mp4", AV_FIELD_TT, {}, {Bwdif + "tff:deint=all"}},
+      {"bottom shown first", "out.mp4", AV_FIELD_TB, {}, {Bwdif + "bff:deint=all"}},
+      {"fields joined, then turned",
+       "out.mp4",
+       AV_FIELD_BB,
+       {90, false},
+       {Bwdif + "bff:deint=all", "transpose=clock"}},
+      {"a DVD keeps the fields", "out.dvd", AV_FIELD_TT, {270, false}, {"transpose=cclock"}},
+      {"a VCD cannot", "out.vcd", AV_FIELD_TT, {}, {Bwdif + "tff:deint=all"}},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const TPlanResult R = Build(
+        [&C](TOutputOptions& O, TInputFacts& In) {
+          In.FieldOrder = C.Order;
+          In.Orientation = C.Turn;
+          if (std::string(C.File) == "out.dvd") O.Target = 3;
+          if (std::string(C.File) == "out.vcd") O.Target = 1;
+        },
+        C.File);
+    ASSERT_TRUE(R.Built) << R.Error;
+    EXPECT_EQ(SourcePictureFilters(R.Plan, nullptr), C.Filters);
+    const bool Kept = std::string(C.File) == "out.dvd";
+    EXPECT_EQ(R.Plan.KeepInterlacing, Kept);
+    EXPECT_EQ(Opt(R.Plan.VideoOpts, "flags").find("+ildct+ilme") != std::string::npos, Kept);
+  }
+}
+
+TEST(OutputPlanTest, Mpeg4PartTwoIsTaggedWithTheFirstLevelItFits) {
+  struct TCase {
+    const char* Size;
+    int Rate, BitsPerSec;
+    const char* Extra;
+    const char* Level;
+  };
+  const TCase Cases[] = {
+      {"176x144", 15, 64000, "", "1"},          {"176x144", 15, 128000, "", "2"},
+      {"320x240", 15, 384000, "", "3"},         {"640x480", 30, 2000000, "", "4"},
+      {"720x576", 25, 6000000, "", "5"},        {"1280x720", 30, 4000000, "", "6"},
+      {"640x480", 25, 1500000, "bf=2", "5"},     // Advanced Simple: 4 takes 352x576 at most
+      {"640x480", 30, 2000000, "level=3", "3"},  // a level given stays
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(std::string(C.Size) + " " + C.Extra);
+    const TPlanResult R = Build([&C](TOutputOptions& O, TInputFacts&) {
+      O.VideoEncoder = "mpeg4";
+      O.VideoFrameSize = C.Size;
+      O.VideoFrameRate = std::to_string(C.Rate);
+      O.VideoBitsPerSec = C.BitsPerSec;
+      O.ExtraOptions = C.Extra;
+    });
+    ASSERT_TRUE(R.Built) << R.Error;
+    EXPECT_EQ(Opt(R.Plan.VideoOpts, "level"), C.Level);
+  }
+  // libxvid writes a level of its own; the converter puts the fitting one into its header.
+  const TPlanResult Xvid = Build([](TOutputOptions& O, TInputFacts&) {
+    O.VideoEncoder = "libxvid";
+    O.VideoFrameSize = "640x480";
+    O.VideoBitsPerSec = 1000000;
+  });
+  ASSERT_TRUE(Xvid.Built) << Xvid.Error;
+  EXPECT_EQ(Opt(Xvid.Plan.VideoOpts, "level"), "(unset)");
+  EXPECT_EQ(Xvid.Plan.Mpeg4Retag.Simple, 4);
+  uint8_t Header[] = {0x00, 0x00, 0x01, 0xB0, 0x03, 0x00, 0x00, 0x01, 0xB5};
+  ASSERT_TRUE(RetagMpeg4Level(Header, sizeof Header, Xvid.Plan.Mpeg4Retag));
+  EXPECT_EQ(Header[4], 0x04);
+  uint8_t Advanced[] = {0x12, 0x00, 0x00, 0x01, 0xB0, 0xF3};
+  ASSERT_TRUE(RetagMpeg4Level(Advanced, sizeof Advanced, Xvid.Plan.Mpeg4Retag));
+  EXPECT_EQ(Advanced[5], 0xF5);  // 640x480 is beyond Advanced Simple 4 (352x576)
+  uint8_t NoHeader[] = {0x00, 0x00, 0x01, 0xB6, 0x03};
+  EXPECT_FALSE(RetagMpeg4Level(NoHeader, sizeof NoHeader, Xvid.Plan.Mpeg4Retag));
+  // Other encoders choose their own level.
+  const TPlanResult X264 =
+      Build([](TOutputOptions& O, TInputFacts&) { O.VideoEncoder = "libx264"; });
+  EXPECT_EQ(Opt(X264.Plan.VideoOpts, "level"), "(unset)");
 }

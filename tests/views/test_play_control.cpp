@@ -374,4 +374,22 @@ TEST_F(PlayControlTest, ReportsInsideWaitingCallsAreTolerated) {
   Panel->btnStopClick();
 }
 
+TEST_F(PlayControlTest, AFileThatDoesNotOpenLogsTheReasonAndStaysDisabled) {
+  const std::string Garbage = Dir.File("garbage.mp4");
+  MakeGarbage(Garbage);
+  TMediaInfo Item;
+  Select(Item, Garbage);
+  Hub->Log.clear();
+  Panel->sbtbtnCanPlay->click();
+  ASSERT_FALSE(Hub->Log.empty());
+  EXPECT_EQ(Hub->Log.back(), Panel->Player()->LastErrorText());
+  EXPECT_FALSE(Hub->Log.back().empty());
+  EXPECT_TRUE(Panel->sbtbtnCanPlay->isHidden());
+  EXPECT_EQ(EnabledControls(), 0);
+  EXPECT_EQ(Panel->PlayPauseImage(), PlayImage::Pause);
+  // The next announcement makes it ready again.
+  Select(Item, Garbage);
+  EXPECT_FALSE(Panel->sbtbtnCanPlay->isHidden());
+}
+
 }  // namespace
