@@ -165,6 +165,7 @@ void TVideoListFrm::AddFiles(const std::vector<std::string>& Names) {
     Row->setObjectName(QString::fromStdString(Name));
     Row->Info().ItemName = Name;
     FRows.push_back(Row);
+    FRowsByName[Name] = Row;
     Row->SetNameColumnWidth(shdrcntrlHeader->sectionSize(HeaderNameSection));
     // Below all rows; the others stay where they are.
     Row->setGeometry(0, (RowCount() - 1) * ItemRowHeight, scrlbxVLContent->viewport()->width(),
@@ -188,9 +189,8 @@ int TVideoListFrm::RowIndex(const TVidoeItemFrm* Row) const {
 }
 
 TVidoeItemFrm* TVideoListFrm::FindRow(const std::string& ItemName) const {
-  for (TVidoeItemFrm* Row : FRows)
-    if (Row->Info().ItemName == ItemName) return Row;
-  return nullptr;
+  auto It = FRowsByName.find(ItemName);
+  return It == FRowsByName.end() ? nullptr : It->second;
 }
 
 TVidoeItemFrm* TVideoListFrm::CurrentRow() const {
@@ -228,11 +228,22 @@ bool TVideoListFrm::ClickItem(const std::string& Name, Qt::KeyboardModifiers Key
                               Keys.testFlag(Qt::ShiftModifier), Item);
 }
 
-void TVideoListFrm::RemoveSelected() { FSelection.RemoveSelected(); }
+void TVideoListFrm::RemoveSelected() {
+  RemoveRowsAtOnce([this] { FSelection.RemoveSelected(); });
+}
 void TVideoListFrm::ClearAll() {
   // The command is disabled during a run; the rows of a run must stay in any case.
   if (Converting()) return;
-  FSelection.ClearAll();
+  RemoveRowsAtOnce([this] { FSelection.ClearAll(); });
+}
+
+// Each freed row would lay out all the rows below it (quadratic in a long list): the list is
+// laid out once, after the last.
+void TVideoListFrm::RemoveRowsAtOnce(const std::function<void()>& Remove) {
+  FHoldLayout = true;
+  Remove();
+  FHoldLayout = false;
+  LayoutRows();
 }
 void TVideoListFrm::SelectAll() { FSelection.SelectAll(); }
 void TVideoListFrm::UnselectAll() { FSelection.UnselectAll(); }
@@ -363,10 +374,11 @@ void TVideoListFrm::FreeRow(const std::string& Name) {
   TVidoeItemFrm* Row = FindRow(Name);
   if (!Row) return;
   FRows.erase(std::find(FRows.begin(), FRows.end(), Row));
+  FRowsByName.erase(Name);
   // The row may be the one whose button is being handled: it goes once that has returned.
   Row->hide();
   Row->deleteLater();
-  LayoutRows();
+  if (!FHoldLayout) LayoutRows();
 }
 
 TMediaInfo* TVideoListFrm::CurrentItem() const {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "conversion/ItemState.h"
@@ -135,6 +136,7 @@ class TVideoListFrm : public QFrame, private TSelectionHost {
 
   void CreateConverter();
   void LayoutRows();
+  void RemoveRowsAtOnce(const std::function<void()>& Remove);
   void PlaceGuides();
 
   // The queue's reports.
@@ -156,6 +158,11 @@ class TVideoListFrm : public QFrame, private TSelectionHost {
   QElapsedTimer FClock;
   QWidget* FContent = nullptr;
   std::vector<TVidoeItemFrm*> FRows;  // top to bottom
+  // The same rows by item name: the selection names its rows, and a long list must not be
+  // searched once per name.
+  std::unordered_map<std::string, TVidoeItemFrm*> FRowsByName;
+  // Set while many rows go at once: they are laid out once at the end, not once per row.
+  bool FHoldLayout = false;
   bool FGuidesShown = true;
   // The current item when no hub is set up (a list shown on its own).
   TMediaInfo* FOwnCurrent = nullptr;

@@ -370,6 +370,7 @@ TEST_F(VideoList, RemoveSelectedKeepsConvertingRowsAndClearAllTakesEverything) {
   List->RowAt(1)->SetState(TItemState::Converting, 10);
   List->RemoveSelected();
   EXPECT_EQ(FileNames(), std::vector<std::string>{"b.b.mp4"});
+  EXPECT_EQ(List->RowAt(0)->geometry().top(), 0);  // moved up into the freed place
   EXPECT_EQ(SelectedFiles(), std::vector<std::string>{"b.b.mp4"});
   EXPECT_EQ(Hub->Hub().CurrentItem, nullptr);
   List->ClearAll();
