@@ -1,5 +1,6 @@
 #include "conversion/ConversionQueue.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -213,7 +214,8 @@ void TConversionQueue::OnProgress(const TProgressInfo& Info) {
     SetState(*Item, TItemState::Stopping, 0);
   } else if (!FPaused) {
     // (A report already on its way when the run was paused must not turn "暂停中" back.)
-    int64_t Percent = Info.CurrentDuration * 100 / Info.TotalDuration;
+    // The last pictures may end a little past the source's stated length: the gauge stops at 100.
+    const int64_t Percent = std::min<int64_t>(Info.CurrentDuration * 100 / Info.TotalDuration, 100);
     SetState(*Item, TItemState::Converting, static_cast<int>(Percent));
   }
 }

@@ -173,8 +173,9 @@ int OpenInputSafely(AVFormatContext** Context, const std::string& FileName,
   const AVInputFormat* Format = Forced;
   if (!Format && (Ret = DetectFormat(*Context, Url, &Format)) < 0) return Refuse(Context, Ret);
   if ((Ret = InputFormatRefusal(Format, FileName)) < 0) {
-    av_log(*Context, AV_LOG_ERROR, "%s: the %s demuxer reads other files; refused\n",
-           FileName.c_str(), Format->name);
+    // For the operation log, which shows FFmpeg's errors: the file with the same words.
+    av_log(nullptr, AV_LOG_ERROR, "%s: %s (%s)\n", FileName.c_str(), InputErrorText(Ret).c_str(),
+           Format->name);
     return Refuse(Context, Ret);
   }
   TAVDict Local;

@@ -15,9 +15,10 @@
 //   what it names is still local files only, and concat keeps its "safe" mode.
 // - Any further open that is not a local file is refused with a log line naming it.
 //
-// The pieces are public so that callers opening memory (fuzz targets over an AVIOContext) apply
-// the same rules: InputFormatRefusal on the detected demuxer and ApplyInputRules on the context
-// and its options before avformat_open_input.
+// Callers that open memory instead of a file (fuzz targets reading through an AVIOContext of
+// their own) apply the same rules with the pieces, in OpenInputSafely's order: detect the demuxer
+// (av_probe_input_buffer2), stop when InputFormatRefusal refuses it, ApplyInputRules, then
+// avformat_open_input with that demuxer and the options.
 
 #include <string>
 
@@ -31,7 +32,7 @@ struct AVInputFormat;
 
 // Error codes beside FFmpeg's own; InputErrorText gives their texts.
 constexpr int AVERROR_INPUT_EMPTY = FFERRTAG('M', 'E', 'm', 'p');        // zero bytes
-constexpr int AVERROR_INPUT_NOT_REGULAR = FFERRTAG('M', 'E', 'r', 'g');  // folder, device, pipe
+constexpr int AVERROR_INPUT_NOT_REGULAR = FFERRTAG('M', 'E', 'r', 'g');  // device, pipe, socket
 constexpr int AVERROR_INPUT_REFERS = FFERRTAG('M', 'E', 'r', 'f');       // reads other files
 constexpr int AVERROR_INPUT_NOT_LOCAL = FFERRTAG('M', 'E', 'l', 'c');    // names no local file
 

@@ -24,13 +24,17 @@ namespace {
 struct TRecorder {
   std::vector<std::string> Log;
   std::vector<std::pair<TMediaItemData*, TItemState>> States;
+  std::vector<int> Percents;
   std::vector<std::tuple<TMediaItemData*, bool, bool, std::string>> Ended;
   int RunsEnded = 0;
 
   TQueueEvents Events() {
     TQueueEvents E;
     E.Log = [this](const std::string& L) { Log.push_back(L); };
-    E.State = [this](TMediaItemData& I, TItemState S, int) { States.push_back({&I, S}); };
+    E.State = [this](TMediaItemData& I, TItemState S, int Percent) {
+      States.push_back({&I, S});
+      Percents.push_back(Percent);
+    };
     E.TaskEnded = [this](TMediaItemData& I, bool F, bool Failed, const std::string& T) {
       Ended.emplace_back(&I, F, Failed, T);
     };
@@ -223,4 +227,30 @@ TEST_F(ConversionQueue, LoggerLines) {
       LoggerLine(2044, TLogLevel::llWarning, "CropXXX is deprecated in favor of the crop avfilter"),
       "#2044.4: CropXXX is deprecated in favor of the crop avfilter");
   EXPECT_EQ(LoggerLine(7, TLogLevel::llQuiet, ""), "#7.0: ");
+}
+
+TEST_F(ConversionQueue, AReportPastTheStatedLengthShowsAFullGaugeNotMore) {
+  TTempFolder Dir;
+  TProfileFixture F;
+  auto Item = Probed(MakeClip(Dir, "clip.mkv", "64x48", 1));
+  Item->ApplyProfile(&F.P);
+  TRecorder R;
+  TFFEncoder Encoder;
+  TConversionQueue Queue(Encoder, R.Events());
+  TTaskOptionsEnv Env;
+  Env.OutputPath = Dir.Path();
+  ASSERT_TRUE(Queue.QueueItem(*Item, Env));
+  const struct {
+    int64_t Current;
+    int Shown;
+  } Cases[] = {{0, 0}, {499999, 49}, {1000000, 100}, {1012971, 100}, {3000000, 100}};
+  for (const auto& C : Cases) {
+    TProgressInfo Info;
+    Info.TaskIndex = 0;
+    Info.CurrentDuration = C.Current;
+    Info.TotalDuration = 1000000;
+    Encoder.OnProgress(Info);
+    ASSERT_FALSE(R.Percents.empty());
+    EXPECT_EQ(R.Percents.back(), C.Shown) << C.Current;
+  }
 }

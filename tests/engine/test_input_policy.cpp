@@ -1,9 +1,14 @@
 // Hostile inputs, as a user may be sent them: the prober, the converter and the player open every
 // input under the same rules (engine/FFInputPolicy.h) and give the same reason for a refusal.
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -132,6 +137,36 @@ TEST_F(InputPolicyTest, EveryOpenerRefusesTheSameFilesWithTheSameReason) {
       EXPECT_NE((*Reason)->find(C.Name), std::string::npos) << **Reason;
     }
   }
+}
+
+TEST_F(InputPolicyTest, AnAddressInAPlaylistIsNeverContacted) {
+  // A listener on the local machine that the lists point at: nothing may connect to it.
+  const int Listener = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+  ASSERT_GE(Listener, 0);
+  sockaddr_in Address{};
+  Address.sin_family = AF_INET;
+  Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t Length = sizeof Address;
+  ASSERT_EQ(bind(Listener, reinterpret_cast<sockaddr*>(&Address), Length), 0);
+  ASSERT_EQ(listen(Listener, 8), 0);
+  ASSERT_EQ(getsockname(Listener, reinterpret_cast<sockaddr*>(&Address), &Length), 0);
+  const std::string Url = "http://127.0.0.1:" + std::to_string(ntohs(Address.sin_port));
+  Write(Tmp.Path("remote.m3u8"),
+        "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1.0,\n" + Url + "/a.ts\n#EXT-X-ENDLIST\n");
+  Write(Tmp.Path("remote.ffconcat"), "ffconcat version 1.0\nfile " + Url + "/a.mp4\n");
+  Write(Tmp.Path("variant.m3u8"),
+        "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1000\n" + Url + "/list.m3u8\n");
+  for (const char* Name : {"remote.m3u8", "remote.ffconcat", "variant.m3u8"}) {
+    SCOPED_TRACE(Name);
+    const TReasons R = Open(Tmp.Path(Name));
+    for (const auto* Reason : {&R.Prober, &R.Converter, &R.Player}) {
+      ASSERT_TRUE(Reason->has_value());
+      EXPECT_NE((*Reason)->find(NotLocal), std::string::npos) << **Reason;
+    }
+  }
+  EXPECT_LT(accept(Listener, nullptr, nullptr), 0);
+  EXPECT_EQ(errno, EAGAIN);
+  close(Listener);
 }
 
 TEST_F(InputPolicyTest, AForcedFormatIsJudgedLikeADetectedOne) {

@@ -14,11 +14,14 @@
 #include <QUrl>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "catalogue/UnitPfDataAdapter.h"
 #include "catalogue/UnitTools.h"
 #include "common/qt/PictureChecks.h"
+#include "conversion/QtDispatcher.h"
+#include "engine/Dispatcher.h"
 #include "views/FRMVideoItem.h"
 #include "views/FRMVideoList.h"
 #include "views/Globals.h"
@@ -169,6 +172,31 @@ TEST_F(VideoList, GuidePicturesGoWithTheFirstAddEvenWhenNothingOpened) {
   EXPECT_EQ(List->RowCount(), 0);
   EXPECT_TRUE(List->imgGuideInfo->isHidden());
   EXPECT_TRUE(List->imgIdxpic->isHidden());
+}
+
+TEST_F(VideoList, AFileThatRefersToOtherFilesGetsNoRowAndTheLogSaysWhy) {
+  // An HLS playlist under a video's name: it would make the prober read what it names.
+  TTempFolder Dir;
+  const std::string Playlist = Dir.File("playlist.avi");
+  {
+    std::ofstream Out(Playlist);
+    Out << "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1.0,\nsegment.ts\n#EXT-X-ENDLIST\n";
+  }
+  // The logger's lines reach the log through the event queue, as in the program.
+  TQtDispatcher Dispatcher;
+  InstallDispatcher(&Dispatcher);
+  List->AddFiles(std::vector<std::string>{Playlist});
+  EXPECT_EQ(List->RowCount(), 0);
+  auto Logged = [&] {
+    for (const std::string& L : Hub->Log)
+      if (L.find("playlist.avi: this file refers to other files, which is not allowed") !=
+          std::string::npos)
+        return true;
+    return false;
+  };
+  for (int I = 0; I < 100 && !Logged(); ++I) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  InstallDispatcher(nullptr);
+  EXPECT_TRUE(Logged()) << (Hub->Log.empty() ? std::string("(no log)") : Hub->Log.back());
 }
 
 TEST_F(VideoList, RowsShowTheFactsOfTheirFiles) {
