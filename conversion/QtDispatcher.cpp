@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "conversion/QueuedHandOff.h"
+
 namespace {
 // Reports of the engine running right now on the UI thread (they nest when a handler waits).
 // What a handler does itself is its own business: only what reaches the program at the level
@@ -89,11 +91,17 @@ TQtDispatcher::~TQtDispatcher() = default;
 void TQtDispatcher::Post(std::function<void()> Report) {
   QCoreApplication* App = QCoreApplication::instance();
   if (!App) return;  // no application any more: the report has no one to reach
+  // The hand-off is captured after the report, so it is destroyed first (ThreadSanitizer then
+  // sees the report's end ordered after its run, on whichever thread Qt drops it).
   QMetaObject::invokeMethod(
       App,
-      [Report = std::move(Report)] {
-        TReportScope Running;
-        Report();
+      [Report = std::move(Report), HandOff = TQueuedHandOff()] {
+        HandOff.Arrive();
+        {
+          TReportScope Running;
+          Report();
+        }
+        HandOff.Leave();
       },
       Qt::QueuedConnection);
 }

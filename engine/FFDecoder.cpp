@@ -80,6 +80,33 @@ std::string StreamDescription(const AVStream* St) {
   return Out;
 }
 
+// Bytes from Reader opened under the rules OpenInputSafely keeps for files: the demuxer is
+// detected from the bytes and refused when it reads other files (unless FileName has its own
+// extension), and whatever it opens further must be a local file.
+int OpenReaderSafely(AVFormatContext** Context, AVIOContext* Reader, const std::string& FileName,
+                     const AVInputFormat* Forced) {
+  if (avio_size(Reader) == 0) return AVERROR_INPUT_EMPTY;
+  if (!(*Context = avformat_alloc_context())) return AVERROR(ENOMEM);
+  (*Context)->pb = Reader;
+  (*Context)->flags |= AVFMT_FLAG_CUSTOM_IO;
+  const AVInputFormat* Format = Forced;
+  int Ret = 0;
+  if (!Format)
+    Ret = av_probe_input_buffer2(Reader, &Format, FileName.c_str(), *Context, 0,
+                                 (*Context)->format_probesize);
+  if (Ret >= 0) Ret = InputFormatRefusal(Format, FileName);
+  if (Ret < 0) {
+    avformat_free_context(*Context);
+    *Context = nullptr;
+    return Ret;
+  }
+  TAVDict Options;
+  ApplyInputRules(*Context, Format, Options.Address());
+  Ret = avformat_open_input(Context, FileName.c_str(), Format, Options.Address());
+  // As for files: a refused further open, or a concat list's unsafe name, comes back as EPERM.
+  return Ret == AVERROR(EPERM) ? AVERROR_INPUT_NOT_LOCAL : Ret;
+}
+
 void AppendMetadata(std::string& Out, const AVDictionary* Meta, const char* Indent) {
   const AVDictionaryEntry* E = nullptr;
   while ((E = av_dict_get(Meta, "", E, AV_DICT_IGNORE_SUFFIX)))
@@ -125,7 +152,8 @@ struct TFFDecoder::TImpl {
 TFFDecoder::TFFDecoder() : F(std::make_unique<TImpl>()) {}
 TFFDecoder::~TFFDecoder() = default;
 
-bool TFFDecoder::LoadFile(const std::string& FileName, const std::string& ForcedFormat) {
+bool TFFDecoder::LoadFile(const std::string& FileName, const std::string& ForcedFormat,
+                          AVIOContext* Reader) {
   CloseFile();
   F->FileName = FileName;
   if (!LibrariesLoaded()) {
@@ -141,7 +169,8 @@ bool TFFDecoder::LoadFile(const std::string& FileName, const std::string& Forced
     }
   }
   AVFormatContext* Raw = nullptr;
-  int Ret = OpenInputSafely(&Raw, FileName, Forced, nullptr);
+  int Ret = Reader ? OpenReaderSafely(&Raw, Reader, FileName, Forced)
+                   : OpenInputSafely(&Raw, FileName, Forced, nullptr);
   if (Ret < 0) {
     F->LastError = Fmt("%s: %s", FileName.c_str(), InputErrorText(Ret).c_str());
     return false;

@@ -10,6 +10,7 @@
 #include "engine/Bitmap24.h"
 
 struct AVFormatContext;
+struct AVIOContext;
 struct AVFrame;
 
 // Facts of the open file. Times in microseconds; -1 where unknown.
@@ -39,7 +40,11 @@ class TFFDecoder {
 
   // Opens FileName (UTF-8), with the container format ForcedFormat, or detected when empty.
   // Closes any file opened before. False leaves the reason in LastErrorText.
-  bool LoadFile(const std::string& FileName, const std::string& ForcedFormat = "");
+  // With Reader, the bytes come from it instead (not owned; it must outlive the open file), under
+  // the same input rules, and FileName only names them (its extension still counts for a
+  // playlist); the fuzz targets read from memory so.
+  bool LoadFile(const std::string& FileName, const std::string& ForcedFormat = "",
+                AVIOContext* Reader = nullptr);
   void CloseFile();
   bool FileLoaded() const;
 

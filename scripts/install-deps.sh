@@ -10,6 +10,7 @@ PACKAGES=(
   libsdl2-dev libxml2-dev
   fonts-wqy-microhei
   libgtest-dev ffmpeg
+  clang libclang-rt-14-dev
   xvfb xauth imagemagick xdotool
   desktop-file-utils appstream qt6-translations-l10n
   dbus-daemon

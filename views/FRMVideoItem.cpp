@@ -306,13 +306,17 @@ void TVidoeItemFrm::mousePressEvent(QMouseEvent* Event) {
 }
 
 bool TVidoeItemFrm::eventFilter(QObject* Watched, QEvent* Event) {
-  const auto* Mouse = static_cast<QMouseEvent*>(Event);
   // The second press of a double click arrives as a double-click event; on the labels it is a
   // press like any other (QWidget's default), so it is one on the effects button too.
-  if ((Event->type() == QEvent::MouseButtonPress || Event->type() == QEvent::MouseButtonDblClick) &&
-      Watched == btnPopupEffect) {
+  const bool Press =
+      Event->type() == QEvent::MouseButtonPress || Event->type() == QEvent::MouseButtonDblClick;
+  const bool Release = Event->type() == QEvent::MouseButtonRelease;
+  // Every event passes here; only these are mouse events (casting the others is undefined).
+  if (!Press && !Release) return QFrame::eventFilter(Watched, Event);
+  const auto* Mouse = static_cast<QMouseEvent*>(Event);
+  if (Press && Watched == btnPopupEffect) {
     spnlVideoItemMouseDown(Mouse->modifiers());
-  } else if (Event->type() == QEvent::MouseButtonRelease && Mouse->button() == Qt::LeftButton &&
+  } else if (Release && Mouse->button() == Qt::LeftButton &&
              (Watched == imgProfile || Watched == imgSlit)) {
     // A click is a release over the picture that was pressed.
     auto* W = static_cast<QWidget*>(Watched);

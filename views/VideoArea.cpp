@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QRegion>
 
+#include "conversion/QueuedHandOff.h"
+
 TVideoArea::TVideoArea(QWidget* Parent) : QWidget(Parent) {
   // Every pixel is painted in paintEvent; the system need not clear first.
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -50,9 +52,11 @@ void TVideoArea::ShowPicture(const TBitmap24& Picture, const TDisplayRect& Targe
   if (!FRepaintQueued.exchange(true)) {
     QMetaObject::invokeMethod(
         this,
-        [this] {
+        [this, HandOff = TQueuedHandOff()] {
+          HandOff.Arrive();
           FRepaintQueued.store(false);
           update();
+          HandOff.Leave();
         },
         Qt::QueuedConnection);
   }
