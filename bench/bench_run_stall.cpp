@@ -76,12 +76,20 @@ void NiceAllButUiThread(int Nice) {
   }
 }
 
+// The first two processors the benchmark may use (cores 0 and 1 unless started under taskset).
 bool PinToTwoCores() {
+  cpu_set_t Allowed;
+  CPU_ZERO(&Allowed);
+  if (sched_getaffinity(0, sizeof Allowed, &Allowed) != 0) return false;
   cpu_set_t Set;
   CPU_ZERO(&Set);
-  CPU_SET(0, &Set);
-  CPU_SET(1, &Set);
-  return sched_setaffinity(0, sizeof Set, &Set) == 0;
+  int Taken = 0;
+  for (int Cpu = 0; Cpu < CPU_SETSIZE && Taken < 2; ++Cpu)
+    if (CPU_ISSET(Cpu, &Allowed)) {
+      CPU_SET(Cpu, &Set);
+      ++Taken;
+    }
+  return Taken == 2 && sched_setaffinity(0, sizeof Set, &Set) == 0;
 }
 
 }  // namespace
@@ -155,7 +163,7 @@ int main(int argc, char** argv) {
 
     std::printf("%d tasks of a %d s 320x240 clip to \"%s\", %s%s%s\n", Tasks, Seconds,
                 Iphone->front()->FullName.c_str(),
-                Pinned ? "pinned to cores 0,1" : "NOT pinned (sched_setaffinity failed)",
+                Pinned ? "pinned to two cores" : "NOT pinned (sched_setaffinity failed)",
                 ThreadsPerTask > 0
                     ? (", " + std::to_string(ThreadsPerTask) + " threads per task").c_str()
                     : "",

@@ -15,8 +15,8 @@
 
 #include "engine/FFHookPicture.h"
 #include "engine/FFLogger.h"
-#include "engine/StringFormat.h"
 #include "engine/FFStreams.h"
+#include "engine/StringFormat.h"
 
 extern "C" {
 #include <libavfilter/buffersink.h>

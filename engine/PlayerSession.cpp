@@ -656,16 +656,18 @@ bool TPlaySession::PresentVideo() {
     FSysBaseTime = steady_clock::now();
   }
   const bool Late = !Anyway && !FDroppedLast && Clock - FNextPts > kLateLimit;
-  // Only pictures that reach the screen are converted.
-  if (!Late) Show(FVideoLane.Frame.get());
-  FDroppedLast = Late;
-  FShowAnyway = false;
-  FLastVideoEnd = FNextPts + FFrameDuration;
   {
+    // The picture becomes the current one before it reaches the screen, so that a snapshot
+    // taken as soon as the screen shows it gets this picture.
     std::lock_guard<std::mutex> L(FFrameLock);
     av_frame_unref(FCurrent.get());
     av_frame_move_ref(FCurrent.get(), FVideoLane.Frame.get());
+    // Only pictures that reach the screen are converted.
+    if (!Late) Show(FCurrent.get());
   }
+  FDroppedLast = Late;
+  FShowAnyway = false;
+  FLastVideoEnd = FNextPts + FFrameDuration;
   FHaveNext = false;
   return true;
 }
