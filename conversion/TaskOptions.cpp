@@ -79,7 +79,11 @@ std::string OutputFileName(const std::string& Folder, const std::string& SourceP
                            const std::string& Letters, const std::string& Ext) {
   size_t Slash = SourcePath.find_last_of('/');
   std::string Name = Slash == std::string::npos ? SourcePath : SourcePath.substr(Slash + 1);
-  return Folder + "/" + Name + "_(new)_" + Letters + Ext;
+  // The extension comes from a catalogue file: a slash in it must not lead out of the folder.
+  std::string SafeExt = Ext;
+  for (char& C : SafeExt)
+    if (C == '/') C = '_';
+  return Folder + "/" + Name + "_(new)_" + Letters + SafeExt;
 }
 
 std::string IphoneH264Limits(const std::string& FrameSize) {

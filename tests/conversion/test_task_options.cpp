@@ -385,6 +385,9 @@ TEST(TaskOptions, HelperRules) {
   EXPECT_EQ(CropPixels(240, 10), 24);
   EXPECT_EQ(CropPixels(100, 100), 100);
   EXPECT_EQ(CropPixels(99, 3), 2);
+  EXPECT_EQ(OutputFileName("/out", "/in/a.avi", "ABCD", ".mp4"), "/out/a.avi_(new)_ABCD.mp4");
+  EXPECT_EQ(OutputFileName("/out", "/in/a.avi", "ABCD", "./../../etc/x"),
+            "/out/a.avi_(new)_ABCD._.._.._etc_x");
 }
 
 TEST(TaskOptions, IphoneProfilesKeepH264WithinTheirGeneration) {
