@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,6 +11,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/UnitLinks.h"
 #include "app/UnitMessages.h"
 
 namespace {
@@ -19,7 +19,8 @@ namespace {
 class TDesktopAfterRunPlatform : public TAfterRunPlatform {
  public:
   void OpenFolder(const std::string& Folder) override {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(Folder)));
+    // Like the open button: a box names the folder when nothing can open it.
+    OpenLink(QApplication::activeWindow(), QUrl::fromLocalFile(QString::fromStdString(Folder)));
   }
   // exit(), not quit(): quit() would ask the windows to close first.
   void Quit() override { QApplication::exit(0); }
