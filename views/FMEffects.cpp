@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -127,7 +128,12 @@ TEffectForm::TEffectForm(QWidget* Owner) : QDialog(Owner) {
   setModal(true);
   ChooseFont = [this](const QFont& Current) -> std::optional<QFont> {
     bool Ok = false;
-    const QFont F = QFontDialog::getFont(&Ok, Current, this, QStringLiteral("字体"));
+    // A family that is not installed ("Microsoft Sans Serif") is offered as the one that shows.
+    QFont Shown = Current;
+    const QFontInfo Real(Current);
+    Shown.setFamily(Real.family());
+    Shown.setStyleName(Real.styleName());
+    const QFont F = QFontDialog::getFont(&Ok, Shown, this, QStringLiteral("字体"));
     return Ok ? std::optional<QFont>(F) : std::nullopt;
   };
   ChooseColor = [this](const QColor& Current) -> std::optional<QColor> {
