@@ -67,12 +67,14 @@ void CloseOutput(TTask& T, bool Remove = false) {
 }
 
 // Only whole outputs remain: a failed task's file goes; a stopped task's file (the converter
-// wrote its trailer) stays when it reads back as media.
+// wrote its trailer) stays when it reads back as media, with pictures when it was to have them
+// (stopped before the encoder gave its first picture, a video file would hold only sound).
 void SettleOutput(TTask& T, const TTerminateInfo& Info) {
   bool Remove = Info.Failed;
   if (!Info.Finished && !Info.Failed && T.Output) {
     if (T.File) T.File->Flush();
-    Remove = !TFFDecoder().LoadFile(T.Plan.FileName);
+    TFFDecoder Back;
+    Remove = !Back.LoadFile(T.Plan.FileName) || (T.Plan.Video && Back.VideoStreamCount() == 0);
   }
   CloseOutput(T, Remove);
 }

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -362,6 +363,18 @@ TEST(Cli, AnExistingOutputIsNeverReplaced) {
   EXPECT_EQ(Text, "mine");
 }
 
+namespace {
+// True when a progress line of Text ("NAME\t 12%  ...") shows at least Percent.
+bool ReachedPercent(const std::string& Text, int Percent) {
+  for (size_t At = Text.find('%'); At != std::string::npos; At = Text.find('%', At + 1)) {
+    size_t Begin = At;
+    while (Begin > 0 && std::isdigit(static_cast<unsigned char>(Text[Begin - 1]))) --Begin;
+    if (Begin < At && std::stoi(Text.substr(Begin, At - Begin)) >= Percent) return true;
+  }
+  return false;
+}
+}  // namespace
+
 TEST(Cli, InterruptStopsEveryTaskCleanly) {
   TTempFolder Dir;
   std::string Clip = MakeClip(Dir, "long.avi", "640x480", 30, "-c:v mpeg4 -q:v 8 -c:a mp3");
@@ -382,13 +395,14 @@ TEST(Cli, InterruptStopsEveryTaskCleanly) {
     _exit(127);
   }
   close(Err[1]);
-  // Wait for the first progress line (one per report when not on a terminal), then Ctrl-C.
+  // Wait for a progress line (one per report when not on a terminal) of at least 10 %, past the
+  // encoder's first pictures, then Ctrl-C.
   std::string Seen;
   char Buffer[256];
   ssize_t N;
-  while (Seen.find('%') == std::string::npos && (N = read(Err[0], Buffer, sizeof Buffer)) > 0)
+  while (!ReachedPercent(Seen, 10) && (N = read(Err[0], Buffer, sizeof Buffer)) > 0)
     Seen.append(Buffer, N);
-  ASSERT_NE(Seen.find('%'), std::string::npos) << Seen;
+  ASSERT_TRUE(ReachedPercent(Seen, 10)) << Seen;
   kill(Pid, SIGINT);
   while ((N = read(Err[0], Buffer, sizeof Buffer)) > 0) Seen.append(Buffer, N);
   close(Err[0]);
@@ -396,8 +410,9 @@ TEST(Cli, InterruptStopsEveryTaskCleanly) {
   ASSERT_EQ(waitpid(Pid, &Status, 0), Pid);
   ASSERT_TRUE(WIFEXITED(Status)) << Seen;
   EXPECT_EQ(WEXITSTATUS(Status), 130) << Seen;
-  // Both outputs were closed with their trailer: ffprobe reads them and finds a duration that is
-  // part of the source's.
+  // What stays was closed with its trailer: ffprobe reads it, finds its pictures and a duration
+  // that is part of the source's. A task stopped before its encoder gave a picture leaves
+  // nothing; the one that had reported progress long enough has pictures.
   int Outputs = 0;
   for (auto& E : fs::directory_iterator(Dir / "out")) {
     ++Outputs;
@@ -407,7 +422,8 @@ TEST(Cli, InterruptStopsEveryTaskCleanly) {
     EXPECT_GT(D, 0) << E.path();
     EXPECT_LT(D, 30) << E.path();
   }
-  EXPECT_EQ(Outputs, 2);
+  EXPECT_GE(Outputs, 1);
+  EXPECT_LE(Outputs, 2);
 }
 
 namespace {
