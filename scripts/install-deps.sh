@@ -11,7 +11,7 @@ PACKAGES=(
   fonts-wqy-microhei
   libgtest-dev ffmpeg
   clang libclang-rt-14-dev
-  xvfb xauth imagemagick xdotool
+  xvfb xauth imagemagick xdotool time
   desktop-file-utils appstream qt6-translations-l10n
   dbus-daemon
 )
