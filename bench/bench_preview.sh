@@ -12,34 +12,10 @@ BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 PROGRAM="$BUILD_DIR/mevrano"
 RUNS="${RUNS:-3}"
 [ -x "$PROGRAM" ] || { echo "mevrano not built: $PROGRAM"; exit 1; }
-for tool in ffmpeg ffplay Xvfb /usr/bin/time; do
-  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/install-deps.sh installs it)"; exit 1; }
-done
-
-WORK="$(mktemp -d)"
-XPID=""
-cleanup() {
-  [ -n "$XPID" ] && kill "$XPID" 2>/dev/null || true
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-CLIP="$WORK/clip.mp4"
-ffmpeg -nostdin -v error -f lavfi -i testsrc2=s=640x480:r=30:d=10 -f lavfi -i sine=f=440:d=10 \
-  -c:v libx264 -preset medium -pix_fmt yuv420p -c:a aac -b:a 128k -shortest "$CLIP"
+. "$ROOT/bench/playback-setup.sh"
 
 # The program's own home, so its settings and output folder stay out of the user's.
 mkdir -p "$WORK/home/Documents/Video Converter" "$WORK/config"
-
-# A display of our own.
-DISP=""
-for n in $(seq 90 130); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then DISP=":$n"; break; fi
-done
-[ -n "$DISP" ] || { echo "no free X display number"; exit 1; }
-Xvfb "$DISP" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-XPID=$!
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${DISP#:}" ] && break; sleep 0.1; done
 
 # CPU seconds (user + system) and wall seconds of one run of the command.
 cpu_of() {
