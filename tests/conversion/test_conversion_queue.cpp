@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/Mp4Profile.h"
 #include "conversion/ConversionQueue.h"
 #include "engine/FFDecoder.h"
 #include "engine/MediaLibraries.h"
@@ -45,30 +46,6 @@ struct TRecorder {
   // test's own timeout, not by a clock here).
   void WaitForRunEnd() {
     while (RunsEnded == 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-  }
-};
-
-struct TProfileFixture {
-  TProfile P;
-  TProfileFixture() {
-    P.Name = "MP4";
-    P.DefaultExt = "mp4";
-    auto V = std::make_unique<TVideoCodc>();
-    V->Name = "H.264";
-    V->Codec = "libx264";
-    V->Size = "64x48";
-    V->Bitrate = "200K";
-    V->FrameRate = "25";
-    P.VideoCodecs.push_back(std::move(V));
-    auto A = std::make_unique<TAudioCodc>();
-    A->Name = "AAC";
-    A->Codec = "aac";
-    A->Bitrate = "64K";
-    A->SampleRate = "44100";
-    A->Channels = "2";
-    P.AudioCodecs.push_back(std::move(A));
-    P.DefaultVideoCodec = "H.264";
-    P.DefaultAudioCodec = "AAC";
   }
 };
 
@@ -113,7 +90,7 @@ TEST_F(ConversionQueue, ItemsWithoutProfileArePassedOverAndARunWithoutTasksEndsA
 
 TEST_F(ConversionQueue, RefusalsAreLoggedBetweenEmptyLinesAndTheOthersConvert) {
   TTempFolder Dir;
-  TProfileFixture F;
+  TMp4Profile F;
   std::string Clip = MakeClip(Dir, "clip.mkv", "64x48", 1);
   auto Good = Probed(Clip);
   Good->ApplyProfile(&F.P);
@@ -166,7 +143,7 @@ TEST_F(ConversionQueue, RefusalsAreLoggedBetweenEmptyLinesAndTheOthersConvert) {
 
 TEST_F(ConversionQueue, TwoTasksOfOneRunNeverShareAnOutputName) {
   TTempFolder Dir;
-  TProfileFixture F;
+  TMp4Profile F;
   std::string Clip = MakeClip(Dir, "clip.mkv", "64x48", 1);
   auto A = Probed(Clip), B = Probed(Clip);
   A->ApplyProfile(&F.P);
@@ -194,7 +171,7 @@ TEST_F(ConversionQueue, TwoTasksOfOneRunNeverShareAnOutputName) {
 
 TEST_F(ConversionQueue, AnOutputNameThatAppearsAfterTheCheckIsLeftAloneAndDrawnAgain) {
   TTempFolder Dir;
-  TProfileFixture F;
+  TMp4Profile F;
   auto Item = Probed(MakeClip(Dir, "clip.mkv", "64x48", 1));
   Item->ApplyProfile(&F.P);
   TRecorder R;
@@ -231,7 +208,7 @@ TEST_F(ConversionQueue, LoggerLines) {
 
 TEST_F(ConversionQueue, AReportPastTheStatedLengthShowsAFullGaugeNotMore) {
   TTempFolder Dir;
-  TProfileFixture F;
+  TMp4Profile F;
   auto Item = Probed(MakeClip(Dir, "clip.mkv", "64x48", 1));
   Item->ApplyProfile(&F.P);
   TRecorder R;

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Mp4Profile.h"
 #include "conversion/ConversionQueue.h"
 #include "engine/FFDecoder.h"
 #include "engine/MediaLibraries.h"
@@ -55,30 +56,6 @@ class TTwoCores {
  private:
   cpu_set_t FBefore;
   bool FPinned = false;
-};
-
-struct TProfileFixture {
-  TProfile P;
-  TProfileFixture() {
-    P.Name = "MP4";
-    P.DefaultExt = "mp4";
-    auto V = std::make_unique<TVideoCodc>();
-    V->Name = "H.264";
-    V->Codec = "libx264";
-    V->Size = "64x48";
-    V->Bitrate = "200K";
-    V->FrameRate = "25";
-    P.VideoCodecs.push_back(std::move(V));
-    auto A = std::make_unique<TAudioCodc>();
-    A->Name = "AAC";
-    A->Codec = "aac";
-    A->Bitrate = "64K";
-    A->SampleRate = "44100";
-    A->Channels = "2";
-    P.AudioCodecs.push_back(std::move(A));
-    P.DefaultVideoCodec = "H.264";
-    P.DefaultAudioCodec = "AAC";
-  }
 };
 
 // What one item went through during a run.
@@ -177,7 +154,7 @@ class TLoadRun {
   }
 
  private:
-  TProfileFixture FProfile;
+  TMp4Profile FProfile;
   TFFEncoder FEncoder;
   std::unique_ptr<TConversionQueue> FQueue;
   std::vector<std::unique_ptr<TMediaItemData>> FItems;

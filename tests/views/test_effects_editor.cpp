@@ -21,6 +21,7 @@
 #include <sstream>
 
 #include "catalogue/UnitPfDataAdapter.h"
+#include "common/Mp4Profile.h"
 #include "conversion/ConversionQueue.h"
 #include "conversion/QtDispatcher.h"
 #include "engine/FFDecoder.h"
@@ -109,30 +110,6 @@ QRect DifferenceBox(const unsigned char* A, const unsigned char* B, int W, int H
   return Box;
 }
 
-struct TProfileFixture {
-  TProfile P;
-  TProfileFixture() {
-    P.Name = "MP4";
-    P.DefaultExt = "mp4";
-    auto V = std::make_unique<TVideoCodc>();
-    V->Name = "H.264";
-    V->Codec = "libx264";
-    V->Size = "";  // no scaling: the output keeps the cropped size
-    V->Bitrate = "3000K";
-    V->FrameRate = "25";
-    P.VideoCodecs.push_back(std::move(V));
-    auto A = std::make_unique<TAudioCodc>();
-    A->Name = "AAC";
-    A->Codec = "aac";
-    A->Bitrate = "64K";
-    A->SampleRate = "44100";
-    A->Channels = "2";
-    P.AudioCodecs.push_back(std::move(A));
-    P.DefaultVideoCodec = "H.264";
-    P.DefaultAudioCodec = "AAC";
-  }
-};
-
 // Converts Item into Folder through the conversion queue; the output's name.
 std::string Convert(TMediaItemData& Item, const std::string& Folder) {
   bool Ended = false;
@@ -168,7 +145,7 @@ TEST_F(EffectsEditor, ATrimCropAndWatermarkSetInTheWindowReachTheConvertedFile) 
   TTempFolder Dir;
   const std::string Clip = Dir.File("clip.mkv");
   ASSERT_TRUE(MakeClip(Clip, 640, 480, 10));
-  TProfileFixture Profile;
+  TMp4Profile Profile{"", "3000K"};
   TMediaItemData Data;
   TFFDecoder Decoder;
   ASSERT_TRUE(Decoder.LoadFile(Clip, ""));
