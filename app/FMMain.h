@@ -141,6 +141,7 @@ class TMainApp : public QMainWindow, public TMainWindowLink {
   // Copies the enabling table to the actions.
   void ApplyCommands();
   bool ListConverting() const;
+  bool StopRunToExit();
   // Frees the frames that use the hub, the windows, then the hub and the tools (in this order),
   // and clears the global pointers.
   void ReleaseAll();
@@ -164,6 +165,7 @@ class TMainApp : public QMainWindow, public TMainWindowLink {
   std::unique_ptr<TAfterRun> FAfterRun;
   std::unique_ptr<TDesktopNotifier> FNotifier;
   int FPauseImage = 6;
+  bool FExitAfterRun = false;  // the run was stopped to end the program
 
   bool FPopupFromItem = false;
   int FPopupLeft = 0;

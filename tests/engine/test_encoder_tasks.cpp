@@ -234,38 +234,40 @@ TEST_F(EncoderTasksTest, StopWhilePausedEndsEveryTaskAndKeepsTheOutputPlayable) 
   }
 }
 
-TEST_F(EncoderTasksTest, StopWithWaitOnTheUiThreadKeepsDeliveringReports) {
+TEST_F(EncoderTasksTest, StopWithWaitReturnsOnceTheThreadsEndedAndDeliversNothingMeanwhile) {
   TFFEncoder E;
   Queue(E, 1, true);
   std::atomic<int> Pictures{0};
   E.ProgressInterval = 20;
-  int Progress = 0;
-  E.OnProgress = [&](const TProgressInfo& P) {
-    EXPECT_TRUE(GetDispatcher().IsUiThread());
-    EXPECT_EQ(P.TaskIndex, 0);
-    ++Progress;
-  };
-  // The hook keeps the task busy until the stop; its progress reports queue up meanwhile.
+  // The hook keeps the task busy until the stop has been asked for; progress reports queue up.
   std::atomic<bool> Stopping{false};
+  std::atomic<bool> Released{false};
   E.OnVideoInputHook = [&](TVideoHookInfo& H) {
     H.HasChangedRect = true;
     ++Pictures;
-    if (H.FrameNumber == 5)
-      while (!Stopping) std::this_thread::sleep_for(5ms);
+    if (H.FrameNumber == 5) {
+      while (!Stopping) std::this_thread::sleep_for(1ms);
+      Released = true;
+    }
   };
   Watch(E);
   ASSERT_TRUE(E.Start(1));
   ASSERT_TRUE(PumpUntil([&] { return Pictures >= 5; }));
-  // Reports posted while the stop waits are handled inside the waiting call.
-  E.OnTerminate = [&](const TTerminateInfo& T) { Reports.push_back(T); };
-  std::thread Release([&] {
-    std::this_thread::sleep_for(100ms);
-    Stopping = true;
-  });
+  int Delivered = 0;
+  E.OnProgress = [&](const TProgressInfo&) { ++Delivered; };
+  E.OnTerminate = [&](const TTerminateInfo& T) {
+    ++Delivered;
+    Reports.push_back(T);
+  };
+  std::thread Release([&] { Stopping = true; });
   E.Stop(true);
   Release.join();
-  PumpUntil([&] { return RunEnded(); });
-  ASSERT_FALSE(Reports.empty());
+  // The task's thread has ended (past its hook), and no handler ran inside the call.
+  EXPECT_TRUE(Released);
+  EXPECT_EQ(Delivered, 0);
+  ASSERT_TRUE(PumpUntil([&] { return RunEnded(); }));
+  ASSERT_EQ(Reports.size(), 2u);
+  EXPECT_FALSE(Reports[0].Finished);
   EXPECT_EQ(Reports.back().TaskIndex, -1);
   E.ClearTasks();
 }
