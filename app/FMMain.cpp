@@ -602,20 +602,22 @@ void TMainApp::actPopupCvtWndExecute() {
   FFloatConvert->show();
 }
 
+void TMainApp::actExitExecute() { ExitProgram(true); }
+
 // exit(), not quit(): Qt's quit() first asks every window to close, which would run the close
 // check and refuse to end the program during a conversion run.
-void TMainApp::actExitExecute() {
-  if (StopRunToExit()) return;
+void TMainApp::ExitProgram(bool Ask) {
+  if (StopRunToExit(Ask)) return;
   QApplication::exit(0);
 }
 
-// During a run, closing and exiting ask first; yes stops every task and returns at once. The
-// program ends with the run's end, once every output is whole (trailer written) or gone. True
-// while the run goes on (stopping, or not to be stopped).
-bool TMainApp::StopRunToExit() {
+// During a run, closing and exiting ask first (a signal does not); yes stops every task and
+// returns at once. The program ends with the run's end, once every output is whole (trailer
+// written) or gone. True while the run goes on (stopping, or not to be stopped).
+bool TMainApp::StopRunToExit(bool Ask) {
   if (!ListConverting()) return false;
   if (FExitAfterRun) return true;
-  if (!AppQuestion(this, "正在转换，停止所有任务并退出？")) return true;
+  if (Ask && !AppQuestion(this, "正在转换，停止所有任务并退出？")) return true;
   FExitAfterRun = true;
   ConversionStopping();
   VideoListFrm->StopAll();
@@ -635,7 +637,7 @@ void TMainApp::actAboutUsExecute() {
 // ---- closing
 
 void TMainApp::closeEvent(QCloseEvent* Event) {
-  if (StopRunToExit()) {
+  if (StopRunToExit(true)) {
     Event->ignore();
     return;
   }
