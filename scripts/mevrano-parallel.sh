@@ -14,7 +14,7 @@
 #   --workers M   mevrano-cli processes at once per machine (default 1)
 #   --batch K     files per mevrano-cli (default: N)
 #   --cli PATH    mevrano-cli on the machines (default: the one on PATH, else this build's)
-# GNU parallel's job log goes beside the manifest (FILE.joblog).
+# GNU parallel's job log is appended to beside the manifest (FILE.joblog).
 set -euo pipefail
 
 usage() {
@@ -77,6 +77,6 @@ for S in "${SOURCES[@]}"; do absolute "$S"; done | tr '\n' '\0' |
 [ ${#LOGINS[@]} -gt 0 ] || LOGINS=(--sshlogin :)
 # Each job is one mevrano-cli over BATCH files; its records go to standard output as it ends.
 exec parallel --will-cite -q "${LOGINS[@]}" --jobs "$WORKERS" -n "$BATCH" --halt never \
-  --joblog "$MANIFEST.joblog" --line-buffer \
+  --joblog "+$MANIFEST.joblog" --line-buffer \
   "$CLI" --jobs "$JOBS" --manifest "$MANIFEST" --resume --profile "$PROFILE" \
   --output "$OUTPUT" "${EXTRA[@]}" :::: "$LIST"
