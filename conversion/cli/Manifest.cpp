@@ -116,7 +116,20 @@ TManifestWriter::~TManifestWriter() {
 
 bool TManifestWriter::Append(const TManifestEntry& Entry, std::string& Error) {
   const QByteArray Line = LineOf(Entry);
+  // O_APPEND keeps lines whole on a local file system; a lock around the write does the same on
+  // NFS, whose clients append from the end they last saw. A lock that cannot be had (no lock
+  // service) still leaves the local guarantee.
+  struct flock Lock {};
+  Lock.l_type = F_WRLCK;
+  Lock.l_whence = SEEK_SET;
+  const bool Locked = fcntl(FFd, F_SETLKW, &Lock) == 0;
   const ssize_t Written = write(FFd, Line.constData(), size_t(Line.size()));
+  const int WriteError = errno;
+  if (Locked) {
+    Lock.l_type = F_UNLCK;
+    fcntl(FFd, F_SETLK, &Lock);
+  }
+  errno = WriteError;
   if (Written == Line.size()) return true;
   Error = Written < 0 ? std::strerror(errno) : "only part of the line was written";
   return false;

@@ -1,7 +1,7 @@
 #pragma once
 // mevrano-cli's manifest: one JSON line per settled task, appended by every process that shares
-// the file (each line one write to a descriptor opened with O_APPEND, so lines of several
-// processes never mix), and read back by --resume to pass over what is already converted.
+// the file (each line one write, under a lock, to a descriptor opened with O_APPEND, so lines of
+// several processes never mix), and read back by --resume to pass over what is already converted.
 
 #include <cstdint>
 #include <map>

@@ -343,3 +343,30 @@ TEST(OutputNamePattern, FieldsAndNumbering) {
                                                         {"/v/.hidden", ".hidden"}})
     EXPECT_EQ(SourceStem(Path), Stem) << Path;
 }
+
+// Ctrl-C during a task: its line says STOPPED (with the file kept, when it reads back), and
+// --resume converts that file again rather than trusting a part of it.
+TEST(CliBatch, AStoppedTaskIsRecordedStoppedAndResumeConvertsItAgain) {
+  TTempFolder Dir;
+  const std::string Clip = MakeClip(Dir, "long.avi", "640x480", 30, "-c:v mpeg4 -q:v 8 -c:a mp3");
+  fs::create_directories(Dir / "out");
+  const std::string Manifest = Dir / "run.jsonl", Err = Dir / "err";
+  const std::string Cmd = "LC_ALL=C.UTF-8 " + ShellQuote(CliPath()) +
+                          " --profile video/0 --output " + ShellQuote(Dir / "out") +
+                          " --manifest " + ShellQuote(Manifest) + " " + ShellQuote(Clip);
+  // Interrupted once its first progress line is out; the shell waits on that line, not a time.
+  const TRunResult R =
+      RunCommand(Cmd + " </dev/null 2>" + ShellQuote(Err) + " & P=$!; until grep -q % " +
+                 ShellQuote(Err) + "; do sleep 0.05; done; kill -INT $P; wait $P");
+  EXPECT_EQ(R.ExitCode, 130) << R.Err;
+  const std::vector<QJsonObject> M = ManifestRecords(Manifest);
+  ASSERT_EQ(M.size(), 1u) << ReadAll(Manifest);
+  EXPECT_EQ(M[0]["status"].toString(), "STOPPED");
+  const std::string Kept = M[0]["output"].toString().toStdString();
+  if (!Kept.empty()) EXPECT_FALSE(ProbeFile(Kept).empty()) << Kept;
+
+  const TRunResult Again = Cli(
+      {"--profile", "video/0", "--output", Dir / "out", "--manifest", Manifest, "--resume", Clip});
+  EXPECT_EQ(Again.ExitCode, 0) << Again.Err;
+  EXPECT_EQ(Records(Again).Status.at(Clip), "OK") << Again.Out;
+}
