@@ -27,6 +27,7 @@
 #include "conversion/MediaItemData.h"
 #include "conversion/QtDispatcher.h"
 #include "conversion/TaskOptions.h"
+#include "conversion/cli/BatchLedger.h"
 #include "conversion/cli/CliArgs.h"
 #include "conversion/cli/CliConsole.h"
 #include "engine/Dispatcher.h"
@@ -222,17 +223,25 @@ std::vector<std::string> CollectFiles(const std::vector<std::string>& Inputs, TC
   return Files;
 }
 
+// What a run over Inputs would convert, for scripts that spread a library over several runs.
+int ListFiles(const std::vector<std::string>& Inputs) {
+  TConsole Console(false);
+  for (const std::string& File : CollectFiles(Inputs, Console)) std::printf("%s\n", File.c_str());
+  return ExitOk;
+}
+
 // One item of the run per file that opens, as the list adds it, with the profile applied and the
 // settings and effects stored; a file that does not open is reported and leaves the exit code
 // at 1.
-void MakeItems(const TCliArgs& A, TProfile* Profile, TConsole& Console, int& ExitCode,
-               TConversionRun& Run) {
+void MakeItems(const TCliArgs& A, TProfile* Profile, TConsole& Console, TBatchLedger& Ledger,
+               int& ExitCode, TConversionRun& Run) {
   const std::vector<std::string> Files = CollectFiles(A.Inputs, Console);
   TPFTools Tools;
   for (size_t I = 0; I < Files.size(); ++I) {
     TFFDecoder Decoder;
     if (!Decoder.LoadFile(Files[I], "")) {
       Console.Result({"FAILED", Files[I], Decoder.LastErrorText()});
+      Ledger.NotOpened(Files[I], Decoder.LastErrorText());
       ExitCode = ExitFailed;
       continue;
     }
@@ -249,8 +258,8 @@ void MakeItems(const TCliArgs& A, TProfile* Profile, TConsole& Console, int& Exi
 // task ended; Ctrl-C stops every task.
 class TBatchRun {
  public:
-  TBatchRun(TConsole& Console, TRunLogLevel LogLevel)
-      : FConsole(Console), FRun(Events(), LogLevel) {
+  TBatchRun(TConsole& Console, TBatchLedger& Ledger, TRunLogLevel LogLevel)
+      : FConsole(Console), FLedger(Ledger), FRun(Events(), LogLevel) {
     // Every report is shown: the converter reports seldom enough.
     FRun.FigureIntervalUs = 0;
   }
@@ -260,16 +269,24 @@ class TBatchRun {
 
   TConversionRun& Model() { return FRun; }
 
-  int Run(const std::string& OutputPath, int Jobs, int ExitCode) {
+  int Run(const std::string& OutputPath, const TCliArgs& A, int ExitCode) {
     FExitCode = ExitCode;
+    const auto& Items = FRun.Items();
     TTaskOptionsEnv Env;
     Env.OutputPath = OutputPath;
-    const auto& Items = FRun.Items();
+    Env.NamePattern = A.OutputName;
+    Env.ProfileId = A.Profile;
     // From the first output file made on, Ctrl-C is ours.
     GPendingOutputs = std::make_unique<TPendingOutput[]>(Items.size());
     GPendingCount = Items.size();
     InstallStopHandler(OnSignal);
     for (auto& Data : Items) {
+      ++Env.Counter;  // counts the passed-over files too, so a resumed run names the rest alike
+      if (std::string Done; FLedger.AlreadyConverted(*Data, Done)) {
+        FConsole.Result({"SKIPPED", Data->Info().FilePath, Done});
+        FLedger.Skipped();
+        continue;
+      }
       if (FRun.Queue(*Data, Env)) {
         const std::string& Out = FOutputs[Data.get()] = FRun.LastOutputFile();
         TPendingOutput* Pending = &GPendingOutputs[FPending.size()];
@@ -278,11 +295,12 @@ class TBatchRun {
         FConsole.AddFile(Data.get(), Data->Info().FileName);
       } else {
         FConsole.Result({"FAILED", Data->Info().FilePath, FRun.LastErrorText()});
+        FLedger.Settled(*Data, "FAILED", FRun.LastErrorText(), "");
         FExitCode = ExitFailed;
       }
     }
     if (FRun.TaskCount() == 0) return FExitCode;
-    return RunTasks(Jobs);
+    return RunTasks(A.Jobs);
   }
 
  private:
@@ -290,6 +308,9 @@ class TBatchRun {
     TRunEvents E;
     E.Log = [this](const std::string& Line) {
       if (!Line.empty()) FConsole.Message(Line);
+    };
+    E.State = [this](TMediaItemData& Item, TItemState State, int) {
+      if (State == TItemState::Converting) FLedger.Began(Item);
     };
     E.Figures = [this](TMediaItemData& Item, const TItemFigures& Figures) {
       FConsole.Progress(&Item, Figures);
@@ -309,11 +330,16 @@ class TBatchRun {
     if (Finished) {
       FConsole.Done(&Item, "OK");
       FConsole.Result({"OK", In, FOutputs[&Item]});
+      FLedger.Settled(Item, "OK", "", FOutputs[&Item]);
       return;
     }
     FExitCode = ExitFailed;
     std::string Reason = Failed ? ErrorText : StateText(TItemState::Stopped);
     if (Reason.empty()) Reason = "conversion failed";
+    // A stopped task's file stays when it reads back.
+    const std::string& Out = FOutputs[&Item];
+    FLedger.Settled(Item, Failed ? "FAILED" : "STOPPED", Failed ? Reason : "",
+                    Failed || NoFileNamed(Out) ? "" : Out);
     FConsole.Done(&Item, "FAILED");
     FConsole.Result({"FAILED", In, Reason});
   }
@@ -342,6 +368,7 @@ class TBatchRun {
   }
 
   TConsole& FConsole;
+  TBatchLedger& FLedger;
   int FExitCode = ExitOk;
   std::map<TMediaItemData*, std::string> FOutputs;  // map nodes stay put: the handler reads them
   std::map<TMediaItemData*, TPendingOutput*> FPending;
@@ -353,10 +380,23 @@ int Convert(const TCliArgs& A, TPfDataAdapter& Hub) {
   TProfile* Profile = LoadProfile(Hub, A);
   PrepareOutput(Hub, A);
   TConsole Console(isatty(STDERR_FILENO) != 0);
-  TBatchRun Batch(Console, A.Verbose ? TRunLogLevel::Details : TRunLogLevel::Errors);
+  std::unique_ptr<TBatchLedger> Ledger;
+  try {
+    Ledger = std::make_unique<TBatchLedger>(
+        A.Manifest, A.Resume, A.Profile,
+        [&Console](const std::string& Line) { Console.Message("mevrano-cli: warning: " + Line); });
+  } catch (const TManifestError& E) {
+    throw TUsageError(E.what());
+  }
   int ExitCode = ExitOk;
-  MakeItems(A, Profile, Console, ExitCode, Batch.Model());
-  return Batch.Run(Hub.OutputPath, A.Jobs, ExitCode);
+  {
+    // The run (and with it the converter's log) begins before the files are opened.
+    TBatchRun Batch(Console, *Ledger, A.Verbose ? TRunLogLevel::Details : TRunLogLevel::Errors);
+    MakeItems(A, Profile, Console, *Ledger, ExitCode, Batch.Model());
+    ExitCode = Batch.Run(Hub.OutputPath, A, ExitCode);
+  }
+  Console.Message("mevrano-cli: " + Ledger->Summary());
+  return ExitCode;
 }
 
 int Run(const QStringList& Arguments) {
@@ -374,6 +414,7 @@ int Run(const QStringList& Arguments) {
     std::fputs(Text.toLocal8Bit().constData(), stdout);
     return ExitOk;
   }
+  if (A.ListFiles) return ListFiles(A.Inputs);
   try {
     TPfDataAdapter Hub(A.Data.empty() ? ProgramDataFolder() : A.Data);
     if (!Hub.Loaded) throw TUsageError("cannot load the profile catalogue: " + Hub.LoadErrorText);
