@@ -17,7 +17,15 @@ int main(int argc, char** argv) {
     return RunMevrano(App, PreviewPlayOptions(PreviewFile));
   // mevrano FILE... FOLDER...: Qt has taken its own options out of the arguments already.
   TStartupOptions Options;
+  Options.KeepList = true;
+  Options.SingleWindow = true;
   const QStringList Args = App.arguments();
-  for (int I = 1; I < Args.size(); ++I) Options.Paths.push_back(Args[I].toStdString());
+  for (int I = 1; I < Args.size(); ++I) {
+    // A window of its own even while another one runs.
+    if (Args[I] == "--new-window")
+      Options.SingleWindow = false;
+    else
+      Options.Paths.push_back(Args[I].toStdString());
+  }
   return RunMevrano(App, Options);
 }
