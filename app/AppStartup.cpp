@@ -37,7 +37,10 @@ QStringList Texts(const std::vector<std::string>& Paths) {
 // files of the command line after its rows, then those a later start hands over.
 void StartRunning(TMainApp& Main, const TStartupOptions& Options, TWindowServer* Server,
                   std::unique_ptr<TSession>& Session) {
-  if (Options.KeepList) Session = std::make_unique<TSession>(Main);
+  if (Options.KeepList) {
+    Session = std::make_unique<TSession>(Main);
+    if (Options.OnListSaver && Session->Saver()) Options.OnListSaver(*Session->Saver());
+  }
   if (!Options.Paths.empty()) Main.AddStartupPaths(Options.Paths);
   if (Server) {
     TMainApp* Shown = &Main;

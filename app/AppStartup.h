@@ -7,6 +7,7 @@
 #include <vector>
 
 class QApplication;
+class TListSaver;
 class TMainApp;
 
 struct TStartupOptions {
@@ -19,6 +20,8 @@ struct TStartupOptions {
   bool KeepList = false;
   // One window per user: a start while a window runs hands Paths to it and ends (with 0).
   bool SingleWindow = false;
+  // Runs once the list is kept, before OnRunning (tests wait on its saves).
+  std::function<void(TListSaver&)> OnListSaver;
   // Runs once the main window is shown and the message loop has started (tests end the loop
   // from here).
   std::function<void(TMainApp&)> OnRunning;

@@ -109,7 +109,8 @@ TEST(SavedList, AnItemComesBackAsItWasLeft) {
   EXPECT_EQ(After.Profile, P);
   ASSERT_TRUE(After.VideoCodec);
   EXPECT_EQ(After.VideoCodec->Name, "H264 fast");
-  for (const TSavedSetting& S : SavedSettings()) EXPECT_EQ(After.*S.Field, Before.*S.Field) << S.Key;
+  for (const TSavedSetting& S : SavedSettings())
+    EXPECT_EQ(After.*S.Field, Before.*S.Field) << S.Key;
   EXPECT_EQ(After.Volume, 150);
   ASSERT_TRUE(After.DurationEft && After.CropEft && After.WaterMarkEft);
   EXPECT_TRUE(After.DurationEft->Applied);
@@ -145,7 +146,8 @@ TEST(SavedList, AnItemWithoutEffectsOrProfileStaysWithout) {
 
 TEST(SavedList, AProfileIsFoundByItsIdWhenTheCatalogueChanged) {
   const auto Before = Catalogue({"p0", "p1", "p2"});
-  const TProfileKey Key = *TProfileKeys(Before.get()).KeyOf(Before->Catalogs[0].Catalog->Profiles[2].get());
+  const TProfileKey Key =
+      *TProfileKeys(Before.get()).KeyOf(Before->Catalogs[0].Catalog->Profiles[2].get());
   EXPECT_EQ(Key, (TProfileKey{"apple", 2, "p2"}));
 
   // p2 moved to the front: found by its id, not by the old position (now p1).

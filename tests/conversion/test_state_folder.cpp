@@ -158,8 +158,8 @@ TEST(SessionSlot, AKilledWindowsSlotIsTakenOver) {
 TEST(UnfinishedOutputs, OnlyRecordedFilesThatAreStillTheTasksAreRemoved) {
   TTempFolder Dir;
   const QString Record = Q(Dir / "outputs.json");
-  for (const char* Name : {"a_(new)_ABCD.mp4", "b_(new)_EFGH.mp4", "c_(new)_IJKL.mp4",
-                           "a_(new)_ABCE.mp4"})
+  for (const char* Name :
+       {"a_(new)_ABCD.mp4", "b_(new)_EFGH.mp4", "c_(new)_IJKL.mp4", "a_(new)_ABCE.mp4"})
     Dir.Write(Name, "data");
   {
     TUnfinishedOutputs Outputs(Record);
