@@ -28,12 +28,6 @@ void Pause(int Ms) {
   Wait.exec();
 }
 
-QStringList Texts(const std::vector<std::string>& Paths) {
-  QStringList List;
-  for (const std::string& P : Paths) List << QString::fromStdString(P);
-  return List;
-}
-
 // Once the window is shown and the loop runs: the list kept from last time first, then the
 // files of the command line after its rows, then those a later start hands over.
 void StartRunning(TMainApp& Main, const TStartupOptions& Options, TWindowServer* Server,
@@ -45,11 +39,8 @@ void StartRunning(TMainApp& Main, const TStartupOptions& Options, TWindowServer*
   if (!Options.Paths.empty()) Main.AddStartupPaths(Options.Paths);
   if (Server) {
     TMainApp* Shown = &Main;
-    Server->SetReceiver([Shown](const QStringList& Files) {
-      std::vector<std::string> Paths;
-      for (const QString& F : Files) Paths.push_back(F.toStdString());
-      Shown->AddHandedFiles(Paths);
-    });
+    Server->SetReceiver(
+        [Shown](const std::vector<std::string>& Files) { Shown->AddHandedFiles(Files); });
   }
   if (Options.OnRunning) Options.OnRunning(Main);
 }
@@ -60,7 +51,7 @@ int RunMevrano(QApplication& App, const TStartupOptions& Options) {
   // A window runs already: it takes the files, and this start is over.
   std::unique_ptr<TWindowServer> Server;
   if (Options.SingleWindow) {
-    if (HandFilesToRunningWindow(Texts(Options.Paths))) return 0;
+    if (HandFilesToRunningWindow(Options.Paths)) return 0;
     Server = std::make_unique<TWindowServer>();
     if (!Server->Listen()) Server.reset();
   }

@@ -2,9 +2,10 @@
 
 #include <QDataStream>
 #include <QDir>
-#include <QFileInfo>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -31,13 +32,17 @@ QString WindowSocketPath() {
   return Folder + "/mevrano-window";
 }
 
-bool HandFilesToRunningWindow(const QStringList& Files, QString* Error) {
+bool HandFilesToRunningWindow(const std::vector<std::string>& Files, QString* Error) {
   const auto Lock = DecisionLock();
   QLocalSocket Socket;
   Socket.connectToServer(WindowSocketPath());
   if (!Socket.waitForConnected(ConnectMs)) return false;  // none, or a stale socket
-  QStringList Absolute;
-  for (const QString& F : Files) Absolute << QFileInfo(F).absoluteFilePath();
+  QList<QByteArray> Absolute;
+  for (const std::string& F : Files) {
+    std::error_code Ec;
+    const std::filesystem::path P = std::filesystem::absolute(F, Ec);
+    Absolute << QByteArray::fromStdString(Ec ? F : P.lexically_normal().string());
+  }
   QByteArray Message;
   QDataStream Out(&Message, QIODevice::WriteOnly);
   Out << QString::fromLatin1(Greeting) << Absolute;
@@ -70,14 +75,14 @@ bool TWindowServer::Listen() {
   return FServer.listen(Path);
 }
 
-void TWindowServer::SetReceiver(std::function<void(const QStringList&)> Receiver) {
+void TWindowServer::SetReceiver(std::function<void(const std::vector<std::string>&)> Receiver) {
   FReceiver = std::move(Receiver);
-  std::vector<QStringList> Early;
+  std::vector<std::vector<std::string>> Early;
   Early.swap(FEarly);
-  for (const QStringList& Files : Early) Deliver(Files);
+  for (const std::vector<std::string>& Files : Early) Deliver(Files);
 }
 
-void TWindowServer::Deliver(const QStringList& Files) {
+void TWindowServer::Deliver(const std::vector<std::string>& Files) {
   if (FReceiver)
     FReceiver(Files);
   else
@@ -92,8 +97,8 @@ void TWindowServer::Accept() {
     connect(Socket, &QLocalSocket::readyRead, this, [this, Socket, Stream] {
       Stream->startTransaction();
       QString Hello;
-      QStringList Files;
-      *Stream >> Hello >> Files;
+      QList<QByteArray> Names;
+      *Stream >> Hello >> Names;
       if (!Stream->commitTransaction()) return;  // the rest is still on its way
       if (Hello != QLatin1String(Greeting)) {
         Socket->disconnectFromServer();
@@ -101,6 +106,8 @@ void TWindowServer::Accept() {
       }
       Socket->write(Accepted);
       Socket->flush();
+      std::vector<std::string> Files;
+      for (const QByteArray& N : Names) Files.push_back(N.toStdString());
       Deliver(Files);
     });
   }

@@ -6,16 +6,18 @@
 #include <QLocalServer>
 #include <QLockFile>
 #include <QObject>
-#include <QStringList>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 // The socket's path.
 QString WindowSocketPath();
 
-// A later start: hands Files (made absolute against the working folder) to the running window.
-// True when a window took them (the caller then ends with 0); false when none answers.
-bool HandFilesToRunningWindow(const QStringList& Files, QString* Error = nullptr);
+// A later start: hands Files (made absolute against the working folder; names are bytes, as the
+// command line gave them) to the running window. True when a window took them (the caller then
+// ends with 0); false when none answers.
+bool HandFilesToRunningWindow(const std::vector<std::string>& Files, QString* Error = nullptr);
 
 class TWindowServer : public QObject {
   Q_OBJECT
@@ -30,13 +32,13 @@ class TWindowServer : public QObject {
 
   // Files handed by a later start, on the UI thread; the window adds them and comes forward.
   // Files that arrive before this is set are kept and handed over when it is.
-  void SetReceiver(std::function<void(const QStringList& Files)> Receiver);
+  void SetReceiver(std::function<void(const std::vector<std::string>& Files)> Receiver);
 
  private:
   void Accept();
-  void Deliver(const QStringList& Files);
+  void Deliver(const std::vector<std::string>& Files);
 
   QLocalServer FServer;
-  std::function<void(const QStringList&)> FReceiver;
-  std::vector<QStringList> FEarly;
+  std::function<void(const std::vector<std::string>&)> FReceiver;
+  std::vector<std::vector<std::string>> FEarly;
 };

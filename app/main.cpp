@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QStringList>
+#include <string>
 
 #include "app/AppStartup.h"
 #include "app/UnitPreviewRun.h"
@@ -18,17 +19,17 @@ int main(int argc, char** argv) {
   QString PreviewFile;
   if (PreviewPlayRequested(App.arguments(), PreviewFile))
     return RunMevrano(App, PreviewPlayOptions(PreviewFile));
-  // mevrano FILE... FOLDER...: Qt has taken its own options out of the arguments already.
+  // mevrano FILE... FOLDER...: Qt has taken its own options out of argv already.
   TStartupOptions Options;
   Options.KeepList = true;
   Options.SingleWindow = true;
-  const QStringList Args = App.arguments();
-  for (int I = 1; I < Args.size(); ++I) {
+  // As bytes: a name in another encoding than the locale's still names its file.
+  for (int I = 1; I < argc; ++I) {
     // A window of its own even while another one runs.
-    if (Args[I] == "--new-window")
+    if (std::string(argv[I]) == "--new-window")
       Options.SingleWindow = false;
     else
-      Options.Paths.push_back(Args[I].toStdString());
+      Options.Paths.emplace_back(argv[I]);
   }
   return RunMevrano(App, Options);
 }
