@@ -33,6 +33,7 @@ struct TCliArgs {
   bool Version = false;
   bool ListProfiles = false;
   bool Verbose = false;
+  bool AlwaysEncode = false;  // encode streams that could be copied as they are
   std::string Profile;
   std::string Output;
   std::string Data;
