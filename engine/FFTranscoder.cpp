@@ -882,8 +882,9 @@ struct TTranscoder::TImpl {
       Q->dts = S.LastCopyDts = Dts;
       return PushCopied(S, std::move(Q));
     }
-    if (Pkt->pts == AV_NOPTS_VALUE && Pkt->dts == AV_NOPTS_VALUE)
-      return FallBackToEncoding(S, "packets without time stamps") && Decode(S, Pkt);
+    // AVI gives reordered pictures no presentation time, which MP4 cannot do without.
+    if (Pkt->pts == AV_NOPTS_VALUE)
+      return FallBackToEncoding(S, "packets without presentation times") && Decode(S, Pkt);
     TAVPacketPtr Q = MakePacket();
     if (!Q || av_packet_ref(Q.get(), Pkt) < 0) return Fail("Out of memory.");
     S.Held.push_back(std::move(Q));
