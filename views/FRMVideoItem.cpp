@@ -141,6 +141,7 @@ TVidoeItemFrm::~TVidoeItemFrm() = default;
 
 void TVidoeItemFrm::LoadMedia(const TProbedMedia& Media) {
   FItem.LoadFacts(Media.FilePath, Media.InfoText, Media.DurationUs, Media.HasVideo);
+  FItem.SetSourceStreams(Media.Streams);
   const TMediaInfo& I = Info();
 
   const QString Name = QString::fromStdString(I.FileName);
@@ -199,7 +200,7 @@ void TVidoeItemFrm::SetState(TItemState State, int Percent) {
                          QStringLiteral("发生错误!"));
     return;
   }
-  lblStatu->setText(QString::fromStdString(L.StatusText));
+  lblStatu->setText(QString::fromStdString(FItem.StatusText(State)));
   if (L.GaugeValue) sprgrsbrCvt->setValue(*L.GaugeValue);
   if (L.GaugeVisible) {
     sprgrsbrCvt->setVisible(*L.GaugeVisible);
