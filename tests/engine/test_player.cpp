@@ -388,7 +388,12 @@ TEST(PlayerTest, HandlersMayStopOrReopenWhileStopIsWaiting) {
   ASSERT_TRUE(W.Player.OpenMedia(First, nullptr, false));
   ASSERT_TRUE(Counting.WaitUntilQueued());
   W.Player.StopPlayback(true);
-  EXPECT_EQ(Calls, 1);
+  // The queued report came inside the stop; the handler's own stop may still deliver what the
+  // play thread queued before it ended, but nothing of that playback comes afterwards.
+  EXPECT_GE(Calls, 1);
+  const int CallsInside = Calls;
+  Queue().ProcessPending();
+  EXPECT_EQ(Calls, CallsInside);
   EXPECT_EQ(W.Player.PlayState(), TPlayState::psStop);
 
   Calls = 0;

@@ -178,6 +178,9 @@ TEST_F(PlayControlTest, ShortAndUnknownDurationsStopAtTheFirstReport) {
     };
     Panel->sbtbtnCanPlay->click();
     EXPECT_EQ(Panel->lblDuration->text(), QStringLiteral("00:00:00"));
+    // Counted from the open's return: a report delivered while the file opens is left to the
+    // open itself.
+    Reports = 0;
     ASSERT_TRUE(WaitFor([&] { return Reports >= 1; }));
     EXPECT_TRUE(StoppedAtFirst);
     EXPECT_EQ(Panel->Player()->PlayState(), TPlayState::psStop);
