@@ -131,6 +131,16 @@ TEST_F(StreamCopyTest, TheTaskSaysWhatItCopies) {
   EXPECT_FALSE(C.EncodesVideo);
   EXPECT_TRUE(C.EncodesAudio);
   EXPECT_FALSE(E.CopiedStreams(Index + 1).Video);
+
+  // A trimmed output cannot take whole packets from start to end: it is encoded.
+  TOutputOptions Trimmed = Mp4Record(true, true);
+  Trimmed.RecordingTime = 1000000;
+  const int Second = E.AddTask(Src, InputRecord());
+  ASSERT_GE(Second, 0);
+  ASSERT_TRUE(E.SetOutputFile(Second, Dir.Path("trimmed.mp4"), Trimmed));
+  EXPECT_FALSE(E.CopiedStreams(Second).Video);
+  EXPECT_FALSE(E.CopiedStreams(Second).Audio);
+  EXPECT_TRUE(E.CopiedStreams(Second).EncodesVideo);
 }
 
 // Packets marked for copying that cannot be copied are encoded: the task still ends well, and
