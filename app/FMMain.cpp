@@ -25,6 +25,7 @@
 #include "app/FRMCtrlPanel.h"
 #include "app/FRMToolBar.h"
 #include "app/UnitAbout.h"
+#include "app/UnitShortcuts.h"
 #include "app/UnitAccessNames.h"
 #include "app/UnitMessages.h"
 #include "app/UnitOpenFilter.h"
@@ -148,6 +149,7 @@ void TMainApp::CreateActions() {
     if (Info.ImageIndex >= 0) Act->setIcon(MainImage(Info.ImageIndex));
     Act->setEnabled(Info.EnabledAtStart);
     Act->setVisible(Info.VisibleAtStart);
+    Act->setShortcuts(ShortcutsOf(Info.Action));
     FActions[static_cast<int>(Info.Action)] = Act;
   }
   const std::pair<A, void (TMainApp::*)()> Handlers[] = {

@@ -2,22 +2,54 @@
 
 #include <QApplication>
 #include <QStringList>
+#include <cstdio>
+#include <memory>
 
 #include "app/AppStartup.h"
+#include "app/UnitCommandLine.h"
 #include "app/UnitPreviewRun.h"
 
+namespace {
+
+void NameTheProgram() {
+  QCoreApplication::setApplicationName("mevrano");
+  QCoreApplication::setApplicationVersion(MEVRANO_VERSION);
+}
+
+// --help and --version answer before any display is opened; -1 when the window is to start.
+int AnswerWithoutWindow(int argc, char** argv) {
+  auto Early = std::make_unique<QCoreApplication>(argc, argv);
+  NameTheProgram();
+  const TDesktopCommandLine Line = ParseDesktopCommandLine(Early->arguments());
+  if (Line.Help) {
+    std::fputs(Line.HelpText.toLocal8Bit().constData(), stdout);
+    return 0;
+  }
+  if (Line.Version) {
+    std::fputs(Line.VersionText.toLocal8Bit().constData(), stdout);
+    return 0;
+  }
+  return -1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (const int Answered = AnswerWithoutWindow(argc, argv); Answered >= 0) return Answered;
   QApplication App(argc, argv);
-  App.setApplicationName("mevrano");
-  App.setApplicationVersion("2.0.1");
-  // Wayland compositors match the window to mevrano.desktop (its icon and name) by this.
-  App.setDesktopFileName("mevrano");
+  NameTheProgram();
+  // Wayland compositors match the window to its desktop entry (icon and name) by this.
+  App.setDesktopFileName("com.mevrano.videoconverter");
+  // Qt has taken its own options out of the arguments by now.
+  const TDesktopCommandLine Line = ParseDesktopCommandLine(App.arguments());
+  if (!Line.Error.isEmpty()) {
+    std::fprintf(stderr, "mevrano: %s\nTry 'mevrano --help'.\n", qPrintable(Line.Error));
+    return 2;
+  }
   QString PreviewFile;
   if (PreviewPlayRequested(App.arguments(), PreviewFile))
     return RunMevrano(App, PreviewPlayOptions(PreviewFile));
-  // mevrano FILE... FOLDER...: Qt has taken its own options out of the arguments already.
   TStartupOptions Options;
-  const QStringList Args = App.arguments();
-  for (int I = 1; I < Args.size(); ++I) Options.Paths.push_back(Args[I].toStdString());
+  Options.Paths = Line.Paths;
   return RunMevrano(App, Options);
 }

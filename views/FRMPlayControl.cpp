@@ -35,7 +35,8 @@ QToolButton* MakeButton(QWidget* Parent, const char* Name, int W, int H, const Q
   B->setObjectName(QString::fromUtf8(Name));
   B->setFixedSize(W, H);
   B->setIconSize(QSize(16, 16));
-  B->setFocusPolicy(Qt::NoFocus);
+  // Reached by Tab and pressed by Space, so the player needs no mouse.
+  B->setFocusPolicy(Qt::TabFocus);
   if (!Hint.isEmpty()) B->setToolTip(Hint);
   return B;
 }

@@ -33,7 +33,7 @@ std::map<std::string, std::string> ReadEntry(const fs::path& File) {
 const fs::path Build = MEVRANO_BUILD_DIR;
 
 TEST(DesktopEntry, BuildFolderEntryStartsTheBuiltProgramWithTheFiles) {
-  auto Keys = ReadEntry(Build / "mevrano.desktop");
+  auto Keys = ReadEntry(Build / "com.mevrano.videoconverter.desktop");
   ASSERT_FALSE(Keys.empty());
   EXPECT_EQ(Keys["Type"], "Application");
   const std::string Exec = Keys["Exec"];
@@ -49,7 +49,7 @@ TEST(DesktopEntry, BuildFolderEntryStartsTheBuiltProgramWithTheFiles) {
 }
 
 TEST(DesktopEntry, InstalledEntryNamesTheProgramAndTheThemeIcon) {
-  auto Keys = ReadEntry(Build / "install" / "mevrano.desktop");
+  auto Keys = ReadEntry(Build / "install" / "com.mevrano.videoconverter.desktop");
   ASSERT_FALSE(Keys.empty());
   EXPECT_EQ(Keys["Exec"], "mevrano %F");
   EXPECT_EQ(Keys["Icon"], "mevrano");
@@ -59,7 +59,7 @@ TEST(DesktopEntry, InstalledEntryNamesTheProgramAndTheThemeIcon) {
 // Every extension of the open dialog that the system's MIME database knows is offered under
 // "Open with": one of the types the database gives for it is in MimeType.
 TEST(DesktopEntry, MimeTypesCoverTheOpenDialogsExtensions) {
-  for (const char* Entry : {"mevrano.desktop", "install/mevrano.desktop"}) {
+  for (const char* Entry : {"com.mevrano.videoconverter.desktop", "install/com.mevrano.videoconverter.desktop"}) {
     SCOPED_TRACE(Entry);
     const QStringList Claimed =
         QString::fromStdString(ReadEntry(Build / Entry)["MimeType"]).split(';', Qt::SkipEmptyParts);

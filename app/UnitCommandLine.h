@@ -1,0 +1,23 @@
+#pragma once
+// The desktop program's command line: "mevrano [options] [FILE|FOLDER]...". It is read before
+// the window system is touched, so that --help and --version work without a display. Qt's own
+// options (-platform, -style, ...) are taken out by QApplication before the rest is read.
+
+#include <QString>
+#include <QStringList>
+#include <string>
+#include <vector>
+
+struct TDesktopCommandLine {
+  bool Help = false;
+  bool Version = false;
+  QString HelpText;     // what --help prints
+  QString VersionText;  // what --version prints
+  QString Error;        // an option the program does not know, or one without its value
+  QString PreviewPlay;  // --preview-play FILE
+  std::vector<std::string> Paths;
+};
+
+// Arguments as QCoreApplication::arguments() gives them, the program's name first. Needs a
+// QCoreApplication (for the program's name and version in the texts).
+TDesktopCommandLine ParseDesktopCommandLine(const QStringList& Arguments);
