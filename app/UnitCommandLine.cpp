@@ -19,6 +19,53 @@ const TDesktopOption Options[] = {
      "MEVRANO_PREVIEW_PLAY=FILE in the environment."},
 };
 
+// Qt's own options, which QApplication takes out later: known here so that they are no error
+// while the line is read before the window system starts. Most take a value.
+const char* const QtOptionsWithValue[] = {"platform",
+                                          "platformpluginpath",
+                                          "platformtheme",
+                                          "plugin",
+                                          "qwindowgeometry",
+                                          "qwindowicon",
+                                          "qwindowtitle",
+                                          "display",
+                                          "name",
+                                          "style",
+                                          "stylesheet",
+                                          "session",
+                                          "geometry",
+                                          "title",
+                                          "icon",
+                                          "qmljsdebugger",
+                                          "font",
+                                          "fn",
+                                          "bg",
+                                          "background",
+                                          "fg",
+                                          "foreground",
+                                          "btn",
+                                          "button",
+                                          "im",
+                                          "inputstyle",
+                                          "visual",
+                                          "ncols",
+                                          "cmap",
+                                          "dialogs"};
+const char* const QtSwitches[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+
+void AddQtOptions(QCommandLineParser& Parser) {
+  for (const char* Name : QtOptionsWithValue) {
+    QCommandLineOption O(Name, QString(), "value");
+    O.setFlags(QCommandLineOption::HiddenFromHelp);
+    Parser.addOption(O);
+  }
+  for (const char* Name : QtSwitches) {
+    QCommandLineOption O(Name);
+    O.setFlags(QCommandLineOption::HiddenFromHelp);
+    Parser.addOption(O);
+  }
+}
+
 const char* const Description =
     "Converts video, audio and pictures with profiles for the iPhone generations and the common "
     "video, audio, disc and web formats; trims, crops, stamps a text watermark and previews.\n"
@@ -30,12 +77,15 @@ const char* const Description =
 
 TDesktopCommandLine ParseDesktopCommandLine(const QStringList& Arguments) {
   QCommandLineParser Parser;
+  // Qt's options are words after one dash ("-platform"), as ours may be.
+  Parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   Parser.setApplicationDescription(Description);
   const QCommandLineOption Help = Parser.addHelpOption();
   const QCommandLineOption Version = Parser.addVersionOption();
   for (const TDesktopOption& O : Options)
     Parser.addOption(O.ValueName ? QCommandLineOption(O.Name, O.Help, O.ValueName)
                                  : QCommandLineOption(O.Name, O.Help));
+  AddQtOptions(Parser);
   Parser.addPositionalArgument("files", "Media files, and folders whose media files are added.",
                                "[FILE|FOLDER...]");
 

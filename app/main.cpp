@@ -16,7 +16,12 @@ void NameTheProgram() {
   QCoreApplication::setApplicationVersion(MEVRANO_VERSION);
 }
 
-// --help and --version answer before any display is opened; -1 when the window is to start.
+void SayUsageError(const QString& Error) {
+  std::fprintf(stderr, "mevrano: %s\nTry 'mevrano --help'.\n", qPrintable(Error));
+}
+
+// --help, --version and a wrong command line answer before any display is opened (status 0, or
+// 2 for a wrong line); -1 when the window is to start.
 int AnswerWithoutWindow(int argc, char** argv) {
   auto Early = std::make_unique<QCoreApplication>(argc, argv);
   NameTheProgram();
@@ -28,6 +33,10 @@ int AnswerWithoutWindow(int argc, char** argv) {
   if (Line.Version) {
     std::fputs(Line.VersionText.toLocal8Bit().constData(), stdout);
     return 0;
+  }
+  if (!Line.Error.isEmpty()) {
+    SayUsageError(Line.Error);
+    return 2;
   }
   return -1;
 }
@@ -43,7 +52,7 @@ int main(int argc, char** argv) {
   // Qt has taken its own options out of the arguments by now.
   const TDesktopCommandLine Line = ParseDesktopCommandLine(App.arguments());
   if (!Line.Error.isEmpty()) {
-    std::fprintf(stderr, "mevrano: %s\nTry 'mevrano --help'.\n", qPrintable(Line.Error));
+    SayUsageError(Line.Error);
     return 2;
   }
   QString PreviewFile;

@@ -6,6 +6,11 @@ execute_process(COMMAND ${MIMETYPES_TOOL} OUTPUT_VARIABLE MEVRANO_MIMETYPES
 if(NOT _rc EQUAL 0 OR MEVRANO_MIMETYPES STREQUAL "")
   message(FATAL_ERROR "${MIMETYPES_TOOL} gave no MIME types (${_rc})")
 endif()
-set(MEVRANO_EXEC "${EXEC}")
+# A path (the build folder's entry) is quoted: it may hold blanks.
+if(IS_ABSOLUTE "${EXEC}")
+  set(MEVRANO_EXEC "\"${EXEC}\"")
+else()
+  set(MEVRANO_EXEC "${EXEC}")
+endif()
 set(MEVRANO_ICON "${ICON}")
 configure_file(${TEMPLATE} ${OUT} @ONLY)

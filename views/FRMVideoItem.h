@@ -42,6 +42,9 @@ class TVidoeItemFrm : public QFrame, public TMediaItemData {
   void SetEffectLook(bool HasEffect);
 
   std::string ItemName() const { return Info().ItemName; }
+  // A press on the row with Keys held: the list decides the selection, the row shows it. Also
+  // what the list's Up and Down keys do to the row they move to.
+  void spnlVideoItemMouseDown(Qt::KeyboardModifiers Keys);
   // The first video picture, at the size it is drawn in the thumbnail (null without one).
   const QImage& Thumbnail() const { return FThumbnail; }
   // Where the thumbnail is drawn inside imgSlit (empty without a thumbnail).
@@ -86,7 +89,6 @@ class TVidoeItemFrm : public QFrame, public TMediaItemData {
  private:
   void spnlVideoItemMouseEnter();
   void spnlVideoItemMouseLeave();
-  void spnlVideoItemMouseDown(Qt::KeyboardModifiers Keys);
   void DrawThumbnail(const QImage& Picture);
   void ShowProfilePicture(const TProfile* P);
   void LayoutColumns();

@@ -220,7 +220,8 @@ const std::vector<TCliOption>& CliOptions() {
        [](A Args, V Value) { Args.WaterMarkFont = Value; }},
       {"jobs", "N", "Tasks at once (default: all).", SetJobs},
       {"data", "DIR",
-       "The folder holding Profile/ (default: the program's own, beside it or ../share/mevrano, then the working folder).",
+       "The folder holding Profile/ (default: the program's own, beside it or ../share/mevrano, "
+       "then the working folder).",
        [](A Args, V Value) { Args.Data = Value; }},
       {"verbose", nullptr, "Also the converter's informational messages.",
        [](A Args, V) { Args.Verbose = true; }},

@@ -56,19 +56,23 @@ TEST(DesktopEntry, InstalledEntryNamesTheProgramAndTheThemeIcon) {
   EXPECT_EQ(Keys.count("Path"), 0u);
 }
 
-// Every extension of the open dialog that the system's MIME database knows is offered under
+// Every video and sound extension of the open dialog that the system's MIME database knows is
+// offered under
 // "Open with": one of the types the database gives for it is in MimeType.
 TEST(DesktopEntry, MimeTypesCoverTheOpenDialogsExtensions) {
-  for (const char* Entry : {"com.mevrano.videoconverter.desktop", "install/com.mevrano.videoconverter.desktop"}) {
+  for (const char* Entry :
+       {"com.mevrano.videoconverter.desktop", "install/com.mevrano.videoconverter.desktop"}) {
     SCOPED_TRACE(Entry);
     const QStringList Claimed =
         QString::fromStdString(ReadEntry(Build / Entry)["MimeType"]).split(';', Qt::SkipEmptyParts);
     ASSERT_FALSE(Claimed.isEmpty());
     const QStringList Parts = QString(MainOpenFilter).split('|');
-    ASSERT_GE(Parts.size(), 2);
+    ASSERT_GE(Parts.size(), 6);
+    // The video and the audio filters; pictures are not claimed (see test_media_kinds).
+    const QStringList Patterns = (Parts[3] + Parts[5]).split(';', Qt::SkipEmptyParts);
     QMimeDatabase Db;
     int Known = 0;
-    for (const QString& Pattern : Parts[1].split(';', Qt::SkipEmptyParts)) {
+    for (const QString& Pattern : Patterns) {
       const QString Name = "clip" + Pattern.mid(1).toLower();
       const QList<QMimeType> Types = Db.mimeTypesForFileName(Name);
       if (Types.isEmpty()) continue;  // no registered type (*.AVS, *.DAT, ...)
@@ -81,7 +85,7 @@ TEST(DesktopEntry, MimeTypesCoverTheOpenDialogsExtensions) {
       EXPECT_TRUE(Covered) << Name.toStdString() << " (" << Types.first().name().toStdString()
                            << ") is not claimed";
     }
-    EXPECT_GT(Known, 30);  // the database answered for most of the 44 patterns
+    EXPECT_GT(Known, 30);  // the database answered for most of the 43 patterns
   }
 }
 
