@@ -102,3 +102,25 @@ TDesktopCommandLine ParseDesktopCommandLine(const QStringList& Arguments) {
   for (const QString& Path : Parser.positionalArguments()) Line.Paths.push_back(Path.toStdString());
   return Line;
 }
+
+std::vector<std::string> DesktopPathArguments(const std::vector<std::string>& Words) {
+  std::vector<std::string> Paths;
+  bool OptionsEnded = false;
+  for (size_t I = 0; I < Words.size(); ++I) {
+    const std::string& W = Words[I];
+    if (OptionsEnded || W.size() < 2 || W[0] != '-') {
+      Paths.push_back(W);
+      continue;
+    }
+    if (W == "--") {
+      OptionsEnded = true;
+      continue;
+    }
+    // An option: its value is the next word unless it came with "=".
+    const std::string Name =
+        W.substr(W.find_first_not_of('-'), W.find('=') - W.find_first_not_of('-'));
+    for (const TDesktopOption& O : Options)
+      if (Name == O.Name && O.ValueName && W.find('=') == std::string::npos) ++I;
+  }
+  return Paths;
+}

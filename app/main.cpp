@@ -8,6 +8,7 @@
 #include "app/AppStartup.h"
 #include "app/UnitCommandLine.h"
 #include "app/UnitPreviewRun.h"
+#include "engine/ProcessGuards.h"
 
 namespace {
 
@@ -44,6 +45,8 @@ int AnswerWithoutWindow(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  ReopenClosedStandardStreams();
+  IgnoreWriteSignals();
   if (const int Answered = AnswerWithoutWindow(argc, argv); Answered >= 0) return Answered;
   QApplication App(argc, argv);
   NameTheProgram();
@@ -58,7 +61,9 @@ int main(int argc, char** argv) {
   QString PreviewFile;
   if (PreviewPlayRequested(App.arguments(), PreviewFile))
     return RunMevrano(App, PreviewPlayOptions(PreviewFile));
+  // mevrano FILE... FOLDER...: Qt has taken its own options out of argv already.
   TStartupOptions Options;
-  Options.Paths = Line.Paths;
+  // As bytes: a name in another encoding than the locale's still names its file.
+  Options.Paths = DesktopPathArguments(std::vector<std::string>(argv + 1, argv + argc));
   return RunMevrano(App, Options);
 }

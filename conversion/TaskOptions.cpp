@@ -1,5 +1,7 @@
 #include "conversion/TaskOptions.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -7,6 +9,7 @@
 #include <system_error>
 
 #include "catalogue/UnitTools.h"
+#include "conversion/OutputNamePattern.h"
 
 namespace {
 
@@ -75,6 +78,11 @@ int CropPixels(int Pixels, long double Percent) {
   return static_cast<int>(Whole / 2 * 2);
 }
 
+size_t NameLimit(const std::string& Folder) {
+  const long Limit = pathconf(Folder.c_str(), _PC_NAME_MAX);
+  return Limit > 0 ? static_cast<size_t>(Limit) : NAME_MAX;
+}
+
 std::string OutputFileName(const std::string& Folder, const std::string& SourcePath,
                            const std::string& Letters, const std::string& Ext) {
   size_t Slash = SourcePath.find_last_of('/');
@@ -83,7 +91,16 @@ std::string OutputFileName(const std::string& Folder, const std::string& SourceP
   std::string SafeExt = Ext;
   for (char& C : SafeExt)
     if (C == '/') C = '_';
-  return Folder + "/" + Name + "_(new)_" + Letters + SafeExt;
+  const std::string Tail = "_(new)_" + Letters + SafeExt;
+  // A long source name would make a name the file system refuses: the source part gives way,
+  // at a character's start, so that the extension, the marker and the letters stay.
+  const size_t Limit = NameLimit(Folder);
+  if (Name.size() + Tail.size() > Limit && Limit > Tail.size()) {
+    size_t Cut = Limit - Tail.size();
+    while (Cut > 0 && (static_cast<unsigned char>(Name[Cut]) & 0xC0) == 0x80) --Cut;
+    Name.resize(Cut);
+  }
+  return Folder + "/" + Name + Tail;
 }
 
 std::string IphoneH264Limits(const std::string& FrameSize) {
@@ -205,9 +222,18 @@ void ApplyFormatRules(const TMediaInfo& Item, TOutputOptions& O) {
   }
 }
 
-// Never replace a file the user already has (nor an output an earlier task claimed): new letters
-// are drawn until the name is free.
-void ChooseOutputName(const TMediaInfo& Item, const TTaskOptionsEnv& Env, TOutputOptions& O) {
+// The Nth name to try: the pattern's, numbered from the second try on, or new letters each time.
+std::function<std::string(int)> NameCandidates(const TMediaInfo& Item, const TTaskOptionsEnv& Env,
+                                               const std::string& FileExt) {
+  if (!Env.NamePattern.empty()) {
+    TOutputNameFields Fields;
+    Fields.Name = SourceStem(Item.FilePath);
+    Fields.Ext = !FileExt.empty() && FileExt[0] == '.' ? FileExt.substr(1) : FileExt;
+    Fields.Profile = Env.ProfileId;
+    Fields.Counter = Env.Counter;
+    const std::string Name = ExpandOutputName(Env.NamePattern, Fields);
+    return [Folder = Env.OutputPath, Name](int N) { return Folder + "/" + NumberedName(Name, N); };
+  }
   std::function<std::string()> Letters = Env.RandomLetters;
   if (!Letters)
     Letters = [] {
@@ -215,11 +241,20 @@ void ChooseOutputName(const TMediaInfo& Item, const TTaskOptionsEnv& Env, TOutpu
       TPFTools().RandomName4(Name);
       return Name;
     };
+  return [&Item, &Env, FileExt, Letters](int) {
+    return OutputFileName(Env.OutputPath, Item.FilePath, Letters(), FileExt);
+  };
+}
+
+// Never replace a file the user already has (nor an output an earlier task claimed): new letters
+// are drawn, or the pattern's name numbered, until the name is free.
+void ChooseOutputName(const TMediaInfo& Item, const TTaskOptionsEnv& Env, TOutputOptions& O) {
+  const std::function<std::string(int)> Candidate = NameCandidates(Item, Env, O.FileExt);
   std::function<bool(const std::string&)> IsFree = Env.NameIsFree;
   if (!IsFree) IsFree = NoFileNamed;
   int Draws = 0;
   do {
-    O.OutFileName = OutputFileName(Env.OutputPath, Item.FilePath, Letters(), O.FileExt);
+    O.OutFileName = Candidate(Draws + 1);
   } while (!IsFree(O.OutFileName) && ++Draws < MaxNameDraws);
   if (Draws == MaxNameDraws) {
     // No free name: an empty name makes the converter refuse the output, which the queue logs.

@@ -15,6 +15,11 @@ struct TTaskOptionsEnv {
   std::string OutputPath;
   // Four random letters for the output name; empty: TPFTools::RandomName4.
   std::function<std::string()> RandomLetters;
+  // A name pattern (see OutputNamePattern.h) in place of the letters; empty: the letters.
+  // ProfileId and Counter fill its {profile} and {n}.
+  std::string NamePattern;
+  std::string ProfileId;
+  int Counter = 0;
   // Whether an output of that full name may be written without replacing anything; empty: no
   // file or folder of that name exists. The queue widens it to names earlier tasks of the same
   // run have claimed.
@@ -42,6 +47,8 @@ std::string IphoneH264Limits(const std::string& FrameSize);
 // True when nothing (file, folder, link) has that name.
 bool NoFileNamed(const std::string& Name);
 // The output name for a source: Folder + "/" + source name with extension + "_(new)_" + Letters
-// + Ext (Ext with its dot; a slash in it becomes "_", so the name stays in Folder).
+// + Ext (Ext with its dot; a slash in it becomes "_", so the name stays in Folder). A name too
+// long for Folder's file system (NameLimit) loses the end of the source name.
+size_t NameLimit(const std::string& Folder);
 std::string OutputFileName(const std::string& Folder, const std::string& SourcePath,
                            const std::string& Letters, const std::string& Ext);

@@ -14,6 +14,7 @@ PACKAGES=(
   xvfb xauth imagemagick xdotool time
   desktop-file-utils appstream qt6-translations-l10n
   dbus-daemon
+  parallel
   lintian devscripts man-db help2man
 )
 missing=()

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "conversion/MediaItemData.h"
+#include "conversion/OutputNamePattern.h"
 #include "conversion/TaskOptions.h"
 
 namespace {
@@ -111,6 +112,17 @@ void SetJobs(TCliArgs& A, const std::string& V) {
   A.Jobs = std::stoi(V);
 }
 
+void SetOutputName(TCliArgs& A, const std::string& V) {
+  const std::string Fault = OutputNamePatternFault(V);
+  if (!Fault.empty()) throw TUsageError("--output-name: " + Fault);
+  A.OutputName = V;
+}
+
+void SetManifest(TCliArgs& A, const std::string& V) {
+  if (V.empty()) throw TUsageError("--manifest: the file name is empty");
+  A.Manifest = V;
+}
+
 void SetExt(TCliArgs& A, const std::string& V) {
   if (V.empty() || V.find_first_of("./ ") != std::string::npos)
     throw TUsageError("--ext: \"" + V + "\" is not an extension without its dot");
@@ -176,6 +188,9 @@ const std::vector<TCliOption>& CliOptions() {
   static const std::vector<TCliOption> List = {
       {"list-profiles", nullptr, "Lists the CATALOGUE/N names of the profiles.",
        [](A Args, V) { Args.ListProfiles = true; }},
+      {"list-files", nullptr,
+       "Lists the files the folders and files given would convert, one a line, and exits.",
+       [](A Args, V) { Args.ListFiles = true; }},
       {"profile", "CATALOGUE/N", "The profile to convert with.",
        [](A Args, V Value) { Args.Profile = Value; }},
       {"output", "DIR", "The folder the converted files go to (default: the catalogue's).",
@@ -219,6 +234,16 @@ const std::vector<TCliOption>& CliOptions() {
        "The watermark's font: \"FAMILY,POINTS,#RRGGBB[,bold][,italic][,underline][,strikeout]\".",
        [](A Args, V Value) { Args.WaterMarkFont = Value; }},
       {"jobs", "N", "Tasks at once (default: all).", SetJobs},
+      {"output-name", "PATTERN",
+       "Output names from PATTERN: {name} (the source's name without extension), {ext}, "
+       "{profile}, {n} (a counter); a name taken gets \" (2)\", \" (3)\"... before its extension.",
+       SetOutputName},
+      {"manifest", "FILE", "Appends one JSON line per converted, failed or stopped file to FILE.",
+       SetManifest},
+      {"resume", nullptr,
+       "Passes over files the manifest has converted with the same profile and settings, whose "
+       "output is still there (needs --manifest).",
+       [](A Args, V) { Args.Resume = true; }},
       {"data", "DIR",
        "The folder holding Profile/ (default: the program's own, beside it or ../share/mevrano, "
        "then the working folder).",
@@ -280,6 +305,12 @@ void CheckCombination(TCliArgs& A) {
     }
     if (A.WaterMarkFont) A.WaterMark = ParseFont(*A.WaterMarkFont, *A.WaterMark);
   }
+  if (A.Resume && A.Manifest.empty()) throw TUsageError("--resume needs --manifest");
+  if (A.ListFiles) {
+    if (A.ListProfiles) throw TUsageError("--list-files and --list-profiles exclude each other");
+    if (A.Inputs.empty()) throw TUsageError("--list-files needs files or folders");
+    return;
+  }
   if (A.ListProfiles) {
     if (!A.Profile.empty() || !A.Inputs.empty())
       throw TUsageError("--list-profiles takes no profile and no files");
@@ -297,7 +328,20 @@ bool IsDigits(const std::string& S) {
   return true;
 }
 
-TCliArgs ParseCliArgs(const QStringList& Arguments) {
+namespace {
+// The bytes behind a decoded argument: the first raw argument after From that decodes to it.
+// Only names that are not valid in the locale's encoding differ from Decoded.toStdString().
+std::string RawBytesOf(const QString& Decoded, const std::vector<std::string>& Raw, size_t& From) {
+  for (size_t I = From; I < Raw.size(); ++I)
+    if (QString::fromLocal8Bit(Raw[I]) == Decoded) {
+      From = I + 1;
+      return Raw[I];
+    }
+  return Decoded.toStdString();
+}
+}  // namespace
+
+TCliArgs ParseCliArgs(const QStringList& Arguments, const std::vector<std::string>& RawArguments) {
   QCommandLineParser Parser;
   // "-h" and "-v" stay what they are everywhere; a longer word after one dash is a whole name.
   Parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -318,7 +362,14 @@ TCliArgs ParseCliArgs(const QStringList& Arguments) {
   if (A.Help || A.Version) return A;
   for (const TCliOption& O : CliOptions())
     if (Parser.isSet(O.Name)) O.Store(A, O.ValueName ? Parser.value(O.Name).toStdString() : "");
-  for (const QString& File : Parser.positionalArguments()) A.Inputs.push_back(File.toStdString());
+  size_t From = 1;
+  if (Parser.isSet("output")) {
+    A.Output = RawBytesOf(Parser.value("output"), RawArguments, From);
+    if (A.Output.empty()) throw TUsageError("--output: an empty folder name names no folder");
+    From = 1;
+  }
+  for (const QString& File : Parser.positionalArguments())
+    A.Inputs.push_back(RawBytesOf(File, RawArguments, From));
   CheckCombination(A);
   return A;
 }

@@ -32,11 +32,17 @@ struct TCliArgs {
   bool Help = false;
   bool Version = false;
   bool ListProfiles = false;
+  bool ListFiles = false;
   bool Verbose = false;
   std::string Profile;
   std::string Output;
   std::string Data;
   int Jobs = 0;
+  // Batches: the manifest appended to (empty: none), whether it is read to pass over what is
+  // converted, and the output name pattern (empty: the source name, "_(new)_" and letters).
+  std::string Manifest;
+  bool Resume = false;
+  std::string OutputName;
   // Settings, in the order the views would store them after the codec picks.
   std::optional<std::string> Ext, VideoCodec, AudioCodec, FrameSize, Aspect, FrameRate,
       VideoBitrate, AudioBitrate, SampleRate, Channels;
@@ -51,7 +57,10 @@ struct TCliArgs {
 };
 
 // Arguments as QCoreApplication::arguments() gives them, the program's name first. Throws
-// TUsageError; --help and --version only set their flags (and HelpText).
-TCliArgs ParseCliArgs(const QStringList& Arguments);
+// TUsageError; --help and --version only set their flags (and HelpText). RawArguments are the
+// same arguments as the bytes the program was given (argv): file and folder names are taken
+// from them, so a name in another encoding than the locale's still names its file.
+TCliArgs ParseCliArgs(const QStringList& Arguments,
+                      const std::vector<std::string>& RawArguments = {});
 
 bool IsDigits(const std::string& S);

@@ -83,4 +83,18 @@ TEST(CommandLine, FilesFoldersAndThePreviewSwitch) {
   }
 }
 
+// The names the window adds keep their bytes (a GBK name on a UTF-8 desktop still opens), and
+// options with their values are no names.
+TEST(CommandLine, PathsAreTheWordsThatAreNoOptionsAsBytes) {
+  using V = std::vector<std::string>;
+  const std::pair<V, V> Cases[] = {
+      {{}, {}},
+      {{"a.mp4", "\xC4\xE3\xBA\xC3.mp4", "-"}, {"a.mp4", "\xC4\xE3\xBA\xC3.mp4", "-"}},
+      {{"--preview-play", "x.mp4", "a.mp4"}, {"a.mp4"}},
+      {{"--preview-play=x.mp4", "a.mp4"}, {"a.mp4"}},
+      {{"a.mp4", "--", "--preview-play", "-b.mp4"}, {"a.mp4", "--preview-play", "-b.mp4"}},
+  };
+  for (const auto& [Words, Paths] : Cases) EXPECT_EQ(DesktopPathArguments(Words), Paths);
+}
+
 }  // namespace
