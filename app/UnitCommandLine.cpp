@@ -13,6 +13,9 @@ struct TDesktopOption {
 
 // Every option of the desktop program, in the order --help lists them.
 const TDesktopOption Options[] = {
+    {"new-window", nullptr,
+     "Opens a window of its own even while another Mevrano window runs (without it, the files "
+     "named are handed to that window)."},
     {"preview-play", "FILE",
      "Starts without the splash's pause, adds FILE to the list, plays it in the preview panel and "
      "quits when playback stops (exit status 1 when FILE does not play). Also "
@@ -99,6 +102,7 @@ TDesktopCommandLine ParseDesktopCommandLine(const QStringList& Arguments) {
   if (!Parsed) Line.Error = Parser.errorText();
   if (Line.Help || Line.Version || !Parsed) return Line;
   Line.PreviewPlay = Parser.value("preview-play");
+  Line.NewWindow = Parser.isSet("new-window");
   for (const QString& Path : Parser.positionalArguments()) Line.Paths.push_back(Path.toStdString());
   return Line;
 }

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/AppStartup.h"
 #include "app/UnitCommandLine.h"
@@ -63,6 +65,8 @@ int main(int argc, char** argv) {
     return RunMevrano(App, PreviewPlayOptions(PreviewFile));
   // mevrano FILE... FOLDER...: Qt has taken its own options out of argv already.
   TStartupOptions Options;
+  Options.KeepList = true;
+  Options.SingleWindow = !Line.NewWindow;
   // As bytes: a name in another encoding than the locale's still names its file.
   Options.Paths = DesktopPathArguments(std::vector<std::string>(argv + 1, argv + argc));
   return RunMevrano(App, Options);

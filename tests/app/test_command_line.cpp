@@ -40,7 +40,7 @@ TEST(CommandLine, HelpAndVersionAnswerWithoutADisplay) {
   EXPECT_TRUE(Help.Out.startsWith("Usage: ") &&
               Help.Out.section('\n', 0, 0).endsWith("mevrano [options] [FILE|FOLDER...]"))
       << Help.Out.toStdString();
-  for (const char* Option : {"--preview-play <FILE>", "--version", "--help"})
+  for (const char* Option : {"--preview-play <FILE>", "--new-window", "--version", "--help"})
     EXPECT_TRUE(Help.Out.contains(Option)) << Option;
   const TRun Version = RunWithoutDisplay({"--version"});
   EXPECT_EQ(Version.Code, 0) << Version.Err.toStdString();
@@ -93,6 +93,7 @@ TEST(CommandLine, PathsAreTheWordsThatAreNoOptionsAsBytes) {
       {{"--preview-play", "x.mp4", "a.mp4"}, {"a.mp4"}},
       {{"--preview-play=x.mp4", "a.mp4"}, {"a.mp4"}},
       {{"a.mp4", "--", "--preview-play", "-b.mp4"}, {"a.mp4", "--preview-play", "-b.mp4"}},
+      {{"--new-window", "a.mp4"}, {"a.mp4"}},
   };
   for (const auto& [Words, Paths] : Cases) EXPECT_EQ(DesktopPathArguments(Words), Paths);
 }
