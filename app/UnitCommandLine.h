@@ -15,6 +15,7 @@ struct TDesktopCommandLine {
   QString VersionText;             // what --version prints
   QString Error;                   // an option the program does not know, or one without its value
   QString PreviewPlay;             // --preview-play FILE
+  bool NewWindow = false;          // --new-window
   std::vector<std::string> Paths;  // the files and folders named, as text of the locale
 };
 
