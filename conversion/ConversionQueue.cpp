@@ -1,5 +1,7 @@
 #include "conversion/ConversionQueue.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -17,11 +19,22 @@ std::string LoggerLine(uint64_t ThreadId, TLogLevel Level, const std::string& Me
          Message;
 }
 
-void SettleUnfinishedOutput(const std::string& File, bool Failed) {
+TFileIdentity IdentityOf(const std::string& File) {
+  struct stat St;
+  if (stat(File.c_str(), &St) != 0) return {};
+  return {static_cast<unsigned long long>(St.st_dev), static_cast<unsigned long long>(St.st_ino),
+          true};
+}
+
+void SettleUnfinishedOutput(const std::string& File, bool Failed, const TFileIdentity& Written) {
   if (File.empty()) return;
   std::error_code Ec;
   const std::filesystem::path P = std::filesystem::u8path(File);
   if (!std::filesystem::is_regular_file(P, Ec)) return;
+  if (Written.Known) {
+    const TFileIdentity Now = IdentityOf(File);
+    if (Now.Device != Written.Device || Now.Inode != Written.Inode) return;
+  }
   if (!Failed) {
     TFFDecoder Probe;
     if (Probe.LoadFile(File, "")) return;  // playable: the part converted so far stays
@@ -113,13 +126,17 @@ bool TConversionQueue::QueueItem(TMediaItemData& Item, const TTaskOptionsEnv& En
     FLastErrorText = FEncoder.LastErrorText();
     FEncoder.RemoveTask(Index);
     Log("");
-    Log("***不能进行转换, 错误: " + FLastErrorText);
+    if (FLastErrorText == StartPastEndText)
+      Log("***开始时间超出影片长度");
+    else
+      Log("***不能进行转换, 错误: " + FLastErrorText);
     Log("");
     return false;
   }
   TTask Task;
   Task.Item = &Item;
   Task.OutFile = Out.OutFileName;
+  Task.Written = IdentityOf(Out.OutFileName);
   if (Info.WaterMarkEft) Task.Painter = std::make_unique<TWaterMarkPainter>(*Info.WaterMarkEft);
   {
     std::lock_guard<std::mutex> Guard(FTasksLock);
@@ -235,23 +252,25 @@ void TConversionQueue::OnTerminate(const TTerminateInfo& Info) {
     SetState(*Item, TItemState::Finished, 100);
   } else {
     std::string OutFile;
+    TFileIdentity Written;
     {
       std::lock_guard<std::mutex> Guard(FTasksLock);
       OutFile = FTasks[Info.TaskIndex].OutFile;
+      Written = FTasks[Info.TaskIndex].Written;
     }
-    SettleUnfinishedOutput(OutFile, Info.Failed);
+    SettleUnfinishedOutput(OutFile, Info.Failed, Written);
     SetState(*Item, TItemState::Stopped, 0);
   }
   if (FEvents.TaskEnded) FEvents.TaskEnded(*Item, Info.Finished, Info.Failed, Info.ErrorText);
 }
 
 void TConversionQueue::SettleStoppedOutputs() {
-  std::vector<std::string> Files;
+  std::vector<std::pair<std::string, TFileIdentity>> Files;
   {
     std::lock_guard<std::mutex> Guard(FTasksLock);
-    for (auto& [Index, Task] : FTasks) Files.push_back(Task.OutFile);
+    for (auto& [Index, Task] : FTasks) Files.emplace_back(Task.OutFile, Task.Written);
   }
-  for (const std::string& F : Files) SettleUnfinishedOutput(F, false);
+  for (const auto& [File, Written] : Files) SettleUnfinishedOutput(File, false, Written);
 }
 
 void TConversionQueue::EndRun() {

@@ -28,8 +28,17 @@ std::string LoggerLine(uint64_t ThreadId, TLogLevel Level, const std::string& Me
 
 // Only whole outputs remain after a task that did not finish: a failed task's file is removed; a
 // stopped task's file stays when it reads back as media (the converter wrote its trailer), else
-// it is removed. The window and mevrano-cli both get this through the queue.
-void SettleUnfinishedOutput(const std::string& File, bool Failed);
+// it is removed. The window and mevrano-cli both get this through the queue. Only the file the
+// task made is removed: with Written (the file's identity when it was made), a file put in its
+// place since (the user's own, moved onto the name) is left alone.
+struct TFileIdentity {
+  unsigned long long Device = 0;
+  unsigned long long Inode = 0;
+  bool Known = false;
+};
+TFileIdentity IdentityOf(const std::string& File);
+void SettleUnfinishedOutput(const std::string& File, bool Failed,
+                            const TFileIdentity& Written = TFileIdentity());
 
 struct TQueueEvents {
   // One line for the operation log.
@@ -86,6 +95,7 @@ class TConversionQueue {
     TMediaItemData* Item = nullptr;
     std::unique_ptr<TWaterMarkPainter> Painter;
     std::string OutFile;
+    TFileIdentity Written;  // the file the converter made for it
   };
   // After a stop has waited for every task: the tasks still in the table did not finish.
   void SettleStoppedOutputs();

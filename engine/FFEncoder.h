@@ -59,6 +59,9 @@ struct TAudioHookInfo {
   int SampleFormat = 0;  // an AVSampleFormat (packed)
 };
 
+// SetOutputFile's refusal of a trim that starts at or after the end of a known input length.
+extern const char* const StartPastEndText;
+
 class TFFEncoder {
  public:
   TFFEncoder();

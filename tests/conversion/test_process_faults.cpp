@@ -6,6 +6,8 @@
 #include <signal.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -127,6 +129,31 @@ TEST(ProcessFaults, ClosedStandardStreamsStayOutOfTheOutput) {
     TChildProcess P(Cli ? CliPath() : EngineConvert, Args, O);
     EXPECT_EQ(P.Wait(), 0);
     EXPECT_EQ(CountCleanFiles(Out), 1);
+  }
+}
+
+// A file of the user's moved onto the name of an output in progress, then Ctrl-C (once: the
+// tasks stop and settle; twice: the program ends at once and removes what it made): the user's
+// file stays as it was.
+TEST(ProcessFaults, CtrlCNeverRemovesAFileMovedOntoAnOutputName) {
+  TTempFolder Dir;
+  const std::string Clip = MakeClip(Dir, "long.avi", "320x240", 20, "-c:v mpeg4 -q:v 8 -c:a mp3");
+  for (int Interrupts : {1, 2}) {
+    SCOPED_TRACE(Interrupts);
+    const std::string Out = Dir / ("out" + std::to_string(Interrupts));
+    fs::create_directories(Out);
+    const std::string Mine = Dir / "mine.txt";
+    std::ofstream(Mine) << "the user's own file";
+    TChildProcess P(CliPath(), {"--profile", "video/0", "--output", Out, Clip});
+    ASSERT_TRUE(P.WaitForPercent(10)) << P.Err;
+    std::vector<fs::path> Outputs;
+    for (const auto& E : fs::directory_iterator(Out)) Outputs.push_back(E.path());
+    ASSERT_EQ(Outputs.size(), 1u);
+    fs::rename(Mine, Outputs[0]);
+    for (int I = 0; I < Interrupts; ++I) P.Signal(SIGINT);
+    EXPECT_EQ(P.Wait(), 130) << P.Err;
+    std::ifstream Back(Outputs[0]);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(Back), {}), "the user's own file");
   }
 }
 
