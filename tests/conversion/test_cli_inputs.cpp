@@ -85,4 +85,18 @@ TEST(CliInputs, APlaylistThatNamesItselfIsRefused) {
   EXPECT_TRUE(fs::is_empty(Dir / "out"));
 }
 
+// A trim that starts after the clip's end: that input fails with the reason, before any file is
+// made; the run goes on with the others.
+TEST(CliInputs, ATrimFromTheEndOnFailsBeforeAnyFileIsMade) {
+  TTempFolder Dir;
+  const std::string Clip = MakeClip(Dir, "clip.mkv", "64x48", 1);
+  fs::create_directories(Dir / "out");
+  TChildProcess P(CliPath(), {"--profile", "video/0", "--trim", "00:00:05,00:00:06", "--output",
+                              Dir / "out", Clip});
+  EXPECT_EQ(P.Wait(), 1) << P.Err;
+  EXPECT_NE(P.Out.find("FAILED\t"), std::string::npos) << P.Out;
+  EXPECT_NE(P.Out.find("start time is at or after the end"), std::string::npos) << P.Out;
+  EXPECT_TRUE(fs::is_empty(Dir / "out"));
+}
+
 }  // namespace
