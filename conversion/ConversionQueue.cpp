@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/FFDecoder.h"
+#include "engine/TaskBudget.h"
 
 namespace {
 // Names drawn again when the output file appeared between the name check and its creation.
@@ -99,7 +100,17 @@ bool TConversionQueue::QueueItem(TMediaItemData& Item, const TTaskOptionsEnv& En
     return Outer ? Outer(Name) : NoFileNamed(Name);
   };
   if (!RunEnv.Log) RunEnv.Log = Log;
+  RunEnv.Source = &Item.SourceStreams();
 
+  if (Info.WaterMarkEft && Info.WaterMarkEft->Applied &&
+      WaterMarkTextTooLong(Info.WaterMarkEft->Text)) {
+    FLastErrorText =
+        "The watermark text is longer than " + std::to_string(MaxWaterMarkChars) + " characters.";
+    Log("");
+    Log("***水印文字过长 (最多 " + std::to_string(MaxWaterMarkChars) + " 个字符)");
+    Log("");
+    return false;
+  }
   TOutputOptions Out = BuildOutputOptions(Info, RunEnv);
   TInputOptions In = BuildInputOptions(Info);
 
@@ -133,6 +144,10 @@ bool TConversionQueue::QueueItem(TMediaItemData& Item, const TTaskOptionsEnv& En
     Log("");
     return false;
   }
+  const TTaskCopy Copy = FEncoder.CopiedStreams(Index);
+  const TCopiedStreams Copied{Copy.Video, Copy.Audio};
+  Item.SetRunCopy(Copied, Copy.EncodesVideo || Copy.EncodesAudio);
+  if (Copied.Any()) Log(CopyLogLine(Info.FileName, Copied));
   TTask Task;
   Task.Item = &Item;
   Task.OutFile = Out.OutFileName;
@@ -157,8 +172,10 @@ bool TConversionQueue::StartTasks(int MaxAtOnce) {
     EndRun();
     return true;
   }
-  int AtOnce = MaxAtOnce > 0 ? MaxAtOnce : static_cast<int>(Count);
-  if (!FEncoder.Start(AtOnce)) {
+  const int AtOnce = MaxAtOnce > 0 ? MaxAtOnce : DefaultTasksAtOnce();
+  if (FEncoder.Start(AtOnce)) {
+    ShowWaiting(static_cast<size_t>(AtOnce));
+  } else {
     std::string Reason = FEncoder.LastErrorText();
     if (FEvents.Log) {
       FEvents.Log("");
@@ -222,10 +239,28 @@ void TConversionQueue::StopAll() {
   for (TMediaItemData* Item : Items) SetState(*Item, TItemState::Stopped, 0);
 }
 
+// The tasks past the first AtOnce (in the converter's order, which is the list's) wait.
+void TConversionQueue::ShowWaiting(size_t AtOnce) {
+  std::vector<std::pair<int, TMediaItemData*>> Later;
+  {
+    std::lock_guard<std::mutex> Guard(FTasksLock);
+    size_t Position = 0;
+    for (auto& [Index, Task] : FTasks)
+      if (Position++ >= AtOnce) Later.emplace_back(Index, Task.Item);
+  }
+  for (auto& [Index, Item] : Later) {
+    FWaiting.insert(Index);
+    SetState(*Item, TItemState::Waiting, 0);
+  }
+}
+
 void TConversionQueue::OnProgress(const TProgressInfo& Info) {
   TMediaItemData* Item = ItemOf(Info.TaskIndex);
   if (!Item) return;  // a task the run no longer knows
   if (FEvents.Progress) FEvents.Progress(*Item, Info.CurrentDuration, Info.TotalDuration);
+  // Its first report: a waiting task has begun, whether or not its length is known.
+  if (FWaiting.erase(Info.TaskIndex) > 0 && !Item->Info().Stopping && !FPaused)
+    SetState(*Item, TItemState::Converting, 0);
   if (Info.TotalDuration <= 0) return;
   if (Item->Info().Stopping) {
     SetState(*Item, TItemState::Stopping, 0);
@@ -242,6 +277,7 @@ void TConversionQueue::OnTerminate(const TTerminateInfo& Info) {
     EndRun();
     return;
   }
+  FWaiting.erase(Info.TaskIndex);
   TMediaItemData* Item = ItemOf(Info.TaskIndex);
   if (!Item) return;
   if (Info.Finished) {
@@ -279,6 +315,7 @@ void TConversionQueue::EndRun() {
     FTasks.clear();
   }
   FClaimedNames.clear();
+  FWaiting.clear();
   FEncoder.ClearTasks();
   FConverting = false;
   if (FEvents.RunEnded) FEvents.RunEnded();

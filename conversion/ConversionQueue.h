@@ -1,6 +1,7 @@
 #pragma once
-// One conversion run: every item with a profile becomes one task of the converter, all tasks
-// start together, each task's progress and end are reported per item, and the video output hook
+// One conversion run: every item with a profile becomes one task of the converter, as many run
+// at once as the machine allows while the others wait in order, each task's progress and end are
+// reported per item, and the video output hook
 // draws each item's watermark. The desktop program's media list and mevrano-cli both run their
 // conversions through this class, so the queueing rules exist once.
 //
@@ -64,7 +65,8 @@ class TConversionQueue {
   // profile are passed over silently (false). A refusal of the converter is logged framed by
   // empty lines, and the item stays as it was (false).
   bool QueueItem(TMediaItemData& Item, const TTaskOptionsEnv& Env);
-  // Starts every queued task at once (or at most MaxAtOnce when > 0). Returns false when the
+  // Starts the queued tasks, as many at once as the machine allows (or MaxAtOnce when > 0); the
+  // others show "等待中" and start in order as running ones end. Returns false when the
   // converter still has a run going (nothing started; the list shows BusyText). A run with no
   // task ends at once: RunEnded is called before this returns, and Converting() is false after
   // it, so a caller sets up its running state before the call or checks Converting() after.
@@ -97,6 +99,7 @@ class TConversionQueue {
     std::string OutFile;
     TFileIdentity Written;  // the file the converter made for it
   };
+  void ShowWaiting(size_t AtOnce);
   // After a stop has waited for every task: the tasks still in the table did not finish.
   void SettleStoppedOutputs();
   TMediaItemData* ItemOf(int TaskIndex) const;
@@ -111,6 +114,7 @@ class TConversionQueue {
   mutable std::mutex FTasksLock;
   std::map<int, TTask> FTasks;
   std::set<std::string> FClaimedNames;
+  std::set<int> FWaiting;  // tasks shown "等待中" until their first report
   std::string FLastErrorText;
   std::string FLastOutputFile;
   bool FConverting = false;

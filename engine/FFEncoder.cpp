@@ -22,9 +22,11 @@
 #include "engine/FFOutputFile.h"
 #include "engine/FFOutputPlan.h"
 #include "engine/FFRaii.h"
+#include "engine/FFStreamFacts.h"
 #include "engine/FFStreams.h"
 #include "engine/FFTranscoder.h"
 #include "engine/MediaLibraries.h"
+#include "engine/TaskBudget.h"
 #include "engine/WorkerThreads.h"
 
 const char* const StartPastEndText = "The start time is at or after the end of the input.";
@@ -115,6 +117,24 @@ void ReadInputFacts(TTask& T) {
     T.Facts.SampleRate = P->sample_rate;
     T.Facts.Channels = P->ch_layout.nb_channels;
   }
+}
+// Whether the stream Index of the task's input goes into its output as it is; when it was to be
+// copied and cannot be, one log line says why it is encoded instead.
+bool CopyFits(const TTask& T, int Index, const std::string& OutName, const char* Kind) {
+  const AVCodecParameters* P = T.Input->streams[Index]->codecpar;
+  const std::string Codec = avcodec_get_name(P->codec_id);
+  if (ContainerTakesCopy(OutName, Codec, P->extradata_size > 0)) return true;
+  EngineLog(TLogLevel::llWarning, "Task " + std::to_string(T.Index) + ": the " + Kind +
+                                      " stream (" + Codec + ") cannot be copied into '" + OutName +
+                                      "'; it is encoded instead.");
+  return false;
+}
+
+void ChooseCopiedStreams(const TTask& T, const TOutputOptions& O, TOutputPlan& Plan) {
+  Plan.VideoCopy = O.VideoCopy && Plan.Video && T.VideoIndex >= 0 &&
+                   CopyFits(T, T.VideoIndex, Plan.FileName, "video");
+  Plan.AudioCopy = O.AudioCopy && Plan.Audio && T.AudioIndex >= 0 &&
+                   CopyFits(T, T.AudioIndex, Plan.FileName, "audio");
 }
 }  // namespace
 
@@ -312,8 +332,17 @@ struct TFFEncoder::TImpl {
     return Info;
   }
 
+  // A task that waited its turn says it has begun: a first report of no progress yet.
+  void PostStarted(const TTask& T) {
+    const TProgressInfo P{T.Index, 0, T.TotalDuration};
+    GetDispatcher().Post(Alive.Watch().Guard([E = Owner, P] {
+      if (E->OnProgress) E->OnProgress(P);
+    }));
+  }
+
   void RunTask(int Index) {
     TTask& T = *Tasks[Index];  // tasks cannot be removed while the run lasts
+    PostStarted(T);
     const TTerminateInfo Info = ConvertGuarded(T);
     SettleOutput(T, Info);
     // The input is not needed any more; closing it now frees its buffers early.
@@ -445,6 +474,7 @@ bool TFFEncoder::SetOutputFile(int TaskIndex, const std::string& FileName,
     F->LastError = StartPastEndText;
     return false;
   }
+  ChooseCopiedStreams(*T, Options, Plan);
   if (SameFile(Plan.FileName, T->InputName)) {
     F->LastError = "The output file '" + Plan.FileName + "' is the input file.";
     return false;
@@ -493,6 +523,16 @@ bool TFFEncoder::SetOutputFile(int TaskIndex, const std::string& FileName,
   return true;
 }
 
+TTaskCopy TFFEncoder::CopiedStreams(int TaskIndex) const {
+  std::lock_guard<std::mutex> L(F->Lock);
+  if (TaskIndex < 0 || TaskIndex >= static_cast<int>(F->Tasks.size()) || !F->Tasks[TaskIndex] ||
+      !F->Tasks[TaskIndex]->OutputSet)
+    return {};
+  const TOutputPlan& P = F->Tasks[TaskIndex]->Plan;
+  return {P.VideoCopy, P.AudioCopy, P.Video && !P.VideoCopy && F->Tasks[TaskIndex]->VideoIndex >= 0,
+          P.Audio && !P.AudioCopy && F->Tasks[TaskIndex]->AudioIndex >= 0};
+}
+
 bool TFFEncoder::RemoveTask(int TaskIndex) {
   std::lock_guard<std::mutex> L(F->Lock);
   if (F->Working) return F->Refuse("RemoveTask");
@@ -514,7 +554,10 @@ bool TFFEncoder::Start(int MaxConcurrent) {
     return false;
   }
   const int Count = static_cast<int>(F->Pending.size());
-  F->Concurrency = MaxConcurrent <= 0 ? Count : std::min(MaxConcurrent, Count);
+  // Unnamed, the machine decides: more tasks at once than the processors and the memory allow
+  // only crowd each other (and could run the memory out); the rest wait their turn.
+  const int AtOnce = MaxConcurrent > 0 ? MaxConcurrent : DefaultTasksAtOnce();
+  F->Concurrency = std::min(AtOnce, Count);
   F->Working = true;
   F->RunEnded = false;
   F->PausedFlag = false;

@@ -62,6 +62,15 @@ struct TAudioHookInfo {
 // SetOutputFile's refusal of a trim that starts at or after the end of a known input length.
 extern const char* const StartPastEndText;
 
+// Which streams a task copies as they are, and which it encodes (as set up; a copied stream
+// whose packets turn out unfit is encoded after all, with a log line).
+struct TTaskCopy {
+  bool Video = false;
+  bool Audio = false;
+  bool EncodesVideo = false;
+  bool EncodesAudio = false;
+};
+
 class TFFEncoder {
  public:
   TFFEncoder();
@@ -76,8 +85,11 @@ class TFFEncoder {
   // ends, a failed task's file is removed, and a stopped one's unless it reads back as media.
   bool SetOutputFile(int TaskIndex, const std::string& FileName, const TOutputOptions& Options);
   bool RemoveTask(int TaskIndex);
+  // The streams the task's output copies; nothing for an unknown task or one without output.
+  TTaskCopy CopiedStreams(int TaskIndex) const;
 
-  // Runs the tasks in index order, at most MaxConcurrent at once (<= 0: all at once).
+  // Runs the tasks in index order, at most MaxConcurrent at once (<= 0: as many as the machine
+  // allows, DefaultTasksAtOnce); each task's first progress report (of 0) says it has begun.
   bool Start(int MaxConcurrent);
   void Pause();
   void Resume();
