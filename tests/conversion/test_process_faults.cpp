@@ -157,4 +157,31 @@ TEST(ProcessFaults, CtrlCNeverRemovesAFileMovedOntoAnOutputName) {
   }
 }
 
+// Many files at once under an address-space limit (ulimit -v 4 GB): only as many tasks run at
+// once as the limit allows, so every file converts (or a task fails cleanly: never a broken
+// file, never the whole batch ended).
+TEST(ProcessFaults, ManyFilesUnderAnAddressSpaceLimitAllEndWell) {
+  TTempFolder Dir;
+  const std::string Clip = MakeClip(Dir, "clip.mkv", "64x48", 1);
+  std::vector<std::string> Args = {"--profile", "video/0", "--output", Dir / "out"};
+  constexpr int Files = 40;
+  for (int I = 0; I < Files; ++I) {
+    const std::string Copy = Dir / ("clip" + std::to_string(I) + ".mkv");
+    fs::copy_file(Clip, Copy);
+    Args.push_back(Copy);
+  }
+  fs::create_directories(Dir / "out");
+  TChildOptions O;
+  O.ShellPrefix = "ulimit -v 4000000";
+  TChildProcess P(CliPath(), Args, O);
+  const int Code = P.Wait();
+  EXPECT_FALSE(P.EndedBySignal()) << P.Err;
+  EXPECT_EQ(Code, 0) << P.Err;
+  int Ok = 0;
+  for (size_t At = P.Out.find("OK\t"); At != std::string::npos; At = P.Out.find("OK\t", At + 1))
+    ++Ok;
+  EXPECT_EQ(Ok, Files) << P.Out;
+  EXPECT_EQ(CountCleanFiles(Dir / "out"), Ok);
+}
+
 }  // namespace
