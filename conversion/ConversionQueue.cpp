@@ -7,6 +7,7 @@
 #include <system_error>
 #include <utility>
 
+#include "conversion/RunProgress.h"
 #include "engine/FFDecoder.h"
 #include "engine/TaskBudget.h"
 
@@ -56,7 +57,8 @@ TConversionQueue::TConversionQueue(TFFEncoder& Encoder, TQueueEvents Events)
 }
 
 TConversionQueue::~TConversionQueue() {
-  // A run still going would report into a queue that is gone.
+  // A run still going would report into a queue that is gone: it is stopped, and the converter
+  // waits for its tasks (each settles its own output) without delivering their reports.
   if (FEncoder.Working()) {
     FEncoder.Stop(true);
     SettleStoppedOutputs();
@@ -197,11 +199,8 @@ bool TConversionQueue::StartTasks(int MaxAtOnce) {
 }
 
 void TConversionQueue::SetState(TMediaItemData& Item, TItemState State, int Percent) {
-  // The item's flags follow the same table the rows show.
-  const TItemStateLook L = ItemStateLook(State, Percent);
-  TMediaInfo& Info = Item.Info();
-  if (L.Converting) Info.Converting = *L.Converting;
-  if (L.Stopping) Info.Stopping = *L.Stopping;
+  // The item's flags follow the same table the rows show; set here only.
+  SetItemFlags(Item.Info(), State);
   if (FEvents.State) FEvents.State(Item, State, Percent);
 }
 
@@ -225,18 +224,13 @@ void TConversionQueue::StopAll() {
     std::lock_guard<std::mutex> Guard(FTasksLock);
     for (auto& [Index, Task] : FTasks) Items.push_back(Task.Item);
   }
-  for (TMediaItemData* Item : Items) Item->Info().Stopping = true;
-  // Reports keep arriving while this waits, so a task may finish (and leave the table) here.
-  FEncoder.Stop(true);
-  // Every task thread has ended, so every output is closed; what is left did not finish (a task
-  // whose end report is still on its way is settled again by that report).
-  SettleStoppedOutputs();
-  Items.clear();
-  {
-    std::lock_guard<std::mutex> Guard(FTasksLock);
-    for (auto& [Index, Task] : FTasks) Items.push_back(Task.Item);
+  for (TMediaItemData* Item : Items) {
+    Item->Info().Stopping = true;
+    SetState(*Item, TItemState::Stopping, 0);
   }
-  for (TMediaItemData* Item : Items) SetState(*Item, TItemState::Stopped, 0);
+  // Returns at once: each task's end and then the run's end arrive as reports, which settle
+  // the outputs and show the items stopped.
+  FEncoder.Stop(false);
 }
 
 // The tasks past the first AtOnce (in the converter's order, which is the list's) wait.
@@ -266,9 +260,7 @@ void TConversionQueue::OnProgress(const TProgressInfo& Info) {
     SetState(*Item, TItemState::Stopping, 0);
   } else if (!FPaused) {
     // (A report already on its way when the run was paused must not turn "暂停中" back.)
-    // The last pictures may end a little past the source's stated length: the gauge stops at 100.
-    const int64_t Percent = std::min<int64_t>(Info.CurrentDuration * 100 / Info.TotalDuration, 100);
-    SetState(*Item, TItemState::Converting, static_cast<int>(Percent));
+    SetState(*Item, TItemState::Converting, TaskPercent(Info.CurrentDuration, Info.TotalDuration));
   }
 }
 
@@ -291,8 +283,10 @@ void TConversionQueue::OnTerminate(const TTerminateInfo& Info) {
     TFileIdentity Written;
     {
       std::lock_guard<std::mutex> Guard(FTasksLock);
-      OutFile = FTasks[Info.TaskIndex].OutFile;
-      Written = FTasks[Info.TaskIndex].Written;
+      TTask& Task = FTasks[Info.TaskIndex];
+      Task.Ended = true;
+      OutFile = Task.OutFile;
+      Written = Task.Written;
     }
     SettleUnfinishedOutput(OutFile, Info.Failed, Written);
     SetState(*Item, TItemState::Stopped, 0);
@@ -304,12 +298,23 @@ void TConversionQueue::SettleStoppedOutputs() {
   std::vector<std::pair<std::string, TFileIdentity>> Files;
   {
     std::lock_guard<std::mutex> Guard(FTasksLock);
-    for (auto& [Index, Task] : FTasks) Files.emplace_back(Task.OutFile, Task.Written);
+    for (auto& [Index, Task] : FTasks)
+      if (!Task.Ended) Files.emplace_back(Task.OutFile, Task.Written);
   }
   for (const auto& [File, Written] : Files) SettleUnfinishedOutput(File, false, Written);
 }
 
 void TConversionQueue::EndRun() {
+  // Every task thread has ended, so every output is closed; a task the run still holds did not
+  // finish (a stop before its start, a start the converter refused).
+  SettleStoppedOutputs();
+  std::vector<TMediaItemData*> Left;
+  {
+    std::lock_guard<std::mutex> Guard(FTasksLock);
+    for (auto& [Index, Task] : FTasks)
+      if (Task.Item->Info().Converting || Task.Item->Info().Stopping) Left.push_back(Task.Item);
+  }
+  for (TMediaItemData* Item : Left) SetState(*Item, TItemState::Stopped, 0);
   {
     std::lock_guard<std::mutex> Guard(FTasksLock);
     FTasks.clear();
