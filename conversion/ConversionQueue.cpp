@@ -21,13 +21,6 @@ std::string LoggerLine(uint64_t ThreadId, TLogLevel Level, const std::string& Me
          Message;
 }
 
-TFileIdentity IdentityOf(const std::string& File) {
-  struct stat St;
-  if (stat(File.c_str(), &St) != 0) return {};
-  return {static_cast<unsigned long long>(St.st_dev), static_cast<unsigned long long>(St.st_ino),
-          true};
-}
-
 void SettleUnfinishedOutput(const std::string& File, bool Failed, const TFileIdentity& Written) {
   if (File.empty()) return;
   std::error_code Ec;

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "conversion/FileIdentity.h"
 #include "conversion/ItemState.h"
 #include "conversion/MediaItemData.h"
 #include "conversion/TaskOptions.h"
@@ -32,12 +33,6 @@ std::string LoggerLine(uint64_t ThreadId, TLogLevel Level, const std::string& Me
 // it is removed. The window and mevrano-cli both get this through the queue. Only the file the
 // task made is removed: with Written (the file's identity when it was made), a file put in its
 // place since (the user's own, moved onto the name) is left alone.
-struct TFileIdentity {
-  unsigned long long Device = 0;
-  unsigned long long Inode = 0;
-  bool Known = false;
-};
-TFileIdentity IdentityOf(const std::string& File);
 void SettleUnfinishedOutput(const std::string& File, bool Failed,
                             const TFileIdentity& Written = TFileIdentity());
 

@@ -24,6 +24,7 @@
 #include "catalogue/UnitTools.h"
 #include "conversion/ConversionRun.h"
 #include "conversion/DataFolder.h"
+#include "conversion/FileIdentity.h"
 #include "conversion/MediaFiles.h"
 #include "conversion/MediaItemData.h"
 #include "conversion/QtDispatcher.h"
