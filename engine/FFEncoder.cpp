@@ -332,17 +332,8 @@ struct TFFEncoder::TImpl {
     return Info;
   }
 
-  // A task that waited its turn says it has begun: a first report of no progress yet.
-  void PostStarted(const TTask& T) {
-    const TProgressInfo P{T.Index, 0, T.TotalDuration};
-    GetDispatcher().Post(Alive.Watch().Guard([E = Owner, P] {
-      if (E->OnProgress) E->OnProgress(P);
-    }));
-  }
-
   void RunTask(int Index) {
     TTask& T = *Tasks[Index];  // tasks cannot be removed while the run lasts
-    PostStarted(T);
     const TTerminateInfo Info = ConvertGuarded(T);
     SettleOutput(T, Info);
     // The input is not needed any more; closing it now frees its buffers early.

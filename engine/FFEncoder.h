@@ -89,7 +89,7 @@ class TFFEncoder {
   TTaskCopy CopiedStreams(int TaskIndex) const;
 
   // Runs the tasks in index order, at most MaxConcurrent at once (<= 0: as many as the machine
-  // allows, DefaultTasksAtOnce); each task's first progress report (of 0) says it has begun.
+  // allows, DefaultTasksAtOnce).
   bool Start(int MaxConcurrent);
   void Pause();
   void Resume();

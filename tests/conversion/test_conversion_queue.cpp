@@ -260,17 +260,21 @@ TEST_F(ConversionQueue, TasksBeyondTheBoundWaitAndStartInOrder) {
     EXPECT_EQ(std::get<0>(R.Ended[I]), Items[I].get()) << I;  // ended in the list's order
     EXPECT_TRUE(std::get<1>(R.Ended[I])) << std::get<3>(R.Ended[I]);
   }
-  // Each waiting item showed converting only after the item before it had ended.
+  // A waiting item shows converting (once its first report comes) only after the item before
+  // it has ended, and ends finished.
   for (int I = 1; I < 3; ++I) {
-    size_t Converting = R.States.size(), Finished = R.States.size();
+    size_t FirstConverting = R.States.size(), PreviousFinished = R.States.size();
     for (size_t K = 0; K < R.States.size(); ++K) {
       if (R.States[K].first == Items[I].get() && R.States[K].second == TItemState::Converting &&
-          Converting == R.States.size())
-        Converting = K;
+          FirstConverting == R.States.size())
+        FirstConverting = K;
       if (R.States[K].first == Items[I - 1].get() && R.States[K].second == TItemState::Finished)
-        Finished = K;
+        PreviousFinished = K;
     }
-    EXPECT_LT(Finished, Converting) << I;
-    EXPECT_LT(Converting, R.States.size()) << I;
+    ASSERT_LT(PreviousFinished, R.States.size()) << I;
+    if (FirstConverting < R.States.size()) EXPECT_LT(PreviousFinished, FirstConverting) << I;
+    EXPECT_EQ(
+        R.States.back().first == Items[2].get() ? R.States.back().second : TItemState::Finished,
+        TItemState::Finished);
   }
 }
