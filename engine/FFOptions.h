@@ -55,6 +55,7 @@ struct TOutputOptions {
   std::string VideoPreset;             // -vpre
   bool DisableVideo = false;           // -vn
   std::string VideoFrameRate;          // -r
+  std::string VideoMaxFrameRate;       // -fpsmax; a higher rate is divided down to it
   std::string VideoFrameSize;          // -s (WxH)
   std::string VideoAspect;             // -aspect
   int32_t CropTop = -1;                // -croptop (pixels), when > 0

@@ -1,6 +1,7 @@
 #include "engine/FFOutputPlan.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -150,11 +151,12 @@ bool MakeTarget(const TOutputOptions& O, const TInputFacts& In, TTarget& T) {
   else if (O.TargetNorm == 2)
     Pal = false;
   else {
-    // "auto": from the source's frame rate, as FFmpeg decides it.
+    // "auto": from the source's frame rate: the PAL rates and their double, the NTSC and film
+    // rates and theirs.
     const int64_t Fr = In.FrameRate.den > 0 ? llrint(av_q2d(In.FrameRate) * 1000) : 0;
-    if (Fr == 25000)
+    if (Fr == 25000 || Fr == 50000)
       Pal = true;
-    else if (Fr == 29970 || Fr == 23976)
+    else if (Fr == 23976 || Fr == 24000 || Fr == 29970 || Fr == 30000 || Fr == 59940 || Fr == 60000)
       Pal = false;
     else
       Pal = O.TargetFallbackNorm == 1;
@@ -340,10 +342,25 @@ bool ApplyPresets(const TOutputOptions& O, const TInputFacts& In, const AVCodec*
   return true;
 }
 
-// Each to whatever takes an option of that name, as FFmpeg's own -name does.
-bool ApplyExtraOptions(const std::string& Text, TOutputPlan& Plan, std::string& Error) {
+// The encoder named for a stream the output does not carry (a video encoder for a song), or null.
+const AVCodec* UnusedEncoder(const std::string& Name, const AVCodec* Used) {
+  if (Used || Name.empty()) return nullptr;
+  if (const AVCodec* C = avcodec_find_encoder_by_name(Name.c_str())) return C;
+  const AVCodecDescriptor* D = avcodec_descriptor_get_by_name(Name.c_str());
+  return D ? avcodec_find_encoder(D->id) : nullptr;
+}
+
+// Each to whatever takes an option of that name, as FFmpeg's own -name does. An option of an
+// encoder named for a stream the output leaves out has nowhere to go and is dropped.
+bool ApplyExtraOptions(const TOutputOptions& O, TOutputPlan& Plan, std::string& Error) {
   TOptionMap Extra;
-  if (!ParseExtraOptions(Text, Extra, Error)) return false;
+  if (!ParseExtraOptions(O.ExtraOptions, Extra, Error)) return false;
+  const AVCodec* UnusedVideo = UnusedEncoder(O.VideoEncoder, Plan.VideoCodec);
+  const AVCodec* UnusedAudio = UnusedEncoder(O.AudioEncoder, Plan.AudioCodec);
+  auto ForUnused = [&](const std::string& K) {
+    return (UnusedVideo && IsOption(UnusedVideo->priv_class, K)) ||
+           (UnusedAudio && IsOption(UnusedAudio->priv_class, K));
+  };
   for (const auto& [K, V] : Extra) {
     bool Taken = false;
     if (Plan.VideoCodec && IsCodecOption(Plan.VideoCodec, K)) {
@@ -358,7 +375,7 @@ bool ApplyExtraOptions(const std::string& Text, TOutputPlan& Plan, std::string& 
       Put(Plan.FormatOpts, K, V);
       Taken = true;
     }
-    if (!Taken && !IsCodecOption(nullptr, K)) {
+    if (!Taken && !IsCodecOption(nullptr, K) && !ForUnused(K)) {
       Error = "Unrecognized option '" + K + "'";
       return false;
     }
@@ -382,11 +399,15 @@ void ApplyMuxAndAudioFields(const TOutputOptions& O, TOutputPlan& Plan) {
   if (!O.AudioTag.empty()) Plan.AudioTag = ParseTag(O.AudioTag);
 }
 
+bool ParseRate(const std::string& Text, AVRational& Rate) {
+  return Text.empty() ||
+         (av_parse_video_rate(&Rate, Text.c_str()) >= 0 && Rate.num > 0 && Rate.den > 0);
+}
+
 bool ApplyFrameRateAndAspect(const TOutputOptions& O, const std::string& TargetRate,
                              TOutputPlan& Plan, std::string& Error) {
   const std::string RateText = !O.VideoFrameRate.empty() ? O.VideoFrameRate : TargetRate;
-  if (!RateText.empty() && (av_parse_video_rate(&Plan.FrameRate, RateText.c_str()) < 0 ||
-                            Plan.FrameRate.num <= 0 || Plan.FrameRate.den <= 0)) {
+  if (!ParseRate(RateText, Plan.FrameRate) || !ParseRate(O.VideoMaxFrameRate, Plan.MaxFrameRate)) {
     Error = "Incorrect frame rate";
     return false;
   }
@@ -575,7 +596,8 @@ void ChooseMpeg4Level(const TInputFacts& In, TOutputPlan& Plan) {
     return;
   const int W = Plan.Width > 0 ? Plan.Width : In.Width - Plan.CropLeft - Plan.CropRight;
   const int H = Plan.Height > 0 ? Plan.Height : In.Height - Plan.CropTop - Plan.CropBottom;
-  const AVRational Rate = Plan.FrameRate.num > 0 ? Plan.FrameRate : In.FrameRate;
+  const AVRational Rate =
+      CappedFrameRate(Plan.FrameRate.num > 0 ? Plan.FrameRate : In.FrameRate, Plan.MaxFrameRate);
   const long Kbit = OptionNumber(Plan.VideoOpts, "b", 200000) / 1000;
   const TMpeg4Levels Levels = Mpeg4LevelsFor(W, H, Rate, Kbit);
   if (std::string(Plan.VideoCodec->name) != "mpeg4") {
@@ -587,6 +609,17 @@ void ChooseMpeg4Level(const TInputFacts& In, TOutputPlan& Plan) {
       OptionNumber(Plan.VideoOpts, "bf", 0) > 0 ||
       (Flags != Plan.VideoOpts.end() && Flags->second.find("qpel") != std::string::npos);
   Put(Plan.VideoOpts, "level", std::to_string(Advanced ? Levels.AdvancedSimple : Levels.Simple));
+}
+
+// The MP4 family (MP4, MOV, M4A, M4R, 3GP) puts its index before the media once the file is
+// finished, so a phone or a web page can play the file while it still arrives. An index the
+// options already place elsewhere (fragments, or faststart switched off) is left as asked.
+bool ApplyFastStart(TOutputPlan& Plan) {
+  if (!IsOption(Plan.Format->priv_class, "movflags")) return true;
+  std::string& Flags = Plan.FormatOpts["movflags"];
+  if (Flags.find("frag") == std::string::npos && Flags.find("faststart") == std::string::npos)
+    Flags += "+faststart";
+  return true;
 }
 
 // What the encoders take, and an output with at least one stream.
@@ -621,12 +654,22 @@ bool BuildOutputPlan(const TOutputOptions& O, const std::string& FileName, const
   if (!PickFormat(O, T, Plan, Error) || !PickEncoders(O, In, T, Plan, SubtitleCodec, Error))
     return false;
   if (T) ApplyTarget(*T, Plan);
-  return ApplyPresets(O, In, SubtitleCodec, Plan, Error) &&
-         ApplyExtraOptions(O.ExtraOptions, Plan, Error) &&
+  return ApplyPresets(O, In, SubtitleCodec, Plan, Error) && ApplyExtraOptions(O, Plan, Error) &&
          ApplyRecordFields(O, In, T, Plan, Error) &&
          ApplyFrameSize(O, T ? T->Size : "", Plan, Error) &&
          CheckVideoFilters(O.VideoFilters, Plan, Error) && ApplySourcePicture(In, T, Plan) &&
-         ApplyHooks(O, Plan, Error) && FitToEncoders(In, Plan, Error);
+         ApplyHooks(O, Plan, Error) && FitToEncoders(In, Plan, Error) && ApplyFastStart(Plan);
+}
+
+AVRational CappedFrameRate(AVRational Rate, AVRational Max) {
+  if (Rate.num <= 0 || Rate.den <= 0 || Max.num <= 0 || Max.den <= 0) return Rate;
+  // Dropping whole pictures keeps the motion even; any other ratio repeats some of them.
+  int64_t Divisor = 1;
+  while (av_cmp_q(av_mul_q(Max, AVRational{static_cast<int>(Divisor), 1}), Rate) < 0) ++Divisor;
+  if (Divisor == 1) return Rate;
+  AVRational Capped;
+  av_reduce(&Capped.num, &Capped.den, Rate.num, static_cast<int64_t>(Rate.den) * Divisor, INT_MAX);
+  return Capped;
 }
 
 bool IsInterlaced(AVFieldOrder Order) {

@@ -43,7 +43,8 @@ struct TOutputPlan {
   TOptionMap VideoOpts;  // encoder options (as FFmpeg's -name value after the input)
   int Width = 0;         // 0: the (cropped) source size
   int Height = 0;
-  AVRational FrameRate{0, 1};  // 0: the source's rate
+  AVRational FrameRate{0, 1};     // 0: the source's rate
+  AVRational MaxFrameRate{0, 1};  // 0: no cap
   bool HasAspect = false;
   AVRational Aspect{0, 1};
   AVPixelFormat PixFmt = AV_PIX_FMT_NONE;  // NONE: the encoder's best match for the source
@@ -93,6 +94,10 @@ bool IsInterlaced(AVFieldOrder Order);
 // The filters that come first in the video chain, before the crop and the scale: fields made
 // into whole pictures, then the picture stood upright. First is the first decoded picture.
 std::vector<std::string> SourcePictureFilters(const TOutputPlan& Plan, const AVFrame* First);
+
+// Rate, or when it is above Max (and Max is set) Rate divided by the smallest whole number that
+// brings it to Max or below: 59.94 -> 29.97, 50 -> 25, 120 -> 30. Never raised.
+AVRational CappedFrameRate(AVRational Rate, AVRational Max);
 
 // "name=value" lines separated by LF, CR LF or "<CRLF>"; false when a line has no '='.
 bool ParseExtraOptions(const std::string& Text, TOptionMap& Out, std::string& Error);

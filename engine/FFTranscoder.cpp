@@ -213,13 +213,16 @@ struct TTranscoder::TImpl {
       if (R.num <= 0 || av_q2d(R) > 240) R = S.In->avg_frame_rate;
       if (R.num <= 0 || R.den <= 0 || av_q2d(R) > 240) R = AVRational{25, 1};
     }
+    const AVRational Capped = CappedFrameRate(R, Plan.MaxFrameRate);
+    const bool Changed = av_cmp_q(Capped, R) != 0;
+    R = Capped;
     if (const AVRational* Supported = Plan.VideoCodec->supported_framerates) {
       const int Idx = av_find_nearest_q_idx(R, Supported);
       R = Supported[Idx];
     }
     S.Rate = R;
     // Without a rate of its own, passthrough and variable-rate sync keep the source's times.
-    S.UseFps = Plan.FrameRate.num > 0 || !(Plan.VideoSync == 0 || Plan.VideoSync == 2);
+    S.UseFps = Plan.FrameRate.num > 0 || Changed || !(Plan.VideoSync == 0 || Plan.VideoSync == 2);
   }
 
   AVPixelFormat EncoderPixFmt(int SourceFormat) const {
@@ -396,6 +399,10 @@ struct TTranscoder::TImpl {
     if (Plan.Volume >= 0 && Plan.Volume != 256)
       Chain.push_back(Fmt("volume=%.8f", Plan.Volume / 256.0));
     const TSoundFormat Out = EncoderSoundFormat(S, Fr);
+    // Mixing channels down adds them up; the mix is scaled so that a loud source cannot go
+    // past full scale (the resampler leaves float sound unscaled otherwise).
+    if (Out.Layout->nb_channels < Fr->ch_layout.nb_channels)
+      Chain.push_back("aresample=rematrix_maxval=1");
     Chain.push_back(Fmt("aformat=sample_fmts=%s:sample_rates=%d:channel_layouts=%s",
                         av_get_sample_fmt_name(Out.SampleFmt), Out.Rate,
                         Out.Layout.Text().c_str()));

@@ -149,7 +149,7 @@ TEST(OutputPlanTest, LaterFieldsOverrideWhatTheTargetAndPresetsSet) {
   ASSERT_TRUE(X264.Built) << X264.Error;
   EXPECT_EQ(Opt(X264.Plan.VideoOpts, "me_method"), "hex");
   EXPECT_EQ(Opt(X264.Plan.VideoOpts, "subq"), "5");
-  EXPECT_EQ(Opt(X264.Plan.FormatOpts, "movflags"), "faststart");
+  EXPECT_EQ(Opt(X264.Plan.FormatOpts, "movflags"), "faststart");  // already placed: as asked
   EXPECT_EQ(Opt(X264.Plan.VideoOpts, "b"), "300000");
   EXPECT_EQ(Opt(X264.Plan.AudioOpts, "b"), "96000");
   EXPECT_EQ(X264.Plan.PixFmt, AV_PIX_FMT_YUV420P);
@@ -251,4 +251,93 @@ TEST(OutputPlanTest, Mpeg4PartTwoIsTaggedWithTheFirstLevelItFits) {
   const TPlanResult X264 =
       Build([](TOutputOptions& O, TInputFacts&) { O.VideoEncoder = "libx264"; });
   EXPECT_EQ(Opt(X264.Plan.VideoOpts, "level"), "(unset)");
+}
+
+TEST(OutputPlanTest, ARateAboveTheCapIsDividedDownByWholeNumbersNeverRaised) {
+  struct TCase {
+    AVRational Rate, Max, Want;
+  };
+  const TCase Cases[] = {
+      {{60000, 1001}, {30, 1}, {30000, 1001}},  // 59.94 -> 29.97
+      {{50, 1}, {30, 1}, {25, 1}},
+      {{120, 1}, {30, 1}, {30, 1}},
+      {{60, 1}, {30, 1}, {30, 1}},
+      {{100, 1}, {30, 1}, {25, 1}},  // halved is still above: a quarter
+      {{25, 1}, {30, 1}, {25, 1}},   // under the cap: kept
+      {{24000, 1001}, {30, 1}, {24000, 1001}},
+      {{30, 1}, {30, 1}, {30, 1}},
+      {{30, 1}, {30000, 1001}, {15, 1}},  // 30 is above 29.97
+      {{50, 1}, {0, 1}, {50, 1}},         // no cap
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(std::to_string(C.Rate.num) + "/" + std::to_string(C.Rate.den) + " cap " +
+                 std::to_string(C.Max.num) + "/" + std::to_string(C.Max.den));
+    const AVRational Got = CappedFrameRate(C.Rate, C.Max);
+    EXPECT_EQ(av_cmp_q(Got, C.Want), 0) << Got.num << "/" << Got.den;
+  }
+  // The cap reaches the plan as given; one that does not parse is refused like a rate.
+  const TPlanResult Capped = Build([](TOutputOptions& O, TInputFacts&) {
+    O.VideoFrameRate = "50";
+    O.VideoMaxFrameRate = "30000/1001";
+  });
+  ASSERT_TRUE(Capped.Built) << Capped.Error;
+  EXPECT_EQ(av_cmp_q(Capped.Plan.MaxFrameRate, AVRational{30000, 1001}), 0);
+  EXPECT_EQ(av_cmp_q(Capped.Plan.FrameRate, AVRational{50, 1}), 0);
+  const TPlanResult Bad = Build([](TOutputOptions& O, TInputFacts&) { O.VideoMaxFrameRate = "x"; });
+  EXPECT_FALSE(Bad.Built);
+  EXPECT_EQ(Bad.Error, "Incorrect frame rate");
+}
+
+TEST(OutputPlanTest, EveryMp4FamilyOutputPutsItsIndexFirst) {
+  struct TCase {
+    const char* File;
+    const char* Extra;
+    const char* WantFlags;
+  };
+  const TCase Cases[] = {
+      {"out.mp4", "", "+faststart"},
+      {"out.mov", "", "+faststart"},
+      {"out.m4a", "", "+faststart"},
+      {"out.m4r", "", "+faststart"},
+      {"out.3gp", "", "+faststart"},
+      {"out.m4v", "", "+faststart"},
+      {"out.mp4", "movflags=+frag_keyframe+empty_moov", "+frag_keyframe+empty_moov"},
+      {"out.mp4", "movflags=-faststart", "-faststart"},
+      {"out.mkv", "", "(unset)"},
+      {"out.avi", "", "(unset)"},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(std::string(C.File) + " " + C.Extra);
+    const TPlanResult R = Build(
+        [&C](TOutputOptions& O, TInputFacts&) {
+          O.AudioEncoder = "aac";  // 3GP's own would be AMR, which Debian's FFmpeg lacks
+          O.ExtraOptions = C.Extra;
+        },
+        C.File);
+    ASSERT_TRUE(R.Built) << R.Error;
+    EXPECT_EQ(Opt(R.Plan.FormatOpts, "movflags"), C.WantFlags);
+  }
+}
+
+TEST(OutputPlanTest, OptionsOfAnEncoderForAStreamTheSourceLacksAreDropped) {
+  // A song through a phone profile: the H.264 tools of the profile have no stream to go to.
+  const TPlanResult Song = Build([](TOutputOptions& O, TInputFacts& In) {
+    In.HasVideo = false;
+    O.VideoEncoder = "libx264";
+    O.VideoPreset = "libx264-default";
+    O.AudioEncoder = "aac";
+    O.ExtraOptions = "coder=0\nbf=0\nweightp=0\n8x8dct=0\nlevel=30";
+  });
+  ASSERT_TRUE(Song.Built) << Song.Error;
+  EXPECT_FALSE(Song.Plan.Video);
+  EXPECT_TRUE(Song.Plan.Audio);
+  EXPECT_EQ(Opt(Song.Plan.AudioOpts, "8x8dct"), "(unset)");
+  // With a picture to carry, an option nothing takes is still refused.
+  const TPlanResult Typo = Build([](TOutputOptions& O, TInputFacts& In) {
+    In.HasVideo = false;
+    O.VideoEncoder = "libx264";
+    O.ExtraOptions = "8x8dtc=0";
+  });
+  EXPECT_FALSE(Typo.Built);
+  EXPECT_EQ(Typo.Error, "Unrecognized option '8x8dtc'");
 }
