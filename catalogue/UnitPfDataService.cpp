@@ -4,17 +4,15 @@
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <limits>
+#include <new>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <utility>
 #include <vector>
+
+#include "catalogue/RegularFile.h"
 
 void TXmlDocDeleter::operator()(_xmlDoc* Doc) const { xmlFreeDoc(Doc); }
 
@@ -42,6 +40,9 @@ struct TXmlCharDeleter {
   void operator()(xmlChar* Text) const { xmlFree(Text); }
 };
 using TXmlCharPtr = std::unique_ptr<xmlChar, TXmlCharDeleter>;
+
+// Far above any real catalogue file; bounds what a stray large file can cost.
+constexpr std::size_t MaxCatalogueFileBytes = 4u << 20;
 
 const xmlChar* X(const char* S) { return reinterpret_cast<const xmlChar*>(S); }
 
@@ -98,12 +99,9 @@ class TXmlFile {
   // Reads and parses FileName; the document goes to Keeper (the service's last document of
   // that kind), which keeps it alive while the file's values are read.
   TXmlFile(const std::string& FileName, TXmlDocPtr& Keeper) : FFileName(FileName) {
-    std::ifstream In(FileName, std::ios::binary);
-    if (!In) Fail("cannot be opened: " + std::string(std::strerror(errno)));
-    std::string Bytes((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
-    if (In.bad()) Fail("cannot be read: " + std::string(std::strerror(errno)));
-    if (Bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
-      Fail("is too large for a catalogue file");
+    std::string Bytes;
+    const std::string Fault = ReadRegularFile(FileName, MaxCatalogueFileBytes, Bytes);
+    if (!Fault.empty()) Fail(Fault);
 
     TParserCtxtPtr Ctxt(xmlNewParserCtxt());
     if (!Ctxt) Fail("no memory for the XML parser");
@@ -124,6 +122,7 @@ class TXmlFile {
       }
       Fail(FirstError);
     }
+    RefuseDeclaredEntities(Owned.get());
     FRoot = xmlDocGetRootElement(Owned.get());
     if (FRoot == nullptr) Fail("has no root element");
     Keeper = std::move(Owned);
@@ -133,6 +132,16 @@ class TXmlFile {
   xmlNode* Root() const { return FRoot; }
 
   [[noreturn]] void Fail(const std::string& Why) const { throw TLoadError(FFileName, Why); }
+
+  // Entities are never expanded, so a file that declares them (or an outside DTD that might)
+  // would load with holes in its texts: it is broken instead.
+  void RefuseDeclaredEntities(const xmlDoc* Doc) const {
+    const xmlDtd* Dtd = Doc->intSubset;
+    if (Doc->extSubset != nullptr || (Dtd != nullptr && Dtd->SystemID != nullptr))
+      Fail("its DOCTYPE names an outside DTD; catalogue files are plain data");
+    if (Dtd != nullptr && (Dtd->entities != nullptr || Dtd->pentities != nullptr))
+      Fail("its DOCTYPE declares entities; catalogue files are plain data");
+  }
 
   static std::vector<xmlNode*> Children(const xmlNode* Node) {
     std::vector<xmlNode*> Result;
@@ -284,6 +293,10 @@ class TCatalogueReader {
     } catch (const TLoadError& E) {
       FService.NoteSkipped(E.File, E.Reason, Path, Path.substr(FFolder.size()));
       Catalog.SkippedProfiles.push_back({Position, E.what()});
+    } catch (const std::bad_alloc&) {
+      const TLoadError E(Path, "out of memory while reading it");
+      FService.NoteSkipped(E.File, E.Reason, Path, Path.substr(FFolder.size()));
+      Catalog.SkippedProfiles.push_back({Position, E.what()});
     }
   }
 
@@ -407,6 +420,9 @@ bool TPfDataService::LoadCatalogue(const std::string& Folder, const std::string&
     Reader.Run(FileName);
   } catch (const TLoadError& E) {
     FLastErrorText = E.what();
+    return false;
+  } catch (const std::exception& E) {
+    FLastErrorText = AppPath + Folder + FileName + ": " + E.what();
     return false;
   }
   return true;

@@ -32,11 +32,17 @@ struct TCliArgs {
   bool Help = false;
   bool Version = false;
   bool ListProfiles = false;
+  bool ListFiles = false;
   bool Verbose = false;
   std::string Profile;
   std::string Output;
   std::string Data;
   int Jobs = 0;
+  // Batches: the manifest appended to (empty: none), whether it is read to pass over what is
+  // converted, and the output name pattern (empty: the source name, "_(new)_" and letters).
+  std::string Manifest;
+  bool Resume = false;
+  std::string OutputName;
   // Settings, in the order the views would store them after the codec picks.
   std::optional<std::string> Ext, VideoCodec, AudioCodec, FrameSize, Aspect, FrameRate,
       VideoBitrate, AudioBitrate, SampleRate, Channels;
