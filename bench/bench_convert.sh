@@ -8,7 +8,9 @@
 #      whose input handler does nothing may leave it unbound), and one that draws a small text
 #      (pixels outside its rectangle identical, checked on a lossless conversion);
 #   4. peak memory of one task (target <= 1.5);
-#   5. one task against the encoder alone: bench/encode-floor, libx264 with the converter's own
+#   5. fast start: the MP4 index moved before the media at the end, against the same task with
+#      the index left at the end (-opt movflags=-faststart) (target <= 1.05);
+#   6. one task against the encoder alone: bench/encode-floor, libx264 with the converter's own
 #      settings encoding the same pictures already decoded and scaled (raw 480x320 frames in
 #      memory, no sound): the floor no converter can beat (no target; the ratio is reported).
 # Each figure is the median of $BENCH_RUNS runs (default 5), taken in alternation.
@@ -61,10 +63,11 @@ theirs_four() {
 : >"$WORK/one.ours"; : >"$WORK/one.theirs"; : >"$WORK/mem.ours"; : >"$WORK/mem.theirs"
 : >"$WORK/four.ours"; : >"$WORK/four.theirs"; : >"$WORK/hook.none"; : >"$WORK/hook.off"
 : >"$WORK/hook.mark"; : >"$WORK/cpu.off"; : >"$WORK/cpu.none"; : >"$WORK/cpu.mark"
-: >"$WORK/hook.output"; : >"$WORK/cpu.output"; : >"$WORK/floor"
+: >"$WORK/hook.output"; : >"$WORK/cpu.output"; : >"$WORK/floor"; : >"$WORK/one.late"
 for ((r = 1; r <= RUNS; r++)); do
   read -r t m < <(theirs_one); echo "$t" >>"$WORK/one.theirs"; echo "$m" >>"$WORK/mem.theirs"
   read -r t m < <(ours_one); echo "$t" >>"$WORK/one.ours"; echo "$m" >>"$WORK/mem.ours"
+  read -r t m < <(ours_one -opt movflags=-faststart); echo "$t" >>"$WORK/one.late"
   floor_one >>"$WORK/floor"
   read -r t m < <(theirs_four); echo "$t" >>"$WORK/four.theirs"
   read -r t m < <(measure "$CONVERT" "${OURS[@]}" -repeat 4 "$WORK/four.mp4")
@@ -110,6 +113,8 @@ for measure_kind in "wall time:hook" "CPU time:cpu"; do
       "$(median <"$WORK/${measure_kind#*:}.off")" "$target" s
   done
 done
+report "fast start against the index at the end, wall" "$(median <"$WORK/one.ours")" \
+  "$(median <"$WORK/one.late")" 1.05 s
 report "one task, peak memory" "$(median <"$WORK/mem.ours")" "$(median <"$WORK/mem.theirs")" 1.5 KB
 ONE="$(median <"$WORK/one.ours")"; FLOOR_S="$(median <"$WORK/floor")"
 printf "%-44s ours %8s  floor     %8s  ratio %s (libx264 alone on decoded, scaled pictures)\n" \

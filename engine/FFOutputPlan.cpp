@@ -422,6 +422,40 @@ bool ApplyFrameRateAndAspect(const TOutputOptions& O, const std::string& TargetR
   return true;
 }
 
+bool ParseZoom(const std::string& Text, TZoom& Zoom) {
+  if (Text.empty() || Text == "stretch" || Text == "ignore_me")
+    Zoom = TZoom::Stretch;
+  else if (Text == "letterbox")
+    Zoom = TZoom::Letterbox;
+  else if (Text == "crop")
+    Zoom = TZoom::Crop;
+  else
+    return false;
+  return true;
+}
+
+// Where the output cannot show a stretched picture undistorted, it gets bars instead: a
+// container without a sample aspect shows square pixels, an MPEG-1 or MPEG-2 stream only the
+// display aspects its players know.
+bool ApplyZoom(const TOutputOptions& O, const TTarget* T, TOutputPlan& Plan, std::string& Error) {
+  if (!ParseZoom(O.VideoZoom, Plan.Zoom)) {
+    Error = "Incorrect zoom mode '" + O.VideoZoom + "'";
+    return false;
+  }
+  if (!Plan.Video) return true;
+  const std::string Format = Plan.Format->name;
+  const AVCodecID Codec = Plan.VideoCodec->id;
+  Plan.SquarePixels =
+      Format == "flv" || Format == "swf" || Format == "rm" || Codec == AV_CODEC_ID_H263;
+  if ((T && T->Format == "vcd") || Format == "vcd" || Codec == AV_CODEC_ID_MPEG1VIDEO)
+    Plan.AllowedAspects = {{4, 3}};
+  else if (Codec == AV_CODEC_ID_MPEG2VIDEO)
+    Plan.AllowedAspects = {{4, 3}, {16, 9}};
+  if ((Plan.SquarePixels || !Plan.AllowedAspects.empty()) && Plan.Zoom == TZoom::Stretch)
+    Plan.Zoom = TZoom::Letterbox;
+  return true;
+}
+
 // The margins are cut from the source picture, so they are checked against its size.
 bool ApplyCrop(const TOutputOptions& O, const TInputFacts& In, TOutputPlan& Plan,
                std::string& Error) {
@@ -657,8 +691,66 @@ bool BuildOutputPlan(const TOutputOptions& O, const std::string& FileName, const
   return ApplyPresets(O, In, SubtitleCodec, Plan, Error) && ApplyExtraOptions(O, Plan, Error) &&
          ApplyRecordFields(O, In, T, Plan, Error) &&
          ApplyFrameSize(O, T ? T->Size : "", Plan, Error) &&
-         CheckVideoFilters(O.VideoFilters, Plan, Error) && ApplySourcePicture(In, T, Plan) &&
-         ApplyHooks(O, Plan, Error) && FitToEncoders(In, Plan, Error) && ApplyFastStart(Plan);
+         CheckVideoFilters(O.VideoFilters, Plan, Error) && ApplyZoom(O, T, Plan, Error) &&
+         ApplySourcePicture(In, T, Plan) && ApplyHooks(O, Plan, Error) &&
+         FitToEncoders(In, Plan, Error) && ApplyFastStart(Plan);
+}
+
+namespace {
+double Ratio(AVRational Q) { return Q.den ? av_q2d(Q) : 0; }
+
+// The display aspect the frame shows: the one asked for, else square pixels; where only some
+// are allowed, the allowed one nearest to the asked (or the picture's own) aspect.
+AVRational FrameAspect(double PictureAspect, int FrameW, int FrameH, const TOutputPlan& Plan) {
+  const AVRational Square{FrameW, FrameH};
+  if (Plan.SquarePixels) return Square;
+  AVRational Want = Plan.HasAspect ? Plan.Aspect : AVRational{0, 1};
+  if (Plan.AllowedAspects.empty()) return Want.num > 0 ? Want : Square;
+  const double Target = Want.num > 0 ? Ratio(Want) : PictureAspect;
+  AVRational Best = Plan.AllowedAspects.front();
+  for (const AVRational& A : Plan.AllowedAspects)
+    if (std::fabs(std::log(Ratio(A) / Target)) < std::fabs(std::log(Ratio(Best) / Target)))
+      Best = A;
+  return Best;
+}
+
+int Even(double V) { return std::max(2, static_cast<int>(std::lround(V / 2)) * 2); }
+}  // namespace
+
+TPictureFit FitPicture(int W, int H, AVRational Sar, int FrameW, int FrameH,
+                       const TOutputPlan& Plan) {
+  TPictureFit Fit;
+  Fit.Mode = Plan.Zoom;
+  Fit.ScaleW = FrameW;
+  Fit.ScaleH = FrameH;
+  if (Plan.Zoom == TZoom::Stretch) {
+    if (Plan.HasAspect)
+      av_reduce(&Fit.OutSar.num, &Fit.OutSar.den, int64_t(Plan.Aspect.num) * FrameH,
+                int64_t(Plan.Aspect.den) * FrameW, INT_MAX);
+    return Fit;
+  }
+  const double Picture = double(W) * (Sar.num > 0 && Sar.den > 0 ? Ratio(Sar) : 1.0) / H;
+  const AVRational Display = FrameAspect(Picture, FrameW, FrameH, Plan);
+  av_reduce(&Fit.OutSar.num, &Fit.OutSar.den, int64_t(Display.num) * FrameH,
+            int64_t(Display.den) * FrameW, INT_MAX);
+  const double Pixel = Ratio(Fit.OutSar);
+  // Wider than the frame shows: full width (bars) or full height (cut); else the other way.
+  const bool Wider = Picture > Ratio(Display);
+  if (Wider == (Plan.Zoom == TZoom::Letterbox))
+    Fit.ScaleH = Even(FrameW * Pixel / Picture);
+  else
+    Fit.ScaleW = Even(FrameH * Picture / Pixel);
+  if (Plan.Zoom == TZoom::Letterbox) {
+    Fit.ScaleW = std::min(Fit.ScaleW, FrameW);
+    Fit.ScaleH = std::min(Fit.ScaleH, FrameH);
+  } else {
+    Fit.ScaleW = std::max(Fit.ScaleW, FrameW);
+    Fit.ScaleH = std::max(Fit.ScaleH, FrameH);
+  }
+  // Even offsets keep chroma samples and the fields of an interlaced picture in place.
+  Fit.X = (std::abs(FrameW - Fit.ScaleW) / 2) & ~1;
+  Fit.Y = (std::abs(FrameH - Fit.ScaleH) / 2) & ~1;
+  return Fit;
 }
 
 AVRational CappedFrameRate(AVRational Rate, AVRational Max) {

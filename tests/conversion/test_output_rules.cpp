@@ -194,3 +194,30 @@ TEST(OutputRules, ADiscsNormFollowsTheSourceUnlessOneIsPicked) {
     EXPECT_NEAR(Rate(F.at("video.r_frame_rate")), C.WantRate, 0.01);
   }
 }
+
+// Sound from a Matroska file (times in milliseconds) is timed in samples: on a DVD every AC-3
+// packet (1536 samples at 48 kHz) comes 2880 ticks of 90 kHz after the one before, from the
+// start and after a trim alike.
+TEST(OutputRules, SoundIsTimedInSamplesWhateverTheSourcesClock) {
+  TTempFolder Dir;
+  const std::string Source = Dir / "ms.mkv";
+  const TRunResult Made = RunCommand(
+      "ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=64x48:rate=25:duration=3 "
+      "-f lavfi -i sine=frequency=440:sample_rate=44100:duration=3 -c:v mpeg4 -c:a aac " +
+      ShellQuote(Source));
+  ASSERT_EQ(Made.ExitCode, 0) << Made.Err;
+  for (const std::string Extra : {"", "--trim 00:00:00.730,00:00:02.500"}) {
+    SCOPED_TRACE(Extra);
+    const std::string Out = Convert(Dir, Source, "--profile disc/2 " + Extra);
+    ASSERT_FALSE(Out.empty());
+    const TRunResult Packets =
+        RunCommand("ffprobe -v error -select_streams a -show_entries packet=pts -of csv=p=0 " +
+                   ShellQuote(Out));
+    std::istringstream In(Packets.Out);
+    std::vector<long long> Pts;
+    for (std::string L; std::getline(In, L);)
+      if (!L.empty() && L != "N/A") Pts.push_back(std::atoll(L.c_str()));
+    ASSERT_GE(Pts.size(), 40u) << Packets.Out << Packets.Err;
+    for (size_t I = 1; I < Pts.size(); ++I) EXPECT_EQ(Pts[I] - Pts[I - 1], 2880) << "packet " << I;
+  }
+}

@@ -341,3 +341,167 @@ TEST(OutputPlanTest, OptionsOfAnEncoderForAStreamTheSourceLacksAreDropped) {
   EXPECT_FALSE(Typo.Built);
   EXPECT_EQ(Typo.Error, "Unrecognized option '8x8dtc'");
 }
+
+TEST(OutputPlanTest, PicturesFitTheFrameByTheirZoomModeAndTheAspectsTheOutputCanShow) {
+  struct TCase {
+    const char* What;
+    const char* File;
+    int Target;
+    const char* Zoom;
+    int W, H;  // the (square-pixel) source
+    int FrameW, FrameH;
+    TZoom Mode;
+    int ScaleW, ScaleH, X, Y;
+    AVRational Sar;  // 0: left to the scaling
+  };
+  const TCase Cases[] = {
+      {"stretch",
+       "out.mp4",
+       0,
+       "stretch",
+       640,
+       360,
+       480,
+       320,
+       TZoom::Stretch,
+       480,
+       320,
+       0,
+       0,
+       {0, 1}},
+      {"letterbox, square pixels",
+       "out.mp4",
+       0,
+       "letterbox",
+       640,
+       360,
+       480,
+       320,
+       TZoom::Letterbox,
+       480,
+       270,
+       0,
+       24,
+       {1, 1}},
+      {"crop to fill",
+       "out.mp4",
+       0,
+       "crop",
+       640,
+       480,
+       480,
+       320,
+       TZoom::Crop,
+       480,
+       360,
+       0,
+       20,
+       {1, 1}},
+      {"portrait, letterbox",
+       "out.mp4",
+       0,
+       "letterbox",
+       360,
+       640,
+       480,
+       320,
+       TZoom::Letterbox,
+       180,
+       320,
+       150,
+       0,
+       {1, 1}},
+      {"DVD: stretch becomes bars in 16:9",
+       "out.mpg",
+       3,
+       "stretch",
+       846,
+       360,
+       720,
+       576,
+       TZoom::Letterbox,
+       720,
+       436,
+       0,
+       70,
+       {64, 45}},
+      {"DVD: a portrait picture in 4:3",
+       "out.mpg",
+       3,
+       "letterbox",
+       360,
+       640,
+       720,
+       576,
+       TZoom::Letterbox,
+       304,
+       576,
+       208,
+       0,
+       {16, 15}},
+      {"DVD: crop into 16:9",
+       "out.mpg",
+       3,
+       "crop",
+       846,
+       360,
+       720,
+       576,
+       TZoom::Crop,
+       952,
+       576,
+       116,
+       0,
+       {64, 45}},
+      {"VCD: 16:9 in 4:3 only",
+       "out.mpg",
+       1,
+       "",
+       640,
+       360,
+       352,
+       288,
+       TZoom::Letterbox,
+       352,
+       216,
+       0,
+       36,
+       {12, 11}},
+      {"FLV: no sample aspect, square pixels",
+       "out.flv",
+       0,
+       "stretch",
+       640,
+       360,
+       320,
+       240,
+       TZoom::Letterbox,
+       320,
+       180,
+       0,
+       30,
+       {1, 1}},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.What);
+    const TPlanResult R = Build(
+        [&C](TOutputOptions& O, TInputFacts&) {
+          O.Target = C.Target;
+          O.TargetNorm = 1;
+          O.VideoZoom = C.Zoom;
+          O.AudioEncoder = C.Target ? "mp2" : "aac";
+        },
+        C.File);
+    ASSERT_TRUE(R.Built) << R.Error;
+    const TPictureFit Fit = FitPicture(C.W, C.H, AVRational{1, 1}, C.FrameW, C.FrameH, R.Plan);
+    EXPECT_EQ(Fit.Mode, C.Mode);
+    EXPECT_EQ(Fit.ScaleW, C.ScaleW);
+    EXPECT_EQ(Fit.ScaleH, C.ScaleH);
+    EXPECT_EQ(Fit.X, C.X);
+    EXPECT_EQ(Fit.Y, C.Y);
+    EXPECT_EQ(av_cmp_q(Fit.OutSar, C.Sar), 0) << Fit.OutSar.num << "/" << Fit.OutSar.den;
+  }
+  const TPlanResult Bad = Build([](TOutputOptions& O, TInputFacts&) { O.VideoZoom = "zoom"; });
+  EXPECT_FALSE(Bad.Built);
+  EXPECT_EQ(Bad.Error, "Incorrect zoom mode 'zoom'");
+}
