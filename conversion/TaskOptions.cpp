@@ -163,7 +163,8 @@ void CopyItemSettings(const TMediaInfo& Item, TOutputOptions& O) {
 
   O.VideoFrameSize = Item.FrameSize == "ignore_me" ? Item.SourceFrameSize : Item.FrameSize;
   if (Item.Aspect != "ignore_me") O.VideoAspect = Item.Aspect;
-  O.VideoZoom = Item.Zoom;
+  // The modes the converter knows; any other word a catalogue uses keeps the stretch.
+  if (Item.Zoom == "letterbox" || Item.Zoom == "crop") O.VideoZoom = Item.Zoom;
   TurnToSource(Item, O);
   // "default" names no rate either: the source's own is kept.
   if (Item.FrameRate != "ignore_me" && Item.FrameRate != "default")

@@ -560,3 +560,14 @@ TEST(TaskOptions, ADiscOnItsDefaultEntryLeavesTheNormToTheSource) {
     EXPECT_EQ(O.VideoFrameRate, C.WantRate);
   }
 }
+
+TEST(TaskOptions, TheZoomModesTheConverterKnowsPassAndOtherWordsStretch) {
+  const std::pair<std::string, std::string> Cases[] = {
+      {"letterbox", "letterbox"}, {"crop", "crop"}, {"stretch", ""}, {"fit", ""}, {"", ""}};
+  for (const auto& [Zoom, Want] : Cases) {
+    SCOPED_TRACE(Zoom);
+    TItemFixture F;
+    F.Item.Zoom = Zoom;
+    EXPECT_EQ(Build(F).VideoZoom, Want);
+  }
+}
