@@ -17,6 +17,7 @@
 #include "engine/FFLogger.h"
 #include "engine/FFStreams.h"
 #include "engine/StringFormat.h"
+#include "engine/WorkerThreads.h"
 
 extern "C" {
 #include <libavfilter/buffersink.h>
@@ -79,6 +80,18 @@ void SetCodecOptions(TAVDict& D, const TOptionMap& Opts, int Threads) {
   for (const auto& [K, V] : Opts) D.Set(K, V);
   if (!av_dict_get(D.Get(), "threads", nullptr, 0))
     D.Set("threads", Threads > 0 ? std::to_string(Threads) : "auto");
+}
+
+// x265 does not read "threads": it sizes its thread pool from the whole machine. It gets the
+// task's share instead (or, alone, the processors this process may use), unless the settings
+// name a pool of their own.
+void ShareWithX265(TAVDict& D, int Threads) {
+  const std::string Pools = "pools=" + std::to_string(Threads > 0 ? Threads : UsableCores());
+  const AVDictionaryEntry* Given = av_dict_get(D.Get(), "x265-params", nullptr, 0);
+  std::string Params = Given ? Given->value : "";
+  if (Params.find("pools=") != std::string::npos || Params.find("numa-pools=") != std::string::npos)
+    return;
+  D.Set("x265-params", Params.empty() ? Pools : Params + ":" + Pools);
 }
 
 void LogUnused(const TAVDict& D, const char* What) {
@@ -164,6 +177,12 @@ struct TTranscoder::TImpl {
 
   // Decoding stage: waits for room; false when the encoding stage failed.
   bool Push(TItem Item, bool Always = false) {
+    // Every stream copied: the decoding stage muxes itself, since handing each packet over to
+    // another thread would cost more than muxing it.
+    if (!EncodeStage.joinable()) {
+      HandleItem(Item);
+      return !Failed;
+    }
     std::unique_lock<std::mutex> L(ItemLock);
     if (!Always) {
       ItemChanged.wait(L, [this] { return Items.size() < MaxItems || Failed; });
@@ -184,22 +203,32 @@ struct TTranscoder::TImpl {
         Items.pop_front();
         ItemChanged.notify_all();
       }
-      if (I.Kind == TItem::Abort) return;
-      if (I.Kind == TItem::Finish) {
-        if (!Failed) FinishOutput();
-        return;
-      }
-      if (Failed) continue;  // drained until the decoding stage sees the failure
-      if (I.Kind == TItem::Ready) {
-        I.S->EncReady = true;
-        I.S->OutCopy = I.Copy;
-        TryWriteHeader(false);
-      } else if (I.Kind == TItem::Packet) {
-        MuxCopied(*I.S, I.Copied.get());
-      } else {
-        Encode(*I.S, I.Picture.get(), I.Tb);
-      }
+      if (!HandleItem(I)) return;
     }
+  }
+
+  // The encoding stage's work on one item; false once the stage is over.
+  bool HandleItem(TItem& I) {
+    if (I.Kind == TItem::Abort) return false;
+    if (I.Kind == TItem::Finish) {
+      if (!Failed) FinishOutput();
+      return false;
+    }
+    if (Failed) return true;  // drained until the decoding stage sees the failure
+    if (I.Kind == TItem::Ready) {
+      I.S->EncReady = true;
+      I.S->OutCopy = I.Copy;
+      TryWriteHeader(false);
+    } else if (I.Kind == TItem::Packet) {
+      MuxCopied(*I.S, I.Copied.get());
+    } else {
+      Encode(*I.S, I.Picture.get(), I.Tb);
+    }
+    return true;
+  }
+
+  void StartEncodeStage() {
+    if (!EncodeStage.joinable()) EncodeStage = std::thread([this] { EncodeLoop(); });
   }
 
   TStreamState* StateOf(int Index) {
@@ -467,6 +496,7 @@ struct TTranscoder::TImpl {
                    const char* Parameters) {
     TAVDict D;
     SetCodecOptions(D, Opts, Env.Threads);
+    if (std::string(Codec->name) == "libx265") ShareWithX265(D, Env.Threads);
     const int Ret = avcodec_open2(S.Enc.get(), Codec, D.Address());
     if (Ret < 0)
       return Fail(
@@ -869,6 +899,7 @@ struct TTranscoder::TImpl {
               Fmt("Task %d: the %s stream cannot be copied (%s); it is encoded instead.",
                   Env.TaskIndex, S.Type == AVMEDIA_TYPE_VIDEO ? "video" : "audio", Why));
     S.Copy = false;
+    StartEncodeStage();
     if (S.Type == AVMEDIA_TYPE_VIDEO) ChooseFrameRate(S);
     if (!OpenDecoder(S)) return false;
     std::vector<TAVPacketPtr> Held = std::move(S.Held);
@@ -1006,7 +1037,8 @@ struct TTranscoder::TImpl {
         EngineLog(TLogLevel::llWarning,
                   Fmt("Task %d: could not seek to position %.3f", Env.TaskIndex, Ts / 1e6));
     }
-    EncodeStage = std::thread([this] { EncodeLoop(); });
+    for (auto& S : States)
+      if (!S->Copy) StartEncodeStage();
     const bool Ok = DecodeAll();
     bool Any = false;
     for (auto& S : States) Any = Any || S->HasEnc || S->CopyStarted;
@@ -1015,7 +1047,7 @@ struct TTranscoder::TImpl {
     TItem Last;
     Last.Kind = Ok && Any && !Failed ? TItem::Finish : TItem::Abort;
     Push(std::move(Last), true);
-    EncodeStage.join();
+    if (EncodeStage.joinable()) EncodeStage.join();
     return !Failed;
   }
 };
