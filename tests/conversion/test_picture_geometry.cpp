@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "catalogue/UnitPfDataAdapter.h"
+#include "common/Sanitized.h"
 #include "support_fixtures.h"
 
 namespace {
@@ -27,6 +28,14 @@ struct TSource {
 // Square pixels, so the circle is round in the source as stored.
 const TSource Sources[] = {{"16x9", 640, 360}, {"4x3", 640, 480}, {"2.35x1", 846, 360}};
 const char* const Modes[] = {"stretch", "letterbox", "crop"};
+// A sanitizer build runs every profile and mode over the first source only: the geometry is the
+// same code, and the whole table would take it past the test's time limit on a small machine.
+const std::vector<TSource>& SourcesToRun() {
+  static const std::vector<TSource> Run =
+      SanitizedBuild ? std::vector<TSource>{Sources[0]}
+                     : std::vector<TSource>(std::begin(Sources), std::end(Sources));
+  return Run;
+}
 
 struct TJob {
   std::string Ref, Ext, Mode;
@@ -81,7 +90,7 @@ class PictureGeometry : public testing::Test {
       for (size_t N = 0; N < Line.Catalog->Profiles.size(); ++N) {
         const TProfile& P = *Line.Catalog->Profiles[N];
         if (P.VideoCodecs.empty()) continue;
-        for (const TSource& S : Sources)
+        for (const TSource& S : SourcesToRun())
           for (const char* M : Modes) {
             TJob J;
             J.Ref = Line.Name + "/" + std::to_string(N);
@@ -135,7 +144,7 @@ std::vector<TJob> PictureGeometry::Jobs;
 }  // namespace
 
 TEST_F(PictureGeometry, TheCircleStaysRoundAndDiscsCarryOnlyTheirAspects) {
-  EXPECT_GE(Jobs.size(), 150u);
+  EXPECT_GE(Jobs.size(), SanitizedBuild ? 50u : 150u);
   for (TJob& J : Jobs) {
     SCOPED_TRACE(J.Ref + " ." + J.Ext + " " + J.Source->Name + " " + J.Mode + " " + J.Output);
     ASSERT_EQ(J.Result.ExitCode, 0) << J.Result.Out << J.Result.Err;
