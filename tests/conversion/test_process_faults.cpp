@@ -42,7 +42,9 @@ class StopSignal : public testing::TestWithParam<TSignalCase> {};
 TEST_P(StopSignal, LeavesOnlyWholeFiles) {
   const TSignalCase& C = GetParam();
   TTempFolder Dir;
-  const std::string Clip = MakeClip(Dir, "long.avi", "320x240", 20, "-c:v mpeg4 -q:v 8 -c:a mp3");
+  // Long enough that an idle machine is still converting when the first report comes (the
+  // reports are a second apart), so the signal always meets a running task.
+  const std::string Clip = MakeClip(Dir, "long.avi", "640x480", 60, "-c:v mpeg4 -q:v 8 -c:a mp3");
   fs::create_directories(Dir / "out");
   std::vector<std::string> Args;
   if (C.Cli)
