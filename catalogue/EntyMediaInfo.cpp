@@ -1,21 +1,19 @@
 #include "catalogue/EntyMediaInfo.h"
 
+#include "catalogue/CodecSettings.h"
+
 void CopyVideoCodecToItem(TMediaInfo& Info, const TVideoCodc& Codec) {
   Info.VideoCodec = &Codec;
   Info.VideoCodecId = Codec.Codec;
-  Info.FrameSize = Codec.Size;
-  Info.VideoBitrate = Codec.Bitrate;
-  Info.Aspect = Codec.Aspect;
-  Info.FrameRate = Codec.FrameRate;
-  Info.Zoom = Codec.DefaultZoom;
+  for (const TVideoSettingRow& Row : VideoSettings())
+    if (Row.ItemField) Info.*Row.ItemField = Codec.*Row.ItemSource;
 }
 
 void CopyAudioCodecToItem(TMediaInfo& Info, const TAudioCodc& Codec) {
   Info.AudioCodec = &Codec;
   Info.AudioCodecId = Codec.Codec;
-  Info.AudioBitrate = Codec.Bitrate;
-  Info.SampleRate = Codec.SampleRate;
-  Info.Channels = Codec.Channels;
+  for (const TAudioSettingRow& Row : AudioSettings())
+    if (Row.ItemField) Info.*Row.ItemField = Codec.*Row.ItemSource;
 }
 
 const TVideoCodc* FindVideoCodec(const TProfile& P, const std::string& Name) {

@@ -13,6 +13,8 @@ TPfDataAdapter::TPfDataAdapter(const std::string& WorkFolder, const std::string&
   // The log view comes later; the lines wait for it.
   for (const TSkippedFile& File : DataService->SkippedFiles())
     AppendLog(SkippedFileLogPrefix + File.Text());
+  for (const TLoadWarning& Warning : DataService->Warnings())
+    AppendLog(LoadWarningLogPrefix + Warning.Text());
 }
 
 void TPfDataAdapter::SetCurrentItem(TMediaInfo* Item) {

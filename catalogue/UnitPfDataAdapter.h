@@ -24,6 +24,8 @@ constexpr int ListenerSlotCount = 6;
 
 // Starts the operation log's line for each catalogue file the load left out.
 inline constexpr const char* SkippedFileLogPrefix = "***转换方案文件有错误, 已跳过: ";
+// Starts the operation log's line for each element or attribute the load did not know.
+inline constexpr const char* LoadWarningLogPrefix = "***转换方案文件有未知内容, 已忽略: ";
 
 // Who listens in which slot; the hub tells slot 0 first and slot 5 last.
 namespace ProfileSlot {
@@ -46,7 +48,8 @@ class TPfDataAdapter {
   // WorkFolder: the base of every relative path; empty means the working folder now.
   // DocumentsFolder: the user's documents folder; empty means the XDG documents folder.
   // The whole catalogue is read here ("Profile/" + "general.xml" below AppPath). Each profile or
-  // codec file left out gets one line in the operation log (SkippedFileLogPrefix + its text).
+  // codec file left out gets one line in the operation log (SkippedFileLogPrefix + its text), and
+  // so does each thing the loader did not know (LoadWarningLogPrefix + the warning's text).
   explicit TPfDataAdapter(const std::string& WorkFolder = std::string(),
                           const std::string& DocumentsFolder = std::string());
   TPfDataAdapter(const TPfDataAdapter&) = delete;

@@ -24,6 +24,11 @@ void RefreshItemRows() {
   if (VideoListFrm) VideoListFrm->RefreshItemRows();
 }
 
+// The lists of the video setting whose item field is Field, for Codec.
+TSettingLists VideoLists(const TVideoCodc& Codec, std::string TMediaInfo::*Field) {
+  return VideoSettingOf(Field)->ListsOf(Codec);
+}
+
 }  // namespace
 
 TQuickParamsFrm::TQuickParamsFrm(QWidget* Owner) : QFrame(Owner) {
@@ -135,8 +140,9 @@ void TQuickParamsFrm::FillControlData() {
   mmoProDescrip->setPlainText(QString::fromStdString(ProfileMemoText(*Item->Profile)));
   if (const TVideoCodc* V = Item->VideoCodec) {
     SetChoiceEntries(cbbFrmSize, V->SizeItems,
-                     ChoiceIndexForValue(V->SizeSetting, Item->FrameSize));
-    SetChoiceEntries(cbbScreen, V->AspectItems, AspectChoiceIndex(V->AspectSetting, Item->Aspect));
+                     ChoiceIndexForValue(VideoLists(*V, &TMediaInfo::FrameSize), Item->FrameSize));
+    SetChoiceEntries(cbbScreen, V->AspectItems,
+                     AspectChoiceIndex(VideoLists(*V, &TMediaInfo::Aspect), Item->Aspect));
     cbbVQuality->setCurrentIndex(QualityIndexFor(V->BitrateItems, Item->VideoBitrate, V->Bitrate));
   }
   if (const TAudioCodc* A = Item->AudioCodec)
@@ -146,7 +152,8 @@ void TQuickParamsFrm::FillControlData() {
 void TQuickParamsFrm::cbbScreenChange() {
   TMediaInfo* Item = Current();
   if (!Item || !Item->VideoCodec) return;
-  if (auto Value = ValueForChoice(Item->VideoCodec->AspectSetting, PickedText(cbbScreen)))
+  if (auto Value =
+          ValueForChoice(VideoLists(*Item->VideoCodec, &TMediaInfo::Aspect), PickedText(cbbScreen)))
     Item->Aspect = *Value;
   if (AllParamsFrm) AllParamsFrm->FillVideoSubItemData();
 }
@@ -154,7 +161,8 @@ void TQuickParamsFrm::cbbScreenChange() {
 void TQuickParamsFrm::cbbFrmSizeChange() {
   TMediaInfo* Item = Current();
   if (!Item || !Item->VideoCodec) return;
-  if (auto Value = ValueForChoice(Item->VideoCodec->SizeSetting, PickedText(cbbFrmSize)))
+  if (auto Value = ValueForChoice(VideoLists(*Item->VideoCodec, &TMediaInfo::FrameSize),
+                                  PickedText(cbbFrmSize)))
     Item->FrameSize = *Value;
   RefreshItemRows();
   if (AllParamsFrm) AllParamsFrm->FillVideoSubItemData();
@@ -165,7 +173,7 @@ void TQuickParamsFrm::cbbVQualityChange() {
   if (!Item || !Item->Profile || Item->Profile->VideoCodecs.empty()) return;
   if (!Item->VideoCodec || !Item->VideoCodec->BitrateItems) return;
   if (auto Bitrate = BitrateForQuality(Item->VideoCodec->BitrateItems, cbbVQuality->currentIndex()))
-    Item->VideoBitrate = *Bitrate;
+    StoreItemSetting(*Item, *VideoSettingOf(&TMediaInfo::VideoBitrate), *Bitrate);
   RefreshItemRows();
   if (AllParamsFrm) AllParamsFrm->FillVideoSubItemData();
 }
@@ -174,7 +182,7 @@ void TQuickParamsFrm::cbbAQualityChange() {
   TMediaInfo* Item = Current();
   if (!Item || !Item->AudioCodec || !Item->AudioCodec->BitrateItems) return;
   if (auto Bitrate = BitrateForQuality(Item->AudioCodec->BitrateItems, cbbAQuality->currentIndex()))
-    Item->AudioBitrate = *Bitrate;
+    StoreItemSetting(*Item, *AudioSettingOf(&TMediaInfo::AudioBitrate), *Bitrate);
   RefreshItemRows();
   if (AllParamsFrm) AllParamsFrm->FillAudioSubItemData();
 }

@@ -112,6 +112,22 @@ TEST_F(Hub, EachSkippedFileIsOneLogLineAndTheLoadStillCounts) {
   EXPECT_EQ(Seen[0].rfind("***", 0), 0u);
 }
 
+TEST_F(Hub, EachUnknownNameIsOneLogLineAndTheProfileStillLoads) {
+  TCatalogueFiles C = TCatalogueFiles::Basic();
+  std::string& Profile = C.Files.at("iphone.xml");
+  Profile.replace(Profile.find("<desc>"), 6, "<fast_strat>1</fast_strat>\n  <desc>");
+  C.WriteTo(FDir);
+  TPfDataAdapter H(FDir.Path(), "/d");
+  ASSERT_TRUE(H.Loaded) << H.LoadErrorText;
+  EXPECT_EQ(H.FindCatalogProfiles("apple")->size(), 1u);
+  std::vector<std::string> Seen;
+  H.SetLogView([&](const std::string& Text, bool) { Seen.push_back(Text); });
+  ASSERT_EQ(Seen.size(), 1u);
+  EXPECT_EQ(Seen[0], LoadWarningLogPrefix + FDir.Path() +
+                         "/Profile/iphone.xml: line 5: unknown element <fast_strat> in <profile>");
+  EXPECT_EQ(Seen[0].rfind("***", 0), 0u);
+}
+
 TEST_F(Hub, CatalogLinesAreBuiltOnceAndJoinedAsTheyStand) {
   TPfDataAdapter H(FDir.Path(), "/d");
   const TStringList& First = H.GetCatalogLines();
