@@ -8,6 +8,7 @@
 
 #include "app/FMLoad.h"
 #include "app/FMMain.h"
+#include "app/UnitExitSignals.h"
 #include "app/UnitQtTranslations.h"
 #include "app/UnitStartupPaths.h"
 #include "catalogue/UnitPfDataAdapter.h"
@@ -62,6 +63,15 @@ int RunMevrano(QApplication& App, const TStartupOptions& Options) {
   Pause(Options.PauseMs);
   Splash->CloseAndWait();
   Splash.reset();
+
+  // A logout, a shutdown or a closed terminal is the exit command: whole files, then the end.
+  TExitSignals ExitSignals;
+  bool Exiting = false;
+  QObject::connect(&ExitSignals, &TExitSignals::ExitRequested, Main.get(), [&Main, &Exiting] {
+    if (Exiting) return;  // the first one is already stopping the run
+    Exiting = true;
+    Main->actExitExecute();
+  });
 
   // 7: the message loop; the main window's first showing builds its frames
   Main->show();

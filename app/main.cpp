@@ -5,8 +5,11 @@
 
 #include "app/AppStartup.h"
 #include "app/UnitPreviewRun.h"
+#include "engine/ProcessGuards.h"
 
 int main(int argc, char** argv) {
+  ReopenClosedStandardStreams();
+  IgnoreWriteSignals();
   QApplication App(argc, argv);
   App.setApplicationName("mevrano");
   App.setApplicationVersion("2.0.1");

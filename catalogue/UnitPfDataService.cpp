@@ -4,12 +4,8 @@
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <limits>
+#include <new>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -17,6 +13,7 @@
 #include <vector>
 
 #include "catalogue/CodecSettings.h"
+#include "catalogue/RegularFile.h"
 
 void TXmlDocDeleter::operator()(_xmlDoc* Doc) const { xmlFreeDoc(Doc); }
 
@@ -44,6 +41,9 @@ struct TXmlCharDeleter {
   void operator()(xmlChar* Text) const { xmlFree(Text); }
 };
 using TXmlCharPtr = std::unique_ptr<xmlChar, TXmlCharDeleter>;
+
+// Far above any real catalogue file; bounds what a stray large file can cost.
+constexpr std::size_t MaxCatalogueFileBytes = 4u << 20;
 
 const xmlChar* X(const char* S) { return reinterpret_cast<const xmlChar*>(S); }
 
@@ -100,12 +100,9 @@ class TXmlFile {
   // Reads and parses FileName; the document goes to Keeper (the service's last document of
   // that kind), which keeps it alive while the file's values are read.
   TXmlFile(const std::string& FileName, TXmlDocPtr& Keeper) : FFileName(FileName) {
-    std::ifstream In(FileName, std::ios::binary);
-    if (!In) Fail("cannot be opened: " + std::string(std::strerror(errno)));
-    std::string Bytes((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
-    if (In.bad()) Fail("cannot be read: " + std::string(std::strerror(errno)));
-    if (Bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
-      Fail("is too large for a catalogue file");
+    std::string Bytes;
+    const std::string Fault = ReadRegularFile(FileName, MaxCatalogueFileBytes, Bytes);
+    if (!Fault.empty()) Fail(Fault);
 
     TParserCtxtPtr Ctxt(xmlNewParserCtxt());
     if (!Ctxt) Fail("no memory for the XML parser");
@@ -126,6 +123,7 @@ class TXmlFile {
       }
       Fail(FirstError);
     }
+    RefuseDeclaredEntities(Owned.get());
     FRoot = xmlDocGetRootElement(Owned.get());
     if (FRoot == nullptr) Fail("has no root element");
     Keeper = std::move(Owned);
@@ -135,6 +133,16 @@ class TXmlFile {
   xmlNode* Root() const { return FRoot; }
 
   [[noreturn]] void Fail(const std::string& Why) const { throw TLoadError(FFileName, Why); }
+
+  // Entities are never expanded, so a file that declares them (or an outside DTD that might)
+  // would load with holes in its texts: it is broken instead.
+  void RefuseDeclaredEntities(const xmlDoc* Doc) const {
+    const xmlDtd* Dtd = Doc->intSubset;
+    if (Doc->extSubset != nullptr || (Dtd != nullptr && Dtd->SystemID != nullptr))
+      Fail("its DOCTYPE names an outside DTD; catalogue files are plain data");
+    if (Dtd != nullptr && (Dtd->entities != nullptr || Dtd->pentities != nullptr))
+      Fail("its DOCTYPE declares entities; catalogue files are plain data");
+  }
 
   static std::vector<xmlNode*> Children(const xmlNode* Node) {
     std::vector<xmlNode*> Result;
@@ -349,6 +357,10 @@ class TCatalogueReader {
     } catch (const TLoadError& E) {
       FService.NoteSkipped(E.File, E.Reason, Path, Path.substr(FFolder.size()));
       Catalog.SkippedProfiles.push_back({Position, E.what()});
+    } catch (const std::bad_alloc&) {
+      const TLoadError E(Path, "out of memory while reading it");
+      FService.NoteSkipped(E.File, E.Reason, Path, Path.substr(FFolder.size()));
+      Catalog.SkippedProfiles.push_back({Position, E.what()});
     }
   }
 
@@ -519,6 +531,9 @@ bool TPfDataService::LoadCatalogue(const std::string& Folder, const std::string&
     Reader.Run(FileName);
   } catch (const TLoadError& E) {
     FLastErrorText = E.what();
+    return false;
+  } catch (const std::exception& E) {
+    FLastErrorText = AppPath + Folder + FileName + ": " + E.what();
     return false;
   }
   return true;

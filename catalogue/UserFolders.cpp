@@ -1,7 +1,10 @@
 #include "catalogue/UserFolders.h"
 
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "catalogue/RegularFile.h"
 
 namespace {
 
@@ -18,7 +21,10 @@ std::string WithoutTrailingSlashes(std::string S) {
 // The value of XDG_DOCUMENTS_DIR in a user-dirs.dirs file, "$HOME" expanded; empty when the file
 // or the line is missing. The file is shell syntax: XDG_DOCUMENTS_DIR="$HOME/Documents".
 std::string DocumentsFromUserDirs(const std::string& FileName, const std::string& Home) {
-  std::ifstream In(FileName);
+  std::string Text;
+  // A small shell file; anything that is not a regular file of sane size means "no setting".
+  if (!ReadRegularFile(FileName, 64u << 10, Text).empty()) return {};
+  std::istringstream In(Text);
   std::string Line;
   while (std::getline(In, Line)) {
     std::size_t B = Line.find_first_not_of(" \t");

@@ -34,6 +34,7 @@
 #include "engine/FFEncoder.h"
 #include "engine/FFLogger.h"
 #include "engine/MediaLibraries.h"
+#include "engine/ProcessGuards.h"
 
 namespace fs = std::filesystem;
 
@@ -265,8 +266,7 @@ class TBatchRun {
     // From the first output file made on, Ctrl-C is ours.
     GPendingOutputs = std::make_unique<TPendingOutput[]>(Items.size());
     GPendingCount = Items.size();
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    InstallStopHandler(OnSignal);
     for (auto& Data : Items) {
       if (Queue.QueueItem(*Data, Env)) {
         const std::string& Out = FOutputs[Data.get()] = Queue.LastOutputFile();
@@ -399,6 +399,8 @@ void QuietQtMessages(QtMsgType Type, const QMessageLogContext&, const QString& M
 }
 
 int main(int Argc, char** Argv) {
+  ReopenClosedStandardStreams();
+  IgnoreWriteSignals();
   qInstallMessageHandler(QuietQtMessages);
   // Text is drawn with QPainter, which needs a GUI application. It never opens a window, so the
   // offscreen platform serves unless the user names another: a display that is set but cannot

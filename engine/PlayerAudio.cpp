@@ -12,6 +12,10 @@ std::mutex GSdlLock;
 
 bool AcquireSdlAudio(std::string& Error) {
   std::lock_guard<std::mutex> L(GSdlLock);
+  // SDL would otherwise take SIGINT and SIGTERM for its own quit event, which nobody here reads:
+  // the program could no longer be ended by a logout or a kill. Set each time: SDL_Quit forgets
+  // hints.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Error = SDL_GetError();
     return false;

@@ -24,6 +24,7 @@
 #include "engine/FFEncoder.h"
 #include "engine/FFLogger.h"
 #include "engine/MediaLibraries.h"
+#include "engine/ProcessGuards.h"
 
 extern "C" {
 #include <libavutil/eval.h>
@@ -409,8 +410,7 @@ bool RunTasks(const TDriverArgs& A, const TOutputOptions& Out, TFFEncoder& Encod
       return false;
     }
   }
-  signal(SIGINT, OnSignal);
-  signal(SIGTERM, OnSignal);
+  InstallStopHandler(OnSignal);
   if (!Encoder.Start(A.Repeat)) {
     Error = Encoder.LastErrorText();
     return false;
@@ -455,6 +455,8 @@ int Convert(const TDriverArgs& A) {
 }  // namespace
 
 int main(int Argc, char** Argv) {
+  ReopenClosedStandardStreams();
+  IgnoreWriteSignals();
   try {
     const TDriverArgs A = ParseArgs(std::vector<std::string>(Argv + 1, Argv + Argc));
     if (A.InputName.empty() || A.OutputName.empty()) {

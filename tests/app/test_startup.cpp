@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTimer>
+#include <csignal>
 #include <filesystem>
 
 #include "AppFixture.h"
@@ -16,6 +17,7 @@
 #include "app/FMMain.h"
 #include "app/FRMCtrlPanel.h"
 #include "catalogue/UnitPfDataAdapter.h"
+#include "engine/PlayerAudio.h"
 #include "views/FRMVideoList.h"
 #include "views/Globals.h"
 
@@ -130,5 +132,53 @@ TEST(Startup, MissingSkinRunsUnskinnedAndSaysSo) {
   EXPECT_FALSE(Seen.Skinned);
   EXPECT_TRUE(Seen.Log.contains("Aluminium.qss")) << Seen.Log.toStdString();
 }
+
+// A logout, a shutdown, a closed terminal or Ctrl-C is the exit command, also once the player's
+// sound has started (SDL would take SIGINT and SIGTERM for an event nobody reads): the program
+// ends through the event loop, with the hub still there when the command ran.
+struct TExitSignalCase {
+  const char* Label;
+  int Signal;
+  bool SoundFirst;
+};
+
+class StartupExitSignal : public testing::TestWithParam<TExitSignalCase> {};
+
+TEST_P(StartupExitSignal, EndsTheProgramAsTheExitCommand) {
+  const TExitSignalCase& C = GetParam();
+  TProgramFolder Program({CatalogueOf("apple", "0", "Apple", 1)});
+  TMessageCatcher Catcher;
+  TStartupOptions Options;
+  Options.PauseMs = 0;
+  Options.FadeMs = 0;
+  bool Ran = false;
+  TPlayerAudio Sound;
+  Options.OnRunning = [&](TMainApp&) {
+    Ran = true;
+    std::string Error;
+    if (C.SoundFirst) ASSERT_TRUE(Sound.Open(44100, 2, Error)) << Error;
+    std::raise(C.Signal);
+  };
+  EXPECT_EQ(RunMevrano(*qApp, Options), 0);
+  qApp->setStyleSheet(QString());
+  Sound.Close();
+  EXPECT_TRUE(Ran);
+  EXPECT_EQ(PfDataAdapter, nullptr);
+  EXPECT_TRUE(Catcher.Messages.empty());
+  // After the program, the signal is back at its default action.
+  struct sigaction Now {};
+  sigaction(C.Signal, nullptr, &Now);
+  EXPECT_EQ(Now.sa_handler, SIG_DFL);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StartupExitSignal,
+                         testing::Values(TExitSignalCase{"Terminate", SIGTERM, false},
+                                         TExitSignalCase{"HangUp", SIGHUP, false},
+                                         TExitSignalCase{"Interrupt", SIGINT, false},
+                                         TExitSignalCase{"TerminateAfterSound", SIGTERM, true},
+                                         TExitSignalCase{"InterruptAfterSound", SIGINT, true}),
+                         [](const testing::TestParamInfo<TExitSignalCase>& I) {
+                           return std::string(I.param.Label);
+                         });
 
 }  // namespace

@@ -1,9 +1,11 @@
 // The catalogue loader against small catalogues written into a temporary working folder.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -558,15 +560,16 @@ TEST(Loader, HrefsMayUseWindowsSeparatorsWithinTheFolder) {
 }
 
 // A catalogue file cannot make the loader read other files: neither an external entity nor an
-// external DTD (which would declare the entity) is loaded, so the reference expands to nothing.
+// external DTD (which would declare the entity) is loaded, and a file that declares entities or
+// names an outside DTD is broken rather than loaded with holes in its texts.
 class LoaderExternal : public testing::TestWithParam<const char*> {};
 
-TEST_P(LoaderExternal, NothingOutsideTheFileIsRead) {
+TEST_P(LoaderExternal, TheFileIsBrokenAndNothingOutsideItIsRead) {
   TTempFolder Dir;
   Dir.Write("secret.txt", "TOPSECRET");
   Dir.Write("evil.dtd", "<!ENTITY leak \"TOPSECRET\">\n");
   std::string Doctype = GetParam();
-  Doctype.replace(Doctype.find('@'), 1, Dir.Path());
+  if (Doctype.find('@') != std::string::npos) Doctype.replace(Doctype.find('@'), 1, Dir.Path());
   TCatalogueFiles C = TCatalogueFiles::Basic();
   Change(C, "iphone.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n",
          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + Doctype + "\n");
@@ -574,13 +577,96 @@ TEST_P(LoaderExternal, NothingOutsideTheFileIsRead) {
   C.WriteTo(Dir);
   TPfDataService S(Dir.Path());
   ASSERT_TRUE(S.LoadCatalogue("Profile/", "general.xml")) << S.LastErrorText();
-  EXPECT_EQ(S.General->Catalogs.at(0).Catalog->Profiles.at(0)->Description, "x");
+  EXPECT_TRUE(S.General->Catalogs.at(0).Catalog->Profiles.empty());
+  ASSERT_EQ(S.SkippedFiles().size(), 1u);
+  const std::string Why = S.SkippedFiles()[0].Text();
+  EXPECT_TRUE(Contains(Why, "Profile/iphone.xml: ")) << Why;
+  EXPECT_TRUE(Contains(Why, "DOCTYPE")) << Why;
+  EXPECT_FALSE(Contains(Why, "TOPSECRET")) << Why;
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, LoaderExternal,
                          testing::Values("<!DOCTYPE profile [ <!ENTITY leak SYSTEM "
                                          "\"file://@/secret.txt\"> ]>",
+                                         "<!DOCTYPE profile [ <!ENTITY leak \"inline\"> ]>",
                                          "<!DOCTYPE profile SYSTEM \"file://@/evil.dtd\">"));
+
+// A DOCTYPE that declares nothing is harmless and loads.
+TEST(Loader, APlainDoctypeLoads) {
+  TCatalogueFiles C = TCatalogueFiles::Basic();
+  Change(C, "iphone.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE profile>\n");
+  TLoad L = Load(C);
+  ASSERT_TRUE(L.Ok) << L.Service->LastErrorText();
+  EXPECT_EQ(L.FirstProfile().Description, "For the iPhone");
+}
+
+// Something other than a regular file where a catalogue file should be: a profile or codec file
+// is broken like a malformed one (its profiles go, one reason each), the index fails the load,
+// and neither hangs (a named pipe without writer) nor throws (a folder).
+enum class TStandIn { Folder, NamedPipe, Device, Huge };
+
+struct TStandInCase {
+  const char* Label;
+  const char* File;  // below Profile/
+  TStandIn Kind;
+  const char* Reason;
+};
+
+void PutStandIn(const std::string& Path, TStandIn Kind) {
+  std::filesystem::remove(Path);
+  switch (Kind) {
+    case TStandIn::Folder:
+      std::filesystem::create_directory(Path);
+      break;
+    case TStandIn::NamedPipe:
+      ASSERT_EQ(::mkfifo(Path.c_str(), 0600), 0);
+      break;
+    case TStandIn::Device:
+      std::filesystem::create_symlink("/dev/zero", Path);
+      break;
+    case TStandIn::Huge:
+      std::ofstream(Path).put('<');
+      std::filesystem::resize_file(Path, 64u << 20);  // sparse: costs no disk
+      break;
+  }
+}
+
+class LoaderStandIn : public testing::TestWithParam<TStandInCase> {};
+
+TEST_P(LoaderStandIn, IsABrokenFile) {
+  const TStandInCase& K = GetParam();
+  TTempFolder Dir;
+  TCatalogueFiles::Basic().WriteTo(Dir);
+  PutStandIn(Dir / ("Profile/" + std::string(K.File)), K.Kind);
+  TPfDataService S(Dir.Path());
+  const bool Ok = S.LoadCatalogue("Profile/", "general.xml");
+  if (std::string(K.File) == "general.xml") {
+    EXPECT_FALSE(Ok);
+    EXPECT_TRUE(Contains(S.LastErrorText(), "general.xml: " + std::string(K.Reason)))
+        << S.LastErrorText();
+    return;
+  }
+  ASSERT_TRUE(Ok) << S.LastErrorText();
+  EXPECT_TRUE(S.General->Catalogs.at(0).Catalog->Profiles.empty());
+  ASSERT_EQ(S.SkippedFiles().size(), 1u);
+  const std::string Why = S.SkippedFiles()[0].Text();
+  EXPECT_TRUE(Contains(Why, std::string(K.File) + ": " + K.Reason)) << Why;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, LoaderStandIn,
+    testing::Values(
+        TStandInCase{"ProfileFolder", "iphone.xml", TStandIn::Folder, "is a folder"},
+        TStandInCase{"ProfilePipe", "iphone.xml", TStandIn::NamedPipe, "is a named pipe"},
+        TStandInCase{"ProfileDevice", "iphone.xml", TStandIn::Device, "is a device"},
+        TStandInCase{"ProfileHuge", "iphone.xml", TStandIn::Huge, "is too large"},
+        TStandInCase{"CodecFolder", "video/h264.xml", TStandIn::Folder, "is a folder"},
+        TStandInCase{"CodecPipe", "audio/aac.xml", TStandIn::NamedPipe, "is a named pipe"},
+        TStandInCase{"IndexFolder", "general.xml", TStandIn::Folder, "is a folder"},
+        TStandInCase{"IndexPipe", "general.xml", TStandIn::NamedPipe, "is a named pipe"},
+        TStandInCase{"IndexDevice", "general.xml", TStandIn::Device, "is a device"}),
+    [](const testing::TestParamInfo<TStandInCase>& I) { return std::string(I.param.Label); });
 
 TEST(Loader, AppPathIsTheWorkingFolderWithASlash) {
   TTempFolder Dir;

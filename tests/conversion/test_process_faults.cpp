@@ -1,0 +1,133 @@
+// mevrano-cli and engine-convert ended or starved from outside mid-run: every signal that asks
+// them to stop leaves only files that decode whole; a pipe without reader or a file-size limit
+// does not end them; closed standard streams do not end up in an output.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support_fixtures.h"
+#include "support_process.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string EngineConvert = std::string(MEVRANO_BUILD_DIR) + "/engine-convert";
+
+// Files below Folder, each checked to decode whole; the count.
+int CountCleanFiles(const std::string& Folder) {
+  int Count = 0;
+  for (const auto& E : fs::directory_iterator(Folder)) {
+    ++Count;
+    EXPECT_TRUE(DecodesCleanly(E.path().string())) << E.path() << " does not decode whole";
+  }
+  return Count;
+}
+
+struct TSignalCase {
+  const char* Label;
+  bool Cli;  // mevrano-cli, else engine-convert
+  int Signal;
+  int ExitCode;
+};
+
+class StopSignal : public testing::TestWithParam<TSignalCase> {};
+
+TEST_P(StopSignal, LeavesOnlyWholeFiles) {
+  const TSignalCase& C = GetParam();
+  TTempFolder Dir;
+  const std::string Clip = MakeClip(Dir, "long.avi", "320x240", 20, "-c:v mpeg4 -q:v 8 -c:a mp3");
+  fs::create_directories(Dir / "out");
+  std::vector<std::string> Args;
+  if (C.Cli)
+    Args = {"--profile", "video/0", "--output", Dir / "out", Clip};
+  else
+    Args = {"-i", Clip, "-vcodec", "libx264", "-acodec", "aac", Dir / "out/clip.mp4"};
+  TChildProcess P(C.Cli ? CliPath() : EngineConvert, Args);
+  // Past the encoder's first pictures, so a kept file has some.
+  ASSERT_TRUE(P.WaitForPercent(10)) << P.Err;
+  P.Signal(C.Signal);
+  const int Code = P.Wait();
+  EXPECT_FALSE(P.EndedBySignal()) << "ended by the signal's default action\n" << P.Err;
+  EXPECT_EQ(Code, C.ExitCode) << P.Err;
+  EXPECT_LE(CountCleanFiles(Dir / "out"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, StopSignal,
+                         testing::Values(TSignalCase{"CliInterrupt", true, SIGINT, 130},
+                                         TSignalCase{"CliTerminate", true, SIGTERM, 128 + SIGTERM},
+                                         TSignalCase{"CliHangUp", true, SIGHUP, 128 + SIGHUP},
+                                         TSignalCase{"CliQuit", true, SIGQUIT, 128 + SIGQUIT},
+                                         TSignalCase{"EngineTerminate", false, SIGTERM, 1},
+                                         TSignalCase{"EngineHangUp", false, SIGHUP, 1},
+                                         TSignalCase{"EngineQuit", false, SIGQUIT, 1}),
+                         [](const testing::TestParamInfo<TSignalCase>& I) {
+                           return std::string(I.param.Label);
+                         });
+
+// A reader gone from standard output (mevrano-cli ... | head -n 1) makes result lines fail to
+// write; the conversions go on and every file is whole.
+TEST(ProcessFaults, AStandardOutputWithoutReaderEndsNothing) {
+  TTempFolder Dir;
+  const std::string A = MakeClip(Dir, "a.mkv", "64x48", 1);
+  const std::string B = MakeClip(Dir, "b.mkv", "64x48", 1);
+  fs::create_directories(Dir / "out");
+  TChildOptions O;
+  O.StdoutReaderGone = true;
+  TChildProcess P(CliPath(), {"--profile", "video/0", "--output", Dir / "out", A, B}, O);
+  EXPECT_EQ(P.Wait(), 0) << P.Err;
+  EXPECT_FALSE(P.EndedBySignal());
+  EXPECT_EQ(CountCleanFiles(Dir / "out"), 2);
+}
+
+// A file-size limit (ulimit -f) with SIGXFSZ at its default: the write fails, the task fails
+// with a message and its file goes; the program ends by itself.
+TEST(ProcessFaults, AFileSizeLimitFailsTheTaskAndRemovesItsFile) {
+  TTempFolder Dir;
+  const std::string Clip = MakeClip(Dir, "big.avi", "320x240", 6, "-c:v mpeg4 -q:v 2");
+  fs::create_directories(Dir / "out");
+  for (bool Cli : {true, false}) {
+    SCOPED_TRACE(Cli ? "mevrano-cli" : "engine-convert");
+    TChildOptions O;
+    O.ShellPrefix = "trap - XFSZ; ulimit -f 100";
+    std::vector<std::string> Args;
+    if (Cli)
+      Args = {"--profile", "video/0", "--video-bitrate", "4000K", "--output", Dir / "out", Clip};
+    else
+      Args = {"-i", Clip, "-vcodec", "mpeg4", "-b", "4000000", Dir / "out/clip.avi"};
+    TChildProcess P(Cli ? CliPath() : EngineConvert, Args, O);
+    const int Code = P.Wait();
+    EXPECT_FALSE(P.EndedBySignal()) << P.Err;
+    EXPECT_EQ(Code, 1) << P.Err;
+    if (Cli) EXPECT_NE(P.Out.find("FAILED\t"), std::string::npos) << P.Out;
+    EXPECT_EQ(CountCleanFiles(Dir / "out"), 0);
+  }
+}
+
+// Started with standard input, output and error closed: the output does not get one of their
+// numbers, so no progress or result text lands in it.
+TEST(ProcessFaults, ClosedStandardStreamsStayOutOfTheOutput) {
+  TTempFolder Dir;
+  const std::string Clip = MakeClip(Dir, "clip.mkv", "64x48", 1);
+  for (bool Cli : {true, false}) {
+    SCOPED_TRACE(Cli ? "mevrano-cli" : "engine-convert");
+    const std::string Out = Dir / (Cli ? "cli" : "engine");
+    fs::create_directories(Out);
+    TChildOptions O;
+    O.CloseStandardStreams = true;
+    std::vector<std::string> Args;
+    if (Cli)
+      Args = {"--profile", "video/0", "--output", Out, Clip};
+    else
+      Args = {"-i", Clip, "-vcodec", "libx264", "-acodec", "aac", Out + "/clip.mp4"};
+    TChildProcess P(Cli ? CliPath() : EngineConvert, Args, O);
+    EXPECT_EQ(P.Wait(), 0);
+    EXPECT_EQ(CountCleanFiles(Out), 1);
+  }
+}
+
+}  // namespace
