@@ -89,7 +89,6 @@ TMainApp::TMainApp(QWidget* Parent) : QMainWindow(Parent) {
   MainApp = this;
   MainLink = this;
 
-  // FormCreate
   dlgOpenMainFilter = MainOpenFilter;
   dlgOpenMain = [](QWidget* Owner, const QString& QtFilter) {
     const QStringList Files =

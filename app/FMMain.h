@@ -33,7 +33,7 @@ class TMainApp : public QMainWindow, public TMainWindowLink {
   Q_OBJECT
 
  public:
-  // FormCreate: the open dialog's filter, the hub (which reads the whole catalogue below the
+  // Sets up the open dialog's filter, the hub (which reads the whole catalogue below the
   // working folder), the tools with the folder picker, and the window's two hub listeners.
   explicit TMainApp(QWidget* Parent = nullptr);
   ~TMainApp() override;

@@ -14,17 +14,11 @@ RUNS="${RUNS:-2}"
 [ -x "$PLAY" ] || { echo "engine-play not built: $PLAY"; exit 1; }
 . "$ROOT/bench/playback-setup.sh"
 
-# CPU seconds (user + system) of one run of the command.
-cpu_of() {
-  /usr/bin/time -f "%U %S" -o "$WORK/time" "$@" >/dev/null 2>"$WORK/err" || {
-    echo "failed: $*" >&2; cat "$WORK/err" >&2; return 1; }
-  awk '{printf "%.2f\n", $1 + $2}' "$WORK/time"
-}
-
 best_ours=""; best_ref=""
 for r in $(seq "$RUNS"); do
-  ours=$(SDL_AUDIODRIVER=dummy cpu_of "$PLAY" "$CLIP" --sink 640x480)
-  ref=$(SDL_AUDIODRIVER=dummy DISPLAY="$DISP" cpu_of ffplay -autoexit -loglevel error "$CLIP")
+  ours=$(SDL_AUDIODRIVER=dummy cpu_of "$PLAY" "$CLIP" --sink 640x480 | cut -d' ' -f1)
+  ref=$(SDL_AUDIODRIVER=dummy DISPLAY="$DISP" cpu_of ffplay -autoexit -loglevel error "$CLIP" |
+    cut -d' ' -f1)
   echo "run $r: engine-play ${ours}s CPU, ffplay ${ref}s CPU"
   best_ours=$(awk -v a="$ours" -v b="$best_ours" 'BEGIN{print (b=="" || a<b) ? a : b}')
   best_ref=$(awk -v a="$ref" -v b="$best_ref" 'BEGIN{print (b=="" || a<b) ? a : b}')

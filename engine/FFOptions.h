@@ -28,8 +28,6 @@ struct TInputOptions {
   int64_t StartOffset = UnsetTime;  // -ss before the input, microseconds
   int32_t ProgramId = -1;           // -programid; negative: not set
   std::string ExtraOptions;         // "name=value" lines (LF, CR LF or "<CRLF>")
-  int32_t Reserved1 = 0;
-  int32_t Reserved2 = 0;
 };
 
 struct TOutputOptions {
@@ -74,8 +72,6 @@ struct TOutputOptions {
   std::string SubtitleEncoder;         // -scodec
   std::string SubtitlePreset;          // -spre
   bool DisableSubtitle = false;        // -sn
-  std::string SubtitleLanguage;        // -slang
-  bool InputSync = false;              // -isync
   bool CopyTimestamps = false;         // -copyts
   int64_t StartOffset = UnsetTime;     // -ss after the input, microseconds
   int64_t RecordingTime = UnsetTime;   // -t, microseconds
@@ -87,10 +83,7 @@ struct TOutputOptions {
   bool EnableVideoInputHook = false;
   bool EnableVideoOutputHook = false;
   int32_t HookPixelBits = 24;  // bits per pixel of the hook bitmaps
-  bool JoinInputs = false;
-  std::string ExtraOptions;  // "name=value" lines (LF, CR LF or "<CRLF>")
-  int32_t Reserved1 = 0;
-  int32_t Reserved2 = 0;
+  std::string ExtraOptions;    // "name=value" lines (LF, CR LF or "<CRLF>")
 };
 
 // Set every field to its initial value.
