@@ -7,6 +7,7 @@
 
 #include "catalogue/SettingTexts.h"
 #include "catalogue/UnitTools.h"
+#include "conversion/OutputNamePattern.h"
 
 namespace {
 
@@ -182,9 +183,18 @@ void ApplyFormatRules(const TMediaInfo& Item, TOutputOptions& O) {
   }
 }
 
-// Never replace a file the user already has (nor an output an earlier task claimed): new letters
-// are drawn until the name is free.
-void ChooseOutputName(const TMediaInfo& Item, const TTaskOptionsEnv& Env, TOutputOptions& O) {
+// The Nth name to try: the pattern's, numbered from the second try on, or new letters each time.
+std::function<std::string(int)> NameCandidates(const TMediaInfo& Item, const TTaskOptionsEnv& Env,
+                                               const std::string& FileExt) {
+  if (!Env.NamePattern.empty()) {
+    TOutputNameFields Fields;
+    Fields.Name = SourceStem(Item.FilePath);
+    Fields.Ext = !FileExt.empty() && FileExt[0] == '.' ? FileExt.substr(1) : FileExt;
+    Fields.Profile = Env.ProfileId;
+    Fields.Counter = Env.Counter;
+    const std::string Name = ExpandOutputName(Env.NamePattern, Fields);
+    return [Folder = Env.OutputPath, Name](int N) { return Folder + "/" + NumberedName(Name, N); };
+  }
   std::function<std::string()> Letters = Env.RandomLetters;
   if (!Letters)
     Letters = [] {
@@ -192,11 +202,20 @@ void ChooseOutputName(const TMediaInfo& Item, const TTaskOptionsEnv& Env, TOutpu
       TPFTools().RandomName4(Name);
       return Name;
     };
+  return [&Item, &Env, FileExt, Letters](int) {
+    return OutputFileName(Env.OutputPath, Item.FilePath, Letters(), FileExt);
+  };
+}
+
+// Never replace a file the user already has (nor an output an earlier task claimed): new letters
+// are drawn, or the pattern's name numbered, until the name is free.
+void ChooseOutputName(const TMediaInfo& Item, const TTaskOptionsEnv& Env, TOutputOptions& O) {
+  const std::function<std::string(int)> Candidate = NameCandidates(Item, Env, O.FileExt);
   std::function<bool(const std::string&)> IsFree = Env.NameIsFree;
   if (!IsFree) IsFree = NoFileNamed;
   int Draws = 0;
   do {
-    O.OutFileName = OutputFileName(Env.OutputPath, Item.FilePath, Letters(), O.FileExt);
+    O.OutFileName = Candidate(Draws + 1);
   } while (!IsFree(O.OutFileName) && ++Draws < MaxNameDraws);
   if (Draws == MaxNameDraws) {
     // No free name: an empty name makes the converter refuse the output, which the queue logs.

@@ -15,6 +15,11 @@ struct TTaskOptionsEnv {
   std::string OutputPath;
   // Four random letters for the output name; empty: TPFTools::RandomName4.
   std::function<std::string()> RandomLetters;
+  // A name pattern (see OutputNamePattern.h) in place of the letters; empty: the letters.
+  // ProfileId and Counter fill its {profile} and {n}.
+  std::string NamePattern;
+  std::string ProfileId;
+  int Counter = 0;
   // Whether an output of that full name may be written without replacing anything; empty: no
   // file or folder of that name exists. The queue widens it to names earlier tasks of the same
   // run have claimed.

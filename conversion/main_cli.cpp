@@ -27,6 +27,7 @@
 #include "conversion/MediaItemData.h"
 #include "conversion/QtDispatcher.h"
 #include "conversion/TaskOptions.h"
+#include "conversion/cli/BatchLedger.h"
 #include "conversion/cli/CliArgs.h"
 #include "conversion/cli/CliConsole.h"
 #include "engine/Dispatcher.h"
@@ -223,11 +224,19 @@ std::vector<std::string> CollectFiles(const std::vector<std::string>& Inputs, TC
   return Files;
 }
 
+// What a run over Inputs would convert, for scripts that spread a library over several runs.
+int ListFiles(const std::vector<std::string>& Inputs) {
+  TConsole Console(false);
+  for (const std::string& File : CollectFiles(Inputs, Console)) std::printf("%s\n", File.c_str());
+  return ExitOk;
+}
+
 using TItems = std::vector<std::unique_ptr<TMediaItemData>>;
 
 // One item per file that opens, as the list adds it, with the profile applied and the settings
 // and effects stored; a file that does not open is reported and leaves the exit code at 1.
-TItems MakeItems(const TCliArgs& A, TProfile* Profile, TConsole& Console, int& ExitCode) {
+TItems MakeItems(const TCliArgs& A, TProfile* Profile, TConsole& Console, TBatchLedger& Ledger,
+                 int& ExitCode) {
   const std::vector<std::string> Files = CollectFiles(A.Inputs, Console);
   TItems Items;
   TPFTools Tools;
@@ -235,6 +244,7 @@ TItems MakeItems(const TCliArgs& A, TProfile* Profile, TConsole& Console, int& E
     TFFDecoder Decoder;
     if (!Decoder.LoadFile(Files[I], "")) {
       Console.Result({"FAILED", Files[I], Decoder.LastErrorText()});
+      Ledger.NotOpened(Files[I], Decoder.LastErrorText());
       ExitCode = ExitFailed;
       continue;
     }
@@ -253,21 +263,30 @@ TItems MakeItems(const TCliArgs& A, TProfile* Profile, TConsole& Console, int& E
 // last task ended; Ctrl-C stops every task.
 class TBatchRun {
  public:
-  TBatchRun(TConsole& Console, int ExitCode) : FConsole(Console), FExitCode(ExitCode) {}
+  TBatchRun(TConsole& Console, TBatchLedger& Ledger, int ExitCode)
+      : FConsole(Console), FLedger(Ledger), FExitCode(ExitCode) {}
   ~TBatchRun() {
     for (auto& [Item, Pending] : FPending) Pending->Name.store(nullptr);
   }
 
-  int Run(const TItems& Items, const std::string& OutputPath, int Jobs) {
+  int Run(const TItems& Items, const std::string& OutputPath, const TCliArgs& A) {
     TFFEncoder Encoder;
     TConversionQueue Queue(Encoder, Events());
     TTaskOptionsEnv Env;
     Env.OutputPath = OutputPath;
+    Env.NamePattern = A.OutputName;
+    Env.ProfileId = A.Profile;
     // From the first output file made on, Ctrl-C is ours.
     GPendingOutputs = std::make_unique<TPendingOutput[]>(Items.size());
     GPendingCount = Items.size();
     InstallStopHandler(OnSignal);
     for (auto& Data : Items) {
+      ++Env.Counter;  // counts the passed-over files too, so a resumed run names the rest alike
+      if (std::string Done; FLedger.AlreadyConverted(*Data, Done)) {
+        FConsole.Result({"SKIPPED", Data->Info().FilePath, Done});
+        FLedger.Skipped();
+        continue;
+      }
       if (Queue.QueueItem(*Data, Env)) {
         const std::string& Out = FOutputs[Data.get()] = Queue.LastOutputFile();
         TPendingOutput* Pending = &GPendingOutputs[FPending.size()];
@@ -276,11 +295,12 @@ class TBatchRun {
         FConsole.AddFile(Data.get(), Data->Info().FileName);
       } else {
         FConsole.Result({"FAILED", Data->Info().FilePath, Queue.LastErrorText()});
+        FLedger.Settled(*Data, "FAILED", Queue.LastErrorText(), "");
         FExitCode = ExitFailed;
       }
     }
     if (Queue.TaskCount() == 0) return FExitCode;
-    return RunQueue(Queue, Jobs);
+    return RunQueue(Queue, A.Jobs);
   }
 
  private:
@@ -288,6 +308,9 @@ class TBatchRun {
     TQueueEvents E;
     E.Log = [this](const std::string& Line) {
       if (!Line.empty()) FConsole.Message(Line);
+    };
+    E.State = [this](TMediaItemData& Item, TItemState State, int) {
+      if (State == TItemState::Converting) FLedger.Began(Item);
     };
     E.Progress = [this](TMediaItemData& Item, int64_t Current, int64_t Total) {
       FConsole.Progress(&Item, Current, Total);
@@ -307,11 +330,16 @@ class TBatchRun {
     if (Finished) {
       FConsole.Done(&Item, "OK");
       FConsole.Result({"OK", In, FOutputs[&Item]});
+      FLedger.Settled(Item, "OK", "", FOutputs[&Item]);
       return;
     }
     FExitCode = ExitFailed;
     std::string Reason = Failed ? ErrorText : StateText(TItemState::Stopped);
     if (Reason.empty()) Reason = "conversion failed";
+    // A stopped task's file stays when it reads back.
+    const std::string& Out = FOutputs[&Item];
+    FLedger.Settled(Item, Failed ? "FAILED" : "STOPPED", Failed ? Reason : "",
+                    Failed || NoFileNamed(Out) ? "" : Out);
     FConsole.Done(&Item, "FAILED");
     FConsole.Result({"FAILED", In, Reason});
   }
@@ -340,6 +368,7 @@ class TBatchRun {
   }
 
   TConsole& FConsole;
+  TBatchLedger& FLedger;
   int FExitCode;
   std::map<TMediaItemData*, std::string> FOutputs;  // map nodes stay put: the handler reads them
   std::map<TMediaItemData*, TPendingOutput*> FPending;
@@ -357,9 +386,19 @@ int Convert(const TCliArgs& A, TPfDataAdapter& Hub) {
     while (!Line.empty() && (Line.back() == '\n' || Line.back() == '\r')) Line.pop_back();
     Console.Message(LoggerLine(Thread, Level, Line));
   };
+  std::unique_ptr<TBatchLedger> Ledger;
+  try {
+    Ledger = std::make_unique<TBatchLedger>(
+        A.Manifest, A.Resume, A.Profile,
+        [&Console](const std::string& Line) { Console.Message("mevrano-cli: warning: " + Line); });
+  } catch (const TManifestError& E) {
+    throw TUsageError(E.what());
+  }
   int ExitCode = ExitOk;
-  const TItems Items = MakeItems(A, Profile, Console, ExitCode);
-  return TBatchRun(Console, ExitCode).Run(Items, Hub.OutputPath, A.Jobs);
+  const TItems Items = MakeItems(A, Profile, Console, *Ledger, ExitCode);
+  ExitCode = TBatchRun(Console, *Ledger, ExitCode).Run(Items, Hub.OutputPath, A);
+  Console.Message("mevrano-cli: " + Ledger->Summary());
+  return ExitCode;
 }
 
 int Run(const QStringList& Arguments) {
@@ -377,6 +416,7 @@ int Run(const QStringList& Arguments) {
     std::fputs(Text.toLocal8Bit().constData(), stdout);
     return ExitOk;
   }
+  if (A.ListFiles) return ListFiles(A.Inputs);
   try {
     TPfDataAdapter Hub(A.Data.empty() ? ProgramDataFolder() : A.Data);
     if (!Hub.Loaded) throw TUsageError("cannot load the profile catalogue: " + Hub.LoadErrorText);

@@ -14,6 +14,7 @@ PACKAGES=(
   xvfb xauth imagemagick xdotool time
   desktop-file-utils appstream qt6-translations-l10n
   dbus-daemon
+  parallel
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -8,6 +8,7 @@
 
 #include "catalogue/SettingTexts.h"
 #include "conversion/MediaItemData.h"
+#include "conversion/OutputNamePattern.h"
 #include "conversion/TaskOptions.h"
 
 namespace {
@@ -132,6 +133,17 @@ void SetJobs(TCliArgs& A, const std::string& V) {
   A.Jobs = std::stoi(V);
 }
 
+void SetOutputName(TCliArgs& A, const std::string& V) {
+  const std::string Fault = OutputNamePatternFault(V);
+  if (!Fault.empty()) throw TUsageError("--output-name: " + Fault);
+  A.OutputName = V;
+}
+
+void SetManifest(TCliArgs& A, const std::string& V) {
+  if (V.empty()) throw TUsageError("--manifest: the file name is empty");
+  A.Manifest = V;
+}
+
 void SetExt(TCliArgs& A, const std::string& V) {
   if (V.empty() || V.find_first_of("./ ") != std::string::npos)
     throw TUsageError("--ext: \"" + V + "\" is not an extension without its dot");
@@ -223,6 +235,9 @@ std::vector<TCliOption> MakeCliOptions() {
   std::vector<TCliOption> List = {
       {"list-profiles", nullptr, "Lists the CATALOGUE/N names of the profiles.",
        [](A Args, V) { Args.ListProfiles = true; }},
+      {"list-files", nullptr,
+       "Lists the files the folders and files given would convert, one a line, and exits.",
+       [](A Args, V) { Args.ListFiles = true; }},
       {"profile", "CATALOGUE/N", "The profile to convert with.",
        [](A Args, V Value) { Args.Profile = Value; }},
       {"output", "DIR", "The folder the converted files go to (default: the catalogue's).",
@@ -250,6 +265,17 @@ std::vector<TCliOption> MakeCliOptions() {
            "\"FAMILY,POINTS,#RRGGBB[,bold][,italic][,underline][,strikeout]\".",
            [](A Args, V Value) { Args.WaterMarkFont = Value; }},
           {"jobs", "N", "Tasks at once (default: all).", SetJobs},
+          {"output-name", "PATTERN",
+           "Output names from PATTERN: {name} (the source's name without extension), {ext}, "
+           "{profile}, {n} (a counter); a name taken gets \" (2)\", \" (3)\"... before its "
+           "extension.",
+           SetOutputName},
+          {"manifest", "FILE",
+           "Appends one JSON line per converted, failed or stopped file to FILE.", SetManifest},
+          {"resume", nullptr,
+           "Passes over files the manifest has converted with the same profile and settings, "
+           "whose output is still there (needs --manifest).",
+           [](A Args, V) { Args.Resume = true; }},
           {"data", "DIR",
            "The folder holding Profile/ (default: the working folder, then the program's).",
            [](A Args, V Value) { Args.Data = Value; }},
@@ -309,6 +335,12 @@ void CheckCombination(TCliArgs& A) {
       A.WaterMark->Top = A.WaterMarkPos->second;
     }
     if (A.WaterMarkFont) A.WaterMark = ParseFont(*A.WaterMarkFont, *A.WaterMark);
+  }
+  if (A.Resume && A.Manifest.empty()) throw TUsageError("--resume needs --manifest");
+  if (A.ListFiles) {
+    if (A.ListProfiles) throw TUsageError("--list-files and --list-profiles exclude each other");
+    if (A.Inputs.empty()) throw TUsageError("--list-files needs files or folders");
+    return;
   }
   if (A.ListProfiles) {
     if (!A.Profile.empty() || !A.Inputs.empty())

@@ -40,11 +40,17 @@ struct TCliArgs {
   bool Help = false;
   bool Version = false;
   bool ListProfiles = false;
+  bool ListFiles = false;
   bool Verbose = false;
   std::string Profile;
   std::string Output;
   std::string Data;
   int Jobs = 0;
+  // Batches: the manifest appended to (empty: none), whether it is read to pass over what is
+  // converted, and the output name pattern (empty: the source name, "_(new)_" and letters).
+  std::string Manifest;
+  bool Resume = false;
+  std::string OutputName;
   std::optional<std::string> Ext, VideoCodec, AudioCodec;
   // The codec settings, in the settings table's order; stored after the codec picks, as the
   // pages store them.

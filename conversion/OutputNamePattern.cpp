@@ -1,0 +1,89 @@
+#include "conversion/OutputNamePattern.h"
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+const std::vector<std::string>& FieldNames() {
+  static const std::vector<std::string> Names = {"name", "ext", "profile", "n"};
+  return Names;
+}
+
+std::string NoSlash(std::string Text) {
+  for (char& C : Text)
+    if (C == '/') C = '_';
+  return Text;
+}
+
+std::optional<std::string> FieldValue(const std::string& Field, const TOutputNameFields& F) {
+  if (Field == "name") return NoSlash(F.Name);
+  if (Field == "ext") return NoSlash(F.Ext);
+  if (Field == "profile") return NoSlash(F.Profile);
+  if (Field == "n") return std::to_string(F.Counter);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string OutputNamePatternFault(const std::string& Pattern) {
+  if (Pattern.empty()) return "the pattern is empty";
+  if (Pattern.find('/') != std::string::npos)
+    return "a pattern names a file in the output folder; it cannot hold \"/\"";
+  bool HasField = false;
+  std::string Literal;
+  for (size_t I = 0; I < Pattern.size(); ++I) {
+    if (Pattern[I] == '}') return "\"}\" without its \"{\"";
+    if (Pattern[I] != '{') {
+      Literal += Pattern[I];
+      continue;
+    }
+    const size_t Close = Pattern.find('}', I);
+    if (Close == std::string::npos) return "\"{\" without its \"}\"";
+    const std::string Field = Pattern.substr(I + 1, Close - I - 1);
+    bool Known = false;
+    for (const std::string& Name : FieldNames()) Known = Known || Field == Name;
+    if (!Known) return "unknown field {" + Field + "} (known: {name}, {ext}, {profile}, {n})";
+    HasField = true;
+    I = Close;
+  }
+  if (!HasField && (Literal == "." || Literal == ".."))
+    return "\"" + Pattern + "\" is not a file name";
+  return std::string();
+}
+
+std::string ExpandOutputName(const std::string& Pattern, const TOutputNameFields& Fields) {
+  std::string Out;
+  for (size_t I = 0; I < Pattern.size(); ++I) {
+    const size_t Close = Pattern[I] == '{' ? Pattern.find('}', I) : std::string::npos;
+    std::optional<std::string> Value;
+    if (Close != std::string::npos)
+      Value = FieldValue(Pattern.substr(I + 1, Close - I - 1), Fields);
+    if (!Value) {
+      Out += Pattern[I];
+      continue;
+    }
+    Out += *Value;
+    I = Close;
+  }
+  // Fields that came out empty must not leave a name that means a folder.
+  if (Out.empty() || Out == "." || Out == "..") Out = "_" + Out;
+  return Out;
+}
+
+std::string NumberedName(const std::string& FileName, int N) {
+  if (N <= 1) return FileName;
+  const size_t Dot = FileName.find_last_of('.');
+  const std::string Mark = " (" + std::to_string(N) + ")";
+  if (Dot == std::string::npos) return FileName + Mark;
+  return FileName.substr(0, Dot) + Mark + FileName.substr(Dot);
+}
+
+std::string SourceStem(const std::string& SourcePath) {
+  const size_t Slash = SourcePath.find_last_of('/');
+  std::string Name = Slash == std::string::npos ? SourcePath : SourcePath.substr(Slash + 1);
+  const size_t Dot = Name.find_last_of('.');
+  // A name that is all extension (".hidden") keeps it.
+  if (Dot != std::string::npos && Dot > 0) Name.erase(Dot);
+  return Name;
+}
