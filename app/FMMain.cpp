@@ -442,9 +442,11 @@ void TMainApp::AddStartupPaths(const std::vector<std::string>& Paths) {
   for (const std::string& P : Sorted.Missing)
     if (PfDataAdapter) PfDataAdapter->AppendLog("***文件不存在: " + P);
   if (!Sorted.Files.empty()) {
-    QStringList Files;
-    for (const std::string& F : Sorted.Files) Files << Q(F);
-    AddChosenFiles(Files);
+    // As the open dialog adds them, but as bytes: a name in another encoding than UTF-8 would
+    // not survive a QString.
+    FCommands.FilesAddedByFileCommand();
+    ApplyCommands();
+    if (VideoListFrm) VideoListFrm->AddFiles(Sorted.Files);
   }
   for (const std::string& F : Sorted.Folders) AddChosenFolder(F);
 }

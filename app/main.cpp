@@ -18,9 +18,9 @@ int main(int argc, char** argv) {
   QString PreviewFile;
   if (PreviewPlayRequested(App.arguments(), PreviewFile))
     return RunMevrano(App, PreviewPlayOptions(PreviewFile));
-  // mevrano FILE... FOLDER...: Qt has taken its own options out of the arguments already.
+  // mevrano FILE... FOLDER...: Qt has taken its own options out of argv already.
   TStartupOptions Options;
-  const QStringList Args = App.arguments();
-  for (int I = 1; I < Args.size(); ++I) Options.Paths.push_back(Args[I].toStdString());
+  // As bytes: a name in another encoding than the locale's still names its file.
+  for (int I = 1; I < argc; ++I) Options.Paths.emplace_back(argv[I]);
   return RunMevrano(App, Options);
 }

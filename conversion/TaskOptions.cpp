@@ -1,5 +1,8 @@
 #include "conversion/TaskOptions.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <climits>
 #include <filesystem>
 #include <optional>
@@ -53,6 +56,11 @@ int CropPixels(int Pixels, long double Percent) {
   return static_cast<int>(Whole / 2 * 2);
 }
 
+size_t NameLimit(const std::string& Folder) {
+  const long Limit = pathconf(Folder.c_str(), _PC_NAME_MAX);
+  return Limit > 0 ? static_cast<size_t>(Limit) : NAME_MAX;
+}
+
 std::string OutputFileName(const std::string& Folder, const std::string& SourcePath,
                            const std::string& Letters, const std::string& Ext) {
   size_t Slash = SourcePath.find_last_of('/');
@@ -61,7 +69,16 @@ std::string OutputFileName(const std::string& Folder, const std::string& SourceP
   std::string SafeExt = Ext;
   for (char& C : SafeExt)
     if (C == '/') C = '_';
-  return Folder + "/" + Name + "_(new)_" + Letters + SafeExt;
+  const std::string Tail = "_(new)_" + Letters + SafeExt;
+  // A long source name would make a name the file system refuses: the source part gives way,
+  // at a character's start, so that the extension, the marker and the letters stay.
+  const size_t Limit = NameLimit(Folder);
+  if (Name.size() + Tail.size() > Limit && Limit > Tail.size()) {
+    size_t Cut = Limit - Tail.size();
+    while (Cut > 0 && (static_cast<unsigned char>(Name[Cut]) & 0xC0) == 0x80) --Cut;
+    Name.resize(Cut);
+  }
+  return Folder + "/" + Name + Tail;
 }
 
 std::string IphoneH264Limits(const std::string& FrameSize) {

@@ -47,6 +47,8 @@ std::string IphoneH264Limits(const std::string& FrameSize);
 // True when nothing (file, folder, link) has that name.
 bool NoFileNamed(const std::string& Name);
 // The output name for a source: Folder + "/" + source name with extension + "_(new)_" + Letters
-// + Ext (Ext with its dot; a slash in it becomes "_", so the name stays in Folder).
+// + Ext (Ext with its dot; a slash in it becomes "_", so the name stays in Folder). A name too
+// long for Folder's file system (NameLimit) loses the end of the source name.
+size_t NameLimit(const std::string& Folder);
 std::string OutputFileName(const std::string& Folder, const std::string& SourcePath,
                            const std::string& Letters, const std::string& Ext);

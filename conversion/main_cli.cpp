@@ -401,10 +401,10 @@ int Convert(const TCliArgs& A, TPfDataAdapter& Hub) {
   return ExitCode;
 }
 
-int Run(const QStringList& Arguments) {
+int Run(const QStringList& Arguments, const std::vector<std::string>& RawArguments) {
   TCliArgs A;
   try {
-    A = ParseCliArgs(Arguments);
+    A = ParseCliArgs(Arguments, RawArguments);
   } catch (const TUsageError& E) {
     std::fprintf(stderr, "mevrano-cli: %s (see mevrano-cli --help)\n", E.what());
     return ExitUsage;
@@ -450,7 +450,9 @@ int main(int Argc, char** Argv) {
   QCoreApplication::setApplicationVersion(MEVRANO_VERSION);
   TQtDispatcher Dispatcher;
   InstallDispatcher(&Dispatcher);
-  int Code = Run(QCoreApplication::arguments());
+  // Qt has taken its own options out of argv: what is left matches arguments() one to one.
+  const std::vector<std::string> RawArguments(Argv, Argv + Argc);
+  int Code = Run(QCoreApplication::arguments(), RawArguments);
   InstallDispatcher(nullptr);
   return Code;
 }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/FFRaii.h"
@@ -74,6 +76,45 @@ bool NameListHas(const char* Names, const char* Wanted) { return av_match_name(W
 // was not a local file. Nested opens happen on the thread that opens the input.
 thread_local std::string GRefusedUrl;
 
+// A playlist that names itself (or two that name each other) makes FFmpeg's HLS reader read it
+// again and again while it opens the input, growing without end. While an input is being opened
+// on this thread, every further file it opens is counted and its own file is refused.
+struct TOpenWatch {
+  bool Active = false;
+  std::string OwnFile;     // the input's real path
+  bool OwnOpened = false;  // the input's own first open is not one of the files it names
+  int Opens = 0;
+  int Refusal = 0;  // the first AVERROR_PLAYLIST_* met
+};
+thread_local TOpenWatch GOpenWatch;
+
+// Far above what a real master playlist opens (its variants and renditions, a first segment of
+// each) before the input is open.
+constexpr int MaxOpensWhileOpening = 64;
+
+std::string RealPath(const char* Url) {
+  if (strncmp(Url, "file:", 5) == 0) Url += 5;
+  char Buffer[PATH_MAX];
+  return realpath(Url, Buffer) ? std::string(Buffer) : std::string(Url);
+}
+
+int WatchNestedOpen(const char* Url) {
+  TOpenWatch& W = GOpenWatch;
+  if (!W.Active) return 0;
+  const std::string Path = RealPath(Url);
+  if (!W.OwnOpened && Path == W.OwnFile) {
+    W.OwnOpened = true;
+    return 0;
+  }
+  int Refusal = 0;
+  if (++W.Opens > MaxOpensWhileOpening)
+    Refusal = AVERROR_PLAYLIST_DEEP;
+  else if (Path == W.OwnFile)
+    Refusal = AVERROR_PLAYLIST_LOOP;
+  if (Refusal != 0 && W.Refusal == 0) W.Refusal = Refusal;
+  return Refusal;
+}
+
 using TIoOpen = int (*)(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**);
 
 TIoOpen DefaultIoOpen() {
@@ -95,6 +136,10 @@ int RefuseForeignOpen(AVFormatContext* S, AVIOContext** Pb, const char* Url, int
     if (GRefusedUrl.empty()) GRefusedUrl = Url;
     av_log(S, AV_LOG_ERROR, "Refused to open '%s': an input may only read local files\n", Url);
     return AVERROR(EPERM);
+  }
+  if (const int Refusal = WatchNestedOpen(Url)) {
+    av_log(S, AV_LOG_ERROR, "Refused to open '%s': %s\n", Url, InputErrorText(Refusal).c_str());
+    return Refusal;
   }
   const TIoOpen Default = DefaultIoOpen();
   return Default ? Default(S, Pb, Url, Flags, Options) : AVERROR(ENOSYS);
@@ -142,6 +187,8 @@ std::string InputErrorText(int Code) {
   if (Code == AVERROR_INPUT_REFERS) return "this file refers to other files, which is not allowed";
   if (Code == AVERROR_INPUT_NOT_LOCAL)
     return "this file refers to an address or a file that may not be read, which is not allowed";
+  if (Code == AVERROR_PLAYLIST_LOOP) return "the playlist names itself";
+  if (Code == AVERROR_PLAYLIST_DEEP) return "the playlist names too many further lists";
   return AVErrorText(Code);
 }
 
@@ -162,6 +209,8 @@ void ApplyInputRules(AVFormatContext* Context, const AVInputFormat* Format,
   if (NameListHas(Format->name, "concat")) av_dict_set(Options, "safe", "1", 0);
   if (NameListHas(Format->name, "hls")) av_dict_set(Options, "allowed_extensions", nullptr, 0);
   if (NameListHas(Format->name, "mov")) av_dict_set(Options, "enable_drefs", "0", 0);
+  // A named file is that file: "img%d.png" is not the pattern of a picture sequence.
+  if (strcmp(Format->name, "image2") == 0) av_dict_set(Options, "pattern_type", "none", 0);
 }
 
 int OpenInputSafely(AVFormatContext** Context, const std::string& FileName,
@@ -182,9 +231,16 @@ int OpenInputSafely(AVFormatContext** Context, const std::string& FileName,
   AVDictionary** Opts = Options ? Options : Local.Address();
   ApplyInputRules(*Context, Format, Opts);
   GRefusedUrl.clear();
+  GOpenWatch = TOpenWatch{true, RealPath(FileName.c_str())};
   Ret = avformat_open_input(Context, Url.c_str(), Format, Opts);
+  const int PlaylistRefusal = GOpenWatch.Refusal;
+  GOpenWatch = TOpenWatch{};
   const bool Foreign = !GRefusedUrl.empty();
   GRefusedUrl.clear();
+  if (PlaylistRefusal != 0) {
+    if (Ret >= 0) avformat_close_input(Context);
+    return Refuse(Context, PlaylistRefusal);
+  }
   // A concat list's "unsafe file name" (an absolute path, an address) comes back as EPERM.
   if (Ret < 0 && (Foreign || (Ret == AVERROR(EPERM) && ReferringFormat(Format))))
     return AVERROR_INPUT_NOT_LOCAL;

@@ -35,6 +35,8 @@ constexpr int AVERROR_INPUT_EMPTY = FFERRTAG('M', 'E', 'm', 'p');        // zero
 constexpr int AVERROR_INPUT_NOT_REGULAR = FFERRTAG('M', 'E', 'r', 'g');  // device, pipe, socket
 constexpr int AVERROR_INPUT_REFERS = FFERRTAG('M', 'E', 'r', 'f');       // reads other files
 constexpr int AVERROR_INPUT_NOT_LOCAL = FFERRTAG('M', 'E', 'l', 'c');    // names no local file
+constexpr int AVERROR_PLAYLIST_LOOP = FFERRTAG('M', 'E', 'l', 'p');      // names itself
+constexpr int AVERROR_PLAYLIST_DEEP = FFERRTAG('M', 'E', 'd', 'p');      // too many lists
 
 // What avformat_open_input does, under the rules above: *Context may hold a context the caller
 // allocated (with its interrupt callback) and is freed on failure; Forced as avformat_open_input's

@@ -359,7 +359,20 @@ bool IsDigits(const std::string& S) {
   return true;
 }
 
-TCliArgs ParseCliArgs(const QStringList& Arguments) {
+namespace {
+// The bytes behind a decoded argument: the first raw argument after From that decodes to it.
+// Only names that are not valid in the locale's encoding differ from Decoded.toStdString().
+std::string RawBytesOf(const QString& Decoded, const std::vector<std::string>& Raw, size_t& From) {
+  for (size_t I = From; I < Raw.size(); ++I)
+    if (QString::fromLocal8Bit(Raw[I]) == Decoded) {
+      From = I + 1;
+      return Raw[I];
+    }
+  return Decoded.toStdString();
+}
+}  // namespace
+
+TCliArgs ParseCliArgs(const QStringList& Arguments, const std::vector<std::string>& RawArguments) {
   QCommandLineParser Parser;
   // "-h" and "-v" stay what they are everywhere; a longer word after one dash is a whole name.
   Parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -380,7 +393,14 @@ TCliArgs ParseCliArgs(const QStringList& Arguments) {
   if (A.Help || A.Version) return A;
   for (const TCliOption& O : CliOptions())
     if (Parser.isSet(O.Name)) O.Store(A, O.ValueName ? Parser.value(O.Name).toStdString() : "");
-  for (const QString& File : Parser.positionalArguments()) A.Inputs.push_back(File.toStdString());
+  size_t From = 1;
+  if (Parser.isSet("output")) {
+    A.Output = RawBytesOf(Parser.value("output"), RawArguments, From);
+    if (A.Output.empty()) throw TUsageError("--output: an empty folder name names no folder");
+    From = 1;
+  }
+  for (const QString& File : Parser.positionalArguments())
+    A.Inputs.push_back(RawBytesOf(File, RawArguments, From));
   CheckCombination(A);
   return A;
 }

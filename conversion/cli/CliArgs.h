@@ -66,7 +66,10 @@ struct TCliArgs {
 };
 
 // Arguments as QCoreApplication::arguments() gives them, the program's name first. Throws
-// TUsageError; --help and --version only set their flags (and HelpText).
-TCliArgs ParseCliArgs(const QStringList& Arguments);
+// TUsageError; --help and --version only set their flags (and HelpText). RawArguments are the
+// same arguments as the bytes the program was given (argv): file and folder names are taken
+// from them, so a name in another encoding than the locale's still names its file.
+TCliArgs ParseCliArgs(const QStringList& Arguments,
+                      const std::vector<std::string>& RawArguments = {});
 
 bool IsDigits(const std::string& S);

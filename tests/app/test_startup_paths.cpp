@@ -15,6 +15,7 @@
 #include "app/FRMCtrlPanel.h"
 #include "app/UnitStartupPaths.h"
 #include "catalogue/UnitPfDataAdapter.h"
+#include "views/FRMVideoItem.h"
 #include "views/FRMVideoList.h"
 #include "views/Globals.h"
 
@@ -84,6 +85,29 @@ TEST(StartupPaths, CommandLineFilesAndFoldersBecomeRowsAndMissingOnesALogLine) {
       Seen.Log.contains(QString::fromStdString("***文件不存在: " + Media.File("nothere.avi"))))
       << Seen.Log.toStdString();
   EXPECT_TRUE(Catcher.Messages.empty());
+}
+
+// A name in another encoding than UTF-8 (GBK bytes, from an old archive) names its file as the
+// bytes it is: the row's file is that file.
+TEST(StartupPaths, ANameInAnotherEncodingBecomesARowOfThatFile) {
+  TProgramFolder Program({CatalogueOf("apple", "0", "Apple", 1)});
+  TTempFolder Media;
+  const std::string Gbk = Media.File("\xca\xd3\xc6\xb5.avi");  // 视频 in GBK
+  ASSERT_TRUE(MakeClip(Gbk, 64, 48));
+  TMessageCatcher Catcher;
+  std::string RowFile;
+  TStartupOptions Options;
+  Options.PauseMs = 0;
+  Options.FadeMs = 0;
+  Options.Paths = {Gbk};
+  Options.OnRunning = [&](TMainApp& Main) {
+    if (VideoListFrm && VideoListFrm->RowCount() == 1)
+      RowFile = VideoListFrm->RowAt(0)->Info().FilePath;
+    Main.close();
+  };
+  EXPECT_EQ(RunMevrano(*qApp, Options), 0);
+  qApp->setStyleSheet(QString());
+  EXPECT_EQ(RowFile, Gbk);
 }
 
 TEST(StartupPaths, SortingKeepsTheOrderAndResolvesRelativeNames) {

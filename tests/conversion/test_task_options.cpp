@@ -391,6 +391,45 @@ TEST(TaskOptions, HelperRules) {
             "/out/a.avi_(new)_ABCD._.._.._etc_x");
 }
 
+// A source name near the file system's limit: the output name fits it, keeps its extension,
+// marker and letters, and never ends in a cut character.
+TEST(TaskOptions, ALongSourceNameGivesAnOutputNameThatFits) {
+  TTempFolder Dir;
+  const size_t Limit = NameLimit(Dir.Path());
+  ASSERT_GE(Limit, 64u);
+  const std::string Wide = "视";  // three bytes in UTF-8
+  struct TCase {
+    const char* Label;
+    std::string Source;
+  };
+  const TCase Cases[] = {
+      {"Ascii250", std::string(246, 'a') + ".avi"},
+      {"AsciiAtLimit", std::string(Limit - 4, 'b') + ".avi"},
+      {"Wide",
+       [&] {
+         std::string S;
+         while (S.size() + Wide.size() < Limit - 4) S += Wide;
+         return S + ".avi";
+       }()},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Label);
+    const std::string Out = OutputFileName(Dir.Path(), "/in/" + C.Source, "ABCD", ".mp4");
+    const std::string Name = Out.substr(Dir.Path().size() + 1);
+    EXPECT_LE(Name.size(), Limit);
+    EXPECT_EQ(Name.substr(Name.size() - 15), "_(new)_ABCD.mp4");
+    EXPECT_EQ(Name.substr(0, 8), C.Source.substr(0, 8));
+    const std::string Kept = Name.substr(0, Name.size() - 15);
+    if (C.Source.find(Wide) != std::string::npos) EXPECT_EQ(Kept.size() % Wide.size(), 0u);
+    // the file system takes it
+    std::ofstream(Out) << "x";
+    EXPECT_TRUE(std::filesystem::exists(Out)) << Out;
+  }
+  // a short name stays whole
+  EXPECT_EQ(OutputFileName(Dir.Path(), "/in/a.avi", "ABCD", ".mp4"),
+            Dir.Path() + "/a.avi_(new)_ABCD.mp4");
+}
+
 TEST(TaskOptions, IphoneProfilesKeepH264WithinTheirGeneration) {
   const std::string Baseline = "coder=0\nbf=0\nweightp=0\n8x8dct=0\nlevel=30";
   const std::string Main = "8x8dct=0\nlevel=31";

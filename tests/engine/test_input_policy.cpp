@@ -108,6 +108,17 @@ TEST_F(InputPolicyTest, EveryOpenerRefusesTheSameFilesWithTheSameReason) {
         "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1.0,\nhttp://127.0.0.1:9/a.ts\n"
         "#EXT-X-ENDLIST\n");
   ASSERT_EQ(mkfifo(Tmp.Path("pipe.avi").c_str(), 0600), 0);
+  // Playlists that name themselves, each other, or a chain deeper than any real one: FFmpeg's
+  // reader would read them again and again while opening, without bound.
+  const std::string Variant = "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1000\n";
+  Write(Tmp.Path("self.m3u8"), Variant + "self.m3u8\n");
+  Write(Tmp.Path("ping.m3u8"), Variant + "pong.m3u8\n");
+  Write(Tmp.Path("pong.m3u8"), Variant + "ping.m3u8\n");
+  for (int Level = 0; Level < 80; ++Level)
+    Write(Tmp.Path("deep" + std::to_string(Level) + ".m3u8"),
+          Variant + "deep" + std::to_string(Level + 1) + ".m3u8\n");
+  Write(Tmp.Path("deep80.m3u8"), Good);
+  Write(Tmp.Path("master.m3u8"), Variant + "list.m3u8\n");
 
   struct TCase {
     const char* Name;
@@ -123,7 +134,11 @@ TEST_F(InputPolicyTest, EveryOpenerRefusesTheSameFilesWithTheSameReason) {
       {"absolute.ffconcat", NotLocal},  // concat's own safe mode: no absolute paths
       {"address.ffconcat", NotLocal},
       {"address.m3u8", NotLocal},
+      {"self.m3u8", "the playlist names itself"},
+      {"ping.m3u8", "the playlist names itself"},
+      {"deep0.m3u8", "the playlist names too many further lists"},
       {"list.m3u8", std::nullopt},  // opened by their own extension: local files only
+      {"master.m3u8", std::nullopt},
       {"list.ffconcat", std::nullopt},
   };
   for (const TCase& C : Cases) {
@@ -254,6 +269,30 @@ TEST_F(InputPolicyTest, DamagedAndAbsurdFilesAreRefusedOrConvertWhatIsThere) {
   ASSERT_TRUE(P.LoadLibraries("LibAV"));
   EXPECT_FALSE(P.OpenMedia(Tmp.Path("huge.png"), nullptr, false));
   EXPECT_NE(P.LastErrorText().find("huge.png"), std::string::npos);
+}
+
+// A file named like a picture sequence's pattern is that one file: its own picture, never the
+// numbered files beside it.
+TEST_F(InputPolicyTest, APatternLikeNameIsOneFile) {
+  int Code = -1;
+  EngineMedia::Run("cd " + Quote(Tmp.Dir()) +
+                       " && ffmpeg -nostdin -v error -f lavfi -i color=red:size=64x48 -frames:v 1 "
+                       "red.png && mv red.png 'img%d.png' && ffmpeg -nostdin -v error -f lavfi -i "
+                       "color=blue:size=32x24 "
+                       "-frames:v 1 -update 1 img1.png",
+                   &Code);
+  ASSERT_EQ(Code, 0);
+  ASSERT_TRUE(fs::exists(Tmp.Path("img%d.png")));
+  TFFDecoder D;
+  ASSERT_TRUE(D.LoadFile(Tmp.Path("img%d.png"))) << D.LastErrorText();
+  const AVCodecParameters* P = D.FormatContext()->streams[0]->codecpar;
+  EXPECT_EQ(P->width, 64);
+  EXPECT_EQ(P->height, 48);
+  TOutputOptions O = OutputRecord();
+  O.VideoEncoder = "mpeg4";
+  const auto Out = Convert(Tmp.Path("img%d.png"), InputRecord(), Tmp.Path("one.avi"), O);
+  ASSERT_TRUE(Out.Task.Finished) << Out.Task.ErrorText;
+  EXPECT_EQ(Probe(Tmp.Path("one.avi")).at("video.width"), "64");
 }
 
 }  // namespace
