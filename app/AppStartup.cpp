@@ -10,6 +10,8 @@
 #include "app/FMMain.h"
 #include "app/UnitExitSignals.h"
 #include "app/UnitQtTranslations.h"
+#include "app/UnitSession.h"
+#include "app/UnitSingleWindow.h"
 #include "app/UnitStartupPaths.h"
 #include "catalogue/UnitPfDataAdapter.h"
 #include "conversion/QtDispatcher.h"
@@ -26,9 +28,33 @@ void Pause(int Ms) {
   Wait.exec();
 }
 
+// Once the window is shown and the loop runs: the list kept from last time first, then the
+// files of the command line after its rows, then those a later start hands over.
+void StartRunning(TMainApp& Main, const TStartupOptions& Options, TWindowServer* Server,
+                  std::unique_ptr<TSession>& Session) {
+  if (Options.KeepList) {
+    Session = std::make_unique<TSession>(Main);
+    if (Options.OnListSaver && Session->Saver()) Options.OnListSaver(*Session->Saver());
+  }
+  if (!Options.Paths.empty()) Main.AddStartupPaths(Options.Paths);
+  if (Server) {
+    TMainApp* Shown = &Main;
+    Server->SetReceiver(
+        [Shown](const std::vector<std::string>& Files) { Shown->AddHandedFiles(Files); });
+  }
+  if (Options.OnRunning) Options.OnRunning(Main);
+}
+
 }  // namespace
 
 int RunMevrano(QApplication& App, const TStartupOptions& Options) {
+  // A window runs already: it takes the files, and this start is over.
+  std::unique_ptr<TWindowServer> Server;
+  if (Options.SingleWindow) {
+    if (HandFilesToRunningWindow(Options.Paths)) return 0;
+    Server = std::make_unique<TWindowServer>();
+    if (!Server->Listen()) Server.reset();
+  }
   // Engine reports reach the widgets through the event loop.
   TQtDispatcher Dispatcher;
   InstallDispatcher(&Dispatcher);
@@ -75,16 +101,16 @@ int RunMevrano(QApplication& App, const TStartupOptions& Options) {
 
   // 7: the message loop; the main window's first showing builds its frames
   Main->show();
-  if (!Options.Paths.empty()) {
-    TMainApp* Shown = Main.get();
-    QTimer::singleShot(0, Shown, [Shown, &Options] { Shown->AddStartupPaths(Options.Paths); });
-  }
-  if (Options.OnRunning) {
-    TMainApp* Shown = Main.get();
-    QTimer::singleShot(0, Shown, [Shown, &Options] { Options.OnRunning(*Shown); });
-  }
+  std::unique_ptr<TSession> Session;
+  TMainApp* Shown = Main.get();
+  QTimer::singleShot(0, Shown, [Shown, &Options, &Server, &Session] {
+    StartRunning(*Shown, Options, Server.get(), Session);
+  });
   const int Code = App.exec();
+  // The window's last save runs while it lets go of its frames, so the session outlives it.
   Main.reset();
+  Session.reset();
+  Server.reset();
   InstallDispatcher(nullptr);
   return Code;
 }

@@ -451,6 +451,13 @@ void TMainApp::AddStartupPaths(const std::vector<std::string>& Paths) {
   for (const std::string& F : Sorted.Folders) AddChosenFolder(F);
 }
 
+void TMainApp::AddHandedFiles(const std::vector<std::string>& Paths) {
+  if (isMinimized()) showNormal();
+  raise();
+  activateWindow();
+  AddStartupPaths(Paths);
+}
+
 void TMainApp::actRmvItemExecute() {
   if (VideoListFrm) VideoListFrm->RemoveSelected();
 }
@@ -630,6 +637,11 @@ void TMainApp::closeEvent(QCloseEvent* Event) {
 }
 
 void TMainApp::ReleaseAll() {
+  if (OnReleasing) {
+    const auto Releasing = std::move(OnReleasing);
+    OnReleasing = nullptr;
+    Releasing();
+  }
   if (FShown) RememberWindowPosition(pos());
   if (PlayControlFrm) {
     // The player stops and goes before its screen does.

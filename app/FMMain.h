@@ -87,6 +87,13 @@ class TMainApp : public QMainWindow, public TMainWindowLink {
   void RunClip() override;
   void AddDroppedPaths(const std::vector<std::string>& Paths) override;
 
+  // Runs when the window starts to let go of its frames (closing, or freed), while the media list
+  // is still whole.
+  std::function<void()> OnReleasing;
+  // Files a later start of the program handed over: added as from the command line, and the
+  // window comes to the front.
+  void AddHandedFiles(const std::vector<std::string>& Paths);
+
   TFloatConvertForm* FloatConvertForm() const { return FFloatConvert; }
   TItmDetailFM* ItmDetailForm() const { return FItmDetail; }
 

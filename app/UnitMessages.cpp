@@ -29,13 +29,13 @@ void AppMessageNonBlocking(QWidget* Parent, const QString& Text, QMessageBox::Ic
   Box->show();
 }
 
-bool AppQuestion(QWidget* Parent, const QString& Text) {
+bool AppQuestion(QWidget* Parent, const QString& Text, bool DefaultYes) {
   if (Sink) {
     Sink(Text, QMessageBox::Question, true);
     return SinkAnswer;
   }
   return QMessageBox::question(Parent, Caption(), Text, QMessageBox::Yes | QMessageBox::No,
-                               QMessageBox::No) == QMessageBox::Yes;
+                               DefaultYes ? QMessageBox::Yes : QMessageBox::No) == QMessageBox::Yes;
 }
 
 void SetMessageSink(TMessageSink NewSink, bool Answer) {

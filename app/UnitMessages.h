@@ -19,8 +19,9 @@ void AppMessage(QWidget* Parent, const QString& Text,
 // Shows Text in a box over Parent and returns at once; the box frees itself when closed.
 void AppMessageNonBlocking(QWidget* Parent, const QString& Text,
                            QMessageBox::Icon Icon = QMessageBox::Warning);
-// Asks a yes/no question; true for Yes. With a sink installed the answer is SinkAnswer.
-bool AppQuestion(QWidget* Parent, const QString& Text);
+// Asks a yes/no question; true for Yes. With a sink installed the answer is SinkAnswer. Enter
+// answers DefaultYes.
+bool AppQuestion(QWidget* Parent, const QString& Text, bool DefaultYes = false);
 
 // Installs a sink (empty: boxes again). SinkAnswer: what AppQuestion returns meanwhile.
 void SetMessageSink(TMessageSink Sink, bool SinkAnswer = true);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QStringList>
+#include <string>
 
 #include "app/AppStartup.h"
 #include "app/UnitPreviewRun.h"
@@ -20,7 +21,15 @@ int main(int argc, char** argv) {
     return RunMevrano(App, PreviewPlayOptions(PreviewFile));
   // mevrano FILE... FOLDER...: Qt has taken its own options out of argv already.
   TStartupOptions Options;
+  Options.KeepList = true;
+  Options.SingleWindow = true;
   // As bytes: a name in another encoding than the locale's still names its file.
-  for (int I = 1; I < argc; ++I) Options.Paths.emplace_back(argv[I]);
+  for (int I = 1; I < argc; ++I) {
+    // A window of its own even while another one runs.
+    if (std::string(argv[I]) == "--new-window")
+      Options.SingleWindow = false;
+    else
+      Options.Paths.emplace_back(argv[I]);
+  }
   return RunMevrano(App, Options);
 }

@@ -177,6 +177,11 @@ void TVideoListFrm::AddFiles(const std::vector<std::string>& Names) {
   imgGuideInfo->hide();
   imgIdxpic->hide();
   FGuidesShown = false;
+  ListChanged();
+}
+
+void TVideoListFrm::ListChanged() {
+  if (Watch.Changed) Watch.Changed();
 }
 
 TVidoeItemFrm* TVideoListFrm::RowAt(int Index) const {
@@ -213,6 +218,7 @@ void TVideoListFrm::MoveItemUp(TVidoeItemFrm* Row) {
   if (I <= 0) return;
   std::swap(FRows[I], FRows[I - 1]);
   LayoutRows();
+  ListChanged();
 }
 
 void TVideoListFrm::MoveItemDown(TVidoeItemFrm* Row) {
@@ -220,6 +226,7 @@ void TVideoListFrm::MoveItemDown(TVidoeItemFrm* Row) {
   if (I < 0 || I >= RowCount() - 1) return;
   std::swap(FRows[I], FRows[I + 1]);
   LayoutRows();
+  ListChanged();
 }
 
 bool TVideoListFrm::ClickItem(const std::string& Name, Qt::KeyboardModifiers Keys,
@@ -254,10 +261,13 @@ static bool PopupFromItem() { return MainLink && MainLink->PopupFromItem(); }
 void TVideoListFrm::RefreshItemRows() {
   if (PopupFromItem()) {
     if (TVidoeItemFrm* Row = CurrentRow()) Row->RefreshRow();
+    ListChanged();
     return;
   }
   for (const TItemSelection::TEntry& E : FSelection.Entries())
     if (TVidoeItemFrm* Row = FindRow(E.first)) Row->RefreshRow();
+  // The parameter views change the items first and then ask for this.
+  ListChanged();
 }
 
 void TVideoListFrm::SetEffectMark(bool HasEffect) {
@@ -266,12 +276,14 @@ void TVideoListFrm::SetEffectMark(bool HasEffect) {
   Row->SetEffectLook(HasEffect);
   // A trim changes the size estimate.
   Row->RefreshRow();
+  ListChanged();
 }
 
 void TVideoListFrm::CurrentProfileChanged(TProfile* P) {
   if (PopupFromItem()) {
     TVidoeItemFrm* Row = CurrentRow();
     if (Row && !Row->Info().Converting) Row->ApplyProfile(P);
+    ListChanged();
     return;
   }
   // Chosen for the selection: the walk stops at the first item being converted.
@@ -281,6 +293,7 @@ void TVideoListFrm::CurrentProfileChanged(TProfile* P) {
     if (Row->Info().Converting) break;
     Row->ApplyProfile(P);
   }
+  ListChanged();
 }
 
 void TVideoListFrm::scrlbxVLContentResize() {
@@ -379,6 +392,7 @@ void TVideoListFrm::FreeRow(const std::string& Name) {
   Row->hide();
   Row->deleteLater();
   if (!FHoldLayout) LayoutRows();
+  ListChanged();
 }
 
 TMediaInfo* TVideoListFrm::CurrentItem() const {
@@ -425,7 +439,10 @@ void TVideoListFrm::ConvertSelected() {
 bool TVideoListFrm::QueueTask(TVidoeItemFrm* Row) {
   TTaskOptionsEnv Env;
   Env.OutputPath = PfDataAdapter ? PfDataAdapter->OutputPath : std::string();
-  return FQueue->QueueItem(*Row, Env);
+  if (!FQueue->QueueItem(*Row, Env)) return false;
+  // The converter has made the file, empty: recorded before the task writes to it.
+  if (Watch.OutputMade) Watch.OutputMade(*Row, FQueue->LastOutputFile());
+  return true;
 }
 
 bool TVideoListFrm::StartTasks() {
@@ -437,6 +454,7 @@ bool TVideoListFrm::StartTasks() {
   // The parameter lists stay disabled while the run goes.
   if (QuickParamsFrm) QuickParamsFrm->ResetControlsState(true, false);
   if (AllParamsFrm) AllParamsFrm->ResetControlsState(false, false);
+  ListChanged();
   return true;
 }
 
@@ -490,12 +508,16 @@ void TVideoListFrm::FFEncoderTaskEnded(TMediaItemData& Item, bool Finished, bool
     FSelection.Remove(Item.Info().ItemName);
     SetSelectedLook(Row, false);
   }
+  if (Row && Watch.TaskEnded) Watch.TaskEnded(*Row, Finished);
+  ListChanged();
   if (Failed) Message(QString::fromStdString(ErrorText));
 }
 
 void TVideoListFrm::FFEncoderRunEnded() {
   ClearSelection();
   for (TVidoeItemFrm* Row : FRows) Row->ShowRunFigures(QString(), QString());
+  if (Watch.RunEnded) Watch.RunEnded();
+  ListChanged();
   if (OnRunEnded) OnRunEnded(FProgress.Tally(), FProgress.StoppedByUser());
 }
 

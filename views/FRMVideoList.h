@@ -104,6 +104,17 @@ class TVideoListFrm : public QFrame, private TSelectionHost {
   // FSelection: the selected items in the order they were selected.
   const TItemSelection& Selection() const { return FSelection; }
 
+  // What the saved list follows: any change of the rows, their settings, effects or states; an
+  // output file made for a row's task (before the task writes to it); a row's task ended; the
+  // run ended (every output settled).
+  struct TListWatch {
+    std::function<void()> Changed;
+    std::function<void(const TVidoeItemFrm& Row, const std::string& OutFile)> OutputMade;
+    std::function<void(const TVidoeItemFrm& Row, bool Finished)> TaskEnded;
+    std::function<void()> RunEnded;
+  };
+  TListWatch Watch;
+
   // Told when ClearSelection has emptied the selection (after the quick parameter panel has
   // reset its controls with ResetControlsState(false, false)).
   std::function<void()> OnSelectionCleared;
@@ -135,6 +146,7 @@ class TVideoListFrm : public QFrame, private TSelectionHost {
   void SelectionCleared() override;
 
   void CreateConverter();
+  void ListChanged();
   void LayoutRows();
   void RemoveRowsAtOnce(const std::function<void()>& Remove);
   void PlaceGuides();
