@@ -88,3 +88,30 @@ void StoreItemSetting(TMediaInfo& Item, const TVideoSettingRow& Row, const std::
 void StoreItemSetting(TMediaInfo& Item, const TAudioSettingRow& Row, const std::string& Text) {
   Store(Item, Row, Item.AudioCodec, Text);
 }
+
+void CopyVideoCodecToItem(TMediaInfo& Info, const TVideoCodc& Codec) {
+  Info.VideoCodec = &Codec;
+  Info.VideoCodecId = Codec.Codec;
+  for (const TVideoSettingRow& Row : VideoSettings())
+    if (Row.ItemField) Info.*Row.ItemField = Codec.*Row.ItemSource;
+}
+
+void CopyAudioCodecToItem(TMediaInfo& Info, const TAudioCodc& Codec) {
+  Info.AudioCodec = &Codec;
+  Info.AudioCodecId = Codec.Codec;
+  for (const TAudioSettingRow& Row : AudioSettings())
+    if (Row.ItemField) Info.*Row.ItemField = Codec.*Row.ItemSource;
+}
+
+void ApplyProfileToMediaInfo(TMediaInfo& Info, const TProfile* P) {
+  if (P == nullptr) return;
+  Info.Profile = P;
+  if (const TVideoCodc* V = FindVideoCodec(*P, P->DefaultVideoCodec))
+    CopyVideoCodecToItem(Info, *V);
+  if (const TAudioCodc* A = FindAudioCodec(*P, P->DefaultAudioCodec)) {
+    CopyAudioCodecToItem(Info, *A);
+    Info.Volume = 100;
+  }
+  Info.OutputExt = P->DefaultExt;
+  Info.Metadata = P->Metadata.get();
+}

@@ -77,3 +77,15 @@ const TAudioSettingRow* AudioSettingOf(std::string TMediaInfo::*Field);
 // pick: a "default" bit rate becomes the item's codec choice's own (left as it is without one).
 void StoreItemSetting(TMediaInfo& Item, const TVideoSettingRow& Row, const std::string& Text);
 void StoreItemSetting(TMediaInfo& Item, const TAudioSettingRow& Row, const std::string& Text);
+
+// The one place a codec choice reaches an item, used when a profile is applied and when the
+// parameter pages pick a codec: the choice, its encoder, and each item setting of the settings
+// table from the field the table names. The volume is not the codec's.
+void CopyVideoCodecToItem(TMediaInfo& Info, const TVideoCodc& Codec);
+void CopyAudioCodecToItem(TMediaInfo& Info, const TAudioCodc& Codec);
+// Gives Info the profile P (the data side of the item's ApplyProfile): the profile, the default
+// video and audio codec choices' values (fields of a kind keep their values when the profile's
+// default names no choice of that kind), Volume 100 with an audio choice, the default extension
+// and the profile's metadata. Source facts, StartTime and effects are left alone.
+// A null P changes nothing.
+void ApplyProfileToMediaInfo(TMediaInfo& Info, const TProfile* P);

@@ -54,18 +54,6 @@ class TMediaInfo {
   std::unique_ptr<TWarterMarkEft> WaterMarkEft;  // owned
 };
 
-// The one place a codec choice reaches an item, used when a profile is applied and when the
-// parameter pages pick a codec: the choice, its encoder, and each item setting of the settings
-// table (catalogue/CodecSettings.h) from the field the table names. The volume is not the codec's.
-void CopyVideoCodecToItem(TMediaInfo& Info, const TVideoCodc& Codec);
-void CopyAudioCodecToItem(TMediaInfo& Info, const TAudioCodc& Codec);
 // The first of P's choices whose Name is Name exactly, or nullptr.
 const TVideoCodc* FindVideoCodec(const TProfile& P, const std::string& Name);
 const TAudioCodc* FindAudioCodec(const TProfile& P, const std::string& Name);
-
-// Gives Info the profile P (the data side of the item's ApplyProfile): the profile, the default
-// video and audio codec choices' values (fields of a kind keep their values when the profile's
-// default names no choice of that kind), Volume 100 with an audio choice, the default extension
-// and the profile's metadata. Source facts, StartTime and effects are left alone.
-// A null P changes nothing.
-void ApplyProfileToMediaInfo(TMediaInfo& Info, const TProfile* P);

@@ -1,5 +1,6 @@
 #include "conversion/MediaItemData.h"
 
+#include "catalogue/CodecSettings.h"
 #include "catalogue/CommaText.h"
 #include "catalogue/SettingTexts.h"
 #include "catalogue/UnitTools.h"

@@ -6,8 +6,6 @@
 #include "catalogue/UnitPfDataAdapter.h"
 #include "conversion/MediaItemData.h"
 #include "views/FRMParamRows.h"
-#include "views/FRMQuickParams.h"
-#include "views/FRMVideoList.h"
 #include "views/Globals.h"
 #include "views/UnitParamRules.h"
 
@@ -17,9 +15,9 @@ constexpr int ListWidth = 96;
 
 TMediaInfo* Current() { return PfDataAdapter ? PfDataAdapter->CurrentItem : nullptr; }
 
-void SettingsChanged() {
-  if (QuickParamsFrm) QuickParamsFrm->FillControlData();
-  if (VideoListFrm) VideoListFrm->RefreshItemRows();
+// The other views follow a change through the hub.
+void SettingsChanged(TMediaInfo* Item) {
+  if (PfDataAdapter) PfDataAdapter->ItemSettingsChanged(Item);
 }
 
 }  // namespace
@@ -83,13 +81,13 @@ void TParamAudioFrm::cbbACdcChange() {
   TMediaInfo* Item = Current();
   if (!Item || !PickAudioCodec(*Item, PickedText(cbbACdc))) return;
   FillAudioSubItemData();
-  SettingsChanged();
+  SettingsChanged(Item);
 }
 
 void TParamAudioFrm::SettingPicked(const TSettingListRow<TAudioCodc>& Row) {
   TMediaInfo* Item = Current();
   if (!Item || !Item->AudioCodec || !StoreSettingPick(Row, *Item->AudioCodec, *Item)) return;
-  SettingsChanged();
+  SettingsChanged(Item);
 }
 
 void TParamAudioFrm::cbbVolumnChange() {

@@ -7,7 +7,6 @@
 
 #include "catalogue/UnitPfDataAdapter.h"
 #include "views/FRMParamRows.h"
-#include "views/FRMVideoList.h"
 #include "views/Globals.h"
 #include "views/UnitParamRules.h"
 
@@ -73,7 +72,7 @@ void TParamCommenFrm::cbbExtNameChange() {
   TMediaInfo* Item = Current();
   if (!Item) return;
   Item->OutputExt = PickedText(cbbExtName);
-  if (VideoListFrm) VideoListFrm->RefreshItemRows();
+  if (PfDataAdapter) PfDataAdapter->ItemSettingsChanged(Item);
 }
 
 void TParamCommenFrm::sTimePickerStartChange() {

@@ -6,8 +6,6 @@
 #include "catalogue/UnitPfDataAdapter.h"
 #include "conversion/MediaItemData.h"
 #include "views/FRMParamRows.h"
-#include "views/FRMQuickParams.h"
-#include "views/FRMVideoList.h"
 #include "views/Globals.h"
 #include "views/UnitParamRules.h"
 
@@ -17,9 +15,9 @@ constexpr int ListWidth = 96;
 
 TMediaInfo* Current() { return PfDataAdapter ? PfDataAdapter->CurrentItem : nullptr; }
 
-void SettingsChanged() {
-  if (QuickParamsFrm) QuickParamsFrm->FillControlData();
-  if (VideoListFrm) VideoListFrm->RefreshItemRows();
+// The other views follow a change through the hub.
+void SettingsChanged(TMediaInfo* Item) {
+  if (PfDataAdapter) PfDataAdapter->ItemSettingsChanged(Item);
 }
 
 }  // namespace
@@ -77,11 +75,11 @@ void TParamVideoFrm::cbbVCdecChange() {
   TMediaInfo* Item = Current();
   if (!Item || !PickVideoCodec(*Item, PickedText(cbbVCdec))) return;
   FillVideoSubItemData();
-  SettingsChanged();
+  SettingsChanged(Item);
 }
 
 void TParamVideoFrm::SettingPicked(const TSettingListRow<TVideoCodc>& Row) {
   TMediaInfo* Item = Current();
   if (!Item || !Item->VideoCodec || !StoreSettingPick(Row, *Item->VideoCodec, *Item)) return;
-  SettingsChanged();
+  SettingsChanged(Item);
 }

@@ -14,7 +14,6 @@
 
 #include "catalogue/UnitPfDataAdapter.h"
 #include "conversion/MediaProbe.h"
-#include "views/FRMVideoList.h"
 #include "views/Globals.h"
 #include "views/MainWindowLink.h"
 #include "views/UnitListLayout.h"
@@ -49,7 +48,7 @@ QToolButton* MakeSmallButton(QWidget* Parent, const char* Name, const char* Pict
 
 }  // namespace
 
-TVidoeItemFrm::TVidoeItemFrm(TVideoListFrm* List, QWidget* Parent) : QFrame(Parent), FList(List) {
+TVidoeItemFrm::TVidoeItemFrm(TRowHost* List, QWidget* Parent) : QFrame(Parent), FList(List) {
   resize(730, ItemRowHeight);
 
   spnlVideoItem = new QFrame(this);
