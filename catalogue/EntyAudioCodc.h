@@ -27,6 +27,9 @@ class TAudioCodc {
   std::string DefaultCbrOrVbr;
   std::string VbrQuality;  // never filled by the loader
   std::string DefaultVbrQuality;
+  // The codec file forbids copying a source stream that already fits: players of this target
+  // need exactly what the encoder makes (<stream_copy>never</stream_copy>).
+  bool NeverCopy = false;
 
   // Each setter makes new lists from comma texts, replacing any lists held before.
   void SetSampleRateList(const std::string& Items);

@@ -437,6 +437,12 @@ class TCatalogueReader {
     return C;
   }
 
+  // <stream_copy>never</stream_copy> in a codec file: a fitting source stream is encoded anyway.
+  static bool ForbidsCopy(const xmlNode* Codec) {
+    const xmlNode* N = TXmlFile::Child(Codec, "stream_copy");
+    return N && TXmlFile::Text(N) == "never";
+  }
+
   std::unique_ptr<TVideoCodc> ReadVideoCodec(const TXmlFile& ProfileFile, const xmlNode* Entry) {
     auto Codec = std::make_unique<TVideoCodc>();
     const std::string Path = HrefPath(ProfileFile, Entry);
@@ -444,14 +450,15 @@ class TCatalogueReader {
     CheckText(ProfileFile, Entry, "codec");
     const xmlNode* OwnCodec = TXmlFile::Child(Entry, "codec");
     TXmlFile File(Path, FService.VideoCodecDoc);
-    const xmlNode* C =
-        OpenCodecFile(File, "vcodec", VideoSettings(), {"codec", "same_quality", "pass"});
+    const xmlNode* C = OpenCodecFile(File, "vcodec", VideoSettings(),
+                                     {"codec", "same_quality", "pass", "stream_copy"});
     Codec->Name = ProfileFile.RequiredAttr(Entry, "name");
     Codec->Codec = OwnCodec ? TXmlFile::Text(OwnCodec) : File.RequiredText(C, "codec");
     ReadSettings(ProfileFile, Entry, File, C, VideoSettings(), *Codec);
     if (const xmlNode* Q = TXmlFile::Child(C, "same_quality"))
       Codec->SameQuality = !TXmlFile::Text(Q).empty();
     if (const xmlNode* P = TXmlFile::Child(C, "pass")) Codec->Pass = !TXmlFile::Text(P).empty();
+    Codec->NeverCopy = ForbidsCopy(C);
     return Codec;
   }
 
@@ -460,10 +467,11 @@ class TCatalogueReader {
     const std::string Path = HrefPath(ProfileFile, Entry);
     CheckCodecElement(ProfileFile, Entry, {{"name", "href"}, {}}, AudioSettings(), true);
     TXmlFile File(Path, FService.AudioCodecDoc);
-    const xmlNode* C = OpenCodecFile(File, "acodec", AudioSettings(), {"codec"});
+    const xmlNode* C = OpenCodecFile(File, "acodec", AudioSettings(), {"codec", "stream_copy"});
     Codec->Name = ProfileFile.RequiredAttr(Entry, "name");
     Codec->Codec = File.RequiredText(C, "codec");
     ReadSettings(ProfileFile, Entry, File, C, AudioSettings(), *Codec);
+    Codec->NeverCopy = ForbidsCopy(C);
     return Codec;
   }
 

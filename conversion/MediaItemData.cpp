@@ -4,6 +4,7 @@
 #include "catalogue/CommaText.h"
 #include "catalogue/SettingTexts.h"
 #include "catalogue/UnitTools.h"
+#include "conversion/TaskOptions.h"
 #include "engine/FFDecoder.h"
 
 std::string SourceFrameSizeFromInfo(const std::string& InfoText) {
@@ -29,9 +30,14 @@ std::string ExtensionText(const std::string& FileName) {
 
 std::string LengthText(int64_t DurationUs) { return TPFTools().TimeText(DurationUs).substr(0, 8); }
 
-int64_t EstimateOutputBytes(const TMediaInfo& Item, int64_t DurationUs) {
-  const long long V = ParseBitrateKbit(Item.VideoBitrate).value_or(0) / 8;
-  const long long A = ParseBitrateKbit(Item.AudioBitrate).value_or(192) / 8;
+int64_t EstimateOutputBytes(const TMediaInfo& Item, int64_t DurationUs,
+                            const TCopiedStreams& Copied, const TStreamFacts& Source) {
+  long long V = ParseBitrateKbit(Item.VideoBitrate).value_or(0);
+  if (Copied.Video && Source.Video.BitRate > 0) V = Source.Video.BitRate / 1000;
+  V /= 8;
+  long long A = ParseBitrateKbit(Item.AudioBitrate).value_or(192);
+  if (Copied.Audio && Source.Audio.BitRate > 0) A = Source.Audio.BitRate / 1000;
+  A /= 8;
   int64_t Seconds = 0;
   if (!Item.DurationEft)
     Seconds = DurationUs > 0 ? DurationUs / 1000000 : 0;
@@ -43,6 +49,7 @@ int64_t EstimateOutputBytes(const TMediaInfo& Item, int64_t DurationUs) {
 void TMediaItemData::LoadMedia(TFFDecoder& Decoder) {
   LoadFacts(Decoder.ProbeFileName(), Decoder.FileInfoText(), Decoder.GetFileStreamInfo().Duration,
             Decoder.VideoStreamCount() > 0);
+  FStreams = Decoder.GetStreamFacts();
 }
 
 void TMediaItemData::LoadFacts(const std::string& FilePath, const std::string& InfoText,
@@ -61,7 +68,20 @@ void TMediaItemData::LoadFacts(const std::string& FilePath, const std::string& I
 
 void TMediaItemData::ApplyProfile(TProfile* P) { ApplyProfileToMediaInfo(FInfo, P); }
 
-int64_t TMediaItemData::RefreshSize() const { return EstimateOutputBytes(FInfo, FDurationUs); }
+int64_t TMediaItemData::RefreshSize() const {
+  return EstimateOutputBytes(FInfo, FDurationUs, PlannedCopy(), FStreams);
+}
+
+std::string TMediaItemData::StatusText(TItemState State) const {
+  const std::string Copy = RunCopyStatus();
+  const bool Running = State == TItemState::Converting || State == TItemState::Resumed;
+  return Running && !Copy.empty() ? Copy : ::StateText(State);
+}
+
+TCopiedStreams TMediaItemData::PlannedCopy() const {
+  if (!FInfo.Profile) return {};
+  return ::PlannedCopy(FInfo, FStreams);
+}
 
 std::string TMediaItemData::RefreshSizeText() const { return TPFTools().SizeText(RefreshSize()); }
 

@@ -88,6 +88,7 @@ void StoreSettings(TMediaItemData& Data, const TCliArgs& A) {
     if (S.Audio) StoreItemSetting(Item, *S.Audio, S.Value);
   }
   if (A.Volume) Item.Volume = *A.Volume;
+  Item.AlwaysEncode = A.AlwaysEncode;
 
   // The effects editor, each effect applied.
   if (A.Trim) {
