@@ -105,7 +105,7 @@ void TParamCommenFrm::chkAlwaysEncodeClick() {
   TMediaInfo* Item = Current();
   if (!Item) return;
   Item->AlwaysEncode = chkAlwaysEncode->isChecked();
-  if (VideoListFrm) VideoListFrm->RefreshItemRows();
+  if (PfDataAdapter) PfDataAdapter->ItemSettingsChanged(Item);
 }
 
 // The end field only shows the item's length.
