@@ -49,6 +49,9 @@ class TVideoListFrm : public QFrame, public TRowHost, private TSelectionHost {
   void MoveItemDown(TVidoeItemFrm* Row) override;
   // From a press in a row: decides the selection; returns whether that row is now selected.
   bool ClickItem(const std::string& Name, Qt::KeyboardModifiers Keys, TMediaInfo* Item) override;
+  // Up/Down in the list (Step -1/+1): the row next to the current one is pressed, with Keys
+  // (Shift extends the selection to it); the first row when none is current.
+  void StepCurrentRow(int Step, Qt::KeyboardModifiers Keys);
 
   // The main window's commands.
   void RemoveSelected();
