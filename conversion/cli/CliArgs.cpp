@@ -10,6 +10,7 @@
 #include "conversion/MediaItemData.h"
 #include "conversion/OutputNamePattern.h"
 #include "conversion/TaskOptions.h"
+#include "conversion/WaterMarkPainter.h"
 
 namespace {
 
@@ -182,6 +183,9 @@ void SetWaterMark(TCliArgs& A, const std::string& V) {
   // As in the effects editor: a text of blanks only cannot be applied.
   if (V.find_first_not_of(" \t") == std::string::npos)
     throw TUsageError("--watermark: the text is empty");
+  if (WaterMarkTextTooLong(V))
+    throw TUsageError("--watermark: the text is longer than " + std::to_string(MaxWaterMarkChars) +
+                      " characters");
   A.WaterMark = TWaterMarkArgs{};
   A.WaterMark->Text = V;
 }
