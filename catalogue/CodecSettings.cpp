@@ -41,7 +41,8 @@ const std::vector<TVideoSettingRow>& VideoSettings() {
        "Setting: the frame rate.", "lblFRate", "cbbFRate", "帧率:"},
       // The choice's own zoom is never filled: the item takes the codec file's.
       {"zoom", S::CodecFile, &V::ZoomItems, &V::ZoomData, &V::Zoom, &V::DefaultZoom, &I::Zoom,
-       &V::DefaultZoom, F::Word, nullptr, nullptr, nullptr, "lblZoom", "cbbZoom", "缩放模式:"},
+       &V::DefaultZoom, F::ZoomMode, "zoom", "stretch|letterbox|crop",
+       "Setting: how the picture fills the frame.", "lblZoom", "cbbZoom", "缩放模式:"},
       // The choice's own aspect is never filled, so an item starts with none chosen.
       {"aspect", S::CodecFile, &V::AspectItems, &V::AspectData, &V::Aspect, &V::DefaultAspect,
        &I::Aspect, &V::Aspect, F::Ratio, "aspect", "A|ignore_me", "Setting: the aspect.",

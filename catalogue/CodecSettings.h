@@ -25,7 +25,8 @@ enum class TSettingForm {
   Ratio,      // a number or a ratio (25, 29.97, 30000/1001, 16:9), or "ignore_me"
   Bitrate,    // "128K", "128k", "1.5M" or "default"
   Count,      // a whole number above 0
-  Word,       // one of the codec's own words (zoom modes, levels)
+  Word,       // one of the codec's own words (levels)
+  ZoomMode,   // "stretch", "letterbox" or "crop"
 };
 
 // The choice lists of one setting of one codec choice.

@@ -96,6 +96,10 @@ void CheckForm(TSettingForm Form, const std::string& Option, const std::string& 
     case TSettingForm::Word:
       if (V.empty()) throw TUsageError(Option + ": the value is empty");
       return;
+    case TSettingForm::ZoomMode:
+      if (V != "stretch" && V != "letterbox" && V != "crop")
+        throw TUsageError(Option + ": \"" + V + "\" is not stretch, letterbox or crop");
+      return;
   }
 }
 
@@ -272,7 +276,8 @@ std::vector<TCliOption> MakeCliOptions() {
            "Setting: encode every stream, also one that already fits the profile and would be "
            "copied as it is.",
            [](A Args, V) { Args.AlwaysEncode = true; }},
-          {"jobs", "N", "Tasks at once (default: all).", SetJobs},
+          {"jobs", "N", "Tasks at once (default: as many as the processors and memory allow).",
+           SetJobs},
           {"output-name", "PATTERN",
            "Output names from PATTERN: {name} (the source's name without extension), {ext}, "
            "{profile}, {n} (a counter); a name taken gets \" (2)\", \" (3)\"... before its "
