@@ -196,12 +196,12 @@ bool ReadProfile(TReader& Item, std::optional<TProfileKey>& Out) {
   return R.Ok();
 }
 
-bool ReadSettings(TReader& Item, std::map<std::string, std::string>& Out) {
+bool ReadSettings(TReader& Item, std::vector<std::pair<std::string, std::string>>& Out) {
   const std::optional<QJsonObject> O = Item.Object("settings");
   if (!O) return Item.Ok();
   for (auto It = O->begin(); It != O->end(); ++It) {
     if (!It.value().isString()) return false;
-    Out[It.key().toStdString()] = It.value().toString().toStdString();
+    Out.emplace_back(It.key().toStdString(), It.value().toString().toStdString());
   }
   return true;
 }
@@ -281,8 +281,9 @@ TSavedItem SnapshotItem(const TMediaInfo& Item, const TProfileKeys& Keys) {
   if (Item.Profile) S.Profile = Keys.KeyOf(Item.Profile);
   if (Item.VideoCodec) S.VideoCodecName = Item.VideoCodec->Name;
   if (Item.AudioCodec) S.AudioCodecName = Item.AudioCodec->Name;
+  S.Settings.reserve(SavedSettings().size());
   for (const TSavedSetting& Setting : SavedSettings())
-    S.Settings.emplace(Setting.Key, Item.*Setting.Field);
+    S.Settings.emplace_back(Setting.Key, Item.*Setting.Field);
   S.Volume = Item.Volume;
   if (Item.DurationEft) S.Trim = *Item.DurationEft;
   if (Item.CropEft) S.Crop = *Item.CropEft;
@@ -299,10 +300,9 @@ void ApplySavedSettings(const TSavedItem& Saved, TMediaInfo& Item) {
     if (!Item.AudioCodec || Item.AudioCodec->Name != Saved.AudioCodecName)
       PickAudioCodec(Item, Saved.AudioCodecName);
   }
-  for (const TSavedSetting& Setting : SavedSettings()) {
-    auto It = Saved.Settings.find(Setting.Key);
-    if (It != Saved.Settings.end()) Item.*Setting.Field = It->second;
-  }
+  for (const TSavedSetting& Setting : SavedSettings())
+    for (const auto& [Key, Value] : Saved.Settings)
+      if (Key == Setting.Key) Item.*Setting.Field = Value;
   Item.Volume = Saved.Volume;
   Item.DurationEft = Saved.Trim ? std::make_unique<TDurationEft>(*Saved.Trim) : nullptr;
   Item.CropEft = Saved.Crop ? std::make_unique<TCropEft>(*Saved.Crop) : nullptr;

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalogue/EntyCropEft.h"
@@ -36,7 +37,8 @@ struct TSavedItem {
   std::optional<TProfileKey> Profile;
   std::string VideoCodecName;  // the codec choices picked, by name
   std::string AudioCodecName;
-  std::map<std::string, std::string> Settings;  // the setting texts, by their key below
+  // The setting texts by their key below (a short list, copied a few times a second: no map).
+  std::vector<std::pair<std::string, std::string>> Settings;
   int Volume = 0;
   std::optional<TDurationEft> Trim;
   std::optional<TCropEft> Crop;
