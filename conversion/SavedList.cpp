@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <algorithm>
 #include <cmath>
 
 #include "conversion/MediaItemData.h"
@@ -308,6 +309,41 @@ void ApplySavedSettings(const TSavedItem& Saved, TMediaInfo& Item) {
   Item.CropEft = Saved.Crop ? std::make_unique<TCropEft>(*Saved.Crop) : nullptr;
   Item.WaterMarkEft =
       Saved.WaterMark ? std::make_unique<TWarterMarkEft>(*Saved.WaterMark) : nullptr;
+}
+
+namespace {
+
+bool SameRecord(const TDurationEft& A, const TDurationEft& B) {
+  return A.Applied == B.Applied && A.StartTime == B.StartTime && A.StartMark == B.StartMark &&
+         A.DurationTime == B.DurationTime && A.EndMark == B.EndMark;
+}
+bool SameRecord(const TCropEft& A, const TCropEft& B) {
+  return A.Applied == B.Applied && A.LeftPercent == B.LeftPercent && A.TopPercent == B.TopPercent &&
+         A.RightPercent == B.RightPercent && A.BottomPercent == B.BottomPercent;
+}
+bool SameRecord(const TWarterMarkEft& A, const TWarterMarkEft& B) {
+  return A.Applied == B.Applied && A.Text == B.Text && A.LeftPercent == B.LeftPercent &&
+         A.TopPercent == B.TopPercent && A.FontName == B.FontName && A.FontSize == B.FontSize &&
+         A.FontColor == B.FontColor && A.FontStyle == B.FontStyle;
+}
+template <class TRecord>
+bool SameRecord(const std::optional<TRecord>& A, const std::optional<TRecord>& B) {
+  return A.has_value() == B.has_value() && (!A || SameRecord(*A, *B));
+}
+
+bool SameItem(const TSavedItem& A, const TSavedItem& B) {
+  return A.FilePath == B.FilePath && A.Profile == B.Profile &&
+         A.VideoCodecName == B.VideoCodecName && A.AudioCodecName == B.AudioCodecName &&
+         A.Settings == B.Settings && A.Volume == B.Volume && SameRecord(A.Trim, B.Trim) &&
+         SameRecord(A.Crop, B.Crop) && SameRecord(A.WaterMark, B.WaterMark) && A.State == B.State &&
+         A.OutputFile == B.OutputFile;
+}
+
+}  // namespace
+
+bool SameSavedList(const TSavedList& A, const TSavedList& B) {
+  return A.Closed == B.Closed && A.Items.size() == B.Items.size() &&
+         std::equal(A.Items.begin(), A.Items.end(), B.Items.begin(), SameItem);
 }
 
 QByteArray SavedListToJson(const TSavedList& List) {

@@ -86,6 +86,9 @@ TSavedItem SnapshotItem(const TMediaInfo& Item, const TProfileKeys& Keys);
 // texts, the volume and the effect records.
 void ApplySavedSettings(const TSavedItem& Saved, TMediaInfo& Item);
 
+// Whether two snapshots would be saved the same.
+bool SameSavedList(const TSavedList& A, const TSavedList& B);
+
 QByteArray SavedListToJson(const TSavedList& List);
 // Reads a document SavedListToJson wrote; on failure List is left empty and the error says why.
 TSavedListError SavedListFromJson(const QByteArray& Bytes, TSavedList& List);
