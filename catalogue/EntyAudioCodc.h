@@ -37,6 +37,9 @@ class TAudioCodc {
   std::string& DefaultCbrOrVbr = CbrOrVbrSetting.Default;
   std::string& VbrQuality = VbrQualitySetting.Value;
   std::string& DefaultVbrQuality = VbrQualitySetting.Default;
+  // The codec file forbids copying a source stream that already fits: players of this target
+  // need exactly what the encoder makes (<stream_copy>never</stream_copy>).
+  bool NeverCopy = false;
 
   // Each setter makes new lists from comma texts, replacing any lists held before.
   void SetSampleRateList(const std::string& Items);

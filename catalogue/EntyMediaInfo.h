@@ -47,6 +47,8 @@ class TMediaInfo {
   const TVideoCodc* VideoCodec = nullptr;  // not owned
   const TAudioCodc* AudioCodec = nullptr;  // not owned
   const TMetadata* Metadata = nullptr;     // the profile's, shared by all items using it
+  // The user's "总是重新编码": streams that already fit are encoded anyway.
+  bool AlwaysEncode = false;
   bool Stopping = false;
   bool Converting = false;
   std::unique_ptr<TDurationEft> DurationEft;     // owned; absent until first used

@@ -50,6 +50,9 @@ class TVideoCodc {
   std::string& Level = LevelSetting.Value;
   std::string& DefaultLevel = LevelSetting.Default;
   bool SameQuality = false;
+  // The codec file forbids copying a source stream that already fits: players of this target
+  // need exactly what the encoder makes (<stream_copy>never</stream_copy>).
+  bool NeverCopy = false;
   bool Pass = false;
 
   // Each setter makes new lists from comma texts, replacing any lists held before.

@@ -329,6 +329,12 @@ class TCatalogueReader {
     return Profile;
   }
 
+  // <stream_copy>never</stream_copy> in a codec file: a fitting source stream is encoded anyway.
+  static bool ForbidsCopy(const xmlNode* Codec) {
+    const xmlNode* N = TXmlFile::Child(Codec, "stream_copy");
+    return N && TXmlFile::Text(N) == "never";
+  }
+
   std::unique_ptr<TVideoCodc> ReadVideoCodec(const TXmlFile& ProfileFile, const xmlNode* Entry) {
     auto Codec = std::make_unique<TVideoCodc>();
     const std::string Path = HrefPath(ProfileFile, Entry);
@@ -347,6 +353,7 @@ class TCatalogueReader {
     if (const xmlNode* Q = TXmlFile::Child(C, "same_quality"))
       Codec->SameQuality = !TXmlFile::Text(Q).empty();
     if (const xmlNode* P = TXmlFile::Child(C, "pass")) Codec->Pass = !TXmlFile::Text(P).empty();
+    Codec->NeverCopy = ForbidsCopy(C);
     return Codec;
   }
 
@@ -365,6 +372,7 @@ class TCatalogueReader {
       Codec->Channels = Codec->DefaultChannels;
     ReadCodecFileSetting(File, C, "cbrorvbr", false, Codec->CbrOrVbrSetting);
     ReadCodecFileSetting(File, C, "vbrquality", false, Codec->VbrQualitySetting);
+    Codec->NeverCopy = ForbidsCopy(C);
     return Codec;
   }
 

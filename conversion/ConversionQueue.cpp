@@ -86,6 +86,7 @@ bool TConversionQueue::QueueItem(TMediaItemData& Item, const TTaskOptionsEnv& En
     return Outer ? Outer(Name) : NoFileNamed(Name);
   };
   if (!RunEnv.Log) RunEnv.Log = Log;
+  RunEnv.Source = &Item.SourceStreams();
 
   TOutputOptions Out = BuildOutputOptions(Info, RunEnv);
   TInputOptions In = BuildInputOptions(Info);
@@ -117,6 +118,10 @@ bool TConversionQueue::QueueItem(TMediaItemData& Item, const TTaskOptionsEnv& En
     Log("");
     return false;
   }
+  const TTaskCopy Copy = FEncoder.CopiedStreams(Index);
+  const TCopiedStreams Copied{Copy.Video, Copy.Audio};
+  Item.SetRunCopy(Copied, Copy.EncodesVideo || Copy.EncodesAudio);
+  if (Copied.Any()) Log(CopyLogLine(Info.FileName, Copied));
   TTask Task;
   Task.Item = &Item;
   Task.OutFile = Out.OutFileName;

@@ -6,6 +6,7 @@
 
 #include "catalogue/CommaText.h"
 #include "catalogue/UnitTools.h"
+#include "conversion/TaskOptions.h"
 #include "engine/FFDecoder.h"
 
 namespace {
@@ -54,14 +55,20 @@ std::string ExtensionText(const std::string& FileName) {
 
 std::string LengthText(int64_t DurationUs) { return TPFTools().TimeText(DurationUs).substr(0, 8); }
 
-int64_t EstimateOutputBytes(const TMediaInfo& Item, int64_t DurationUs) {
+int64_t EstimateOutputBytes(const TMediaInfo& Item, int64_t DurationUs,
+                            const TCopiedStreams& Copied, const TStreamFacts& Source) {
   long long V = 0;
-  if (!Item.VideoBitrate.empty() && KbitBeforeK(Item.VideoBitrate, V))
+  if (Copied.Video && Source.Video.BitRate > 0)
+    V = Source.Video.BitRate / 1000 / 8;
+  else if (!Item.VideoBitrate.empty() && KbitBeforeK(Item.VideoBitrate, V))
     V /= 8;
   else
     V = 0;
   long long A = 0;
-  if (!KbitBeforeK(Item.AudioBitrate, A)) A = 192;
+  if (Copied.Audio && Source.Audio.BitRate > 0)
+    A = Source.Audio.BitRate / 1000;
+  else if (!KbitBeforeK(Item.AudioBitrate, A))
+    A = 192;
   A /= 8;
   int64_t Seconds = 0;
   if (!Item.DurationEft)
@@ -74,6 +81,7 @@ int64_t EstimateOutputBytes(const TMediaInfo& Item, int64_t DurationUs) {
 void TMediaItemData::LoadMedia(TFFDecoder& Decoder) {
   LoadFacts(Decoder.ProbeFileName(), Decoder.FileInfoText(), Decoder.GetFileStreamInfo().Duration,
             Decoder.VideoStreamCount() > 0);
+  FStreams = Decoder.GetStreamFacts();
 }
 
 void TMediaItemData::LoadFacts(const std::string& FilePath, const std::string& InfoText,
@@ -110,7 +118,18 @@ int64_t TMediaItemData::RefreshSize() {
     FInfo.VideoBitrate = FVideoCodecEntry->Bitrate;
   if (FInfo.AudioBitrate == "default" && FAudioCodecEntry)
     FInfo.AudioBitrate = FAudioCodecEntry->Bitrate;
-  return EstimateOutputBytes(FInfo, FDurationUs);
+  return EstimateOutputBytes(FInfo, FDurationUs, PlannedCopy(), FStreams);
+}
+
+std::string TMediaItemData::StatusText(TItemState State) const {
+  const std::string Copy = RunCopyStatus();
+  const bool Running = State == TItemState::Converting || State == TItemState::Resumed;
+  return Running && !Copy.empty() ? Copy : ::StateText(State);
+}
+
+TCopiedStreams TMediaItemData::PlannedCopy() const {
+  if (!FInfo.Profile) return {};
+  return ::PlannedCopy(FInfo, FStreams);
 }
 
 std::string TMediaItemData::RefreshSizeText() { return TPFTools().SizeText(RefreshSize()); }

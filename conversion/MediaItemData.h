@@ -9,6 +9,9 @@
 
 #include "catalogue/EntyMediaInfo.h"
 #include "catalogue/EntyProfile.h"
+#include "conversion/ItemState.h"
+#include "conversion/StreamCopy.h"
+#include "engine/FFStreamFacts.h"
 
 class TFFDecoder;
 
@@ -31,6 +34,21 @@ class TMediaItemData {
   void LoadFacts(const std::string& FilePath, const std::string& InfoText, int64_t DurationUs,
                  bool HasVideo);
 
+  // The source's streams as the prober saw them (what a stream copy is decided on).
+  void SetSourceStreams(const TStreamFacts& Streams) { FStreams = Streams; }
+  const TStreamFacts& SourceStreams() const { return FStreams; }
+  // The streams a conversion with the item's settings would copy.
+  TCopiedStreams PlannedCopy() const;
+  // What the item's task in the current run copies (the queue sets it), and the status the row
+  // shows for it while converting (empty: the usual one).
+  void SetRunCopy(const TCopiedStreams& Copied, bool Encodes) {
+    FRunCopy = Copied;
+    FRunEncodes = Encodes;
+  }
+  std::string RunCopyStatus() const { return CopyStatusText(FRunCopy, FRunEncodes); }
+  // The row's status text for State: while converting, a copying task says so.
+  std::string StatusText(TItemState State) const;
+
   // Gives the item profile P (the catalogue's rule of applying a profile), remembers the codec
   // choices examined last (the matching one, or P's last one when none matched), then
   // RefreshSize as the row does after applying. A null P changes nothing.
@@ -50,6 +68,9 @@ class TMediaItemData {
  private:
   TMediaInfo FInfo;
   int64_t FDurationUs = -1;
+  TStreamFacts FStreams;
+  TCopiedStreams FRunCopy;
+  bool FRunEncodes = true;
   const TVideoCodc* FVideoCodecEntry = nullptr;
   const TAudioCodc* FAudioCodecEntry = nullptr;
 };
@@ -67,7 +88,9 @@ std::string LengthText(int64_t DurationUs);
 // before "K" of VideoBitrate divided by 8 without remainder (0 when empty), the audio rate the
 // same of AudioBitrate (192 when not a number); the seconds come from the trim record (applied,
 // positive length) or the source duration.
-int64_t EstimateOutputBytes(const TMediaInfo& Item, int64_t DurationUs);
+// A copied stream counts with the source's own rate (Source's bit/s) instead of the item's.
+int64_t EstimateOutputBytes(const TMediaInfo& Item, int64_t DurationUs,
+                            const TCopiedStreams& Copied = {}, const TStreamFacts& Source = {});
 
 // The parameter pages' codec picks: the first of the profile's choices named Name becomes the
 // item's, and its values are copied into the item as when a profile is applied. False (and the

@@ -48,6 +48,7 @@ std::optional<TProbedMedia> ProbeMedia(const std::string& FileName, std::string*
   Media.InfoText = Decoder.FileInfoText();
   Media.DurationUs = Decoder.GetFileStreamInfo().Duration;
   Media.HasVideo = Decoder.VideoStreamCount() > 0;
+  Media.Streams = Decoder.GetStreamFacts();
   if (Media.HasVideo) ReadFirstPicture(Decoder, Media);
   return Media;
 }

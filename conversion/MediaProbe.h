@@ -8,12 +8,16 @@
 #include <optional>
 #include <string>
 
+#include "engine/FFStreamFacts.h"
+
 struct TProbedMedia {
   // What TMediaItemData::LoadFacts reads.
   std::string FilePath;
   std::string InfoText;
   int64_t DurationUs = -1;
   bool HasVideo = false;
+  // The streams a conversion would take, for the stream-copy rule.
+  TStreamFacts Streams;
   // The first video picture at its own size; null without video or when it failed.
   QImage FirstPicture;
   // The operation log's line for a first picture that failed; empty otherwise.

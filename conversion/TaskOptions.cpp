@@ -281,6 +281,26 @@ void ApplyCrop(const TMediaInfo& Item, const TTaskOptionsEnv& Env, TOutputOption
 
 }  // namespace
 
+TCopyConditions CopyConditionsOf(const TMediaInfo& Item) {
+  TCopyConditions C;
+  C.AlwaysEncode = Item.AlwaysEncode;
+  C.VideoForbidden = Item.VideoCodec && Item.VideoCodec->NeverCopy;
+  C.AudioForbidden = Item.AudioCodec && Item.AudioCodec->NeverCopy;
+  C.Trimmed = TrimApplied(Item);
+  C.Watermark = Item.WaterMarkEft && Item.WaterMarkEft->Applied && !Item.WaterMarkEft->Text.empty();
+  C.PhoneTarget = Item.Profile && Item.Profile->Name == "iPhone";
+  return C;
+}
+
+TCopiedStreams PlannedCopy(const TMediaInfo& Item, const TStreamFacts& Source) {
+  TTaskOptionsEnv Env;
+  Env.RandomLetters = [] { return std::string("AAAA"); };
+  Env.NameIsFree = [](const std::string&) { return true; };
+  Env.Source = &Source;
+  const TOutputOptions O = BuildOutputOptions(Item, Env);
+  return {O.VideoCopy, O.AudioCopy};
+}
+
 TOutputOptions BuildOutputOptions(const TMediaInfo& Item, const TTaskOptionsEnv& Env) {
   TOutputOptions O;
   InitOutputOptions(O);
@@ -294,5 +314,6 @@ TOutputOptions BuildOutputOptions(const TMediaInfo& Item, const TTaskOptionsEnv&
 
   ChooseOutputName(Item, Env, O);
   ApplyCrop(Item, Env, O);
+  if (Env.Source) ApplyStreamCopy(*Env.Source, CopyConditionsOf(Item), O);
   return O;
 }

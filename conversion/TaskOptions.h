@@ -7,6 +7,7 @@
 #include <string>
 
 #include "catalogue/EntyMediaInfo.h"
+#include "conversion/StreamCopy.h"
 #include "engine/FFOptions.h"
 
 // What the assembly needs besides the item itself.
@@ -26,12 +27,21 @@ struct TTaskOptionsEnv {
   std::function<bool(const std::string&)> NameIsFree;
   // One line for the operation log (the crop that cannot be computed); may be empty.
   std::function<void(const std::string&)> Log;
+  // The source's streams as the prober saw them; with them, the streams that already fit the
+  // output are marked for copying. Null: everything is encoded.
+  const TStreamFacts* Source = nullptr;
 };
 
 TInputOptions BuildInputOptions(const TMediaInfo& Item);
 TOutputOptions BuildOutputOptions(const TMediaInfo& Item, const TTaskOptionsEnv& Env);
 
 // The pieces of the assembly that other code reads the same way.
+
+// What the item itself says about copying its streams (the user's choice, the codec files,
+// the effects).
+TCopyConditions CopyConditionsOf(const TMediaInfo& Item);
+// The streams a conversion of Item would copy from a source of those streams.
+TCopiedStreams PlannedCopy(const TMediaInfo& Item, const TStreamFacts& Source);
 
 // The number before the first capital "K" times 1000, or Fallback * 1000 when there is no
 // number there ("768K" -> 768000; "768k", "1.5M", "default" -> Fallback * 1000).

@@ -91,6 +91,7 @@ void StoreSettings(TMediaItemData& Data, const TCliArgs& A) {
   if (A.SampleRate) Item.SampleRate = *A.SampleRate;
   if (A.Channels) Item.Channels = *A.Channels;
   if (A.Volume) Item.Volume = *A.Volume;
+  Item.AlwaysEncode = A.AlwaysEncode;
   Data.RefreshSize();
 
   // The effects editor, each effect applied.

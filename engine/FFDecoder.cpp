@@ -290,6 +290,21 @@ TFileStreamInfo TFFDecoder::GetFileStreamInfo() const {
 
 int TFFDecoder::VideoStreamCount() const { return GetFileStreamInfo().VideoStreamCount; }
 
+TStreamFacts TFFDecoder::GetStreamFacts() const {
+  if (!F->Input) return {};
+  const AVFormatContext* Ic = F->Input.get();
+  const int VideoIndex = ChooseStream(Ic, AVMEDIA_TYPE_VIDEO);
+  const int AudioIndex = ChooseStream(Ic, AVMEDIA_TYPE_AUDIO);
+  TStreamFacts Facts = ReadStreamFacts(Ic, VideoIndex, AudioIndex);
+  // Bytes read from memory (the fuzz targets) have no file to read again.
+  const bool Missing =
+      (Facts.HasVideo && Facts.Video.BitRate < 0) || (Facts.HasAudio && Facts.Audio.BitRate < 0);
+  if (Missing && !(Ic->flags & AVFMT_FLAG_CUSTOM_IO))
+    MeasureBitRates(F->FileName, VideoIndex, AudioIndex, Facts);
+  FillRatesFromFile(Ic, Facts);
+  return Facts;
+}
+
 bool TFFDecoder::DecodeFrame(int StreamIndex) {
   if (!F->Input) {
     F->LastError = "file not loaded.";

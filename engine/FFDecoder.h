@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/Bitmap24.h"
+#include "engine/FFStreamFacts.h"
 
 struct AVFormatContext;
 struct AVIOContext;
@@ -54,6 +55,8 @@ class TFFDecoder {
   std::string FileInfoText() const;
   TFileStreamInfo GetFileStreamInfo() const;
   int VideoStreamCount() const;
+  // The streams the converter would take from the open file, as a stream copy sees them.
+  TStreamFacts GetStreamFacts() const;
 
   // Decodes the next picture of StreamIndex (-1: the first video stream). False at the end, on
   // an error or without video.

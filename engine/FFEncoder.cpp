@@ -21,6 +21,7 @@
 #include "engine/FFOutputFile.h"
 #include "engine/FFOutputPlan.h"
 #include "engine/FFRaii.h"
+#include "engine/FFStreamFacts.h"
 #include "engine/FFStreams.h"
 #include "engine/FFTranscoder.h"
 #include "engine/MediaLibraries.h"
@@ -101,6 +102,24 @@ void ReadInputFacts(TTask& T) {
     T.Facts.SampleRate = P->sample_rate;
     T.Facts.Channels = P->ch_layout.nb_channels;
   }
+}
+// Whether the stream Index of the task's input goes into its output as it is; when it was to be
+// copied and cannot be, one log line says why it is encoded instead.
+bool CopyFits(const TTask& T, int Index, const std::string& OutName, const char* Kind) {
+  const AVCodecParameters* P = T.Input->streams[Index]->codecpar;
+  const std::string Codec = avcodec_get_name(P->codec_id);
+  if (ContainerTakesCopy(OutName, Codec, P->extradata_size > 0)) return true;
+  EngineLog(TLogLevel::llWarning, "Task " + std::to_string(T.Index) + ": the " + Kind +
+                                      " stream (" + Codec + ") cannot be copied into '" + OutName +
+                                      "'; it is encoded instead.");
+  return false;
+}
+
+void ChooseCopiedStreams(const TTask& T, const TOutputOptions& O, TOutputPlan& Plan) {
+  Plan.VideoCopy = O.VideoCopy && Plan.Video && T.VideoIndex >= 0 &&
+                   CopyFits(T, T.VideoIndex, Plan.FileName, "video");
+  Plan.AudioCopy = O.AudioCopy && Plan.Audio && T.AudioIndex >= 0 &&
+                   CopyFits(T, T.AudioIndex, Plan.FileName, "audio");
 }
 }  // namespace
 
@@ -400,6 +419,7 @@ bool TFFEncoder::SetOutputFile(int TaskIndex, const std::string& FileName,
   if (!T) return false;
   TOutputPlan Plan;
   if (!BuildOutputPlan(Options, FileName, T->Facts, Plan, F->LastError)) return false;
+  ChooseCopiedStreams(*T, Options, Plan);
   if (SameFile(Plan.FileName, T->InputName)) {
     F->LastError = "The output file '" + Plan.FileName + "' is the input file.";
     return false;
@@ -446,6 +466,16 @@ bool TFFEncoder::SetOutputFile(int TaskIndex, const std::string& FileName,
     T->TotalDuration = std::max<int64_t>(Total, 0);
   }
   return true;
+}
+
+TTaskCopy TFFEncoder::CopiedStreams(int TaskIndex) const {
+  std::lock_guard<std::mutex> L(F->Lock);
+  if (TaskIndex < 0 || TaskIndex >= static_cast<int>(F->Tasks.size()) || !F->Tasks[TaskIndex] ||
+      !F->Tasks[TaskIndex]->OutputSet)
+    return {};
+  const TOutputPlan& P = F->Tasks[TaskIndex]->Plan;
+  return {P.VideoCopy, P.AudioCopy, P.Video && !P.VideoCopy && F->Tasks[TaskIndex]->VideoIndex >= 0,
+          P.Audio && !P.AudioCopy && F->Tasks[TaskIndex]->AudioIndex >= 0};
 }
 
 bool TFFEncoder::RemoveTask(int TaskIndex) {

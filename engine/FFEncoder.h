@@ -59,6 +59,15 @@ struct TAudioHookInfo {
   int SampleFormat = 0;  // an AVSampleFormat (packed)
 };
 
+// Which streams a task copies as they are, and which it encodes (as set up; a copied stream
+// whose packets turn out unfit is encoded after all, with a log line).
+struct TTaskCopy {
+  bool Video = false;
+  bool Audio = false;
+  bool EncodesVideo = false;
+  bool EncodesAudio = false;
+};
+
 class TFFEncoder {
  public:
   TFFEncoder();
@@ -73,6 +82,8 @@ class TFFEncoder {
   // ends, a failed task's file is removed, and a stopped one's unless it reads back as media.
   bool SetOutputFile(int TaskIndex, const std::string& FileName, const TOutputOptions& Options);
   bool RemoveTask(int TaskIndex);
+  // The streams the task's output copies; nothing for an unknown task or one without output.
+  TTaskCopy CopiedStreams(int TaskIndex) const;
 
   // Runs the tasks in index order, at most MaxConcurrent at once (<= 0: all at once).
   bool Start(int MaxConcurrent);

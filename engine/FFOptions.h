@@ -89,6 +89,10 @@ struct TOutputOptions {
   int32_t HookPixelBits = 24;  // bits per pixel of the hook bitmaps
   bool JoinInputs = false;
   std::string ExtraOptions;  // "name=value" lines (LF, CR LF or "<CRLF>")
+  // -c:v copy, -c:a copy: the stream's packets go into the output as they are, the encoder
+  // fields of that stream unused. A stream whose packets cannot be copied is encoded instead.
+  bool VideoCopy = false;
+  bool AudioCopy = false;
   int32_t Reserved1 = 0;
   int32_t Reserved2 = 0;
 };

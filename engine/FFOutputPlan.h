@@ -76,6 +76,10 @@ struct TOutputPlan {
   bool CopyTimestamps = false;
   TStreamInfo StreamInfo;
 
+  // Streams copied as they are (their encoder stays set up for a fallback).
+  bool VideoCopy = false;
+  bool AudioCopy = false;
+
   bool VideoInputHook = false;
   bool VideoOutputHook = false;
   bool AudioHook = false;

@@ -64,6 +64,14 @@ struct TStreamState {
   THookPicture InPic, OutPic;
   int InCount = 0, OutCount = 0;
   bool InHookOff = false, OutHookOff = false;
+  // Stream copy. The decoding stage's view: packets go to the output as they are; the first
+  // ones are held until their times prove sound, else the stream is decoded after all.
+  bool Copy = false;
+  bool CopyStarted = false;  // the held packets went on: the stream is copied to its end
+  bool CopyWarned = false;
+  int64_t LastCopyDts = AV_NOPTS_VALUE;
+  std::vector<TAVPacketPtr> Held;
+  bool OutCopy = false;  // the encoding stage's view, set with the stream's Ready
 };
 
 void SetCodecOptions(TAVDict& D, const TOptionMap& Opts, int Threads) {
@@ -92,11 +100,18 @@ std::string CreationTime(double Days) {
 
 // What the decoding stage hands to the encoding stage.
 struct TItem {
-  enum TKind { Frame, Ready, Finish, Abort } Kind = Frame;
+  enum TKind { Frame, Packet, Ready, Finish, Abort } Kind = Frame;
   TStreamState* S = nullptr;
   TAVFramePtr Picture;  // Frame: a filtered frame, timed in Tb
   AVRational Tb{0, 1};
+  TAVPacketPtr Copied;  // Packet: a source packet, timed in the source stream's time base
+  bool Copy = false;    // Ready: the stream is copied, not encoded
 };
+
+// Packets of a copied stream held back until their times show that they can be copied; and at
+// most this many waiting for a decoding time.
+constexpr size_t CopyProbationPackets = 8;
+constexpr size_t MaxHeldPackets = 64;
 
 // Frames in flight between the stages; enough to even out their pace, few enough to keep
 // memory flat.
@@ -176,7 +191,10 @@ struct TTranscoder::TImpl {
       if (Failed) continue;  // drained until the decoding stage sees the failure
       if (I.Kind == TItem::Ready) {
         I.S->EncReady = true;
+        I.S->OutCopy = I.Copy;
         TryWriteHeader(false);
+      } else if (I.Kind == TItem::Packet) {
+        MuxCopied(*I.S, I.Copied.get());
       } else {
         Encode(*I.S, I.Picture.get(), I.Tb);
       }
@@ -497,8 +515,30 @@ struct TTranscoder::TImpl {
     return true;
   }
 
+  // The output stream of a copied S: the source's own parameters, under the output's tag.
+  bool AddCopiedStream(TStreamState& S) {
+    AVStream* St = avformat_new_stream(Oc, nullptr);
+    if (!St) return Fail("Out of memory.");
+    const int Ret = avcodec_parameters_copy(St->codecpar, S.In->codecpar);
+    if (Ret < 0) return Fail("Could not set up the output stream: " + AVErrorText(Ret));
+    const bool Video = S.Type == AVMEDIA_TYPE_VIDEO;
+    // The source container's tag means nothing in another one; the muxer picks its own.
+    St->codecpar->codec_tag = Video ? Plan.VideoTag : Plan.AudioTag;
+    St->time_base = S.In->time_base;
+    if (Video) {
+      St->sample_aspect_ratio = S.In->sample_aspect_ratio;
+      St->avg_frame_rate = S.In->avg_frame_rate;
+      St->r_frame_rate = S.In->r_frame_rate;
+    }
+    const std::string& Lang = Video ? Plan.VideoLanguage : Plan.AudioLanguage;
+    if (!Lang.empty()) av_dict_set(&St->metadata, "language", Lang.c_str(), 0);
+    S.Out = St;
+    return true;
+  }
+
   // The output stream of S, from its open encoder.
   bool AddOutputStream(TStreamState& S) {
+    if (S.OutCopy) return AddCopiedStream(S);
     AVStream* St = avformat_new_stream(Oc, nullptr);
     if (!St) return Fail("Out of memory.");
     const int Ret = avcodec_parameters_from_context(St->codecpar, S.Enc.get());
@@ -557,6 +597,7 @@ struct TTranscoder::TImpl {
     Oc->max_delay = static_cast<int>(Plan.MaxDelay >= 0 ? Plan.MaxDelay : 700000);
     TAVDict D;
     for (const auto& [K, V] : Plan.FormatOpts) D.Set(K, V);
+    SetFastStart(D);
     const int Ret = avformat_write_header(Oc, D.Address());
     if (Ret < 0)
       return Fail("Could not write header for output file (incorrect codec parameters ?): " +
@@ -571,6 +612,17 @@ struct TTranscoder::TImpl {
       }
     }
     return true;
+  }
+
+  // An MP4-family file starts with its index, so that players and web servers can begin before
+  // the end has arrived. The muxer rewrites the file for it, which a pipe cannot take.
+  void SetFastStart(TAVDict& D) const {
+    static const char* const Family[] = {"mp4", "mov", "ipod", "3gp", "3g2", "psp"};
+    bool Mp4 = false;
+    for (const char* Name : Family) Mp4 = Mp4 || strcmp(Oc->oformat->name, Name) == 0;
+    const bool Seekable = Oc->pb && (Oc->pb->seekable & AVIO_SEEKABLE_NORMAL);
+    if (Mp4 && Seekable && !av_dict_get(D.Get(), "movflags", nullptr, 0))
+      D.Set("movflags", "+faststart");
   }
 
   // An encoder that tags its stream with a level of its own choice gets the one that fits.
@@ -588,14 +640,25 @@ struct TTranscoder::TImpl {
       for (const auto& St : States) Total += St->Queue.size();
       return Total < MaxQueuedPackets || TryWriteHeader(true);
     }
-    if (S.Type == AVMEDIA_TYPE_VIDEO && (Pkt->flags & AV_PKT_FLAG_KEY) &&
+    if (!S.OutCopy && S.Type == AVMEDIA_TYPE_VIDEO && (Pkt->flags & AV_PKT_FLAG_KEY) &&
         av_packet_make_writable(Pkt) >= 0)
       RetagHeader(Pkt->data, Pkt->size);
     Pkt->stream_index = S.Out->index;
-    av_packet_rescale_ts(Pkt, S.Enc->time_base, S.Out->time_base);
+    av_packet_rescale_ts(Pkt, S.OutCopy ? S.In->time_base : S.Enc->time_base, S.Out->time_base);
     const int Ret = av_interleaved_write_frame(Oc, Pkt);
     if (Ret < 0) return Fail("Error writing the output file: " + AVErrorText(Ret));
     return true;
+  }
+
+  // Encoding stage: a copied packet, already shifted to the output's start.
+  bool MuxCopied(TStreamState& S, AVPacket* Pkt) {
+    if (Env.Progress) {
+      const int64_t Ts = Pkt->pts != AV_NOPTS_VALUE ? Pkt->pts : Pkt->dts;
+      if (Ts != AV_NOPTS_VALUE)
+        Env.Progress(av_rescale_q(Ts + std::max<int64_t>(Pkt->duration, 0), S.In->time_base,
+                                  AV_TIME_BASE_Q));
+    }
+    return Mux(S, Pkt);
   }
 
   bool RunHook(TStreamState& S, AVFrame* Fr, bool Output) {
@@ -734,12 +797,117 @@ struct TTranscoder::TImpl {
     return true;
   }
 
+  // Decoding stage: a copied packet to the encoding stage, its times shifted to the output's
+  // start.
+  bool PushCopied(TStreamState& S, TAVPacketPtr P) {
+    const int64_t Off = av_rescale_q(Shift, AV_TIME_BASE_Q, S.In->time_base);
+    if (P->pts != AV_NOPTS_VALUE) P->pts -= Off;
+    if (P->dts != AV_NOPTS_VALUE) P->dts -= Off;
+    TItem I;
+    I.Kind = TItem::Packet;
+    I.S = &S;
+    I.Copied = std::move(P);
+    return Push(std::move(I));
+  }
+
+  // Decoding stage: the held packets of a copied stream go on, behind its Ready.
+  bool StartCopy(TStreamState& S) {
+    S.CopyStarted = true;
+    TItem Ready;
+    Ready.Kind = TItem::Ready;
+    Ready.S = &S;
+    Ready.Copy = true;
+    if (!Push(std::move(Ready))) return false;
+    std::vector<TAVPacketPtr> Held = std::move(S.Held);
+    S.Held.clear();
+    for (auto& P : Held)
+      if (!PushCopied(S, std::move(P))) return false;
+    return true;
+  }
+
+  // A copied stream whose packets turned out unfit for copying is decoded and encoded from its
+  // start after all: the packets held so far go to its decoder first.
+  bool FallBackToEncoding(TStreamState& S, const char* Why) {
+    EngineLog(TLogLevel::llWarning,
+              Fmt("Task %d: the %s stream cannot be copied (%s); it is encoded instead.",
+                  Env.TaskIndex, S.Type == AVMEDIA_TYPE_VIDEO ? "video" : "audio", Why));
+    S.Copy = false;
+    if (S.Type == AVMEDIA_TYPE_VIDEO) ChooseFrameRate(S);
+    if (!OpenDecoder(S)) return false;
+    std::vector<TAVPacketPtr> Held = std::move(S.Held);
+    S.Held.clear();
+    for (auto& P : Held)
+      if (!Decode(S, P.get())) return false;
+    return true;
+  }
+
+  // Matroska gives the first pictures of a stream with reordered pictures no decoding time: they
+  // get the ones before the first stated time, a packet's duration apart, as FFmpeg's own command
+  // line counts them. False when the held packets' times are not in order then.
+  bool FillHeldDts(TStreamState& S) {
+    int64_t Next = AV_NOPTS_VALUE;
+    for (size_t I = S.Held.size(); I-- > 0;) {
+      AVPacket* P = S.Held[I].get();
+      if (P->dts == AV_NOPTS_VALUE) {
+        if (Next == AV_NOPTS_VALUE) return false;
+        const int64_t Step = P->duration > 0 ? P->duration : 1;
+        P->dts = Next - Step;
+      }
+      if (Next != AV_NOPTS_VALUE && P->dts >= Next) return false;
+      if (P->pts != AV_NOPTS_VALUE && P->pts < P->dts) return false;
+      Next = P->dts;
+    }
+    return true;
+  }
+
+  // Decoding stage: one packet of a copied stream. The first ones are held until their times
+  // show that the muxer can take them.
+  bool CopyPacket(TStreamState& S, AVPacket* Pkt) {
+    if (S.CopyStarted) {
+      int64_t Dts = Pkt->dts;
+      if (Dts == AV_NOPTS_VALUE && S.LastCopyDts != AV_NOPTS_VALUE)
+        Dts = S.LastCopyDts + std::max<int64_t>(Pkt->duration, 1);
+      const bool Sound = Dts != AV_NOPTS_VALUE && Dts > S.LastCopyDts &&
+                         (Pkt->pts == AV_NOPTS_VALUE || Pkt->pts >= Dts);
+      if (!Sound) {
+        // Past the start the output's stream is fixed: a packet out of order is left out.
+        if (!S.CopyWarned)
+          EngineLog(TLogLevel::llWarning,
+                    Fmt("Task %d: copied packets out of time order are left out.", Env.TaskIndex));
+        S.CopyWarned = true;
+        return true;
+      }
+      TAVPacketPtr Q = MakePacket();
+      if (!Q || av_packet_ref(Q.get(), Pkt) < 0) return Fail("Out of memory.");
+      Q->dts = S.LastCopyDts = Dts;
+      return PushCopied(S, std::move(Q));
+    }
+    // AVI gives reordered pictures no presentation time, which MP4 cannot do without.
+    if (Pkt->pts == AV_NOPTS_VALUE)
+      return FallBackToEncoding(S, "packets without presentation times") && Decode(S, Pkt);
+    TAVPacketPtr Q = MakePacket();
+    if (!Q || av_packet_ref(Q.get(), Pkt) < 0) return Fail("Out of memory.");
+    S.Held.push_back(std::move(Q));
+    if (Pkt->dts == AV_NOPTS_VALUE)
+      return S.Held.size() < MaxHeldPackets || FallBackToEncoding(S, "no decoding times");
+    if (!FillHeldDts(S)) return FallBackToEncoding(S, "broken time stamps");
+    S.LastCopyDts = S.Held.back()->dts;
+    return S.Held.size() < CopyProbationPackets || StartCopy(S);
+  }
+
   // Decoding stage at the end: what the decoders and filters still hold goes to the encoders.
   bool DrainDecoding() {
-    for (auto& S : States)
-      if (!StoppedFlag && !S->DecoderDone && !S->FilterDone && !Decode(*S, nullptr)) return false;
     for (auto& S : States) {
-      if (!S->Filters || S->FilterDone) continue;
+      if (!S->Copy || S->CopyStarted || S->Held.empty()) continue;
+      const bool Ok =
+          FillHeldDts(*S) ? StartCopy(*S) : FallBackToEncoding(*S, "broken time stamps");
+      if (!Ok) return false;
+    }
+    for (auto& S : States)
+      if (!StoppedFlag && !S->Copy && !S->DecoderDone && !S->FilterDone && !Decode(*S, nullptr))
+        return false;
+    for (auto& S : States) {
+      if (S->Copy || !S->Filters || S->FilterDone) continue;
       // Closing at the end of the last frame gives the last picture its full duration.
       const int Ret = av_buffersrc_close(S->Filters.Source, S->EndPts, 0);
       if (Ret < 0) return Fail("Error while closing the filters: " + AVErrorText(Ret));
@@ -753,7 +921,7 @@ struct TTranscoder::TImpl {
   bool FinishOutput() {
     if (!TryWriteHeader(true)) return false;
     for (auto& S : States)
-      if (S->Out && !Encode(*S, nullptr, AVRational{0, 1})) return false;
+      if (S->Out && !S->OutCopy && !Encode(*S, nullptr, AVRational{0, 1})) return false;
     const int Ret = av_write_trailer(Oc);
     if (Ret < 0) return Fail("Error writing the end of the output file: " + AVErrorText(Ret));
     return true;
@@ -780,7 +948,8 @@ struct TTranscoder::TImpl {
         break;
       }
       TStreamState* S = StateOf(Packet->stream_index);
-      const bool Ok = !S || S->DecoderDone || S->FilterDone || Decode(*S, Packet.get());
+      const bool Ok = !S || S->DecoderDone || S->FilterDone ||
+                      (S->Copy ? CopyPacket(*S, Packet.get()) : Decode(*S, Packet.get()));
       av_packet_unref(Packet.get());
       if (!Ok) return false;
     }
@@ -788,10 +957,10 @@ struct TTranscoder::TImpl {
   }
 
   bool Run() {
-    if (!States.empty() && States.front()->Type == AVMEDIA_TYPE_VIDEO)
+    if (!States.empty() && States.front()->Type == AVMEDIA_TYPE_VIDEO && !States.front()->Copy)
       ChooseFrameRate(*States.front());
     for (auto& S : States)
-      if (!OpenDecoder(*S)) return false;
+      if (!S->Copy && !OpenDecoder(*S)) return false;
     const int64_t StreamStart = Ic->start_time != AV_NOPTS_VALUE ? Ic->start_time : 0;
     if (Env.InputStartOffset != UnsetTime) {
       int64_t Ts = Env.InputStartOffset;
@@ -803,7 +972,7 @@ struct TTranscoder::TImpl {
     EncodeStage = std::thread([this] { EncodeLoop(); });
     const bool Ok = DecodeAll();
     bool Any = false;
-    for (auto& S : States) Any = Any || S->HasEnc;
+    for (auto& S : States) Any = Any || S->HasEnc || S->CopyStarted;
     if (Ok && !Any && !StoppedFlag) Fail("Nothing could be decoded from the input.");
     // Stopped before anything was decoded: nothing is written, and the empty file goes.
     TItem Last;
@@ -825,12 +994,14 @@ TTranscoder::TTranscoder(AVFormatContext* Input, int VideoIndex, int AudioIndex,
     auto S = std::make_unique<TStreamState>();
     S->Type = AVMEDIA_TYPE_VIDEO;
     S->In = Input->streams[VideoIndex];
+    S->Copy = Plan.VideoCopy;
     F->States.push_back(std::move(S));
   }
   if (Plan.Audio && AudioIndex >= 0) {
     auto S = std::make_unique<TStreamState>();
     S->Type = AVMEDIA_TYPE_AUDIO;
     S->In = Input->streams[AudioIndex];
+    S->Copy = Plan.AudioCopy;
     F->States.push_back(std::move(S));
   }
   // Times: the output starts at 0 at the requested start; -copyts keeps the input's own times.

@@ -10,6 +10,7 @@ PACKAGES=(
   libsdl2-dev libxml2-dev
   fonts-wqy-microhei
   libgtest-dev ffmpeg
+  gstreamer1.0-tools gstreamer1.0-plugins-base-apps gstreamer1.0-plugins-good gstreamer1.0-libav
   clang libclang-rt-14-dev
   xvfb xauth imagemagick xdotool time
   desktop-file-utils appstream qt6-translations-l10n

@@ -1,6 +1,8 @@
 #include "views/FRMParamCommen.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -30,7 +32,7 @@ QLineEdit* MakeTimeField(QWidget* Parent, const char* Name) {
 
 TParamCommenFrm::TParamCommenFrm(QWidget* Parent) : QFrame(Parent) {
   setObjectName("ParamCommenFrm");
-  resize(200, 90);
+  resize(200, 118);
   ShowWarning = [](QWidget* Owner, const QString& Text) {
     QMessageBox::warning(Owner, QString(), Text, QMessageBox::Ok);
   };
@@ -41,14 +43,22 @@ TParamCommenFrm::TParamCommenFrm(QWidget* Parent) : QFrame(Parent) {
   lblStartTime = MakeBuddyLabel(this, "lblStartTime", "开始时间:", sTimePickerStart);
   lblEndTime = MakeBuddyLabel(this, "lblEndTime", "结束时间:", sTimePickerEnd);
 
-  LayOutParamRows(
+  chkAlwaysEncode = new QCheckBox(QStringLiteral("总是重新编码"), this);
+  chkAlwaysEncode->setObjectName("chkAlwaysEncode");
+  chkAlwaysEncode->setToolTip(QStringLiteral("不直接复制已符合方案的视频或音频, 一律重新编码"));
+  chkAlwaysEncode->setEnabled(false);
+
+  QGridLayout* Grid = LayOutParamRows(
       this,
       {{lblExtName, cbbExtName}, {lblStartTime, sTimePickerStart}, {lblEndTime, sTimePickerEnd}},
       QMargins(8, 1, 6, 1), 28, 0);
+  Grid->setRowMinimumHeight(3, 28);
+  Grid->addWidget(chkAlwaysEncode, 3, 0, 1, 2, Qt::AlignLeft | Qt::AlignVCenter);
 
   connect(cbbExtName, &QComboBox::activated, this, &TParamCommenFrm::cbbExtNameChange);
   connect(sTimePickerStart, &QLineEdit::textEdited, this, &TParamCommenFrm::sTimePickerStartChange);
   connect(sTimePickerEnd, &QLineEdit::textEdited, this, &TParamCommenFrm::sTimePickerEndChange);
+  connect(chkAlwaysEncode, &QCheckBox::clicked, this, &TParamCommenFrm::chkAlwaysEncodeClick);
 }
 
 void TParamCommenFrm::FillControlData() {
@@ -58,6 +68,7 @@ void TParamCommenFrm::FillControlData() {
   // The selection shows the profile's default, also when the item holds another extension.
   SetChoiceEntries(cbbExtName, P.ExtNames, FindChoice(P.ExtNames, P.DefaultExt));
   sTimePickerEnd->setText(QString::fromStdString(Item->Duration));
+  chkAlwaysEncode->setChecked(Item->AlwaysEncode);
 }
 
 void TParamCommenFrm::ResetControlsState(bool Clear, bool Enabled) {
@@ -67,6 +78,8 @@ void TParamCommenFrm::ResetControlsState(bool Clear, bool Enabled) {
     sTimePickerEnd->setText(QString::fromUtf8(ZeroTimeText));
   }
   cbbExtName->setEnabled(Enabled);
+  if (Clear) chkAlwaysEncode->setChecked(false);
+  chkAlwaysEncode->setEnabled(Enabled);
 }
 
 void TParamCommenFrm::cbbExtNameChange() {
@@ -86,6 +99,14 @@ void TParamCommenFrm::sTimePickerStartChange() {
   }
   sTimePickerStart->setText(QString::fromUtf8(ZeroTimeText));
   if (ShowWarning) ShowWarning(window(), QString::fromUtf8(StartTimeWarningText));
+}
+
+// A copied stream counts with its own bit rate, so the size estimate changes too.
+void TParamCommenFrm::chkAlwaysEncodeClick() {
+  TMediaInfo* Item = Current();
+  if (!Item) return;
+  Item->AlwaysEncode = chkAlwaysEncode->isChecked();
+  if (VideoListFrm) VideoListFrm->RefreshItemRows();
 }
 
 // The end field only shows the item's length.

@@ -1,11 +1,13 @@
 #pragma once
 // The general page " 一般设置" of the parameter page bar: the output extension of the current item
-// and its start and end times (shown, never edited).
+// and its start and end times (shown, never edited), and whether streams that already fit the
+// profile are encoded anyway ("总是重新编码", kept per item).
 
 #include <QFrame>
 #include <QString>
 #include <functional>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -31,9 +33,11 @@ class TParamCommenFrm : public QFrame {
   QLineEdit* sTimePickerStart = nullptr;
   QLabel* lblEndTime = nullptr;
   QLineEdit* sTimePickerEnd = nullptr;
+  QCheckBox* chkAlwaysEncode = nullptr;
 
  public slots:
   void cbbExtNameChange();
   void sTimePickerStartChange();
   void sTimePickerEndChange();
+  void chkAlwaysEncodeClick();
 };

@@ -140,6 +140,7 @@ TVidoeItemFrm::~TVidoeItemFrm() = default;
 
 void TVidoeItemFrm::LoadMedia(const TProbedMedia& Media) {
   LoadFacts(Media.FilePath, Media.InfoText, Media.DurationUs, Media.HasVideo);
+  SetSourceStreams(Media.Streams);
   const TMediaInfo& I = Info();
 
   const QString Name = QString::fromStdString(I.FileName);
@@ -196,7 +197,7 @@ void TVidoeItemFrm::SetState(TItemState State, int Percent) {
                          QStringLiteral("发生错误!"));
     return;
   }
-  lblStatu->setText(QString::fromStdString(L.StatusText));
+  lblStatu->setText(QString::fromStdString(StatusText(State)));
   if (L.GaugeValue) sprgrsbrCvt->setValue(*L.GaugeValue);
   if (L.GaugeVisible) {
     sprgrsbrCvt->setVisible(*L.GaugeVisible);

@@ -233,6 +233,10 @@ const std::vector<TCliOption>& CliOptions() {
       {"watermark-font", "FONT",
        "The watermark's font: \"FAMILY,POINTS,#RRGGBB[,bold][,italic][,underline][,strikeout]\".",
        [](A Args, V Value) { Args.WaterMarkFont = Value; }},
+      {"always-encode", nullptr,
+       "Setting: encode every stream, also one that already fits the profile and would be "
+       "copied as it is.",
+       [](A Args, V) { Args.AlwaysEncode = true; }},
       {"jobs", "N", "Tasks at once (default: all).", SetJobs},
       {"output-name", "PATTERN",
        "Output names from PATTERN: {name} (the source's name without extension), {ext}, "

@@ -34,6 +34,7 @@ struct TCliArgs {
   bool ListProfiles = false;
   bool ListFiles = false;
   bool Verbose = false;
+  bool AlwaysEncode = false;  // encode streams that could be copied as they are
   std::string Profile;
   std::string Output;
   std::string Data;

@@ -590,6 +590,31 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, LoaderExternal,
                                          "<!DOCTYPE profile [ <!ENTITY leak \"inline\"> ]>",
                                          "<!DOCTYPE profile SYSTEM \"file://@/evil.dtd\">"));
 
+// Only the word "never" forbids copying; a codec file without the element (or another word)
+// leaves copying to the fit rule.
+TEST(Loader, StreamCopyElementForbidsCopyingPerCodecFile) {
+  struct TCase {
+    const char* VideoElement;
+    const char* AudioElement;
+    bool VideoNever, AudioNever;
+  };
+  const TCase Cases[] = {
+      {"", "", false, false},
+      {"<stream_copy>never</stream_copy>", "", true, false},
+      {"", "<stream_copy>never</stream_copy>", false, true},
+      {"<stream_copy>allowed</stream_copy>", "<stream_copy/>", false, false},
+  };
+  for (const TCase& Case : Cases) {
+    TCatalogueFiles C = TCatalogueFiles::Basic();
+    Change(C, "video/h264.xml", "  </vcodec>", std::string(Case.VideoElement) + "  </vcodec>");
+    Change(C, "audio/aac.xml", "  </acodec>", std::string(Case.AudioElement) + "  </acodec>");
+    TLoad L = Load(C);
+    ASSERT_TRUE(L.Ok) << L.Service->LastErrorText();
+    EXPECT_EQ(L.FirstProfile().VideoCodecs.at(0)->NeverCopy, Case.VideoNever) << Case.VideoElement;
+    EXPECT_EQ(L.FirstProfile().AudioCodecs.at(0)->NeverCopy, Case.AudioNever) << Case.AudioElement;
+  }
+}
+
 // A DOCTYPE that declares nothing is harmless and loads.
 TEST(Loader, APlainDoctypeLoads) {
   TCatalogueFiles C = TCatalogueFiles::Basic();

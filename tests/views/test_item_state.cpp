@@ -80,4 +80,25 @@ TEST(ItemRowState, FinishedHidesTheGauge) {
   EXPECT_FALSE(Row.Info().Converting);
 }
 
+// A task that copies says so while it runs; the other states keep their texts.
+TEST(ItemRowState, ACopyingTaskShowsWhatItCopies) {
+  THubFixture Hub;
+  TVidoeItemFrm Row(nullptr, nullptr);
+  Row.SetRunCopy({true, true}, false);
+  Row.SetState(TItemState::Converting, 10);
+  EXPECT_EQ(Row.lblStatu->text(), QStringLiteral("直接复制"));
+  Row.SetState(TItemState::Paused, 0);
+  EXPECT_EQ(Row.lblStatu->text(), QStringLiteral("暂停中"));
+  Row.SetState(TItemState::Resumed, 0);
+  EXPECT_EQ(Row.lblStatu->text(), QStringLiteral("直接复制"));
+  Row.SetRunCopy({false, true}, true);
+  Row.SetState(TItemState::Converting, 20);
+  EXPECT_EQ(Row.lblStatu->text(), QStringLiteral("转换中...(音频直接复制)"));
+  Row.SetRunCopy({}, true);
+  Row.SetState(TItemState::Converting, 30);
+  EXPECT_EQ(Row.lblStatu->text(), QStringLiteral("转换中..."));
+  Row.SetState(TItemState::Finished, 0);
+  EXPECT_EQ(Row.lblStatu->text(), QStringLiteral("转换完成"));
+}
+
 }  // namespace

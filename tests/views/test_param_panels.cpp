@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -319,6 +320,22 @@ TEST_F(ParamPanels, AnExtensionPickStaysOnTheItemWhileTheListShowsTheDefault) {
   W->Select(Rows[0]);
   EXPECT_EQ(Commen().cbbExtName->currentText(), QStringLiteral("mp4"));
   EXPECT_EQ(Item.OutputExt, "m4v");
+}
+
+// "总是重新编码" is off for a new item, kept per item, and shown again when the item comes back.
+TEST_F(ParamPanels, AlwaysEncodeIsKeptPerItem) {
+  TMediaInfo& First = WithProfile(Rows[0]);
+  EXPECT_TRUE(Commen().chkAlwaysEncode->isEnabled());
+  EXPECT_FALSE(Commen().chkAlwaysEncode->isChecked());
+  Commen().chkAlwaysEncode->click();
+  EXPECT_TRUE(First.AlwaysEncode);
+  TMediaInfo& Second = WithProfile(Rows[1]);
+  EXPECT_FALSE(Commen().chkAlwaysEncode->isChecked());
+  EXPECT_FALSE(Second.AlwaysEncode);
+  W->Select(Rows[0]);
+  EXPECT_TRUE(Commen().chkAlwaysEncode->isChecked());
+  Commen().chkAlwaysEncode->click();
+  EXPECT_FALSE(First.AlwaysEncode);
 }
 
 TEST_F(ParamPanels, AStartTimeNotBeforeTheEndIsRefusedWithAWarning) {
