@@ -71,6 +71,7 @@ QJsonObject ItemToJson(const TSavedItem& I) {
   for (const auto& [Key, Value] : I.Settings) Settings[Q(Key)] = Q(Value);
   O["settings"] = Settings;
   O["volume"] = I.Volume;
+  if (I.AlwaysEncode) O["alwaysEncode"] = true;
   if (I.Trim) O["trim"] = TrimToJson(*I.Trim);
   if (I.Crop) O["crop"] = CropToJson(*I.Crop);
   if (I.WaterMark) O["watermark"] = WaterMarkToJson(*I.WaterMark);
@@ -226,6 +227,7 @@ bool ItemFromJson(const QJsonValue& V, TSavedItem& I) {
   I.AudioCodecName = R.Text("audioCodec");
   I.Volume = static_cast<int>(R.WholeNumber("volume", 0, MaxInt));
   I.OutputFile = R.Text("output");
+  I.AlwaysEncode = R.Flag("alwaysEncode");
   if (!R.Ok() || I.FilePath.empty()) return false;
   return ReadProfile(R, I.Profile) && ReadSettings(R, I.Settings) && ReadState(R, I.State) &&
          ReadRecord(R, "trim", &TrimFromJson, I.Trim) &&
@@ -286,6 +288,7 @@ TSavedItem SnapshotItem(const TMediaInfo& Item, const TProfileKeys& Keys) {
   for (const TSavedSetting& Setting : SavedSettings())
     S.Settings.emplace_back(Setting.Key, Item.*Setting.Field);
   S.Volume = Item.Volume;
+  S.AlwaysEncode = Item.AlwaysEncode;
   if (Item.DurationEft) S.Trim = *Item.DurationEft;
   if (Item.CropEft) S.Crop = *Item.CropEft;
   if (Item.WaterMarkEft) S.WaterMark = *Item.WaterMarkEft;
@@ -305,6 +308,7 @@ void ApplySavedSettings(const TSavedItem& Saved, TMediaInfo& Item) {
     for (const auto& [Key, Value] : Saved.Settings)
       if (Key == Setting.Key) Item.*Setting.Field = Value;
   Item.Volume = Saved.Volume;
+  Item.AlwaysEncode = Saved.AlwaysEncode;
   Item.DurationEft = Saved.Trim ? std::make_unique<TDurationEft>(*Saved.Trim) : nullptr;
   Item.CropEft = Saved.Crop ? std::make_unique<TCropEft>(*Saved.Crop) : nullptr;
   Item.WaterMarkEft =
@@ -334,9 +338,9 @@ bool SameRecord(const std::optional<TRecord>& A, const std::optional<TRecord>& B
 bool SameItem(const TSavedItem& A, const TSavedItem& B) {
   return A.FilePath == B.FilePath && A.Profile == B.Profile &&
          A.VideoCodecName == B.VideoCodecName && A.AudioCodecName == B.AudioCodecName &&
-         A.Settings == B.Settings && A.Volume == B.Volume && SameRecord(A.Trim, B.Trim) &&
-         SameRecord(A.Crop, B.Crop) && SameRecord(A.WaterMark, B.WaterMark) && A.State == B.State &&
-         A.OutputFile == B.OutputFile;
+         A.Settings == B.Settings && A.Volume == B.Volume && A.AlwaysEncode == B.AlwaysEncode &&
+         SameRecord(A.Trim, B.Trim) && SameRecord(A.Crop, B.Crop) &&
+         SameRecord(A.WaterMark, B.WaterMark) && A.State == B.State && A.OutputFile == B.OutputFile;
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ struct TSavedItem {
   // The setting texts by their key below (a short list, copied a few times a second: no map).
   std::vector<std::pair<std::string, std::string>> Settings;
   int Volume = 0;
+  bool AlwaysEncode = false;
   std::optional<TDurationEft> Trim;
   std::optional<TCropEft> Crop;
   std::optional<TWarterMarkEft> WaterMark;
