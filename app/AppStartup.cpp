@@ -96,7 +96,7 @@ int RunMevrano(QApplication& App, const TStartupOptions& Options) {
   QObject::connect(&ExitSignals, &TExitSignals::ExitRequested, Main.get(), [&Main, &Exiting] {
     if (Exiting) return;  // the first one is already stopping the run
     Exiting = true;
-    Main->actExitExecute();
+    Main->ExitProgram(false);
   });
 
   // 7: the message loop; the main window's first showing builds its frames

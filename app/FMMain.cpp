@@ -539,6 +539,11 @@ void TMainApp::RunProgress(int Percent) {
 void TMainApp::RunEnded(const TRunTally& Tally, bool StoppedByUser) {
   ConversionEnded();
   setWindowTitle(QString::fromUtf8(AppTitle));
+  if (FExitAfterRun) {
+    // Stopped to end the program: nothing else is done after this run.
+    QApplication::exit(0);
+    return;
+  }
   if (FNotifier && RunNoticeWanted(Tally, isActiveWindow()))
     FNotifier->Notify(QString::fromUtf8(AppTitle), RunNoticeText(Tally));
   FAfterRun->RunEnded(Tally.Finished, StoppedByUser,
@@ -606,12 +611,26 @@ void TMainApp::actPopupCvtWndExecute() {
   FFloatConvert->show();
 }
 
+void TMainApp::actExitExecute() { ExitProgram(true); }
+
 // exit(), not quit(): Qt's quit() first asks every window to close, which would run the close
 // check and refuse to end the program during a conversion run.
-// A run is stopped and waited for first, so every output is whole (trailer written) or gone.
-void TMainApp::actExitExecute() {
-  if (VideoListFrm) VideoListFrm->StopForExit();
+void TMainApp::ExitProgram(bool Ask) {
+  if (StopRunToExit(Ask)) return;
   QApplication::exit(0);
+}
+
+// During a run, closing and exiting ask first (a signal does not); yes stops every task and
+// returns at once. The program ends with the run's end, once every output is whole (trailer
+// written) or gone. True while the run goes on (stopping, or not to be stopped).
+bool TMainApp::StopRunToExit(bool Ask) {
+  if (!ListConverting()) return false;
+  if (FExitAfterRun) return true;
+  if (Ask && !AppQuestion(this, "正在转换，停止所有任务并退出？")) return true;
+  FExitAfterRun = true;
+  ConversionStopping();
+  VideoListFrm->StopAll();
+  return true;
 }
 
 void TMainApp::actHelpOnlineExecute() { OpenLink(this, FLinks.HelpOnline); }
@@ -627,10 +646,8 @@ void TMainApp::actAboutUsExecute() {
 // ---- closing
 
 void TMainApp::closeEvent(QCloseEvent* Event) {
-  if (ListConverting()) {
+  if (StopRunToExit(true)) {
     Event->ignore();
-    AppMessage(this, "确认所有转换停止后关闭窗体!\n请停止所有转换中的任务然后重试.",
-               QMessageBox::Warning);
     return;
   }
   ReleaseAll();

@@ -132,6 +132,8 @@ class TMainApp : public QMainWindow, public TMainWindowLink {
   void actEffectExecute();
   void actPopupCvtWndExecute();
   void actExitExecute();
+  // Ends the program; during a run (after asking, with Ask) once every task has stopped.
+  void ExitProgram(bool Ask);
   void actHelpOnlineExecute();
   void actContactUsExecute();
   void actAboutUsExecute();
@@ -148,6 +150,7 @@ class TMainApp : public QMainWindow, public TMainWindowLink {
   // Copies the enabling table to the actions.
   void ApplyCommands();
   bool ListConverting() const;
+  bool StopRunToExit(bool Ask);
   // Frees the frames that use the hub, the windows, then the hub and the tools (in this order),
   // and clears the global pointers.
   void ReleaseAll();
@@ -171,6 +174,7 @@ class TMainApp : public QMainWindow, public TMainWindowLink {
   std::unique_ptr<TAfterRun> FAfterRun;
   std::unique_ptr<TDesktopNotifier> FNotifier;
   int FPauseImage = 6;
+  bool FExitAfterRun = false;  // the run was stopped to end the program
 
   bool FPopupFromItem = false;
   int FPopupLeft = 0;

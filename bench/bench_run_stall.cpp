@@ -154,12 +154,12 @@ int main(int argc, char** argv) {
     const TStalls Idle = Measure([] { return false; }, 2000);
     QElapsedTimer Wall;
     Wall.start();
-    List.Encoder().ThreadsPerTask = ThreadsPerTask;
+    List.Run().Encoder().ThreadsPerTask = ThreadsPerTask;
     List.ConvertSelected();
     if (NiceConversion) QTimer::singleShot(300, [] { NiceAllButUiThread(10); });
     const TStalls Run = Measure([&] { return List.Converting(); }, 0);
     const double WallS = Wall.elapsed() / 1000.0;
-    const TRunTally T = List.RunProgress().Tally();
+    const TRunTally T = List.Run().Tally();
 
     std::printf("%d tasks of a %d s 320x240 clip to \"%s\", %s%s%s\n", Tasks, Seconds,
                 Iphone->front()->FullName.c_str(),

@@ -5,6 +5,7 @@
 #include <system_error>
 #include <utility>
 
+#include "conversion/RunProgress.h"
 #include "engine/FFDecoder.h"
 
 namespace {
@@ -42,7 +43,8 @@ TConversionQueue::TConversionQueue(TFFEncoder& Encoder, TQueueEvents Events)
 }
 
 TConversionQueue::~TConversionQueue() {
-  // A run still going would report into a queue that is gone.
+  // A run still going would report into a queue that is gone: it is stopped, and the converter
+  // waits for its tasks (each settles its own output) without delivering their reports.
   if (FEncoder.Working()) {
     FEncoder.Stop(true);
     SettleStoppedOutputs();
@@ -168,11 +170,8 @@ bool TConversionQueue::StartTasks(int MaxAtOnce) {
 }
 
 void TConversionQueue::SetState(TMediaItemData& Item, TItemState State, int Percent) {
-  // The item's flags follow the same table the rows show.
-  const TItemStateLook L = ItemStateLook(State, Percent);
-  TMediaInfo& Info = Item.Info();
-  if (L.Converting) Info.Converting = *L.Converting;
-  if (L.Stopping) Info.Stopping = *L.Stopping;
+  // The item's flags follow the same table the rows show; set here only.
+  SetItemFlags(Item.Info(), State);
   if (FEvents.State) FEvents.State(Item, State, Percent);
 }
 
@@ -196,18 +195,13 @@ void TConversionQueue::StopAll() {
     std::lock_guard<std::mutex> Guard(FTasksLock);
     for (auto& [Index, Task] : FTasks) Items.push_back(Task.Item);
   }
-  for (TMediaItemData* Item : Items) Item->Info().Stopping = true;
-  // Reports keep arriving while this waits, so a task may finish (and leave the table) here.
-  FEncoder.Stop(true);
-  // Every task thread has ended, so every output is closed; what is left did not finish (a task
-  // whose end report is still on its way is settled again by that report).
-  SettleStoppedOutputs();
-  Items.clear();
-  {
-    std::lock_guard<std::mutex> Guard(FTasksLock);
-    for (auto& [Index, Task] : FTasks) Items.push_back(Task.Item);
+  for (TMediaItemData* Item : Items) {
+    Item->Info().Stopping = true;
+    SetState(*Item, TItemState::Stopping, 0);
   }
-  for (TMediaItemData* Item : Items) SetState(*Item, TItemState::Stopped, 0);
+  // Returns at once: each task's end and then the run's end arrive as reports, which settle
+  // the outputs and show the items stopped.
+  FEncoder.Stop(false);
 }
 
 void TConversionQueue::OnProgress(const TProgressInfo& Info) {
@@ -219,9 +213,7 @@ void TConversionQueue::OnProgress(const TProgressInfo& Info) {
     SetState(*Item, TItemState::Stopping, 0);
   } else if (!FPaused) {
     // (A report already on its way when the run was paused must not turn "暂停中" back.)
-    // The last pictures may end a little past the source's stated length: the gauge stops at 100.
-    const int64_t Percent = std::min<int64_t>(Info.CurrentDuration * 100 / Info.TotalDuration, 100);
-    SetState(*Item, TItemState::Converting, static_cast<int>(Percent));
+    SetState(*Item, TItemState::Converting, TaskPercent(Info.CurrentDuration, Info.TotalDuration));
   }
 }
 
@@ -242,7 +234,9 @@ void TConversionQueue::OnTerminate(const TTerminateInfo& Info) {
     std::string OutFile;
     {
       std::lock_guard<std::mutex> Guard(FTasksLock);
-      OutFile = FTasks[Info.TaskIndex].OutFile;
+      TTask& Task = FTasks[Info.TaskIndex];
+      Task.Ended = true;
+      OutFile = Task.OutFile;
     }
     SettleUnfinishedOutput(OutFile, Info.Failed);
     SetState(*Item, TItemState::Stopped, 0);
@@ -254,12 +248,23 @@ void TConversionQueue::SettleStoppedOutputs() {
   std::vector<std::string> Files;
   {
     std::lock_guard<std::mutex> Guard(FTasksLock);
-    for (auto& [Index, Task] : FTasks) Files.push_back(Task.OutFile);
+    for (auto& [Index, Task] : FTasks)
+      if (!Task.Ended) Files.push_back(Task.OutFile);
   }
   for (const std::string& F : Files) SettleUnfinishedOutput(F, false);
 }
 
 void TConversionQueue::EndRun() {
+  // Every task thread has ended, so every output is closed; a task the run still holds did not
+  // finish (a stop before its start, a start the converter refused).
+  SettleStoppedOutputs();
+  std::vector<TMediaItemData*> Left;
+  {
+    std::lock_guard<std::mutex> Guard(FTasksLock);
+    for (auto& [Index, Task] : FTasks)
+      if (Task.Item->Info().Converting || Task.Item->Info().Stopping) Left.push_back(Task.Item);
+  }
+  for (TMediaItemData* Item : Left) SetState(*Item, TItemState::Stopped, 0);
   {
     std::lock_guard<std::mutex> Guard(FTasksLock);
     FTasks.clear();

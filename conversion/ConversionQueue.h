@@ -1,8 +1,8 @@
 #pragma once
-// One conversion run: every item with a profile becomes one task of the converter, all tasks
-// start together, each task's progress and end are reported per item, and the video output hook
-// draws each item's watermark. The desktop program's media list and mevrano-cli both run their
-// conversions through this class, so the queueing rules exist once.
+// The queueing rules of one conversion run: every item with a profile becomes one task of the
+// converter, the tasks start together, each task's progress and end are reported per item, and
+// the video output hook draws each item's watermark. TConversionRun (the run model the window
+// and mevrano-cli share) drives its conversions through this class.
 //
 // All calls and all reports happen on the UI thread (the dispatcher's), except the hook, which
 // runs on the conversion threads; the task table is locked for it.
@@ -63,9 +63,9 @@ class TConversionQueue {
   bool StartTasks(int MaxAtOnce = 0);
   // Paused pauses, any other state resumes; every item still in the run gets that state.
   void PauseResumeAll(TItemState State);
-  // Marks every item of the run Stopping, stops every task and waits for them (reports keep
-  // arriving meanwhile); every item still in the run shows "stopped". The end-of-run report
-  // follows (possibly already inside this call), and with it RunEnded.
+  // Marks every item of the run Stopping and asks every task to stop; returns at once. Each
+  // task's end report settles its output and shows its item stopped; the end-of-run report
+  // follows, and with it RunEnded.
   void StopAll();
 
   bool Converting() const { return FConverting; }
@@ -86,8 +86,10 @@ class TConversionQueue {
     TMediaItemData* Item = nullptr;
     std::unique_ptr<TWaterMarkPainter> Painter;
     std::string OutFile;
+    bool Ended = false;  // its end was reported (and its output settled)
   };
-  // After a stop has waited for every task: the tasks still in the table did not finish.
+  // Once every task thread has ended: the tasks still in the table whose end was not reported
+  // did not finish.
   void SettleStoppedOutputs();
   TMediaItemData* ItemOf(int TaskIndex) const;
   void SetState(TMediaItemData& Item, TItemState State, int Percent);

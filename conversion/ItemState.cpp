@@ -44,3 +44,9 @@ TItemStateLook ItemStateLook(TItemState State, int Percent) {
 }
 
 std::string StateText(TItemState State) { return ItemStateLook(State, 0).StatusText; }
+
+void SetItemFlags(TMediaInfo& Item, TItemState State) {
+  const TItemStateLook L = ItemStateLook(State, 0);
+  if (L.Converting) Item.Converting = *L.Converting;
+  if (L.Stopping) Item.Stopping = *L.Stopping;
+}

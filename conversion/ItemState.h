@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "catalogue/EntyMediaInfo.h"
+
 // The values are the state codes rows have always been given.
 enum class TItemState : int {
   Finished = 0,
@@ -28,5 +30,8 @@ struct TItemStateLook {
 };
 
 TItemStateLook ItemStateLook(TItemState State, int Percent);
+// Sets the item's Converting and Stopping flags as the state's look says (the run does this
+// once per report; a row only shows the state).
+void SetItemFlags(TMediaInfo& Item, TItemState State);
 // The status text of the state; empty for a value outside the enum.
 std::string StateText(TItemState State);

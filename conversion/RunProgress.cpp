@@ -5,20 +5,45 @@
 
 #include "conversion/MediaItemData.h"
 
+int TaskPercent(int64_t CurrentUs, int64_t TotalUs) {
+  if (TotalUs <= 0) return -1;
+  return static_cast<int>(std::clamp<int64_t>(CurrentUs * 100 / TotalUs, 0, 100));
+}
+
+double SpeedRatio(int64_t ConvertedUs, int64_t ActiveUs) {
+  if (ConvertedUs <= 0 || ActiveUs <= 0) return -1;
+  return static_cast<double>(ConvertedUs) / ActiveUs;
+}
+
+int64_t TimeLeftUs(int64_t ConvertedUs, int64_t TotalUs, int64_t ActiveUs) {
+  if (TotalUs <= 0 || ConvertedUs <= 0 || ActiveUs <= 0) return -1;
+  const int64_t LeftMediaUs = std::max<int64_t>(0, TotalUs - ConvertedUs);
+  const double LeftUs = static_cast<double>(LeftMediaUs) * ActiveUs / ConvertedUs;
+  return static_cast<int64_t>((LeftUs + 999999.0) / 1000000.0) * 1000000;
+}
+
 std::string SpeedText(int64_t ConvertedUs, int64_t ActiveUs) {
-  if (ConvertedUs <= 0 || ActiveUs <= 0) return std::string();
-  char Text[32];
-  std::snprintf(Text, sizeof Text, "×%.1f", static_cast<double>(ConvertedUs) / ActiveUs);
-  return Text;
+  TItemFigures F;
+  F.Speed = SpeedRatio(ConvertedUs, ActiveUs);
+  return F.SpeedText();
 }
 
 std::string TimeLeftText(int64_t ConvertedUs, int64_t TotalUs, int64_t ActiveUs) {
-  if (TotalUs <= 0 || ConvertedUs <= 0 || ActiveUs <= 0) return std::string();
-  const int64_t LeftMediaUs = std::max<int64_t>(0, TotalUs - ConvertedUs);
-  // Left media time at the speed so far; rounded up to whole seconds, so "0" means done.
-  const double LeftUs = static_cast<double>(LeftMediaUs) * ActiveUs / ConvertedUs;
-  const int64_t Seconds = static_cast<int64_t>((LeftUs + 999999.0) / 1000000.0);
-  return "剩余 " + LengthText(Seconds * 1000000);
+  TItemFigures F;
+  F.LeftUs = TimeLeftUs(ConvertedUs, TotalUs, ActiveUs);
+  return F.TimeLeftText();
+}
+
+std::string TItemFigures::SpeedText() const {
+  if (Speed < 0) return std::string();
+  char Text[32];
+  std::snprintf(Text, sizeof Text, "×%.1f", Speed);
+  return Text;
+}
+
+std::string TItemFigures::TimeLeftText() const {
+  if (LeftUs < 0) return std::string();
+  return "剩余 " + LengthText(LeftUs);
 }
 
 void TActiveClock::Start(int64_t NowUs) {
@@ -71,16 +96,17 @@ void TRunProgress::Ended(TKey Task, bool Finished, bool Failed) {
   }
 }
 
-std::string TRunProgress::Speed(TKey Task, int64_t NowUs) const {
+TItemFigures TRunProgress::Figures(TKey Task, int64_t NowUs) const {
+  TItemFigures F;
   auto It = FTasks.find(Task);
-  if (It == FTasks.end()) return std::string();
-  return SpeedText(It->second.CurrentUs, FClock.ActiveUs(NowUs));
-}
-
-std::string TRunProgress::TimeLeft(TKey Task, int64_t NowUs) const {
-  auto It = FTasks.find(Task);
-  if (It == FTasks.end()) return std::string();
-  return TimeLeftText(It->second.CurrentUs, It->second.TotalUs, FClock.ActiveUs(NowUs));
+  if (It == FTasks.end()) return F;
+  const int64_t Active = FClock.ActiveUs(NowUs);
+  F.CurrentUs = It->second.CurrentUs;
+  F.TotalUs = It->second.TotalUs;
+  F.Percent = TaskPercent(F.CurrentUs, F.TotalUs);
+  F.Speed = SpeedRatio(F.CurrentUs, Active);
+  F.LeftUs = TimeLeftUs(F.CurrentUs, F.TotalUs, Active);
+  return F;
 }
 
 int TRunProgress::Percent() const {

@@ -8,12 +8,31 @@
 #include <map>
 #include <string>
 
-// "×N.N": media time converted per wall time spent converting. Empty while either is unknown
+// A task's percentage from its report: 0..100 (the last pictures may end a little past the
+// source's stated length, so it stops at 100); -1 when the length is unknown (0 or less).
+int TaskPercent(int64_t CurrentUs, int64_t TotalUs);
+// Media time converted per wall time spent converting; below 0 while either is unknown
 // (nothing converted yet, or no converting time has passed).
+double SpeedRatio(int64_t ConvertedUs, int64_t ActiveUs);
+// What is left of TotalUs at the speed so far, rounded up to whole seconds (0 means done); -1
+// when the total is unknown (0 or less) or the speed is.
+int64_t TimeLeftUs(int64_t ConvertedUs, int64_t TotalUs, int64_t ActiveUs);
+// "×N.N" of SpeedRatio; empty while it is unknown.
 std::string SpeedText(int64_t ConvertedUs, int64_t ActiveUs);
-// "剩余 hh:mm:ss": what is left of TotalUs at the speed so far. Empty when the total is unknown
-// (0 or less) or the speed is.
+// "剩余 hh:mm:ss" of TimeLeftUs; empty while it is unknown.
 std::string TimeLeftText(int64_t ConvertedUs, int64_t TotalUs, int64_t ActiveUs);
+
+// What a converting item shows beyond its state: the figures of its last report. The window's
+// rows and mevrano-cli's console both show these, each in its own words.
+struct TItemFigures {
+  int64_t CurrentUs = 0;
+  int64_t TotalUs = 0;  // 0 or less: unknown
+  int Percent = -1;     // TaskPercent
+  double Speed = -1;    // SpeedRatio
+  int64_t LeftUs = -1;  // TimeLeftUs
+  std::string SpeedText() const;
+  std::string TimeLeftText() const;
+};
 
 // A stopwatch that can be paused: the converting time of a run.
 class TActiveClock {
@@ -56,8 +75,12 @@ class TRunProgress {
   // A task ended; a finished task counts as wholly converted in the overall percentage.
   void Ended(TKey Task, bool Finished, bool Failed);
 
-  std::string Speed(TKey Task, int64_t NowUs) const;
-  std::string TimeLeft(TKey Task, int64_t NowUs) const;
+  // The task's figures at NowUs (all unknown for a task that never reported).
+  TItemFigures Figures(TKey Task, int64_t NowUs) const;
+  std::string Speed(TKey Task, int64_t NowUs) const { return Figures(Task, NowUs).SpeedText(); }
+  std::string TimeLeft(TKey Task, int64_t NowUs) const {
+    return Figures(Task, NowUs).TimeLeftText();
+  }
   // The run's percentage over the tasks whose length is known (each weighted by its length);
   // -1 while no task's length is known.
   int Percent() const;

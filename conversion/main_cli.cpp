@@ -21,7 +21,7 @@
 
 #include "catalogue/UnitPfDataAdapter.h"
 #include "catalogue/UnitTools.h"
-#include "conversion/ConversionQueue.h"
+#include "conversion/ConversionRun.h"
 #include "conversion/DataFolder.h"
 #include "conversion/MediaFiles.h"
 #include "conversion/MediaItemData.h"
@@ -32,8 +32,6 @@
 #include "conversion/cli/CliConsole.h"
 #include "engine/Dispatcher.h"
 #include "engine/FFDecoder.h"
-#include "engine/FFEncoder.h"
-#include "engine/FFLogger.h"
 #include "engine/MediaLibraries.h"
 #include "engine/ProcessGuards.h"
 
@@ -233,14 +231,12 @@ int ListFiles(const std::vector<std::string>& Inputs) {
   return ExitOk;
 }
 
-using TItems = std::vector<std::unique_ptr<TMediaItemData>>;
-
-// One item per file that opens, as the list adds it, with the profile applied and the settings
-// and effects stored; a file that does not open is reported and leaves the exit code at 1.
-TItems MakeItems(const TCliArgs& A, TProfile* Profile, TConsole& Console, TBatchLedger& Ledger,
-                 int& ExitCode) {
+// One item of the run per file that opens, as the list adds it, with the profile applied and the
+// settings and effects stored; a file that does not open is reported and leaves the exit code
+// at 1.
+void MakeItems(const TCliArgs& A, TProfile* Profile, TConsole& Console, TBatchLedger& Ledger,
+               int& ExitCode, TConversionRun& Run) {
   const std::vector<std::string> Files = CollectFiles(A.Inputs, Console);
-  TItems Items;
   TPFTools Tools;
   for (size_t I = 0; I < Files.size(); ++I) {
     TFFDecoder Decoder;
@@ -250,30 +246,33 @@ TItems MakeItems(const TCliArgs& A, TProfile* Profile, TConsole& Console, TBatch
       ExitCode = ExitFailed;
       continue;
     }
-    auto Data = std::make_unique<TMediaItemData>();
-    Data->LoadMedia(Decoder);
-    Tools.RandomName16(Data->Info().ItemName);
-    Data->Info().ItemName += std::to_string(I);
-    Data->ApplyProfile(Profile);
-    StoreSettings(*Data, A);
-    Items.push_back(std::move(Data));
+    TMediaItemData& Data = Run.AddItem();
+    Data.LoadMedia(Decoder);
+    Tools.RandomName16(Data.Info().ItemName);
+    Data.Info().ItemName += std::to_string(I);
+    Data.ApplyProfile(Profile);
+    StoreSettings(Data, A);
   }
-  return Items;
 }
 
-// The items through the conversion queue, as the window's convert command runs them, until the
-// last task ended; Ctrl-C stops every task.
+// The items through the run model, as the window's convert command runs them, until the last
+// task ended; Ctrl-C stops every task.
 class TBatchRun {
  public:
-  TBatchRun(TConsole& Console, TBatchLedger& Ledger, int ExitCode)
-      : FConsole(Console), FLedger(Ledger), FExitCode(ExitCode) {}
+  TBatchRun(TConsole& Console, TBatchLedger& Ledger, TRunLogLevel LogLevel)
+      : FConsole(Console), FLedger(Ledger), FRun(Events(), LogLevel) {
+    // Every report is shown: the converter reports seldom enough.
+    FRun.FigureIntervalUs = 0;
+  }
   ~TBatchRun() {
     for (auto& [Item, Pending] : FPending) Pending->Name.store(nullptr);
   }
 
-  int Run(const TItems& Items, const std::string& OutputPath, const TCliArgs& A) {
-    TFFEncoder Encoder;
-    TConversionQueue Queue(Encoder, Events());
+  TConversionRun& Model() { return FRun; }
+
+  int Run(const std::string& OutputPath, const TCliArgs& A, int ExitCode) {
+    FExitCode = ExitCode;
+    const auto& Items = FRun.Items();
     TTaskOptionsEnv Env;
     Env.OutputPath = OutputPath;
     Env.NamePattern = A.OutputName;
@@ -289,44 +288,44 @@ class TBatchRun {
         FLedger.Skipped();
         continue;
       }
-      if (Queue.QueueItem(*Data, Env)) {
-        const std::string& Out = FOutputs[Data.get()] = Queue.LastOutputFile();
+      if (FRun.Queue(*Data, Env)) {
+        const std::string& Out = FOutputs[Data.get()] = FRun.LastOutputFile();
         TPendingOutput* Pending = &GPendingOutputs[FPending.size()];
         Pending->Name.store(Out.c_str());
         FPending[Data.get()] = Pending;
         FConsole.AddFile(Data.get(), Data->Info().FileName);
       } else {
-        FConsole.Result({"FAILED", Data->Info().FilePath, Queue.LastErrorText()});
-        FLedger.Settled(*Data, "FAILED", Queue.LastErrorText(), "");
+        FConsole.Result({"FAILED", Data->Info().FilePath, FRun.LastErrorText()});
+        FLedger.Settled(*Data, "FAILED", FRun.LastErrorText(), "");
         FExitCode = ExitFailed;
       }
     }
-    if (Queue.TaskCount() == 0) return FExitCode;
-    return RunQueue(Queue, A.Jobs);
+    if (FRun.TaskCount() == 0) return FExitCode;
+    return RunTasks(A.Jobs);
   }
 
  private:
-  TQueueEvents Events() {
-    TQueueEvents E;
+  TRunEvents Events() {
+    TRunEvents E;
     E.Log = [this](const std::string& Line) {
       if (!Line.empty()) FConsole.Message(Line);
     };
     E.State = [this](TMediaItemData& Item, TItemState State, int) {
       if (State == TItemState::Converting) FLedger.Began(Item);
     };
-    E.Progress = [this](TMediaItemData& Item, int64_t Current, int64_t Total) {
-      FConsole.Progress(&Item, Current, Total);
+    E.Figures = [this](TMediaItemData& Item, const TItemFigures& Figures) {
+      FConsole.Progress(&Item, Figures);
     };
     E.TaskEnded = [this](TMediaItemData& Item, bool Finished, bool Failed,
                          const std::string& ErrorText) {
       TaskEnded(Item, Finished, Failed, ErrorText);
     };
-    E.RunEnded = [] { QCoreApplication::exit(0); };
+    E.RunEnded = [](const TRunTally&, bool) { QCoreApplication::exit(0); };
     return E;
   }
 
   void TaskEnded(TMediaItemData& Item, bool Finished, bool Failed, const std::string& ErrorText) {
-    // Settled: kept whole, or already removed by the queue.
+    // Settled: kept whole, or already removed by the run.
     if (auto It = FPending.find(&Item); It != FPending.end()) It->second->Name.store(nullptr);
     const std::string& In = Item.Info().FilePath;
     if (Finished) {
@@ -346,24 +345,24 @@ class TBatchRun {
     FConsole.Result({"FAILED", In, Reason});
   }
 
-  int RunQueue(TConversionQueue& Queue, int Jobs) {
+  int RunTasks(int Jobs) {
     int Interrupted = 0;
     QTimer Watch;
     QObject::connect(&Watch, &QTimer::timeout, [&] {
       if (Interrupted || GInterrupt.load() == 0) return;
       Interrupted = GInterrupt.load();
       FConsole.Message("mevrano-cli: stopping every task (Ctrl-C again: stop at once)");
-      Queue.StopAll();
-      // Every output is settled now: what is left reads back.
-      for (auto& [Item, Pending] : FPending) Pending->Name.store(nullptr);
+      // Returns at once; each task's end settles its output (and clears it from the pending
+      // outputs), then the run's end leaves the event loop.
+      FRun.Stop();
     });
     Watch.start(100);
     FConsole.Start();
-    if (!Queue.StartTasks(Jobs)) {
-      std::fprintf(stderr, "mevrano-cli: %s\n", TConversionQueue::BusyText());
+    if (!FRun.Start(Jobs)) {
+      std::fprintf(stderr, "mevrano-cli: %s\n", TConversionRun::BusyText());
       return ExitFailed;
     }
-    if (Queue.Converting()) QCoreApplication::exec();
+    if (FRun.Converting()) QCoreApplication::exec();
     Watch.stop();
     if (Interrupted) return Interrupted == SIGINT ? ExitInterrupted : 128 + Interrupted;
     return FExitCode;
@@ -371,9 +370,10 @@ class TBatchRun {
 
   TConsole& FConsole;
   TBatchLedger& FLedger;
-  int FExitCode;
+  int FExitCode = ExitOk;
   std::map<TMediaItemData*, std::string> FOutputs;  // map nodes stay put: the handler reads them
   std::map<TMediaItemData*, TPendingOutput*> FPending;
+  TConversionRun FRun;  // last: its reports reach the fields above
 };
 
 // Load the profile, prepare the output, make the items, run them.
@@ -381,13 +381,6 @@ int Convert(const TCliArgs& A, TPfDataAdapter& Hub) {
   TProfile* Profile = LoadProfile(Hub, A);
   PrepareOutput(Hub, A);
   TConsole Console(isatty(STDERR_FILENO) != 0);
-  TFFLogger Logger;
-  Logger.SetLevel(A.Verbose ? TLogLevel::llInfo : TLogLevel::llError);
-  Logger.OnLog = [&Console](uint64_t Thread, TLogLevel Level, const std::string& Message) {
-    std::string Line = Message;
-    while (!Line.empty() && (Line.back() == '\n' || Line.back() == '\r')) Line.pop_back();
-    Console.Message(LoggerLine(Thread, Level, Line));
-  };
   std::unique_ptr<TBatchLedger> Ledger;
   try {
     Ledger = std::make_unique<TBatchLedger>(
@@ -397,8 +390,12 @@ int Convert(const TCliArgs& A, TPfDataAdapter& Hub) {
     throw TUsageError(E.what());
   }
   int ExitCode = ExitOk;
-  const TItems Items = MakeItems(A, Profile, Console, *Ledger, ExitCode);
-  ExitCode = TBatchRun(Console, *Ledger, ExitCode).Run(Items, Hub.OutputPath, A);
+  {
+    // The run (and with it the converter's log) begins before the files are opened.
+    TBatchRun Batch(Console, *Ledger, A.Verbose ? TRunLogLevel::Details : TRunLogLevel::Errors);
+    MakeItems(A, Profile, Console, *Ledger, ExitCode, Batch.Model());
+    ExitCode = Batch.Run(Hub.OutputPath, A, ExitCode);
+  }
   Console.Message("mevrano-cli: " + Ledger->Summary());
   return ExitCode;
 }

@@ -545,14 +545,12 @@ void TFFEncoder::Stop(bool Wait) {
   }
   F->Changed.notify_all();
   if (!Wait) return;
-  // Report handlers keep running while the tasks wind down (on the UI thread).
-  TWaitingCall Waiting;
-  Waiting.Until(
-      [this](std::chrono::milliseconds Slice) {
-        std::unique_lock<std::mutex> L(F->Lock);
-        return F->Changed.wait_for(L, Slice, [this] { return F->RunEnded; });
-      },
-      std::chrono::milliseconds(10));
+  // No report is delivered meanwhile: a caller that waits is done with the run (it is going
+  // away); one that wants the end as an event stops without waiting.
+  {
+    std::unique_lock<std::mutex> L(F->Lock);
+    F->Changed.wait(L, [this] { return F->RunEnded; });
+  }
   F->JoinAll();
 }
 

@@ -90,8 +90,9 @@ class TFFEncoder {
   void Pause();
   void Resume();
   bool Paused() const;
-  // Starts no further task and tells the running ones to end. With Wait, returns once every task
-  // thread has ended; on the UI thread it keeps delivering queued reports while it waits.
+  // Starts no further task and tells the running ones to end; their end reports follow as
+  // events. With Wait, returns once every task thread has ended, delivering no report meanwhile
+  // (the reports stay queued).
   void Stop(bool Wait);
   // Forgets all tasks and ends the run state. False while a run has not ended.
   bool ClearTasks();

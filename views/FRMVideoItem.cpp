@@ -49,7 +49,8 @@ QToolButton* MakeSmallButton(QWidget* Parent, const char* Name, const char* Pict
 
 }  // namespace
 
-TVidoeItemFrm::TVidoeItemFrm(TVideoListFrm* List, QWidget* Parent) : QFrame(Parent), FList(List) {
+TVidoeItemFrm::TVidoeItemFrm(TMediaItemData& Item, TVideoListFrm* List, QWidget* Parent)
+    : QFrame(Parent), FItem(Item), FList(List) {
   resize(730, ItemRowHeight);
 
   spnlVideoItem = new QFrame(this);
@@ -139,8 +140,8 @@ void TVidoeItemFrm::NameControlsForScreenReaders() {
 TVidoeItemFrm::~TVidoeItemFrm() = default;
 
 void TVidoeItemFrm::LoadMedia(const TProbedMedia& Media) {
-  LoadFacts(Media.FilePath, Media.InfoText, Media.DurationUs, Media.HasVideo);
-  SetSourceStreams(Media.Streams);
+  FItem.LoadFacts(Media.FilePath, Media.InfoText, Media.DurationUs, Media.HasVideo);
+  FItem.SetSourceStreams(Media.Streams);
   const TMediaInfo& I = Info();
 
   const QString Name = QString::fromStdString(I.FileName);
@@ -174,7 +175,7 @@ void TVidoeItemFrm::DrawThumbnail(const QImage& Picture) {
 
 void TVidoeItemFrm::ApplyProfile(TProfile* P) {
   if (!P) return;
-  TMediaItemData::ApplyProfile(P);
+  FItem.ApplyProfile(P);
   const QString FullName = QString::fromStdString(P->FullName);
   imgProfile->setToolTip(FullName + QStringLiteral("\n") + QString::fromStdString(P->Description));
   ShowProfilePicture(P);
@@ -188,7 +189,9 @@ void TVidoeItemFrm::ShowProfilePicture(const TProfile* P) {
   if (!Picture.isNull()) imgProfile->setPixmap(Picture);
 }
 
-void TVidoeItemFrm::RefreshRow() { lblSize_C->setText(QString::fromStdString(RefreshSizeText())); }
+void TVidoeItemFrm::RefreshRow() {
+  lblSize_C->setText(QString::fromStdString(FItem.RefreshSizeText()));
+}
 
 void TVidoeItemFrm::SetState(TItemState State, int Percent) {
   const TItemStateLook L = ItemStateLook(State, Percent);
@@ -197,7 +200,7 @@ void TVidoeItemFrm::SetState(TItemState State, int Percent) {
                          QStringLiteral("发生错误!"));
     return;
   }
-  lblStatu->setText(QString::fromStdString(StatusText(State)));
+  lblStatu->setText(QString::fromStdString(FItem.StatusText(State)));
   if (L.GaugeValue) sprgrsbrCvt->setValue(*L.GaugeValue);
   if (L.GaugeVisible) {
     sprgrsbrCvt->setVisible(*L.GaugeVisible);
@@ -205,8 +208,6 @@ void TVidoeItemFrm::SetState(TItemState State, int Percent) {
     if (*L.GaugeVisible) btnDel->hide();
   }
   if (L.PictureEnabled) imgProfile->setEnabled(*L.PictureEnabled);
-  if (L.Converting) Info().Converting = *L.Converting;
-  if (L.Stopping) Info().Stopping = *L.Stopping;
 }
 
 void TVidoeItemFrm::ShowRunFigures(const QString& Speed, const QString& TimeLeft) {

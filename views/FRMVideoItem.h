@@ -1,11 +1,11 @@
 #pragma once
 // One row of the media list: a thumbnail and the facts of one media file, its chosen profile and
-// output size estimate, and its conversion state. The row is the item's TMediaItemData, so it owns
-// the item's TMediaInfo (Info()) and the queue's reports lead straight back to it; the list finds
-// the row by its object name, the item's ItemName.
+// output size estimate, and its conversion state. The row shows an item of the run model
+// (TConversionRun owns it); the list finds the row by its object name, the item's ItemName.
 
 #include <QFrame>
 #include <QImage>
+#include <memory>
 #include <string>
 
 #include "conversion/ItemState.h"
@@ -17,20 +17,21 @@ class QToolButton;
 class TVideoListFrm;
 struct TProbedMedia;
 
-class TVidoeItemFrm : public QFrame, public TMediaItemData {
+class TVidoeItemFrm : public QFrame {
   Q_OBJECT
 
  public:
-  // List: the media list the row reports presses and button clicks to (may be nullptr for a row
-  // shown on its own). Parent: the list's scroll box content.
-  TVidoeItemFrm(TVideoListFrm* List, QWidget* Parent);
+  // Item: what the row shows (it must outlive the row). List: the media list the row reports
+  // presses and button clicks to (may be nullptr for a row shown on its own). Parent: the
+  // list's scroll box content.
+  TVidoeItemFrm(TMediaItemData& Item, TVideoListFrm* List, QWidget* Parent);
   ~TVidoeItemFrm() override;
 
   // Fills the row from what probing its file found, and draws the thumbnail.
   void LoadMedia(const TProbedMedia& Media);
   // Gives the item the profile P (its default codec choices and extension) and shows it.
   void ApplyProfile(TProfile* P);
-  // Shows a conversion state with a percentage for the gauge.
+  // Shows a conversion state with a percentage for the gauge (the run has set the item's flags).
   void SetState(TItemState State, int Percent);
   // While converting: the speed ("×N.N") and the time left under the status; empty texts hide
   // them again.
@@ -41,7 +42,13 @@ class TVidoeItemFrm : public QFrame, public TMediaItemData {
   // not.
   void SetEffectLook(bool HasEffect);
 
+  TMediaItemData& Item() { return FItem; }
+  const TMediaItemData& Item() const { return FItem; }
+  TMediaInfo& Info() { return FItem.Info(); }
+  const TMediaInfo& Info() const { return FItem.Info(); }
   std::string ItemName() const { return Info().ItemName; }
+  // An item taken out of the run's list stays alive as long as its row (which goes later).
+  void KeepItem(std::unique_ptr<TMediaItemData> Item) { FKeptItem = std::move(Item); }
   // The first video picture, at the size it is drawn in the thumbnail (null without one).
   const QImage& Thumbnail() const { return FThumbnail; }
   // Where the thumbnail is drawn inside imgSlit (empty without a thumbnail).
@@ -92,6 +99,8 @@ class TVidoeItemFrm : public QFrame, public TMediaItemData {
   void LayoutColumns();
   void NameControlsForScreenReaders();
 
+  TMediaItemData& FItem;
+  std::unique_ptr<TMediaItemData> FKeptItem;
   TVideoListFrm* FList;
   QImage FThumbnail;
   QRect FThumbRect;

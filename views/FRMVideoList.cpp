@@ -20,10 +20,7 @@
 
 #include "catalogue/UnitPfDataAdapter.h"
 #include "catalogue/UnitTools.h"
-#include "conversion/ConversionQueue.h"
 #include "conversion/MediaProbe.h"
-#include "engine/FFEncoder.h"
-#include "engine/FFLogger.h"
 #include "views/FRMAllParams.h"
 #include "views/FRMQuickParams.h"
 #include "views/FRMVideoItem.h"
@@ -100,49 +97,43 @@ TVideoListFrm::TVideoListFrm(QWidget* Owner) : QFrame(Owner), FSelection(*this) 
       PfDataAdapter ? PfDataAdapter->AppPath + PfDataAdapter->LibAVPath : std::string("LibAV");
   if (!EnsureMediaLibraries(Folder, Error) && PfDataAdapter) PfDataAdapter->AppendLog(Error);
 
-  CreateConverter();
+  CreateRun();
 }
 
-// The list's own converter and logger, and the queue that runs the rows through them.
-void TVideoListFrm::CreateConverter() {
-  FClock.start();
-  FFEncoder = std::make_unique<TFFEncoder>();
-  // The program has one logger; a second list (a test making several) logs nothing of its own.
-  try {
-    FFLogger = std::make_unique<TFFLogger>();
-    FFLogger->SetLevel(TLogLevel::llWarning);
-    FFLogger->OnLog = [this](uint64_t Thread, TLogLevel Level, const std::string& Text) {
-      FFLoggerLog(Thread, static_cast<int>(Level), Text);
-    };
-  } catch (const std::logic_error&) {
-    FFLogger.reset();
-  }
-  TQueueEvents Events;
+// The run model: the items, and the run that converts them; its reports go to the rows.
+void TVideoListFrm::CreateRun() {
+  TRunEvents Events;
   Events.Log = [this](const std::string& Line) { AppendLog(Line); };
   Events.State = [this](TMediaItemData& I, TItemState S, int P) { FFEncoderState(I, S, P); };
-  Events.Progress = [this](TMediaItemData& I, int64_t C, int64_t T) { FFEncoderProgress(I, C, T); };
+  Events.Figures = [this](TMediaItemData& I, const TItemFigures& F) { FFEncoderFigures(I, F); };
   Events.TaskEnded = [this](TMediaItemData& I, bool F, bool Failed, const std::string& E) {
     FFEncoderTaskEnded(I, F, Failed, E);
   };
-  Events.RunEnded = [this] { FFEncoderRunEnded(); };
-  // The queue binds the converter's progress, end and frame hook reports to itself.
-  FQueue = std::make_unique<TConversionQueue>(*FFEncoder, std::move(Events));
+  Events.RunPercent = [this](int Percent) {
+    if (OnRunProgress) OnRunProgress(Percent);
+  };
+  Events.RunEnded = [this](const TRunTally& T, bool Stopped) { FFEncoderRunEnded(T, Stopped); };
+  FRun = std::make_unique<TConversionRun>(std::move(Events), TRunLogLevel::Warnings);
 }
 
 TVideoListFrm::~TVideoListFrm() {
-  // A run still going is stopped and waited for while its rows are still there.
-  StopForExit();
-  FQueue.reset();
+  // Nothing is told about a run's end any more.
+  OnRunEnded = nullptr;
+  OnRunProgress = nullptr;
   if (PfDataAdapter) {
     PfDataAdapter->AddProfileListener(ProfileSlot::MediaList, {});
-    // The items go with their rows: the hub must not keep one. Quietly, since the other views
+    // The items go with the list: the hub must not keep one. Quietly, since the other views
     // may be going away as well.
-    for (TVidoeItemFrm* Row : FRows)
-      if (PfDataAdapter->CurrentItem == &Row->Info()) PfDataAdapter->CurrentItem = nullptr;
+    for (const auto& Item : FRun->Items())
+      if (PfDataAdapter->CurrentItem == &Item->Info()) PfDataAdapter->CurrentItem = nullptr;
   }
-  // Rows (also those already waiting for deletion) go while the list is still whole.
+  // Rows (also those already waiting for deletion) go while their items are still there.
   const QList<TVidoeItemFrm*> All = FContent->findChildren<TVidoeItemFrm*>();
   qDeleteAll(All);
+  FRows.clear();
+  FRowsByItem.clear();
+  // A run still going is stopped, and its tasks waited for, so each output is whole or gone.
+  FRun.reset();
 }
 
 void TVideoListFrm::AddFiles(const QStringList& Names) {
@@ -161,11 +152,13 @@ void TVideoListFrm::AddFiles(const std::vector<std::string>& Names) {
     std::string Name;
     Tools().RandomName16(Name);
     Name += std::to_string(I);
-    auto* Row = new TVidoeItemFrm(this, FContent);
+    TMediaItemData& Item = FRun->AddItem();
+    Item.Info().ItemName = Name;
+    auto* Row = new TVidoeItemFrm(Item, this, FContent);
     Row->setObjectName(QString::fromStdString(Name));
-    Row->Info().ItemName = Name;
     FRows.push_back(Row);
     FRowsByName[Name] = Row;
+    FRowsByItem[&Item] = Row;
     Row->SetNameColumnWidth(shdrcntrlHeader->sectionSize(HeaderNameSection));
     // Below all rows; the others stay where they are.
     Row->setGeometry(0, (RowCount() - 1) * ItemRowHeight, scrlbxVLContent->viewport()->width(),
@@ -216,6 +209,7 @@ void TVideoListFrm::RemoveItem(TVidoeItemFrm* Row) {
 void TVideoListFrm::MoveItemUp(TVidoeItemFrm* Row) {
   const int I = RowIndex(Row);
   if (I <= 0) return;
+  FRun->SwapItems(FRows[I]->Item(), FRows[I - 1]->Item());
   std::swap(FRows[I], FRows[I - 1]);
   LayoutRows();
   ListChanged();
@@ -224,6 +218,7 @@ void TVideoListFrm::MoveItemUp(TVidoeItemFrm* Row) {
 void TVideoListFrm::MoveItemDown(TVidoeItemFrm* Row) {
   const int I = RowIndex(Row);
   if (I < 0 || I >= RowCount() - 1) return;
+  FRun->SwapItems(FRows[I]->Item(), FRows[I + 1]->Item());
   std::swap(FRows[I], FRows[I + 1]);
   LayoutRows();
   ListChanged();
@@ -388,6 +383,9 @@ void TVideoListFrm::FreeRow(const std::string& Name) {
   if (!Row) return;
   FRows.erase(std::find(FRows.begin(), FRows.end(), Row));
   FRowsByName.erase(Name);
+  FRowsByItem.erase(&Row->Item());
+  // The item leaves the list now; it lives on with its row.
+  Row->KeepItem(FRun->TakeItem(Row->Item()));
   // The row may be the one whose button is being handled: it goes once that has returned.
   Row->hide();
   Row->deleteLater();
@@ -413,15 +411,14 @@ void TVideoListFrm::SelectionCleared() {
 
 // ---- the conversion run
 
-bool TVideoListFrm::Converting() const { return FQueue && FQueue->Converting(); }
+bool TVideoListFrm::Converting() const { return FRun && FRun->Converting(); }
 
 bool TVideoListFrm::InRun(const TVidoeItemFrm* Row) const {
-  return Row && FQueue && FQueue->HasTask(*Row);
+  return Row && FRun && FRun->HasTask(Row->Item());
 }
 
 void TVideoListFrm::ConvertSelected() {
   if (Converting()) return;
-  FProgress.Begin(NowUs());
   // A copy: the selection may change while the items are queued (a refusal logs, the log may
   // repaint), and the walk keeps the order of selection.
   const std::vector<TItemSelection::TEntry> Entries = FSelection.Entries();
@@ -433,22 +430,22 @@ void TVideoListFrm::ConvertSelected() {
   StartTasks();
 }
 
-// The queue builds the options (output first, then input), draws four new letters until the
+// The run builds the options (output first, then input), draws four new letters until the
 // output name is free (no file is ever replaced), logs a refusal framed by empty lines, and
 // stops the frame hook of a task without a watermark.
 bool TVideoListFrm::QueueTask(TVidoeItemFrm* Row) {
   TTaskOptionsEnv Env;
   Env.OutputPath = PfDataAdapter ? PfDataAdapter->OutputPath : std::string();
-  if (!FQueue->QueueItem(*Row, Env)) return false;
+  if (!FRun->Queue(Row->Item(), Env)) return false;
   // The converter has made the file, empty: recorded before the task writes to it.
-  if (Watch.OutputMade) Watch.OutputMade(*Row, FQueue->LastOutputFile());
+  if (Watch.OutputMade) Watch.OutputMade(*Row, FRun->LastOutputFile());
   return true;
 }
 
 bool TVideoListFrm::StartTasks() {
-  // A run without any accepted task ends inside this call (the queue's rule).
-  if (!FQueue->StartTasks()) {
-    Message(QString::fromUtf8(TConversionQueue::BusyText()));
+  // A run without any accepted task ends inside this call (the run's rule).
+  if (!FRun->Start()) {
+    Message(QString::fromUtf8(TConversionRun::BusyText()));
     return false;
   }
   // The parameter lists stay disabled while the run goes.
@@ -459,49 +456,37 @@ bool TVideoListFrm::StartTasks() {
 }
 
 void TVideoListFrm::PauseResumeAll(TItemState State) {
-  if (!Converting()) return;
   if (State == TItemState::Paused)
-    FProgress.Pause(NowUs());
+    FRun->Pause();
   else
-    FProgress.Resume(NowUs());
-  FQueue->PauseResumeAll(State);
+    FRun->Resume();
 }
 
 void TVideoListFrm::StopAll() {
   if (!Converting()) return;
-  FProgress.Stop();
-  FQueue->StopAll();
+  FRun->Stop();
   for (TVidoeItemFrm* Row : FRows) Row->ShowRunFigures(QString(), QString());
   SetCurrentItem(nullptr);
 }
 
-void TVideoListFrm::StopForExit() {
-  if (!Converting()) return;
-  OnRunEnded = nullptr;
-  OnRunProgress = nullptr;
-  StopAll();
+TVidoeItemFrm* TVideoListFrm::RowOf(const TMediaItemData& Item) const {
+  auto It = FRowsByItem.find(&Item);
+  return It == FRowsByItem.end() ? nullptr : It->second;
 }
 
 void TVideoListFrm::FFEncoderState(TMediaItemData& Item, TItemState State, int Percent) {
-  if (auto* Row = dynamic_cast<TVidoeItemFrm*>(&Item)) Row->SetState(State, Percent);
+  if (TVidoeItemFrm* Row = RowOf(Item)) Row->SetState(State, Percent);
 }
 
-void TVideoListFrm::FFEncoderProgress(TMediaItemData& Item, int64_t CurrentUs, int64_t TotalUs) {
-  FProgress.Report(&Item, CurrentUs, TotalUs);
-  const int64_t Now = NowUs();
-  // The texts change at most a few times a second, however often the tasks report.
-  if (!FProgress.Due(&Item, Now)) return;
-  auto* Row = dynamic_cast<TVidoeItemFrm*>(&Item);
-  if (Row && !Item.Info().Stopping)
-    Row->ShowRunFigures(QString::fromStdString(FProgress.Speed(&Item, Now)),
-                        QString::fromStdString(FProgress.TimeLeft(&Item, Now)));
-  if (OnRunProgress) OnRunProgress(FProgress.Percent());
+void TVideoListFrm::FFEncoderFigures(TMediaItemData& Item, const TItemFigures& Figures) {
+  if (TVidoeItemFrm* Row = RowOf(Item))
+    Row->ShowRunFigures(QString::fromStdString(Figures.SpeedText()),
+                        QString::fromStdString(Figures.TimeLeftText()));
 }
 
 void TVideoListFrm::FFEncoderTaskEnded(TMediaItemData& Item, bool Finished, bool Failed,
                                        const std::string& ErrorText) {
-  FProgress.Ended(&Item, Finished, Failed);
-  auto* Row = dynamic_cast<TVidoeItemFrm*>(&Item);
+  TVidoeItemFrm* Row = RowOf(Item);
   if (Row) Row->ShowRunFigures(QString(), QString());
   if (Finished) {
     // A finished item leaves whatever the selection is now.
@@ -513,16 +498,12 @@ void TVideoListFrm::FFEncoderTaskEnded(TMediaItemData& Item, bool Finished, bool
   if (Failed) Message(QString::fromStdString(ErrorText));
 }
 
-void TVideoListFrm::FFEncoderRunEnded() {
+void TVideoListFrm::FFEncoderRunEnded(const TRunTally& Tally, bool StoppedByUser) {
   ClearSelection();
   for (TVidoeItemFrm* Row : FRows) Row->ShowRunFigures(QString(), QString());
   if (Watch.RunEnded) Watch.RunEnded();
   ListChanged();
-  if (OnRunEnded) OnRunEnded(FProgress.Tally(), FProgress.StoppedByUser());
-}
-
-void TVideoListFrm::FFLoggerLog(uint64_t ThreadId, int Level, const std::string& Text) {
-  AppendLog(LoggerLine(ThreadId, static_cast<TLogLevel>(Level), Text));
+  if (OnRunEnded) OnRunEnded(Tally, StoppedByUser);
 }
 
 void TVideoListFrm::AppendLog(const std::string& Line) {

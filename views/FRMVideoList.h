@@ -2,9 +2,8 @@
 // The media list: a heading row above a scroll box holding one TVidoeItemFrm per added file. It
 // adds, removes and reorders rows, keeps the selection (what a profile choice and a conversion
 // apply to), tells the hub which item is current, and gives a chosen profile to the selected rows.
-// The conversion run (converter, logger, FTasks, FConverting) lives in this frame as well.
+// The items and their conversion run are the run model's (TConversionRun); the list shows them.
 
-#include <QElapsedTimer>
 #include <QFrame>
 #include <QStringList>
 #include <functional>
@@ -13,17 +12,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "conversion/ConversionRun.h"
 #include "conversion/ItemState.h"
-#include "conversion/RunProgress.h"
 #include "views/UnitItemSelection.h"
 
 class QHeaderView;
 class QLabel;
 class QScrollArea;
 class QWidget;
-class TConversionQueue;
-class TFFEncoder;
-class TFFLogger;
 class TMediaInfo;
 class TMediaItemData;
 class TProfile;
@@ -65,8 +61,9 @@ class TVideoListFrm : public QFrame, private TSelectionHost {
   // Hub listener (profile slot 1): gives P to the current item or to the selected items.
   void CurrentProfileChanged(TProfile* P);
 
-  // The conversion run. Every queueing and state rule is the queue's (conversion/); the list
-  // maps its reports onto rows, the operation log and the main window.
+  // The conversion run. Every queueing, state and figure rule is the run model's (conversion/);
+  // the list shows its reports in the rows and hands them on to the operation log and the main
+  // window.
   // The selected items with a profile, in their selection order, become tasks started together.
   void ConvertSelected();
   // Queues the row's item (its options are built by the queue); false when refused (logged).
@@ -75,18 +72,17 @@ class TVideoListFrm : public QFrame, private TSelectionHost {
   bool StartTasks();
   // Paused pauses every task, Resumed resumes them.
   void PauseResumeAll(TItemState State);
-  // Stops every task and waits for them; the hub's current item becomes none.
+  // Asks every task to stop and returns at once; the hub's current item becomes none. The run's
+  // end follows as OnRunEnded.
   void StopAll();
-  // The program ends during a run: every task is stopped and waited for, so each output is
-  // whole or gone; nothing is told about the run's end any more.
-  void StopForExit();
 
   // FConverting: a conversion run is active.
   bool Converting() const;
   // The row's item has a task in the running run (its row must stay).
   bool InRun(const TVidoeItemFrm* Row) const;
-  const TRunProgress& RunProgress() const { return FProgress; }
-  TFFEncoder& Encoder() { return *FFEncoder; }
+  // The run model: the items in the list's order, the run and its figures.
+  TConversionRun& Run() { return *FRun; }
+  const TConversionRun& Run() const { return *FRun; }
 
   // The run ended, with its tally and whether the user stopped it.
   std::function<void(const TRunTally& Tally, bool StoppedByUser)> OnRunEnded;
@@ -145,29 +141,26 @@ class TVideoListFrm : public QFrame, private TSelectionHost {
   void SetCurrentItem(TMediaInfo* Item) override;
   void SelectionCleared() override;
 
-  void CreateConverter();
+  void CreateRun();
   void ListChanged();
   void LayoutRows();
   void RemoveRowsAtOnce(const std::function<void()>& Remove);
   void PlaceGuides();
 
-  // The queue's reports.
+  // The run's reports.
+  TVidoeItemFrm* RowOf(const TMediaItemData& Item) const;
   void FFEncoderState(TMediaItemData& Item, TItemState State, int Percent);
-  void FFEncoderProgress(TMediaItemData& Item, int64_t CurrentUs, int64_t TotalUs);
+  void FFEncoderFigures(TMediaItemData& Item, const TItemFigures& Figures);
   void FFEncoderTaskEnded(TMediaItemData& Item, bool Finished, bool Failed,
                           const std::string& ErrorText);
-  void FFEncoderRunEnded();
-  void FFLoggerLog(uint64_t ThreadId, int Level, const std::string& Message);
+  void FFEncoderRunEnded(const TRunTally& Tally, bool StoppedByUser);
   void AppendLog(const std::string& Line);
   void Message(const QString& Text);
-  int64_t NowUs() const { return FClock.nsecsElapsed() / 1000; }
 
   TItemSelection FSelection;
-  std::unique_ptr<TFFEncoder> FFEncoder;
-  std::unique_ptr<TFFLogger> FFLogger;
-  std::unique_ptr<TConversionQueue> FQueue;
-  TRunProgress FProgress;
-  QElapsedTimer FClock;
+  std::unique_ptr<TConversionRun> FRun;
+  // The row of each item, for the run's reports.
+  std::unordered_map<const TMediaItemData*, TVidoeItemFrm*> FRowsByItem;
   QWidget* FContent = nullptr;
   std::vector<TVidoeItemFrm*> FRows;  // top to bottom
   // The same rows by item name: the selection names its rows, and a long list must not be

@@ -54,17 +54,15 @@ void TConsole::AddFile(TMediaItemData* Item, const std::string& Name) {
 }
 
 void TConsole::Start() {
-  FStarted = std::chrono::steady_clock::now();
-  for (auto& [Item, Row] : FRows) Row.Began = FStarted;
+  FStarted = true;
   Draw();
 }
 
-void TConsole::Progress(TMediaItemData* Item, int64_t Current, int64_t Total) {
+void TConsole::Progress(TMediaItemData* Item, const TItemFigures& Figures) {
   auto It = FRows.find(Item);
   if (It == FRows.end()) return;
   TRow& R = It->second;
-  R.Current = Current;
-  R.Total = Total;
+  R.Figures = Figures;
   if (FTerminal) {
     Draw();
   } else {
@@ -99,23 +97,18 @@ void TConsole::Message(const std::string& Line) {
 
 std::string TConsole::StatusOf(const TRow& R) const {
   char Buffer[160];
-  double Seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - R.Began).count();
-  double Speed = Seconds > 0 ? (R.Current / 1e6) / Seconds : 0;
-  if (R.Total <= 0) {
-    if (R.Current <= 0) return "waiting";
+  const TItemFigures& F = R.Figures;
+  const double Speed = std::max(0.0, F.Speed);
+  if (F.Percent < 0) {
+    if (F.CurrentUs <= 0) return "waiting";
     // Without a known length: how far it got, and how fast.
     std::snprintf(Buffer, sizeof Buffer, "%s  %.1fx",
-                  TPFTools().TimeText(R.Current).substr(0, 8).c_str(), Speed);
+                  TPFTools().TimeText(F.CurrentUs).substr(0, 8).c_str(), Speed);
     return Buffer;
   }
-  int Percent = static_cast<int>(std::min<int64_t>(100, R.Current * 100 / R.Total));
-  std::string Left = "--:--:--";
-  if (Speed > 0) {
-    double Rest = (R.Total - R.Current) / 1e6 / Speed;
-    Left = TPFTools().TimeText(static_cast<int64_t>(std::max(0.0, Rest) * 1e6)).substr(0, 8);
-  }
-  std::snprintf(Buffer, sizeof Buffer, "%3d%%  %.1fx  %s left", Percent, Speed, Left.c_str());
+  const std::string Left =
+      F.LeftUs < 0 ? std::string("--:--:--") : TPFTools().TimeText(F.LeftUs).substr(0, 8);
+  std::snprintf(Buffer, sizeof Buffer, "%3d%%  %.1fx  %s left", F.Percent, Speed, Left.c_str());
   return Buffer;
 }
 
@@ -126,8 +119,7 @@ std::string TConsole::BarLine(const TRow& R) const {
   if (R.Finished) {
     Bar = R.Final;
   } else {
-    int Filled =
-        R.Total > 0 ? static_cast<int>(std::min<int64_t>(30, R.Current * 30 / R.Total)) : 0;
+    const int Filled = std::max(0, R.Figures.Percent) * 30 / 100;
     Bar = "[" + std::string(Filled, '#') + std::string(30 - Filled, '.') + "] " + StatusOf(R);
   }
   std::string Name = R.Name.size() > 32 ? "..." + R.Name.substr(R.Name.size() - 29) : R.Name;
@@ -147,7 +139,7 @@ void TConsole::Erase() {
 }
 
 void TConsole::Draw() {
-  if (!FTerminal || FStarted == std::chrono::steady_clock::time_point()) return;
+  if (!FTerminal || !FStarted) return;
   Erase();
   for (TMediaItemData* Item : FOrder) {
     std::fprintf(stderr, "%s\n", BarLine(FRows[Item]).c_str());

@@ -4,11 +4,12 @@
 // standard error. A record is one line of tab-separated fields whatever a file name holds: see
 // RecordField.
 
-#include <chrono>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "conversion/RunProgress.h"
 
 class TMediaItemData;
 
@@ -23,7 +24,8 @@ class TConsole {
 
   void AddFile(TMediaItemData* Item, const std::string& Name);
   void Start();
-  void Progress(TMediaItemData* Item, int64_t Current, int64_t Total);
+  // The item's figures as the run model reports them (the same the window's rows show).
+  void Progress(TMediaItemData* Item, const TItemFigures& Figures);
   void Done(TMediaItemData* Item, const std::string& Status);
   // A record for standard output, its fields escaped and joined by tabs; kept clear of the bars.
   void Result(const std::vector<std::string>& Fields);
@@ -32,11 +34,9 @@ class TConsole {
  private:
   struct TRow {
     std::string Name;
-    int64_t Current = 0;
-    int64_t Total = 0;
+    TItemFigures Figures;
     bool Finished = false;
     std::string Final;
-    std::chrono::steady_clock::time_point Began;
   };
 
   std::string StatusOf(const TRow& R) const;
@@ -47,6 +47,6 @@ class TConsole {
   bool FTerminal;
   std::vector<TMediaItemData*> FOrder;
   std::map<TMediaItemData*, TRow> FRows;
-  std::chrono::steady_clock::time_point FStarted{};
+  bool FStarted = false;
   int FDrawn = 0;
 };

@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QMenu>
 #include <filesystem>
@@ -86,7 +87,7 @@ class WindowRun : public testing::Test {
     Main->SetNotifier(std::make_unique<TNotifierDouble>(Calls));
     Out = PfDataAdapter->OutputPath;
     fs::create_directories(Out);
-    VideoListFrm->Encoder().ProgressInterval = 20;
+    VideoListFrm->Run().Encoder().ProgressInterval = 20;
   }
   void TearDown() override {
     Main.reset();
@@ -179,11 +180,12 @@ TEST_F(WindowRun, StopAsksFirstThenDisablesTheCommandsAndEndsStopped) {
   EXPECT_TRUE(VideoListFrm->Converting());
   EXPECT_TRUE(On(A::actCvtStop));
   TMessageCatcher Yes(true);
-  Main->Action(A::actCvtStop)->trigger();  // Yes
-  EXPECT_EQ(Statuses(), QStringList(2, "已终止"));
+  Main->Action(A::actCvtStop)->trigger();  // Yes: returns at once, the rows show the stop
+  EXPECT_EQ(Statuses(), QStringList(2, "正在终止..."));
   EXPECT_EQ(PfDataAdapter->CurrentItem, nullptr);
   for (A Each : {A::actConvert, A::actCvtPause, A::actCvtStop}) EXPECT_FALSE(On(Each));
   WaitForEnd();
+  EXPECT_EQ(Statuses(), QStringList(2, "已终止"));
   EXPECT_TRUE(VideoListFrm->Selection().Empty());
   EXPECT_TRUE(On(A::actClearAll));
   ExpectOnlyReadableOutputs();
@@ -222,24 +224,41 @@ TEST_F(WindowRun, PauseImageIsKeptAcrossRunsSoTheNextRunsFirstUseResumes) {
   EXPECT_EQ(Statuses(), QStringList(2, "转换完成"));
 }
 
-TEST_F(WindowRun, CloseIsRefusedDuringARunAndExitStopsAndWaitsForEveryTask) {
+// Closing and exiting during a run ask first; yes stops every task and returns at once, and the
+// program ends with the run's end, once every output is whole or gone.
+TEST_F(WindowRun, CloseAndExitDuringARunAskThenStopAndEndWithTheRun) {
   AddTwoWithProfile();
   Main->Action(A::actConvert)->trigger();
   WaitForProgress();
   ASSERT_TRUE(VideoListFrm->Converting());
-  QCloseEvent Close;
-  QCoreApplication::sendEvent(Main.get(), &Close);
-  EXPECT_FALSE(Close.isAccepted());
-  ASSERT_EQ(Catcher.Messages.size(), 1u);
-  EXPECT_EQ(Catcher.Messages[0].Text,
-            QString("确认所有转换停止后关闭窗体!\n请停止所有转换中的任务然后重试."));
-  EXPECT_TRUE(VideoListFrm->Converting());
+  {
+    TMessageCatcher No(false);
+    QCloseEvent Close;
+    QCoreApplication::sendEvent(Main.get(), &Close);
+    EXPECT_FALSE(Close.isAccepted());
+    Main->Action(A::actExit)->trigger();
+    ASSERT_EQ(No.Messages.size(), 2u);
+    for (const auto& M : No.Messages) EXPECT_EQ(M.Text, QString("正在转换，停止所有任务并退出？"));
+  }
+  EXPECT_EQ(Statuses(), QStringList(2, "转换中..."));
 
   Main->AfterRun().SetChoice(TAfterRunChoice::Exit);
-  Main->Action(A::actExit)->trigger();
-  // every task has ended before the command returns; the outputs are whole or gone
+  {
+    TMessageCatcher Yes(true);
+    QCloseEvent Close;
+    QCoreApplication::sendEvent(Main.get(), &Close);
+    EXPECT_FALSE(Close.isAccepted());  // the window stays until the run has ended
+    ASSERT_EQ(Yes.Messages.size(), 1u);
+    EXPECT_EQ(Statuses(), QStringList(2, "正在终止..."));
+    // A second request while stopping asks nothing more.
+    Main->Action(A::actExit)->trigger();
+    EXPECT_EQ(Yes.Messages.size(), 1u);
+  }
+  // The end of the run ends the event loop the program runs in.
+  QEventLoop Program;
+  EXPECT_EQ(Program.exec(), 0);
+  EXPECT_FALSE(VideoListFrm->Converting());
   EXPECT_EQ(Statuses(), QStringList(2, "已终止"));
-  for (int I = 0; I < 2; ++I) EXPECT_FALSE(VideoListFrm->RowAt(I)->Info().Converting);
   ExpectOnlyReadableOutputs();
   EXPECT_EQ(Calls.Quits, 0);  // the after-run choice is not for a stopped run
   EXPECT_TRUE(Calls.Notices.empty());

@@ -1,7 +1,7 @@
-// Engine calls that wait on the UI thread (the converter's waiting stop, the player's open and
-// stop) under the Qt dispatcher: the engine's reports go on arriving while they wait, but a
-// close request or user input that reaches the program meanwhile is handled only after the call
-// has returned, while what a report handler does itself happens at once.
+// Engine calls that wait on the UI thread under the Qt dispatcher. The player's open and stop:
+// the engine's reports go on arriving while they wait, but a close request or user input that
+// reaches the program meanwhile is handled only after the call has returned, while what a report
+// handler does itself happens at once. The converter's waiting stop runs no event at all.
 
 #include <gtest/gtest.h>
 
@@ -104,7 +104,7 @@ class WaitingCallTest : public ::testing::Test {
   std::function<void()> OnReport;
 };
 
-TEST_F(WaitingCallTest, ConverterStopHoldsUserInputUntilItReturns) {
+TEST_F(WaitingCallTest, ConverterStopWithWaitRunsNoEventInside) {
   TFFEncoder Encoder;
   TInputOptions In;
   InitInputOptions(In);
@@ -116,20 +116,35 @@ TEST_F(WaitingCallTest, ConverterStopHoldsUserInputUntilItReturns) {
   const int Task = Encoder.AddTask(Clip, In);
   ASSERT_GE(Task, 0) << Encoder.LastErrorText();
   ASSERT_TRUE(Encoder.SetOutputFile(Task, Dir / "out.avi", Out)) << Encoder.LastErrorText();
-  // The task holds on its first picture until the report posted before the stop has run, so
-  // the stop has to wait for it.
+  // The task holds on its first picture until another thread lets it go, which it does only
+  // once the stop has been asked for.
   std::atomic<bool> Entered{false}, Release{false};
   Encoder.OnVideoInputHook = [&](TVideoHookInfo&) {
     Entered = true;
     while (!Release) std::this_thread::sleep_for(1ms);
   };
-  OnReport = [&] { Release = true; };
+  bool ReportRan = false;
   ASSERT_TRUE(Encoder.Start(1));
   while (!Entered) {
     ASSERT_TRUE(Encoder.Working());
     std::this_thread::sleep_for(1ms);
   }
-  Check([&] { Encoder.Stop(true); });
+  GetDispatcher().Post([&] { ReportRan = true; });
+  QCoreApplication::postEvent(&Window, new QCloseEvent);
+  Window.InsideCall = true;
+  std::thread Releaser([&] { Release = true; });
+  Encoder.Stop(true);
+  Releaser.join();
+  Window.InsideCall = false;
+  EXPECT_FALSE(ReportRan);
+  EXPECT_TRUE(Window.Seen.empty());
+  // Everything arrives afterwards, in its order, through the event loop.
+  for (int I = 0; I < 50 && (Window.Seen.empty() || !ReportRan); ++I)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_TRUE(ReportRan);
+  ASSERT_EQ(Window.Seen.size(), 1u);
+  EXPECT_EQ(Window.Seen[0].Type, QEvent::Close);
+  EXPECT_FALSE(Window.Seen[0].InsideCall);
   EXPECT_TRUE(Encoder.ClearTasks());
 }
 

@@ -27,14 +27,15 @@ class EncoderTasksTest : public ::testing::Test {
     ASSERT_FALSE(In.empty());
   }
 
-  // Queues Count tasks converting In to task<N>.mp4 (MPEG-4 video, hooks as given).
-  void Queue(TFFEncoder& E, int Count, bool Hooks = false) {
+  // Queues Count tasks converting In to task<N>.mp4 (MPEG-4 video, hooks as given: all of them,
+  // or only task HookedTask).
+  void Queue(TFFEncoder& E, int Count, bool Hooks = false, int HookedTask = -1) {
     for (int I = 0; I < Count; ++I) {
       const int Index = E.AddTask(In, InputRecord());
       ASSERT_EQ(Index, I) << E.LastErrorText();
       TOutputOptions O = OutputRecord();
       O.VideoEncoder = "mpeg4";
-      O.EnableVideoInputHook = Hooks;
+      O.EnableVideoInputHook = Hooks || I == HookedTask;
       ASSERT_TRUE(E.SetOutputFile(Index, Out(I), O)) << E.LastErrorText();
     }
   }
@@ -98,27 +99,39 @@ struct TPictureLog {
 
 TEST_F(EncoderTasksTest, ThreeTasksRunAtOnceAndTheRunEndsLast) {
   TFFEncoder E;
-  Queue(E, 3, true);
-  TPictureLog Log;
-  Log.Attach(E);
-  Watch(E);
+  // Only the first task calls the hook: it holds there on its first picture until the other two
+  // have ended, which they can only do when they run beside it. (Hook calls take turns, so the
+  // others must not call it.) Were the tasks run one after the other, the hold would never be
+  // released: after a minute it gives up and says so.
+  Queue(E, 3, false, 0);
+  std::atomic<int> OthersEnded{0};
+  std::atomic<bool> GaveUp{false};
+  E.OnVideoInputHook = [&](TVideoHookInfo& H) {
+    H.HasChangedRect = true;
+    if (H.TaskIndex != 0 || H.FrameNumber != 1) return;
+    const auto Limit = std::chrono::steady_clock::now() + 60s;
+    while (OthersEnded < 2 && !GaveUp) {
+      if (std::chrono::steady_clock::now() > Limit) GaveUp = true;
+      std::this_thread::sleep_for(1ms);
+    }
+  };
+  E.OnTerminate = [&](const TTerminateInfo& T) {
+    EXPECT_TRUE(GetDispatcher().IsUiThread());
+    if (T.TaskIndex > 0) ++OthersEnded;
+    Reports.push_back(T);
+  };
   ASSERT_TRUE(E.Start(3));
   EXPECT_TRUE(E.Working());
   ASSERT_TRUE(PumpUntil([&] { return RunEnded(); }));
-  // Every task had begun before any had converted its last picture.
-  for (int A = 0; A < 3; ++A)
-    for (int B = 0; B < 3; ++B) {
-      ASSERT_GE(Log.Position(A, 1), 0);
-      EXPECT_LT(Log.Position(A, 1), Log.Position(B, 50)) << A << " " << B;
-    }
+  EXPECT_FALSE(GaveUp) << "the other tasks did not run while the first one was held";
   ASSERT_EQ(Reports.size(), 4u);
-  std::set<int> Ended;
+  // The two that ran beside the held one end first (in either order), then it, then the run.
+  EXPECT_EQ((std::set<int>{Reports[0].TaskIndex, Reports[1].TaskIndex}), (std::set<int>{1, 2}));
+  EXPECT_EQ(Reports[2].TaskIndex, 0);
   for (int I = 0; I < 3; ++I) {
     EXPECT_TRUE(Reports[I].Finished) << Reports[I].ErrorText;
     EXPECT_FALSE(Reports[I].Failed);
-    Ended.insert(Reports[I].TaskIndex);
   }
-  EXPECT_EQ(Ended, (std::set<int>{0, 1, 2}));
   EXPECT_EQ(Reports[3].TaskIndex, -1);
   EXPECT_TRUE(Reports[3].Finished);
   EXPECT_FALSE(Reports[3].Failed);
@@ -234,38 +247,40 @@ TEST_F(EncoderTasksTest, StopWhilePausedEndsEveryTaskAndKeepsTheOutputPlayable) 
   }
 }
 
-TEST_F(EncoderTasksTest, StopWithWaitOnTheUiThreadKeepsDeliveringReports) {
+TEST_F(EncoderTasksTest, StopWithWaitReturnsOnceTheThreadsEndedAndDeliversNothingMeanwhile) {
   TFFEncoder E;
   Queue(E, 1, true);
   std::atomic<int> Pictures{0};
   E.ProgressInterval = 20;
-  int Progress = 0;
-  E.OnProgress = [&](const TProgressInfo& P) {
-    EXPECT_TRUE(GetDispatcher().IsUiThread());
-    EXPECT_EQ(P.TaskIndex, 0);
-    ++Progress;
-  };
-  // The hook keeps the task busy until the stop; its progress reports queue up meanwhile.
+  // The hook keeps the task busy until the stop has been asked for; progress reports queue up.
   std::atomic<bool> Stopping{false};
+  std::atomic<bool> Released{false};
   E.OnVideoInputHook = [&](TVideoHookInfo& H) {
     H.HasChangedRect = true;
     ++Pictures;
-    if (H.FrameNumber == 5)
-      while (!Stopping) std::this_thread::sleep_for(5ms);
+    if (H.FrameNumber == 5) {
+      while (!Stopping) std::this_thread::sleep_for(1ms);
+      Released = true;
+    }
   };
   Watch(E);
   ASSERT_TRUE(E.Start(1));
   ASSERT_TRUE(PumpUntil([&] { return Pictures >= 5; }));
-  // Reports posted while the stop waits are handled inside the waiting call.
-  E.OnTerminate = [&](const TTerminateInfo& T) { Reports.push_back(T); };
-  std::thread Release([&] {
-    std::this_thread::sleep_for(100ms);
-    Stopping = true;
-  });
+  int Delivered = 0;
+  E.OnProgress = [&](const TProgressInfo&) { ++Delivered; };
+  E.OnTerminate = [&](const TTerminateInfo& T) {
+    ++Delivered;
+    Reports.push_back(T);
+  };
+  std::thread Release([&] { Stopping = true; });
   E.Stop(true);
   Release.join();
-  PumpUntil([&] { return RunEnded(); });
-  ASSERT_FALSE(Reports.empty());
+  // The task's thread has ended (past its hook), and no handler ran inside the call.
+  EXPECT_TRUE(Released);
+  EXPECT_EQ(Delivered, 0);
+  ASSERT_TRUE(PumpUntil([&] { return RunEnded(); }));
+  ASSERT_EQ(Reports.size(), 2u);
+  EXPECT_FALSE(Reports[0].Finished);
   EXPECT_EQ(Reports.back().TaskIndex, -1);
   E.ClearTasks();
 }

@@ -12,6 +12,10 @@ set(_may_include_catalogue catalogue)
 set(_may_include_conversion conversion catalogue engine)
 set(_may_include_views views conversion catalogue engine)
 set(_may_include_app app views conversion catalogue engine)
+# The converter and the logger belong to the run model (conversion/ConversionRun.h): the window's
+# layers show the run's reports and never assemble a run of their own.
+set(_run_owned_headers engine/FFEncoder.h engine/FFLogger.h)
+set(_run_shown_by views app)
 # Which Qt headers each layer may include: none, all but the widgets, or all.
 set(_qt_engine none)
 set(_qt_catalogue none)
@@ -49,6 +53,9 @@ foreach(_layer ${_layers})
         set(_target "${CMAKE_MATCH_1}")
         if(_target IN_LIST _layers AND NOT _target IN_LIST _may_include_${_layer})
           report("${_file}" "${_text}" "${_layer}/ may not include ${_target}/")
+        endif()
+        if(_layer IN_LIST _run_shown_by AND _name IN_LIST _run_owned_headers)
+          report("${_file}" "${_text}" "the run model owns the converter and the logger")
         endif()
       endif()
       # A Qt header: <QName>, <QtModule/...> or <QtModule>.

@@ -30,10 +30,14 @@ set(_cases
   conversion/ViewsInConversion.cpp "#include \"views/FRMVideoItem.h\""
   conversion/AppInConversion.cpp "#include \"app/FMMain.h\""
   views/AppInViews.cpp "#include \"app/FMMain.h\""
+  views/ConverterInViews.cpp "#include \"engine/FFEncoder.h\""
+  views/LoggerInViews.h "#include \"engine/FFLogger.h\""
+  app/ConverterInApp.cpp "#include \"engine/FFEncoder.h\""
   catalogue/CMakeLists.txt "target_link_libraries(mevrano_catalogue PUBLIC PkgConfig::LIBXML2\n  mevrano_engine)"
   engine/CMakeLists.txt "target_link_libraries(mevrano_engine PUBLIC Qt6::Core)")
 set(_expected QtInEngine.h UpFromEngine.cpp EngineInCatalogue.h QtModuleInCatalogue.cpp
-              ViewsInConversion.cpp AppInConversion.cpp AppInViews.cpp)
+              ViewsInConversion.cpp AppInConversion.cpp AppInViews.cpp ConverterInViews.cpp
+              LoggerInViews.h ConverterInApp.cpp)
 set(_expected_links "catalogue/CMakeLists.txt: links mevrano_engine"
                     "engine/CMakeLists.txt: links Qt6::Core")
 if(QT_WIDGETS_DIR)
@@ -62,7 +66,7 @@ write_tree("${_kept}"
   engine/Plain.cpp "#include \"engine/FFOptions.h\"\n#include <libavcodec/avcodec.h>\n#include <string>"
   catalogue/Plain.cpp "#include \"catalogue/EntyProfile.h\"\n#include <libxml/parser.h>"
   conversion/Core.cpp "#include <QImage>\n#include <QtGui/QPainter>\n#include \"engine/FFDecoder.h\"\n#include \"catalogue/EntyProfile.h\"\n// #include \"views/FRMVideoItem.h\" in a comment"
-  views/Row.cpp "#include <QLabel>\n#include \"conversion/MediaProbe.h\"\n#include \"support.h\""
+  views/Row.cpp "#include <QLabel>\n#include \"conversion/MediaProbe.h\"\n#include \"conversion/ConversionRun.h\"\n#include \"engine/FFPlayer.h\"\n#include \"support.h\""
   app/Main.cpp "#include <QMainWindow>\n#include \"views/FRMVideoList.h\""
   catalogue/CMakeLists.txt "target_link_libraries(mevrano_catalogue PUBLIC PkgConfig::LIBXML2)"
   conversion/CMakeLists.txt "target_link_libraries(mevrano_conversion PUBLIC mevrano_catalogue\n  mevrano_engine Qt6::Core Qt6::Gui)")

@@ -9,10 +9,17 @@
 #include <QProgressBar>
 #include <QToolButton>
 
+#include "conversion/MediaItemData.h"
 #include "views/FRMVideoItem.h"
 #include "views/ViewsFixture.h"
 
 namespace {
+
+// What the run does with a report: the item's flags first, then the row shows the state.
+void Report(TVidoeItemFrm& Row, TItemState State, int Percent) {
+  SetItemFlags(Row.Info(), State);
+  Row.SetState(State, Percent);
+}
 
 void Hover(TVidoeItemFrm& Row) {
   QEnterEvent Enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
@@ -21,10 +28,11 @@ void Hover(TVidoeItemFrm& Row) {
 
 TEST(ItemRowState, ARunThroughTheStates) {
   THubFixture Hub;
-  TVidoeItemFrm Row(nullptr, nullptr);
+  TMediaItemData Item;
+  TVidoeItemFrm Row(Item, nullptr, nullptr);
   EXPECT_EQ(Row.lblStatu->text(), QStringLiteral("未转换"));
 
-  Row.SetState(TItemState::Converting, 42);
+  Report(Row, TItemState::Converting, 42);
   EXPECT_EQ(Row.lblStatu->text(), QStringLiteral("转换中..."));
   EXPECT_FALSE(Row.sprgrsbrCvt->isHidden());
   EXPECT_EQ(Row.sprgrsbrCvt->value(), 42);
@@ -38,13 +46,13 @@ TEST(ItemRowState, ARunThroughTheStates) {
   EXPECT_FALSE(Row.btnDown->isHidden());
   EXPECT_TRUE(Row.btnDel->isHidden());
 
-  Row.SetState(TItemState::Paused, 0);
+  Report(Row, TItemState::Paused, 0);
   EXPECT_EQ(Row.lblStatu->text(), QStringLiteral("暂停中"));
   EXPECT_EQ(Row.sprgrsbrCvt->value(), 42);  // pausing leaves the gauge alone
   EXPECT_FALSE(Row.sprgrsbrCvt->isHidden());
 
   Row.Info().Stopping = true;
-  Row.SetState(TItemState::Stopping, 0);
+  Report(Row, TItemState::Stopping, 0);
   EXPECT_EQ(Row.lblStatu->text(), QStringLiteral("正在终止..."));
   EXPECT_TRUE(Row.sprgrsbrCvt->isHidden());
   EXPECT_EQ(Row.sprgrsbrCvt->value(), 0);
@@ -54,7 +62,7 @@ TEST(ItemRowState, ARunThroughTheStates) {
   EXPECT_FALSE(Row.btnUp->isHidden());
   EXPECT_TRUE(Row.btnDel->isHidden());
 
-  Row.SetState(TItemState::Stopped, 0);
+  Report(Row, TItemState::Stopped, 0);
   EXPECT_EQ(Row.lblStatu->text(), QStringLiteral("已终止"));
   EXPECT_TRUE(Row.imgProfile->isEnabled());
   EXPECT_FALSE(Row.Info().Converting);
@@ -71,9 +79,10 @@ TEST(ItemRowState, ARunThroughTheStates) {
 
 TEST(ItemRowState, FinishedHidesTheGauge) {
   THubFixture Hub;
-  TVidoeItemFrm Row(nullptr, nullptr);
-  Row.SetState(TItemState::Converting, 90);
-  Row.SetState(TItemState::Finished, 100);
+  TMediaItemData Item;
+  TVidoeItemFrm Row(Item, nullptr, nullptr);
+  Report(Row, TItemState::Converting, 90);
+  Report(Row, TItemState::Finished, 100);
   EXPECT_EQ(Row.lblStatu->text(), QStringLiteral("转换完成"));
   EXPECT_TRUE(Row.sprgrsbrCvt->isHidden());
   EXPECT_TRUE(Row.imgProfile->isEnabled());
@@ -83,18 +92,19 @@ TEST(ItemRowState, FinishedHidesTheGauge) {
 // A task that copies says so while it runs; the other states keep their texts.
 TEST(ItemRowState, ACopyingTaskShowsWhatItCopies) {
   THubFixture Hub;
-  TVidoeItemFrm Row(nullptr, nullptr);
-  Row.SetRunCopy({true, true}, false);
+  TMediaItemData Item;
+  TVidoeItemFrm Row(Item, nullptr, nullptr);
+  Item.SetRunCopy({true, true}, false);
   Row.SetState(TItemState::Converting, 10);
   EXPECT_EQ(Row.lblStatu->text(), QStringLiteral("直接复制"));
   Row.SetState(TItemState::Paused, 0);
   EXPECT_EQ(Row.lblStatu->text(), QStringLiteral("暂停中"));
   Row.SetState(TItemState::Resumed, 0);
   EXPECT_EQ(Row.lblStatu->text(), QStringLiteral("直接复制"));
-  Row.SetRunCopy({false, true}, true);
+  Item.SetRunCopy({false, true}, true);
   Row.SetState(TItemState::Converting, 20);
   EXPECT_EQ(Row.lblStatu->text(), QStringLiteral("转换中...(音频直接复制)"));
-  Row.SetRunCopy({}, true);
+  Item.SetRunCopy({}, true);
   Row.SetState(TItemState::Converting, 30);
   EXPECT_EQ(Row.lblStatu->text(), QStringLiteral("转换中..."));
   Row.SetState(TItemState::Finished, 0);

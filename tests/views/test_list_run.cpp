@@ -72,7 +72,7 @@ class ListRun : public testing::Test {
     Hub->Hub().SetOutputPath(Out);
     List = std::make_unique<TVideoListFrm>(nullptr);
     List->resize(730, 400);
-    List->Encoder().ProgressInterval = 20;
+    List->Run().Encoder().ProgressInterval = 20;
     List->OnRunEnded = [this](const TRunTally& T, bool Stopped) {
       ++RunsEnded;
       Tally = T;
@@ -147,7 +147,7 @@ TEST_F(ListRun, ThreeItemsGiveThreeTasksAtOnceAndThreeFilesOfTheProfile) {
   AddAndChoose({"a.mkv", "b.avi", "long.mkv"});
   List->ConvertSelected();
   ASSERT_TRUE(List->Converting());
-  EXPECT_EQ(List->Encoder().TaskCount(), 3);
+  EXPECT_EQ(List->Run().Encoder().TaskCount(), 3);
   for (int I = 0; I < 3; ++I) EXPECT_TRUE(List->InRun(List->RowAt(I))) << I;
   EXPECT_EQ(RunToEnd(), 3);  // every task converting at the same time at some point
 
@@ -209,7 +209,7 @@ TEST_F(ListRun, ItemWithoutProfileGivesNoTaskAndNoMessage) {
   List->SelectAll();
   ASSERT_EQ(List->Selection().Count(), 2);
   List->ConvertSelected();
-  EXPECT_EQ(List->Encoder().TaskCount(), 1);
+  EXPECT_EQ(List->Run().Encoder().TaskCount(), 1);
   RunToEnd();
   EXPECT_EQ(Tally.Finished, 1);
   EXPECT_EQ(FilesIn(Out).size(), 1u);
@@ -268,17 +268,25 @@ TEST_F(ListRun, StopEndsEveryRowStoppedAndLeavesOnlyReadableFiles) {
   WaitForProgressOfAll();
   ASSERT_EQ(RunsEnded, 0);
   ASSERT_NE(Hub->Hub().CurrentItem, nullptr);
+  // The stop returns at once: the rows show that they are stopping, and the run goes on until
+  // its tasks have ended.
   List->StopAll();
-  EXPECT_EQ(Statuses(), QStringList(2, "已终止"));
+  EXPECT_TRUE(List->Converting());
+  EXPECT_EQ(Statuses(), QStringList(2, "正在终止..."));
   EXPECT_EQ(Hub->Hub().CurrentItem, nullptr);
   for (int I = 0; I < 2; ++I) {
     EXPECT_TRUE(List->RowAt(I)->sprgrsbrCvt->isHidden());
+    EXPECT_TRUE(List->RowAt(I)->Info().Stopping);
+    EXPECT_TRUE(List->InRun(List->RowAt(I)));
+  }
+  RunToEnd();
+  EXPECT_FALSE(List->Converting());
+  EXPECT_EQ(Statuses(), QStringList(2, "已终止"));
+  for (int I = 0; I < 2; ++I) {
     EXPECT_EQ(List->RowAt(I)->sprgrsbrCvt->value(), 0);
     EXPECT_FALSE(List->RowAt(I)->Info().Converting);
     EXPECT_FALSE(List->RowAt(I)->Info().Stopping);
   }
-  RunToEnd();
-  EXPECT_FALSE(List->Converting());
   EXPECT_TRUE(StoppedByUser);
   EXPECT_EQ(Tally.Finished, 0);
   EXPECT_TRUE(List->Selection().Empty());

@@ -95,9 +95,9 @@ TEST(ParamConversion, TheConvertedItemFollowsWhatThePanelsChanged) {
     TConversionQueue Queue(Encoder, Events);
     TTaskOptionsEnv Env;
     Env.OutputPath = Media.Path();
-    ASSERT_TRUE(Queue.QueueItem(*Edited, Env));
+    ASSERT_TRUE(Queue.QueueItem(Edited->Item(), Env));
     const std::string EditedOut = Queue.LastOutputFile();
-    ASSERT_TRUE(Queue.QueueItem(*Plain, Env));
+    ASSERT_TRUE(Queue.QueueItem(Plain->Item(), Env));
     const std::string PlainOut = Queue.LastOutputFile();
     ASSERT_TRUE(Queue.StartTasks());
     while (!Run.RunOver) QApplication::processEvents(QEventLoop::AllEvents, 50);

@@ -118,7 +118,7 @@ TEST_F(ParamPanels, QualityPicksStoreTheListsEndsOrTheCodecsOwnAndReachTheRowAnd
   TMediaInfo& Item = WithProfile(Rows[0]);
   const TPFTools Tools;
   auto RowSize = [&] { return Rows[0]->lblSize_C->text().toStdString(); };
-  const int64_t Seconds = Rows[0]->SourceDuration() / 1000000;
+  const int64_t Seconds = Rows[0]->Item().SourceDuration() / 1000000;
 
   ASSERT_TRUE(Pick(Quick().cbbVQuality, QStringLiteral("高(输出文件大)")));
   EXPECT_EQ(Item.VideoBitrate, "768K");

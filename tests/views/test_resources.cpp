@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "catalogue/UnitPfDataAdapter.h"
+#include "conversion/MediaItemData.h"
 #include "views/FRMVideoItem.h"
 #include "views/FRMVideoList.h"
 #include "views/UnitResources.h"
@@ -20,7 +21,8 @@ TEST(Resources, PicturesComeFromTheHubsFolder) {
   const QString Base = QString::fromStdString(Hub.Hub().AppPath);
   EXPECT_EQ(AppFolder(), Base);
   EXPECT_EQ(ResourcePath("mp4.png"), Base + "Resource/mp4.png");
-  TVidoeItemFrm Row(nullptr, nullptr);
+  TMediaItemData Item;
+  TVidoeItemFrm Row(Item, nullptr, nullptr);
   EXPECT_FALSE(Row.imgProfile->pixmap().isNull());
   EXPECT_FALSE(Row.btnDel->icon().pixmap(16, 16).isNull());
   EXPECT_FALSE(Row.btnPopupEffect->icon().pixmap(16, 16).isNull());

@@ -30,6 +30,12 @@
 
 namespace {
 
+// A row as the run shows it converting: the item's flags, then the row's look.
+void ShowConverting(TVidoeItemFrm* Row, int Percent) {
+  SetItemFlags(Row->Info(), TItemState::Converting);
+  Row->SetState(TItemState::Converting, Percent);
+}
+
 class TFakeLink : public TMainWindowLink {
  public:
   bool PopupFromItem() const override { return FromItem; }
@@ -367,7 +373,7 @@ TEST_F(VideoList, MovingRows) {
 TEST_F(VideoList, RemoveSelectedKeepsConvertingRowsAndClearAllTakesEverything) {
   AddThree();
   List->SelectAll();
-  List->RowAt(1)->SetState(TItemState::Converting, 10);
+  ShowConverting(List->RowAt(1), 10);
   List->RemoveSelected();
   EXPECT_EQ(FileNames(), std::vector<std::string>{"b.b.mp4"});
   EXPECT_EQ(List->RowAt(0)->geometry().top(), 0);  // moved up into the freed place
@@ -410,7 +416,7 @@ TEST_F(VideoList, AProfileChosenForTheSelectionStopsAtAConvertingItem) {
   Press(List->RowAt(2));
   Press(List->RowAt(0), Qt::ControlModifier);
   Press(List->RowAt(1), Qt::ControlModifier);
-  List->RowAt(0)->SetState(TItemState::Converting, 5);
+  ShowConverting(List->RowAt(0), 5);
 
   Hub->Hub().SetCurrentProfile(&Fx.P);
   TVidoeItemFrm* A = List->RowAt(2);
@@ -451,7 +457,7 @@ TEST_F(VideoList, TheProfilePictureOpensThePopupForItsOwnRow) {
   EXPECT_EQ(List->RowAt(0)->Info().Profile, nullptr);
 
   // A converting picture opens nothing.
-  Row->SetState(TItemState::Converting, 1);
+  ShowConverting(Row, 1);
   Press(Row, Qt::NoModifier, Row->imgProfile);
   EXPECT_EQ(Link.Popups, 1);
 }
@@ -478,7 +484,7 @@ TEST_F(VideoList, ThumbnailAndEffectsButtonReachTheMainWindow) {
   EXPECT_EQ(Row->lblSize_C->text(), QString());
 
   // Not while converting.
-  Row->SetState(TItemState::Converting, 1);
+  ShowConverting(Row, 1);
   List->SetEffectMark(false);
   EXPECT_EQ(Row->btnPopupEffect->property("ImageIndex").toInt(), 6);
 }

@@ -1,0 +1,200 @@
+// Stopping a run from the window: four tasks at once on two cores (the process pins itself as
+// `taskset -c 0,1` would), stopped once every row converts. The figure is how long the stop
+// command keeps the event loop from running (from the command to the next timer tick it lets
+// through); the target is under 50 ms. The reference, in the same round, is the pause command on
+// the same run (it too asks and returns); the two are taken in alternating order, round by round.
+// After each run's end every output must be whole (reads back, with pictures) or absent.
+//
+//   bench_stop_run [--rounds N] [--seconds S]   (defaults 5 rounds of a 20 s clip; build folder)
+
+#include <sched.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "catalogue/UnitPfDataAdapter.h"
+#include "conversion/QtDispatcher.h"
+#include "engine/Dispatcher.h"
+#include "engine/FFDecoder.h"
+#include "views/FRMVideoItem.h"
+#include "views/FRMVideoList.h"
+#include "views/Globals.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int Tasks = 4;
+
+// The first two processors the benchmark may use (cores 0 and 1 unless started under taskset).
+bool PinToTwoCores() {
+  cpu_set_t Allowed;
+  CPU_ZERO(&Allowed);
+  if (sched_getaffinity(0, sizeof Allowed, &Allowed) != 0) return false;
+  cpu_set_t Set;
+  CPU_ZERO(&Set);
+  int Taken = 0;
+  for (int Cpu = 0; Cpu < CPU_SETSIZE && Taken < 2; ++Cpu)
+    if (CPU_ISSET(Cpu, &Allowed)) {
+      CPU_SET(Cpu, &Set);
+      ++Taken;
+    }
+  return Taken == 2 && sched_setaffinity(0, sizeof Set, &Set) == 0;
+}
+
+void DeliverUntil(const std::function<bool()>& Done) {
+  while (!Done())
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+}
+
+// Milliseconds from Command until the event loop runs a timer again.
+double BackInTheLoopMs(const std::function<void()>& Command) {
+  bool Ticked = false;
+  QElapsedTimer Clock;
+  double Ms = 0;
+  QTimer::singleShot(0, [&] {
+    Ms = Clock.nsecsElapsed() / 1e6;
+    Ticked = true;
+  });
+  Clock.start();
+  Command();
+  DeliverUntil([&] { return Ticked; });
+  return Ms;
+}
+
+struct TOutputs {
+  int Whole = 0;
+  int Broken = 0;
+};
+
+TOutputs CheckOutputs(const fs::path& Folder) {
+  TOutputs R;
+  for (const auto& E : fs::directory_iterator(Folder)) {
+    TFFDecoder Back;
+    if (Back.LoadFile(E.path().string(), "") && Back.VideoStreamCount() > 0)
+      ++R.Whole;
+    else
+      ++R.Broken;
+  }
+  return R;
+}
+
+double Median(std::vector<double> V) {
+  std::sort(V.begin(), V.end());
+  return V.empty() ? 0 : V[V.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int Rounds = 5;
+  int Seconds = 20;
+  for (int I = 1; I + 1 < argc; ++I) {
+    if (std::strcmp(argv[I], "--rounds") == 0) Rounds = std::max(1, std::atoi(argv[I + 1]));
+    if (std::strcmp(argv[I], "--seconds") == 0) Seconds = std::max(2, std::atoi(argv[I + 1]));
+  }
+  const bool Pinned = PinToTwoCores();
+  if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication App(argc, argv);
+  TQtDispatcher Dispatcher;
+  InstallDispatcher(&Dispatcher);
+
+  std::random_device R;
+  const fs::path Folder = fs::temp_directory_path() / ("mevrano-bench-stop-" + std::to_string(R()));
+  fs::create_directories(Folder);
+  const std::string Clip = (Folder / "clip.mkv").string();
+  const std::string Make =
+      "ffmpeg -hide_banner -loglevel error -nostdin -y -f lavfi -i "
+      "testsrc=size=320x240:rate=25:duration=" +
+      std::to_string(Seconds) +
+      " -f lavfi -i sine=frequency=440:duration=" + std::to_string(Seconds) +
+      " -pix_fmt yuv420p -shortest '" + Clip + "'";
+  if (std::system(Make.c_str()) != 0) {
+    std::fprintf(stderr, "bench_stop_run: ffmpeg could not make the clip\n");
+    return 1;
+  }
+
+  int Code = 0;
+  {
+    TPfDataAdapter Hub(std::string(), Folder.string());
+    PfDataAdapter = &Hub;
+    const TProfileList* Iphone = Hub.FindCatalogProfiles("iphone");
+    if (!Hub.Loaded || !Iphone || Iphone->empty()) {
+      std::fprintf(stderr, "bench_stop_run: run it in the build folder (no iPhone profiles)\n");
+      PfDataAdapter = nullptr;
+      return 1;
+    }
+    TVideoListFrm List(nullptr);
+    List.resize(739, 430);
+    List.show();
+    List.AddFiles(std::vector<std::string>(Tasks, Clip));
+    std::vector<double> StopMs, PauseMs;
+    TOutputs All;
+    for (int Round = 0; Round < Rounds; ++Round) {
+      const fs::path Out = Folder / ("out" + std::to_string(Round));
+      fs::create_directories(Out);
+      Hub.SetOutputPath(Out.string());
+      List.SelectAll();
+      Hub.SetCurrentProfile(Iphone->front().get());
+      bool Ended = false;
+      List.OnRunEnded = [&](const TRunTally&, bool) { Ended = true; };
+      List.ConvertSelected();
+      DeliverUntil([&] {
+        for (int I = 0; I < List.RowCount(); ++I)
+          if (!List.RowAt(I)->Info().Converting) return Ended;
+        return true;
+      });
+      if (Ended) {
+        std::fprintf(stderr, "bench_stop_run: the run ended before it could be stopped\n");
+        Code = 1;
+        break;
+      }
+      // Alternating sides: the pause first in even rounds, after a resume in odd ones.
+      auto Pause = [&] {
+        PauseMs.push_back(BackInTheLoopMs([&] { List.PauseResumeAll(TItemState::Paused); }));
+        List.PauseResumeAll(TItemState::Resumed);
+      };
+      if (Round % 2 == 0) Pause();
+      StopMs.push_back(BackInTheLoopMs([&] { List.StopAll(); }));
+      if (Round % 2 == 1) {
+        // The stopping run still takes a pause command; it is measured the same way.
+        PauseMs.push_back(BackInTheLoopMs([&] { List.PauseResumeAll(TItemState::Paused); }));
+      }
+      DeliverUntil([&] { return Ended; });
+      const TOutputs O = CheckOutputs(Out);
+      All.Whole += O.Whole;
+      All.Broken += O.Broken;
+    }
+    List.OnRunEnded = nullptr;
+    const double Stop = Median(StopMs), Pause = Median(PauseMs);
+    std::printf("%d rounds of %d tasks (%d s 320x240 clip), %s\n", Rounds, Tasks, Seconds,
+                Pinned ? "pinned to two cores" : "NOT pinned (sched_setaffinity failed)");
+    std::printf("back in the event loop after the stop: median %.2f ms, longest %.2f ms\n", Stop,
+                StopMs.empty() ? 0 : *std::max_element(StopMs.begin(), StopMs.end()));
+    std::printf("reference, after the pause command: median %.2f ms (ratio stop/pause %.2f)\n",
+                Pause, Pause > 0 ? Stop / Pause : 0);
+    std::printf("outputs after the runs' ends: %d whole, %d broken (the rest absent)\n", All.Whole,
+                All.Broken);
+    std::printf(
+        "target: the stop back in the loop within 50 ms -> %s; only whole outputs -> %s\n",
+        !StopMs.empty() && *std::max_element(StopMs.begin(), StopMs.end()) < 50 ? "met" : "NOT met",
+        All.Broken == 0 ? "met" : "NOT met");
+    if (All.Broken > 0) Code = 1;
+    PfDataAdapter = nullptr;
+  }
+  InstallDispatcher(nullptr);
+  std::error_code Ec;
+  fs::remove_all(Folder, Ec);
+  return Code;
+}
