@@ -10,10 +10,14 @@
 #   4. peak memory of one task (target <= 1.5);
 #   5. one task against the encoder alone: bench/encode-floor, libx264 with the converter's own
 #      settings encoding the same pictures already decoded and scaled (raw 480x320 frames in
-#      memory, no sound): the floor no converter can beat (no target; the ratio is reported).
-# Each figure is the median of $BENCH_RUNS runs (default 5), taken in alternation.
+#      memory, no sound): the floor no converter can beat (no target; the ratio is reported),
+#      both against the encoder's own seconds and against its whole process (start-up,
+#      decoding and scaling into memory included).
+# Each figure is the median of $BENCH_RUNS runs (default 5), taken in alternation; the ratios
+# of the one-task figures also as min/median/max over the pairs. BENCH_CPUS pins it.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+. "$ROOT/bench/bench-common.sh"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 CONVERT="$BUILD_DIR/engine-convert"
 RUNS="${BENCH_RUNS:-5}"
@@ -47,8 +51,12 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.3f", a / b}'; }
 verdict() { awk -v r="$1" -v t="$2" 'BEGIN {print (r <= t ? "ok" : "OVER")}'; }
 
 # The encoder alone prints its own encoding time ("seconds S") and libx264's settings text.
-floor_one() { "$FLOOR" "$SRC" 480x320 30 768000 >"$WORK/floor.out" || return 1
-              awk '$1 == "seconds" {print $2}' "$WORK/floor.out"; }
+# "INNER WHOLE": the encoder's own seconds, and the wall seconds of its whole process.
+floor_one() {
+  /usr/bin/time -f "%e" -o "$WORK/floor.time" "$FLOOR" "$SRC" 480x320 30 768000 \
+    >"$WORK/floor.out" || return 1
+  echo "$(awk '$1 == "seconds" {print $2}' "$WORK/floor.out") $(cat "$WORK/floor.time")"
+}
 ours_one() { measure "$CONVERT" "${OURS[@]}" "$@" "$WORK/ours.mp4"; }
 theirs_one() { measure ffmpeg -nostdin -v error -y "${THEIRS[@]}" "$WORK/theirs.mp4"; }
 theirs_four() {
@@ -61,11 +69,13 @@ theirs_four() {
 : >"$WORK/one.ours"; : >"$WORK/one.theirs"; : >"$WORK/mem.ours"; : >"$WORK/mem.theirs"
 : >"$WORK/four.ours"; : >"$WORK/four.theirs"; : >"$WORK/hook.none"; : >"$WORK/hook.off"
 : >"$WORK/hook.mark"; : >"$WORK/cpu.off"; : >"$WORK/cpu.none"; : >"$WORK/cpu.mark"
-: >"$WORK/hook.output"; : >"$WORK/cpu.output"; : >"$WORK/floor"
+: >"$WORK/hook.output"; : >"$WORK/cpu.output"; : >"$WORK/floor"; : >"$WORK/floor.whole"
+one_theirs() { read -r t m < <(theirs_one); echo "$t" >>"$WORK/one.theirs"; echo "$m" >>"$WORK/mem.theirs"; }
+one_ours() { read -r t m < <(ours_one); echo "$t" >>"$WORK/one.ours"; echo "$m" >>"$WORK/mem.ours"; }
 for ((r = 1; r <= RUNS; r++)); do
-  read -r t m < <(theirs_one); echo "$t" >>"$WORK/one.theirs"; echo "$m" >>"$WORK/mem.theirs"
-  read -r t m < <(ours_one); echo "$t" >>"$WORK/one.ours"; echo "$m" >>"$WORK/mem.ours"
-  floor_one >>"$WORK/floor"
+  # Which side goes first changes with every pair.
+  if ((r % 2)); then one_theirs; one_ours; else one_ours; one_theirs; fi
+  read -r inner whole < <(floor_one); echo "$inner" >>"$WORK/floor"; echo "$whole" >>"$WORK/floor.whole"
   read -r t m < <(theirs_four); echo "$t" >>"$WORK/four.theirs"
   read -r t m < <(measure "$CONVERT" "${OURS[@]}" -repeat 4 "$WORK/four.mp4")
   echo "$t" >>"$WORK/four.ours"
@@ -111,9 +121,17 @@ for measure_kind in "wall time:hook" "CPU time:cpu"; do
   done
 done
 report "one task, peak memory" "$(median <"$WORK/mem.ours")" "$(median <"$WORK/mem.theirs")" 1.5 KB
-ONE="$(median <"$WORK/one.ours")"; FLOOR_S="$(median <"$WORK/floor")"
-printf "%-44s ours %8s  floor     %8s  ratio %s (libx264 alone on decoded, scaled pictures)\n" \
-  "one task against the encoder alone, wall" "${ONE}s" "${FLOOR_S}s" "$(ratio "$ONE" "$FLOOR_S")"
+ONE="$(median <"$WORK/one.ours")"
+printf "%-44s ratio min/median/max %s\n" "one task against ffmpeg, pairs" \
+  "$(pair_ratios "$WORK/one.ours" "$WORK/one.theirs")"
+FLOOR_S="$(median <"$WORK/floor")"; FLOOR_W="$(median <"$WORK/floor.whole")"
+printf "%-44s ours %8s  floor     %8s  ratio %s, pairs min/median/max %s\n" \
+  "one task against the encoder's own seconds" "${ONE}s" "${FLOOR_S}s" "$(ratio "$ONE" "$FLOOR_S")" \
+  "$(pair_ratios "$WORK/one.ours" "$WORK/floor")"
+printf "%-44s ours %8s  floor     %8s  ratio %s, pairs min/median/max %s\n" \
+  "one task against the encoder's whole process" "${ONE}s" "${FLOOR_W}s" \
+  "$(ratio "$ONE" "$FLOOR_W")" "$(pair_ratios "$WORK/one.ours" "$WORK/floor.whole")"
+echo "(the floor: libx264 alone on decoded, scaled pictures in memory, no sound)"
 
 # Same pictures with hooks that draw nothing.
 md5v() { ffmpeg -nostdin -v error -i "$1" -map 0:v:0 -f md5 -; }

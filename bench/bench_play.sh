@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# Playback cost. Plays 10 s of a 640x480 30 fps H.264/AAC clip in real time twice over:
-#   engine-play, painting every picture into an off-screen 640x480 screen, and
-#   ffplay -autoexit, showing the same clip in a window on an Xvfb display,
-# both with SDL's dummy sound driver, and compares their CPU seconds (user + system); the target
-# is a ratio of at most 1.2. Then opens and stops the clip 20 times in one engine-play and
-# prints the memory in use after each cycle, which must stay flat.
+# Playback cost. Plays 10 s of a 640x480 30 fps H.264/AAC clip in real time, in pairs:
+#   engine-play, painting every picture into an off-screen screen of $SINK, and
+#   ffplay -autoexit, showing the same clip in a window of the same size on an Xvfb display,
+# both with SDL's dummy sound driver, and compares their CPU seconds (user + system) over
+# BENCH_RUNS pairs run in alternation (min/median/max of the ratio; the target is a median of at
+# most 1.2). Then opens and stops the clip 20 times in one engine-play and prints the memory in
+# use after each cycle, which must stay flat. BENCH_CPUS pins it.
 # Needs a build (scripts/build.sh; $BUILD_DIR, default build/) and the ffmpeg and xvfb packages.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+. "$ROOT/bench/bench-common.sh"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 PLAY="$BUILD_DIR/engine-play"
-RUNS="${RUNS:-2}"
+SINK=640x480  # what engine-play draws, and the size of ffplay's window
 [ -x "$PLAY" ] || { echo "engine-play not built: $PLAY"; exit 1; }
 . "$ROOT/bench/playback-setup.sh"
 
@@ -21,17 +23,22 @@ cpu_of() {
   awk '{printf "%.2f\n", $1 + $2}' "$WORK/time"
 }
 
-best_ours=""; best_ref=""
-for r in $(seq "$RUNS"); do
-  ours=$(SDL_AUDIODRIVER=dummy cpu_of "$PLAY" "$CLIP" --sink 640x480)
-  ref=$(SDL_AUDIODRIVER=dummy DISPLAY="$DISP" cpu_of ffplay -autoexit -loglevel error "$CLIP")
-  echo "run $r: engine-play ${ours}s CPU, ffplay ${ref}s CPU"
-  best_ours=$(awk -v a="$ours" -v b="$best_ours" 'BEGIN{print (b=="" || a<b) ? a : b}')
-  best_ref=$(awk -v a="$ref" -v b="$best_ref" 'BEGIN{print (b=="" || a<b) ? a : b}')
-done
-ratio=$(awk -v a="$best_ours" -v b="$best_ref" 'BEGIN{ if (b > 0) printf "%.2f", a / b; else print "inf" }')
-verdict=$(awk -v r="$ratio" 'BEGIN{print (r != "inf" && r <= 1.2) ? "within" : "OVER"}')
-echo "play CPU: engine-play ${best_ours}s / ffplay ${best_ref}s = ${ratio} (target <= 1.2: ${verdict})"
+side_ours() {
+  local cpu; cpu=$(SDL_AUDIODRIVER=dummy cpu_of "$PLAY" "$CLIP" --sink "$SINK")
+  echo "$cpu" >>"$WORK/ours"; echo "engine-play ${cpu}s CPU"
+}
+side_ref() {
+  local cpu; cpu=$(SDL_AUDIODRIVER=dummy DISPLAY="$DISP" \
+    cpu_of ffplay -autoexit -loglevel error -x "${SINK%x*}" -y "${SINK#*x}" "$CLIP")
+  echo "$cpu" >>"$WORK/ref"; echo "ffplay ${cpu}s CPU"
+}
+: >"$WORK/ours"; : >"$WORK/ref"
+alternate side_ours side_ref
+ratios=$(pair_ratios "$WORK/ours" "$WORK/ref")
+ratio=${ratios#*/}; ratio=${ratio%%/*}
+verdict=$(awk -v r="$ratio" 'BEGIN{print (r != "" && r <= 1.2) ? "within" : "OVER"}')
+echo "play CPU ($SINK both): engine-play $(median <"$WORK/ours")s / ffplay $(median <"$WORK/ref")s" \
+  "(medians); ratio min/median/max ${ratios} (target median <= 1.2: ${verdict})"
 
 # Memory over 20 open/stop cycles of one second each.
 SDL_AUDIODRIVER=dummy "$PLAY" "$CLIP" --sink 640x480 --for 1 --cycles 20 | grep '^Cycle' > "$WORK/cycles"

@@ -4,13 +4,14 @@
 #     (220x157 screen) and quitting at the end, and
 #   ffplay -autoexit, showing the same clip in a 220x157 window,
 # both on the same Xvfb display with SDL's dummy sound driver, and compares their CPU seconds
-# (user + system, the program's start-up included); the target is a ratio of at most 0.9.
+# (user + system, the program's start-up included) over BENCH_RUNS pairs run in alternation:
+# the ratio's min/median/max; the target is a median of at most 0.9. BENCH_CPUS pins it.
 # Needs a build (scripts/build.sh; $BUILD_DIR, default build/) and the ffmpeg and xvfb packages.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+. "$ROOT/bench/bench-common.sh"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 PROGRAM="$BUILD_DIR/mevrano"
-RUNS="${RUNS:-3}"
 [ -x "$PROGRAM" ] || { echo "mevrano not built: $PROGRAM"; exit 1; }
 . "$ROOT/bench/playback-setup.sh"
 
@@ -24,16 +25,22 @@ cpu_of() {
   awk '{printf "%.2f %.1f\n", $1 + $2, $3}' "$WORK/time"
 }
 
-best_ours=""; best_ref=""
-for r in $(seq "$RUNS"); do
-  read -r ours ours_wall < <(cd "$BUILD_DIR" && HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config" \
+side_ours() {
+  local cpu wall
+  read -r cpu wall < <(cd "$BUILD_DIR" && HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config" \
     SDL_AUDIODRIVER=dummy DISPLAY="$DISP" cpu_of "$PROGRAM" --preview-play "$CLIP")
-  read -r ref ref_wall < <(SDL_AUDIODRIVER=dummy DISPLAY="$DISP" \
+  echo "$cpu" >>"$WORK/ours"; echo "mevrano ${cpu}s CPU (${wall}s)"
+}
+side_ref() {
+  local cpu wall
+  read -r cpu wall < <(SDL_AUDIODRIVER=dummy DISPLAY="$DISP" \
     cpu_of ffplay -autoexit -loglevel error -x 220 -y 157 "$CLIP")
-  echo "run $r: mevrano ${ours}s CPU (${ours_wall}s), ffplay ${ref}s CPU (${ref_wall}s)"
-  best_ours=$(awk -v a="$ours" -v b="$best_ours" 'BEGIN{print (b=="" || a<b) ? a : b}')
-  best_ref=$(awk -v a="$ref" -v b="$best_ref" 'BEGIN{print (b=="" || a<b) ? a : b}')
-done
-ratio=$(awk -v a="$best_ours" -v b="$best_ref" 'BEGIN{ if (b > 0) printf "%.2f", a / b; else print "inf" }')
-verdict=$(awk -v r="$ratio" 'BEGIN{print (r != "inf" && r <= 0.9) ? "within" : "OVER"}')
-echo "preview CPU: mevrano ${best_ours}s / ffplay ${best_ref}s = ${ratio} (target <= 0.9: ${verdict})"
+  echo "$cpu" >>"$WORK/ref"; echo "ffplay ${cpu}s CPU (${wall}s)"
+}
+: >"$WORK/ours"; : >"$WORK/ref"
+alternate side_ours side_ref
+ratios=$(pair_ratios "$WORK/ours" "$WORK/ref")
+ratio=${ratios#*/}; ratio=${ratio%%/*}
+verdict=$(awk -v r="$ratio" 'BEGIN{print (r != "" && r <= 0.9) ? "within" : "OVER"}')
+echo "preview CPU: mevrano $(median <"$WORK/ours")s / ffplay $(median <"$WORK/ref")s (medians);" \
+  "ratio min/median/max ${ratios} (target median <= 0.9: ${verdict})"

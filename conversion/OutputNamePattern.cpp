@@ -71,12 +71,32 @@ std::string ExpandOutputName(const std::string& Pattern, const TOutputNameFields
   return Out;
 }
 
-std::string NumberedName(const std::string& FileName, int N) {
-  if (N <= 1) return FileName;
+std::string NumberedName(const std::string& FileName, int N, size_t Limit) {
   const size_t Dot = FileName.find_last_of('.');
-  const std::string Mark = " (" + std::to_string(N) + ")";
-  if (Dot == std::string::npos) return FileName + Mark;
-  return FileName.substr(0, Dot) + Mark + FileName.substr(Dot);
+  std::string Base = Dot == std::string::npos ? FileName : FileName.substr(0, Dot);
+  std::string Tail = N <= 1 ? "" : " (" + std::to_string(N) + ")";
+  if (Dot != std::string::npos) Tail += FileName.substr(Dot);
+  // Too long for the file system: the name gives way, at a character's start, so that the
+  // number and the extension stay.
+  if (Base.size() + Tail.size() > Limit && Limit > Tail.size()) {
+    size_t Cut = Limit - Tail.size();
+    while (Cut > 0 && (static_cast<unsigned char>(Base[Cut]) & 0xC0) == 0x80) --Cut;
+    Base.resize(Cut);
+  }
+  return Base + Tail;
+}
+
+std::string PatternFileName(const std::string& Pattern, TOutputNameFields Fields, int N,
+                            size_t Limit) {
+  std::string Name = NumberedName(ExpandOutputName(Pattern, Fields), N);
+  // The source's name gives way first, so that what the pattern itself says stays.
+  while (Name.size() > Limit && !Fields.Name.empty()) {
+    size_t Cut = Fields.Name.size() - 1;
+    while (Cut > 0 && (static_cast<unsigned char>(Fields.Name[Cut]) & 0xC0) == 0x80) --Cut;
+    Fields.Name.resize(Cut);
+    Name = NumberedName(ExpandOutputName(Pattern, Fields), N);
+  }
+  return NumberedName(ExpandOutputName(Pattern, Fields), N, Limit);
 }
 
 std::string SourceStem(const std::string& SourcePath) {

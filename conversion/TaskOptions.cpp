@@ -231,8 +231,10 @@ std::function<std::string(int)> NameCandidates(const TMediaInfo& Item, const TTa
     Fields.Ext = !FileExt.empty() && FileExt[0] == '.' ? FileExt.substr(1) : FileExt;
     Fields.Profile = Env.ProfileId;
     Fields.Counter = Env.Counter;
-    const std::string Name = ExpandOutputName(Env.NamePattern, Fields);
-    return [Folder = Env.OutputPath, Name](int N) { return Folder + "/" + NumberedName(Name, N); };
+    return [Folder = Env.OutputPath, Pattern = Env.NamePattern, Fields,
+            Limit = NameLimit(Env.OutputPath)](int N) {
+      return Folder + "/" + PatternFileName(Pattern, Fields, N, Limit);
+    };
   }
   std::function<std::string()> Letters = Env.RandomLetters;
   if (!Letters)

@@ -17,6 +17,7 @@
 #include "engine/FFLogger.h"
 #include "engine/FFStreams.h"
 #include "engine/StringFormat.h"
+#include "engine/WorkerThreads.h"
 
 extern "C" {
 #include <libavfilter/buffersink.h>
@@ -78,6 +79,18 @@ void SetCodecOptions(TAVDict& D, const TOptionMap& Opts, int Threads) {
   for (const auto& [K, V] : Opts) D.Set(K, V);
   if (!av_dict_get(D.Get(), "threads", nullptr, 0))
     D.Set("threads", Threads > 0 ? std::to_string(Threads) : "auto");
+}
+
+// x265 does not read "threads": it sizes its thread pool from the whole machine. It gets the
+// task's share instead (or, alone, the processors this process may use), unless the settings
+// name a pool of their own.
+void ShareWithX265(TAVDict& D, int Threads) {
+  const std::string Pools = "pools=" + std::to_string(Threads > 0 ? Threads : UsableCores());
+  const AVDictionaryEntry* Given = av_dict_get(D.Get(), "x265-params", nullptr, 0);
+  std::string Params = Given ? Given->value : "";
+  if (Params.find("pools=") != std::string::npos || Params.find("numa-pools=") != std::string::npos)
+    return;
+  D.Set("x265-params", Params.empty() ? Pools : Params + ":" + Pools);
 }
 
 void LogUnused(const TAVDict& D, const char* What) {
@@ -442,6 +455,7 @@ struct TTranscoder::TImpl {
                    const char* Parameters) {
     TAVDict D;
     SetCodecOptions(D, Opts, Env.Threads);
+    if (std::string(Codec->name) == "libx265") ShareWithX265(D, Env.Threads);
     const int Ret = avcodec_open2(S.Enc.get(), Codec, D.Address());
     if (Ret < 0)
       return Fail(

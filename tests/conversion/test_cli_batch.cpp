@@ -305,6 +305,22 @@ TEST(CliBatch, APatternNameThatIsTakenIsNumberedNeverOverwritten) {
                                           "2-video_0-clip.mp4"}));
 }
 
+// A pattern that makes a name longer than the file system takes: the name part gives way.
+TEST(CliBatch, APatternNameTooLongForTheFileSystemIsShortened) {
+  TTempFolder Dir;
+  const std::string Clip = MakeClip(Dir, std::string(245, 'x') + ".mkv", "64x48", 1);
+  const std::string Out = Dir / "out";
+  fs::create_directories(Out);
+  for (const char* Want : {".video_0.mp4", ".video_0 (2).mp4"}) {
+    const TRunResult R = Cli(
+        {"--profile", "video/0", "--output", Out, "--output-name", "{name}.{profile}.{ext}", Clip});
+    ASSERT_EQ(R.ExitCode, 0) << R.Err;
+    const std::string Name = fs::path(Records(R).Third.at(Clip)).filename().string();
+    EXPECT_LE(Name.size(), 255u);
+    EXPECT_EQ(Name.substr(Name.size() - std::string(Want).size()), Want) << Name;
+  }
+}
+
 TEST(OutputNamePattern, FieldsAndNumbering) {
   TOutputNameFields F;
   F.Name = "holiday";
@@ -335,6 +351,17 @@ TEST(OutputNamePattern, FieldsAndNumbering) {
   };
   for (const auto& [In, Want] : Numbered)
     EXPECT_EQ(NumberedName(In.first, In.second), Want) << In.first;
+  // Too long for the file system: the name is cut, never the number, the extension or a
+  // character ("é" is two bytes).
+  EXPECT_EQ(NumberedName("abcdefgh.mp4", 2, 12), "abcd (2).mp4");
+  EXPECT_EQ(NumberedName("abcdefgh.mp4", 1, 8), "abcd.mp4");
+  EXPECT_EQ(NumberedName("abcé.mp4", 2, 12), "abc (2).mp4");
+  EXPECT_EQ(NumberedName(std::string(300, 'x') + ".mp4", 3, 255).size(), 255u);
+  // In a pattern, the source's name gives way before the pattern's own text.
+  F.Name = "holiday";
+  EXPECT_EQ(PatternFileName("{name}-{profile}.{ext}", F, 2, 22), "holid-iphone_3 (2).mp4");
+  EXPECT_EQ(PatternFileName("{name}-{profile}.{ext}", F, 1, 64), "holiday-iphone_3.mp4");
+  EXPECT_EQ(PatternFileName("{name}-{profile}.{ext}", F, 1, 10), "-iphon.mp4");
 
   for (const auto& [Path, Stem] :
        std::vector<std::pair<const char*, const char*>>{{"/v/clip.mkv", "clip"},
