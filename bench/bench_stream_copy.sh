@@ -3,8 +3,9 @@
 # in the same run: 60 s of H.264 High 4.1 1920x1080 at 30 fps with AAC-LC 44.1 kHz stereo, a
 # clip that already fits "iPhone 全高清视频 1080p" (iphone/4). mevrano-cli copies it; with
 # --always-encode it encodes it; `ffmpeg -c copy -movflags +faststart` is the reference copy
-# (our MP4 outputs start with their index too). The sides alternate, every run pinned with
-# taskset to the same two processors; the best run of each side counts. Prints the ratios
+# (our MP4 outputs start with their index too). The two copies alternate, five runs each, every
+# run pinned with taskset to the same two processors; the best run of each side counts (the
+# encode, a hundred times slower, runs once). Prints the ratios
 # copy / encode (target <= 0.05) and copy / ffmpeg copy (target <= 1.5).
 set -euo pipefail
 BUILD_DIR="${BUILD_DIR:-$(pwd)}"
@@ -34,14 +35,13 @@ seconds_of() {  # wall time in seconds of "$@", its output thrown away
 lower() { awk -v a="$1" -v b="$2" 'BEGIN { print (b == "" || a < b) ? a : b }'; }
 
 COPY="" FFCOPY="" ENCODE=""
-for round in 1 2 3; do
+for round in 1 2 3 4 5; do
   COPY=$(lower "$(seconds_of "$CLI" --profile iphone/4 --output "$TMP/out" "$TMP/phone.mp4")" "$COPY")
   FFCOPY=$(lower "$(seconds_of ffmpeg -nostdin -y -i "$TMP/phone.mp4" -map 0 -c copy \
     -movflags +faststart "$TMP/out/ref.mp4")" "$FFCOPY")
-  # Encoding takes long: twice is enough to see its pace.
-  if [ "$round" -le 2 ]; then
-    ENCODE=$(lower "$(seconds_of "$CLI" --profile iphone/4 --always-encode --output "$TMP/out" \
-      "$TMP/phone.mp4")" "$ENCODE")
+  if [ "$round" -eq 3 ]; then
+    ENCODE=$(seconds_of "$CLI" --profile iphone/4 --always-encode --output "$TMP/out" \
+      "$TMP/phone.mp4")
   fi
 done
 

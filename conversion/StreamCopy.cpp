@@ -173,7 +173,7 @@ void ApplyStreamCopy(const TStreamFacts& Source, const TCopyConditions& C, TOutp
 std::string CopyStatusText(const TCopiedStreams& Copied, bool Encodes) {
   if (!Copied.Any()) return std::string();
   if (!Encodes) return "直接复制";
-  return Copied.Video ? "转换中...(视频直接复制)" : "转换中...(音频直接复制)";
+  return Copied.Video ? "视频直接复制" : "音频直接复制";
 }
 
 std::string CopyLogLine(const std::string& FileName, const TCopiedStreams& Copied) {

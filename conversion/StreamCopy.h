@@ -63,7 +63,8 @@ struct TCopiedStreams {
   bool Any() const { return Video || Audio; }
 };
 // The row's status while converting: "直接复制" when nothing is encoded, the copied part named
-// otherwise; empty when nothing is copied (the usual text stays).
+// otherwise ("视频直接复制": the sound is encoded; short enough for the status column); empty
+// when nothing is copied (the usual text stays).
 std::string CopyStatusText(const TCopiedStreams& Copied, bool Encodes);
 // The log line for a task that copies something; empty when it copies nothing.
 std::string CopyLogLine(const std::string& FileName, const TCopiedStreams& Copied);

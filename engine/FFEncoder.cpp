@@ -116,6 +116,12 @@ bool CopyFits(const TTask& T, int Index, const std::string& OutName, const char*
 }
 
 void ChooseCopiedStreams(const TTask& T, const TOutputOptions& O, TOutputPlan& Plan) {
+  // Copied packets are taken whole from the start to the end: a trim needs encoding.
+  if (Plan.StartOffset != UnsetTime || Plan.RecordingTime != UnsetTime ||
+      T.In.StartOffset != UnsetTime) {
+    Plan.VideoCopy = Plan.AudioCopy = false;
+    return;
+  }
   Plan.VideoCopy = O.VideoCopy && Plan.Video && T.VideoIndex >= 0 &&
                    CopyFits(T, T.VideoIndex, Plan.FileName, "video");
   Plan.AudioCopy = O.AudioCopy && Plan.Audio && T.AudioIndex >= 0 &&

@@ -176,6 +176,12 @@ struct TTranscoder::TImpl {
 
   // Decoding stage: waits for room; false when the encoding stage failed.
   bool Push(TItem Item, bool Always = false) {
+    // Every stream copied: the decoding stage muxes itself, since handing each packet over to
+    // another thread would cost more than muxing it.
+    if (!EncodeStage.joinable()) {
+      HandleItem(Item);
+      return !Failed;
+    }
     std::unique_lock<std::mutex> L(ItemLock);
     if (!Always) {
       ItemChanged.wait(L, [this] { return Items.size() < MaxItems || Failed; });
@@ -196,22 +202,32 @@ struct TTranscoder::TImpl {
         Items.pop_front();
         ItemChanged.notify_all();
       }
-      if (I.Kind == TItem::Abort) return;
-      if (I.Kind == TItem::Finish) {
-        if (!Failed) FinishOutput();
-        return;
-      }
-      if (Failed) continue;  // drained until the decoding stage sees the failure
-      if (I.Kind == TItem::Ready) {
-        I.S->EncReady = true;
-        I.S->OutCopy = I.Copy;
-        TryWriteHeader(false);
-      } else if (I.Kind == TItem::Packet) {
-        MuxCopied(*I.S, I.Copied.get());
-      } else {
-        Encode(*I.S, I.Picture.get(), I.Tb);
-      }
+      if (!HandleItem(I)) return;
     }
+  }
+
+  // The encoding stage's work on one item; false once the stage is over.
+  bool HandleItem(TItem& I) {
+    if (I.Kind == TItem::Abort) return false;
+    if (I.Kind == TItem::Finish) {
+      if (!Failed) FinishOutput();
+      return false;
+    }
+    if (Failed) return true;  // drained until the decoding stage sees the failure
+    if (I.Kind == TItem::Ready) {
+      I.S->EncReady = true;
+      I.S->OutCopy = I.Copy;
+      TryWriteHeader(false);
+    } else if (I.Kind == TItem::Packet) {
+      MuxCopied(*I.S, I.Copied.get());
+    } else {
+      Encode(*I.S, I.Picture.get(), I.Tb);
+    }
+    return true;
+  }
+
+  void StartEncodeStage() {
+    if (!EncodeStage.joinable()) EncodeStage = std::thread([this] { EncodeLoop(); });
   }
 
   TStreamState* StateOf(int Index) {
@@ -846,6 +862,7 @@ struct TTranscoder::TImpl {
               Fmt("Task %d: the %s stream cannot be copied (%s); it is encoded instead.",
                   Env.TaskIndex, S.Type == AVMEDIA_TYPE_VIDEO ? "video" : "audio", Why));
     S.Copy = false;
+    StartEncodeStage();
     if (S.Type == AVMEDIA_TYPE_VIDEO) ChooseFrameRate(S);
     if (!OpenDecoder(S)) return false;
     std::vector<TAVPacketPtr> Held = std::move(S.Held);
@@ -983,7 +1000,8 @@ struct TTranscoder::TImpl {
         EngineLog(TLogLevel::llWarning,
                   Fmt("Task %d: could not seek to position %.3f", Env.TaskIndex, Ts / 1e6));
     }
-    EncodeStage = std::thread([this] { EncodeLoop(); });
+    for (auto& S : States)
+      if (!S->Copy) StartEncodeStage();
     const bool Ok = DecodeAll();
     bool Any = false;
     for (auto& S : States) Any = Any || S->HasEnc || S->CopyStarted;
@@ -992,7 +1010,7 @@ struct TTranscoder::TImpl {
     TItem Last;
     Last.Kind = Ok && Any && !Failed ? TItem::Finish : TItem::Abort;
     Push(std::move(Last), true);
-    EncodeStage.join();
+    if (EncodeStage.joinable()) EncodeStage.join();
     return !Failed;
   }
 };

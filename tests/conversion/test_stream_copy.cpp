@@ -328,8 +328,8 @@ TEST(StreamCopyItem, EstimateUsesTheSourcesRatesForCopiedStreams) {
 TEST(StreamCopyItem, StatusAndLogSayWhatIsCopied) {
   EXPECT_EQ(CopyStatusText({true, true}, false), "直接复制");
   EXPECT_EQ(CopyStatusText({true, false}, false), "直接复制");
-  EXPECT_EQ(CopyStatusText({true, false}, true), "转换中...(视频直接复制)");
-  EXPECT_EQ(CopyStatusText({false, true}, true), "转换中...(音频直接复制)");
+  EXPECT_EQ(CopyStatusText({true, false}, true), "视频直接复制");
+  EXPECT_EQ(CopyStatusText({false, true}, true), "音频直接复制");
   EXPECT_EQ(CopyStatusText({}, true), "");
   EXPECT_EQ(CopyLogLine("a.mp4", {true, true}), "a.mp4: 视频和音频直接复制, 不重新编码");
   EXPECT_EQ(CopyLogLine("a.mp4", {false, true}), "a.mp4: 音频直接复制, 不重新编码");

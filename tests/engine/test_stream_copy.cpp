@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -40,6 +41,20 @@ bool DecodesCleanly(const std::string& File) {
   int Exit = -1;
   EngineMedia::Run("ffmpeg -v error -xerror -i " + Quote(File) + " -f null - 2>&1", &Exit);
   return Exit == 0;
+}
+
+// The duration GStreamer's discoverer reads (its own demuxer and decoders), in seconds; -1 when
+// it cannot read the file.
+double GstreamerSeconds(const std::string& File) {
+  int Exit = -1;
+  const std::string Out =
+      EngineMedia::Run("gst-discoverer-1.0 " + Quote(File) + " 2>/dev/null", &Exit);
+  const size_t At = Out.find("Duration: ");
+  if (Exit != 0 || At == std::string::npos) return -1;
+  int H = 0, M = 0;
+  double S = 0;
+  if (std::sscanf(Out.c_str() + At, "Duration: %d:%d:%lf", &H, &M, &S) != 3) return -1;
+  return H * 3600 + M * 60 + S;
 }
 
 std::string Hash(const std::vector<std::string>& Hashes, char Type) {
@@ -95,6 +110,9 @@ TEST_F(StreamCopyTest, BothStreamsCopiedKeepEveryPacketAndStartWithTheIndex) {
     ASSERT_NE(Moov, std::string::npos);
     EXPECT_LT(Moov, Mdat) << Ext << ": no fast start";
     EXPECT_TRUE(DecodesCleanly(Out)) << Ext;
+    const double Gst = GstreamerSeconds(Out);
+    EXPECT_GT(Gst, 1.9) << Ext << ": GStreamer cannot read the copy";
+    EXPECT_NEAR(Gst, GstreamerSeconds(Src), 0.05) << Ext;
   }
 }
 
@@ -131,6 +149,16 @@ TEST_F(StreamCopyTest, TheTaskSaysWhatItCopies) {
   EXPECT_FALSE(C.EncodesVideo);
   EXPECT_TRUE(C.EncodesAudio);
   EXPECT_FALSE(E.CopiedStreams(Index + 1).Video);
+
+  // A trimmed output cannot take whole packets from start to end: it is encoded.
+  TOutputOptions Trimmed = Mp4Record(true, true);
+  Trimmed.RecordingTime = 1000000;
+  const int Second = E.AddTask(Src, InputRecord());
+  ASSERT_GE(Second, 0);
+  ASSERT_TRUE(E.SetOutputFile(Second, Dir.Path("trimmed.mp4"), Trimmed));
+  EXPECT_FALSE(E.CopiedStreams(Second).Video);
+  EXPECT_FALSE(E.CopiedStreams(Second).Audio);
+  EXPECT_TRUE(E.CopiedStreams(Second).EncodesVideo);
 }
 
 // Packets marked for copying that cannot be copied are encoded: the task still ends well, and

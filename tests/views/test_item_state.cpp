@@ -103,7 +103,7 @@ TEST(ItemRowState, ACopyingTaskShowsWhatItCopies) {
   EXPECT_EQ(Row.lblStatu->text(), QStringLiteral("直接复制"));
   Item.SetRunCopy({false, true}, true);
   Row.SetState(TItemState::Converting, 20);
-  EXPECT_EQ(Row.lblStatu->text(), QStringLiteral("转换中...(音频直接复制)"));
+  EXPECT_EQ(Row.lblStatu->text(), QStringLiteral("音频直接复制"));
   Item.SetRunCopy({}, true);
   Row.SetState(TItemState::Converting, 30);
   EXPECT_EQ(Row.lblStatu->text(), QStringLiteral("转换中..."));
