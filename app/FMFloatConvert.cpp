@@ -14,6 +14,7 @@
 #include <iterator>
 
 #include "app/AppResources.h"
+#include "app/UnitFloatAccess.h"
 #include "catalogue/UnitPfDataAdapter.h"
 #include "views/Globals.h"
 #include "views/UnitProfilePictures.h"
@@ -158,6 +159,7 @@ TFloatConvertForm::TFloatConvertForm(QWidget* Owner)
   spnlCattitle->setAlignment(Qt::AlignCenter);
   lstCatelog = MakeList(scrlbxCatelog, "lstCatelog");
   lstCatelog->setItemDelegate(new TCategoryDelegate(lstCatelog));
+  ExposeFloatColumn(lstCatelog);
   Left->addWidget(spnlCattitle);
   Left->addWidget(lstCatelog, 1);
   Columns->addWidget(scrlbxCatelog);
@@ -173,6 +175,7 @@ TFloatConvertForm::TFloatConvertForm(QWidget* Owner)
   btnScrollUP->setFocusPolicy(Qt::NoFocus);
   lstProfiles = MakeList(scrlbxProList, "lstProfiles");
   lstProfiles->setItemDelegate(new TProfileDelegate(this, lstProfiles));
+  ExposeFloatColumn(lstProfiles);
   btnScrollDown = new QPushButton("下一项", scrlbxProList);
   btnScrollDown->setObjectName("btnScrollDown");
   btnScrollDown->setFixedHeight(24);
@@ -305,6 +308,21 @@ void TFloatConvertForm::TakeCategory(int Row) {
   // The hover memory decides as for the pointer; a column left empty is filled anyway.
   if (LastCatalogueLine.Take(EntryText(Item)) || lstProfiles->count() == 0)
     FillProfiles(SplitCategoryLine(EntryText(Item)).Name);
+}
+
+void TFloatConvertForm::PressCategory(int Row) {
+  // The press is the reader's hover: the column is filled whatever the hover memory says.
+  QListWidgetItem* Item = lstCatelog->item(Row);
+  if (!Item) return;
+  lstCatelog->setCurrentItem(Item);
+  LastCatalogueLine.Take(EntryText(Item));
+  FillProfiles(SplitCategoryLine(EntryText(Item)).Name);
+}
+
+void TFloatConvertForm::PressProfile(int Row) {
+  if (!lstProfiles->item(Row)) return;
+  lstProfiles->setCurrentRow(Row);
+  lstProfilesClick();
 }
 
 void TFloatConvertForm::EnterProfiles() {

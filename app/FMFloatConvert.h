@@ -46,6 +46,11 @@ class TFloatConvertForm : public QWidget {
   void CategoryKey(int Key);
   void ProfileKey(int Key);
 
+  // A screen reader's press on an entry: the category at Row shows its profiles (as hovering
+  // does); the profile at Row is picked (as a click does).
+  void PressCategory(int Row);
+  void PressProfile(int Row);
+
   // The profile carried by the entry at Row of the profile list (nullptr when none).
   TProfile* ProfileAt(int Row) const;
 

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QVBoxLayout>
@@ -29,6 +30,7 @@
 #include "app/UnitMessages.h"
 #include "app/UnitOpenFilter.h"
 #include "app/UnitRunNotice.h"
+#include "app/UnitShortcuts.h"
 #include "app/UnitStartupPaths.h"
 #include "app/UnitUserSettings.h"
 #include "catalogue/UnitPfDataAdapter.h"
@@ -126,6 +128,7 @@ TMainApp::TMainApp(QWidget* Parent) : QMainWindow(Parent) {
     if (PfDataAdapter) PfDataAdapter->AppendLog(Line);
   };
   FNotifier = std::make_unique<TDBusNotifier>();
+  SetSettingsFailureHandler([this](const QString& Folder) { SettingsUnwritable(Folder); });
   setWindowIcon(ProgramIcon());
   CreateActions();
   CreateMenus();
@@ -134,6 +137,7 @@ TMainApp::TMainApp(QWidget* Parent) : QMainWindow(Parent) {
 }
 
 TMainApp::~TMainApp() {
+  SetSettingsFailureHandler(nullptr);
   ReleaseAll();
   ToolBarFrm = nullptr;  // freed with the window's children
   if (MainLink == this) MainLink = nullptr;
@@ -148,6 +152,7 @@ void TMainApp::CreateActions() {
     if (Info.ImageIndex >= 0) Act->setIcon(MainImage(Info.ImageIndex));
     Act->setEnabled(Info.EnabledAtStart);
     Act->setVisible(Info.VisibleAtStart);
+    Act->setShortcuts(ShortcutsOf(Info.Action));
     FActions[static_cast<int>(Info.Action)] = Act;
   }
   const std::pair<A, void (TMainApp::*)()> Handlers[] = {
@@ -299,7 +304,18 @@ void TMainApp::showEvent(QShowEvent* Event) {
   FormShow();
 }
 
+void TMainApp::SettingsUnwritable(const QString& Folder) {
+  if (PfDataAdapter)
+    PfDataAdapter->AppendLog("***设置无法保存, 文件夹不可写: " + Folder.toStdString());
+  // Not waited for: it may come while the window closes.
+  AppMessageNonBlocking(this,
+                        "设置无法保存到文件夹 " + Folder +
+                            "\n输出目录、窗口位置和打开文件的目录在下次启动时不会被记住。",
+                        QMessageBox::Warning);
+}
+
 void TMainApp::FormShow() {
+  CheckSettingsWritable();
   auto* Column = static_cast<QVBoxLayout*>(centralWidget()->layout());
   // 1: the toolbar above the content panel
   ToolBarFrm = new TToolBarFrm(this);
@@ -342,6 +358,8 @@ void TMainApp::FormShow() {
     move(Free.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
   }
   GiveAccessibleNames(this);
+  // The keyboard starts in the media list, where Ctrl+A, Delete and the arrows mean the rows.
+  VideoListFrm->scrlbxVLContent->setFocus();
   if (!PfDataAdapter->Loaded) ShowLoadFailure();
 }
 
@@ -476,7 +494,10 @@ void TMainApp::actUnSelectExecute() {
 }
 
 void TMainApp::actItemPropertyExecute() {
-  if (!FItmDetail) FItmDetail = new TItmDetailFM(this);
+  if (!FItmDetail) {
+    FItmDetail = new TItmDetailFM(this);
+    GiveAccessibleNames(FItmDetail);
+  }
   if (FItmDetail->isVisible() && FItmDetail->isActiveWindow()) return;
   FItmDetail->SetInfo(FDetailText);
   FItmDetail->show();
@@ -637,11 +658,7 @@ void TMainApp::actHelpOnlineExecute() { OpenLink(this, FLinks.HelpOnline); }
 
 void TMainApp::actContactUsExecute() { OpenLink(this, FLinks.ContactUs); }
 
-void TMainApp::actAboutUsExecute() {
-  // The about box first: a page opening in the browser would hide it.
-  ShowAboutBox(this, FLinks.ContactUs);
-  OpenLink(this, FLinks.ContactUs);
-}
+void TMainApp::actAboutUsExecute() { ShowAboutBox(this, FLinks.ContactUs); }
 
 // ---- closing
 

@@ -162,6 +162,8 @@ class TMainApp : public QMainWindow, public TMainWindowLink {
   // The list's run reports reach the window through these (set when the list is made).
   void ConnectListRun();
   void SetPauseImage(int Index);
+  // The settings file cannot be written: one line in the log and one notice, naming Folder.
+  void SettingsUnwritable(const QString& Folder);
 
   std::array<QAction*, MainActionCount> FActions{};
   TCommandEnabling FCommands;

@@ -56,6 +56,8 @@ TToolBarFrm::TToolBarFrm(TMainApp* Owner) : QFrame(Owner) {
     stlbrOpps->addAction(Act);
     auto* B = qobject_cast<QToolButton*>(stlbrOpps->widgetForAction(Act));
     B->setObjectName(Name);
+    // Reached by Tab and pressed by Space like any button (a toolbar's buttons take no focus).
+    B->setFocusPolicy(Qt::TabFocus);
     B->setMinimumSize(DropDown ? 62 : 50, 49);
     if (DropDown) {
       B->setMenu(DropDown);

@@ -7,11 +7,15 @@
 
 QString AboutText(const QUrl& Contact) {
   const TLibraryVersions V = RunTimeLibraryVersions();
-  const QString Where = Contact.isLocalFile() ? Contact.toLocalFile() : Contact.toString();
-  return QString("%1\n\nFFmpeg %2 (libavcodec %3, libavformat %4)\nQt %5\nSDL %6\n\n客户反馈: %7")
-      .arg(QString::fromUtf8(AppTitle), QString::fromStdString(V.FFmpeg),
-           QString::fromStdString(V.LibAVCodec), QString::fromStdString(V.LibAVFormat),
-           QString::fromLatin1(qVersion()), QString::fromStdString(V.SDL), Where);
+  QString Text =
+      QString("%1\n\nFFmpeg %2 (libavcodec %3, libavformat %4)\nQt %5\nSDL %6")
+          .arg(QString::fromUtf8(AppTitle), QString::fromStdString(V.FFmpeg),
+               QString::fromStdString(V.LibAVCodec), QString::fromStdString(V.LibAVFormat),
+               QString::fromLatin1(qVersion()), QString::fromStdString(V.SDL));
+  // A page on this machine is no address to write to: only a web or mail address is shown.
+  if (!Contact.isLocalFile() && Contact.isValid() && !Contact.isEmpty())
+    Text += "\n\n客户反馈: " + Contact.toString();
+  return Text;
 }
 
 void ShowAboutBox(QWidget* Owner, const QUrl& Contact) {

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -22,6 +23,9 @@ const QHash<QString, QString>& ShortNames() {
       {"edtProfileName", "转换方案"},
       {"mmoLog", "系统操作日志"},
       {"scrlbxVLContent", "媒体列表"},
+      {"scrlbxAPContent", "详细转换参数设置"},
+      {"mmoMdInfo", "媒体文件信息"},
+      {"spnlPlay", "无视频"},
       {"shdrcntrlHeader", "列表标题"},
       {"lstCatelog", "转换分类"},
       {"lstProfiles", "转换方案"},
@@ -44,8 +48,11 @@ const QHash<QString, QString>& ShortNames() {
   return Names;
 }
 
+// A control is what a reader stops at: every kind of field, button and list, and whatever else
+// takes the keyboard focus (a scroll area such as the media list, the video area).
 bool IsControl(const QWidget* W) {
-  return qobject_cast<const QAbstractButton*>(W) || qobject_cast<const QAbstractItemView*>(W) ||
+  return W->focusPolicy() != Qt::NoFocus || qobject_cast<const QAbstractScrollArea*>(W) ||
+         qobject_cast<const QAbstractButton*>(W) || qobject_cast<const QAbstractItemView*>(W) ||
          qobject_cast<const QLineEdit*>(W) || qobject_cast<const QPlainTextEdit*>(W) ||
          qobject_cast<const QTextEdit*>(W) || qobject_cast<const QComboBox*>(W) ||
          qobject_cast<const QAbstractSlider*>(W) || qobject_cast<const QAbstractSpinBox*>(W) ||

@@ -1,6 +1,7 @@
 #include "app/UnitUserSettings.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -18,9 +19,44 @@ const char* const WindowPositionKey = "MainWindow/Position";
 // the old one; its atomic sync is on by default and must stay so).
 QSettings Settings() { return QSettings(UserSettingsFile(), QSettings::IniFormat); }
 
+std::function<void(const QString&)>& FailureHandler() {
+  static std::function<void(const QString&)> Handler;
+  return Handler;
+}
+bool GFailureReported = false;
+
+void ReportFailure() {
+  if (GFailureReported) return;
+  GFailureReported = true;
+  if (FailureHandler()) FailureHandler()(QFileInfo(UserSettingsFile()).absolutePath());
+}
+
+// Writes at once, so that a folder that cannot take the file is known now; said once per run.
+void Store(const char* Key, const QVariant& Value) {
+  QSettings S = Settings();
+  S.setValue(Key, Value);
+  S.sync();
+  if (S.status() != QSettings::NoError) ReportFailure();
+}
+
 bool IsFolder(const QString& Path) { return !Path.isEmpty() && QFileInfo(Path).isDir(); }
 
 }  // namespace
+
+void SetSettingsFailureHandler(std::function<void(const QString& Folder)> Handler) {
+  FailureHandler() = std::move(Handler);
+  GFailureReported = false;
+}
+
+bool CheckSettingsWritable() {
+  const QString File = UserSettingsFile();
+  // Opened for appending, so an existing file is left as it is; a missing one is made empty.
+  QFile Probe(File);
+  const bool Writable = QDir().mkpath(QFileInfo(File).absolutePath()) &&
+                        Probe.open(QIODevice::ReadWrite | QIODevice::Append);
+  if (!Writable) ReportFailure();
+  return Writable;
+}
 
 QString UserSettingsFile() {
   return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
@@ -29,7 +65,7 @@ QString UserSettingsFile() {
 
 QString RememberedOutputFolder() { return Settings().value(OutputFolderKey).toString(); }
 
-void RememberOutputFolder(const QString& Folder) { Settings().setValue(OutputFolderKey, Folder); }
+void RememberOutputFolder(const QString& Folder) { Store(OutputFolderKey, Folder); }
 
 void RestoreOutputFolder(TPfDataAdapter& Hub) {
   const QString Saved = RememberedOutputFolder();
@@ -49,9 +85,7 @@ std::optional<QPoint> RememberedWindowPosition() {
   return Value.toPoint();
 }
 
-void RememberWindowPosition(const QPoint& TopLeft) {
-  Settings().setValue(WindowPositionKey, TopLeft);
-}
+void RememberWindowPosition(const QPoint& TopLeft) { Store(WindowPositionKey, TopLeft); }
 
 std::optional<QPoint> PlaceRememberedWindow(const std::optional<QPoint>& TopLeft, const QSize& Size,
                                             const std::vector<QRect>& Screens) {
@@ -63,7 +97,7 @@ std::optional<QPoint> PlaceRememberedWindow(const std::optional<QPoint>& TopLeft
   return std::nullopt;
 }
 
-void RememberOpenFolder(const QString& Folder) { Settings().setValue(OpenFolderKey, Folder); }
+void RememberOpenFolder(const QString& Folder) { Store(OpenFolderKey, Folder); }
 
 QString OpenDialogStartFolder() {
   const QString Saved = Settings().value(OpenFolderKey).toString();

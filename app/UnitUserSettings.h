@@ -6,10 +6,18 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
 class TPfDataAdapter;
+
+// Called with the settings folder the first time a setting cannot be written (a read-only or
+// missing config folder), and not again in the same run; a new handler starts the count anew.
+void SetSettingsFailureHandler(std::function<void(const QString& Folder)> Handler);
+// Whether the settings file can be written, known at start rather than when the first setting
+// is lost; a failure goes to the handler as above.
+bool CheckSettingsWritable();
 
 // The settings file (read afresh each time, so a changed XDG_CONFIG_HOME counts).
 QString UserSettingsFile();

@@ -16,6 +16,7 @@ PACKAGES=(
   desktop-file-utils appstream qt6-translations-l10n
   dbus-daemon
   parallel
+  lintian devscripts man-db help2man
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QSlider>
@@ -35,7 +36,8 @@ QToolButton* MakeButton(QWidget* Parent, const char* Name, int W, int H, const Q
   B->setObjectName(QString::fromUtf8(Name));
   B->setFixedSize(W, H);
   B->setIconSize(QSize(16, 16));
-  B->setFocusPolicy(Qt::NoFocus);
+  // Reached by Tab and pressed by Space, so the player needs no mouse.
+  B->setFocusPolicy(Qt::TabFocus);
   if (!Hint.isEmpty()) B->setToolTip(Hint);
   return B;
 }
@@ -85,6 +87,9 @@ void TPlayControlFrm::CreateControls() {
   spnlPlay->setObjectName("spnlPlay");
   spnlPlay->setFixedSize(ScreenWidth, ScreenHeight);
   spnlPlay->SetIdleText(QString::fromUtf8(NoVideoText));
+  spnlPlay->setAccessibleName(QString::fromUtf8(NoVideoText));
+  // Takes the focus, so that Space plays and pauses from the picture too.
+  spnlPlay->setFocusPolicy(Qt::StrongFocus);
   sbtbtnCanPlay = new QToolButton(spnlPlay);
   sbtbtnCanPlay->setObjectName("sbtbtnCanPlay");
   sbtbtnCanPlay->setFixedSize(70, 70);
@@ -226,6 +231,7 @@ void TPlayControlFrm::CurrentItemChanged(TMediaInfo* Item) {
     StopAndRepaint();
     sbtbtnCanPlay->hide();
     spnlPlay->SetIdleText(QString::fromUtf8(NoVideoText));
+    spnlPlay->setAccessibleName(QString::fromUtf8(NoVideoText));
     ResetControlPanelState(false);
     FItem = nullptr;  // the item may be freed next; nothing here may reach it any more
     return;
@@ -237,6 +243,7 @@ void TPlayControlFrm::CurrentItemChanged(TMediaInfo* Item) {
   }
   sbtbtnCanPlay->show();
   spnlPlay->SetIdleText(QString());
+  spnlPlay->setAccessibleName(Q(Item->FileName));
   FItem = Item;
 }
 
@@ -252,6 +259,20 @@ void TPlayControlFrm::sbtbtnCanPlayClick() {
   if (!Opened) AppendLog(Keep->LastErrorText());
   SetPlayPauseImage(PlayImage::Pause);
   sbtbtnCanPlay->hide();
+  if (Opened) spnlPlay->setAccessibleName("正在播放 " + Q(FItem->FileName));
+}
+
+void TPlayControlFrm::keyPressEvent(QKeyEvent* Event) {
+  // Space anywhere in the panel (a focused button presses itself instead): play or pause, or
+  // start playing the current item.
+  if (Event->key() != Qt::Key_Space || Event->modifiers() != Qt::NoModifier) {
+    QFrame::keyPressEvent(Event);
+    return;
+  }
+  if (btnPlayPause->isEnabled())
+    btnPlayPause->click();
+  else if (sbtbtnCanPlay->isVisible())
+    sbtbtnCanPlay->click();
 }
 
 void TPlayControlFrm::FFPlayerFileOpen(TFFPlayer& Sender, int64_t ADuration, int AFrameWidth,

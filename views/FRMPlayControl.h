@@ -80,6 +80,9 @@ class TPlayControlFrm : public QFrame {
                         int& AScreenWidth, int& AScreenHeight);
   void FFPlayerPosition(TFFPlayer& Sender, int64_t APTS);
 
+ protected:
+  void keyPressEvent(QKeyEvent* Event) override;
+
  private:
   void CreateControls();
   void LayoutControls();

@@ -49,6 +49,9 @@ class TVidoeItemFrm : public QFrame {
   std::string ItemName() const { return Info().ItemName; }
   // An item taken out of the run's list stays alive as long as its row (which goes later).
   void KeepItem(std::unique_ptr<TMediaItemData> Item) { FKeptItem = std::move(Item); }
+  // A press on the row with Keys held: the list decides the selection, the row shows it. Also
+  // what the list's Up and Down keys do to the row they move to.
+  void spnlVideoItemMouseDown(Qt::KeyboardModifiers Keys);
   // The first video picture, at the size it is drawn in the thumbnail (null without one).
   const QImage& Thumbnail() const { return FThumbnail; }
   // Where the thumbnail is drawn inside imgSlit (empty without a thumbnail).
@@ -93,7 +96,6 @@ class TVidoeItemFrm : public QFrame {
  private:
   void spnlVideoItemMouseEnter();
   void spnlVideoItemMouseLeave();
-  void spnlVideoItemMouseDown(Qt::KeyboardModifiers Keys);
   void DrawThumbnail(const QImage& Picture);
   void ShowProfilePicture(const TProfile* P);
   void LayoutColumns();

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
@@ -313,7 +314,28 @@ void TVideoListFrm::PlaceGuides() {
   imgIdxpic->move(40, std::max(20 + 198 + 10, H - 139 - 8));
 }
 
+void TVideoListFrm::StepCurrentRow(int Step, Qt::KeyboardModifiers Keys) {
+  if (FRows.empty()) return;
+  const TVidoeItemFrm* Current = CurrentRow();
+  const int From = Current ? RowIndex(Current) : -1;
+  const int To = From < 0 ? 0 : std::clamp(From + Step, 0, RowCount() - 1);
+  if (To == From) return;
+  // As a press on that row would: alone selected, or with Shift the range up to it.
+  TVidoeItemFrm* Row = RowAt(To);
+  Row->spnlVideoItemMouseDown(Keys & Qt::ShiftModifier);
+  scrlbxVLContent->ensureWidgetVisible(Row, 0, 0);
+}
+
 bool TVideoListFrm::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == scrlbxVLContent && Event->type() == QEvent::KeyPress) {
+    const auto* Key = static_cast<QKeyEvent*>(Event);
+    const Qt::KeyboardModifiers Mods = Key->modifiers() & ~Qt::KeypadModifier;
+    if ((Key->key() == Qt::Key_Up || Key->key() == Qt::Key_Down) &&
+        (Mods == Qt::NoModifier || Mods == Qt::ShiftModifier)) {
+      StepCurrentRow(Key->key() == Qt::Key_Up ? -1 : 1, Mods);
+      return true;
+    }
+  }
   if (Event->type() == QEvent::Resize) {
     if (Watched == scrlbxVLContent)
       scrlbxVLContentResize();

@@ -45,6 +45,9 @@ class TVideoListFrm : public QFrame, private TSelectionHost {
   void MoveItemDown(TVidoeItemFrm* Row);
   // From a press in a row: decides the selection; returns whether that row is now selected.
   bool ClickItem(const std::string& Name, Qt::KeyboardModifiers Keys, TMediaInfo* Item);
+  // Up/Down in the list (Step -1/+1): the row next to the current one is pressed, with Keys
+  // (Shift extends the selection to it); the first row when none is current.
+  void StepCurrentRow(int Step, Qt::KeyboardModifiers Keys);
 
   // The main window's commands.
   void RemoveSelected();

@@ -249,7 +249,8 @@ const std::vector<TCliOption>& CliOptions() {
        "output is still there (needs --manifest).",
        [](A Args, V) { Args.Resume = true; }},
       {"data", "DIR",
-       "The folder holding Profile/ (default: the working folder, then the program's).",
+       "The folder holding Profile/ (default: the program's own, beside it or ../share/mevrano, "
+       "then the working folder).",
        [](A Args, V Value) { Args.Data = Value; }},
       {"verbose", nullptr, "Also the converter's informational messages.",
        [](A Args, V) { Args.Verbose = true; }},

@@ -33,7 +33,7 @@ std::map<std::string, std::string> ReadEntry(const fs::path& File) {
 const fs::path Build = MEVRANO_BUILD_DIR;
 
 TEST(DesktopEntry, BuildFolderEntryStartsTheBuiltProgramWithTheFiles) {
-  auto Keys = ReadEntry(Build / "mevrano.desktop");
+  auto Keys = ReadEntry(Build / "com.mevrano.videoconverter.desktop");
   ASSERT_FALSE(Keys.empty());
   EXPECT_EQ(Keys["Type"], "Application");
   const std::string Exec = Keys["Exec"];
@@ -49,26 +49,30 @@ TEST(DesktopEntry, BuildFolderEntryStartsTheBuiltProgramWithTheFiles) {
 }
 
 TEST(DesktopEntry, InstalledEntryNamesTheProgramAndTheThemeIcon) {
-  auto Keys = ReadEntry(Build / "install" / "mevrano.desktop");
+  auto Keys = ReadEntry(Build / "install" / "com.mevrano.videoconverter.desktop");
   ASSERT_FALSE(Keys.empty());
   EXPECT_EQ(Keys["Exec"], "mevrano %F");
   EXPECT_EQ(Keys["Icon"], "mevrano");
   EXPECT_EQ(Keys.count("Path"), 0u);
 }
 
-// Every extension of the open dialog that the system's MIME database knows is offered under
+// Every video and sound extension of the open dialog that the system's MIME database knows is
+// offered under
 // "Open with": one of the types the database gives for it is in MimeType.
 TEST(DesktopEntry, MimeTypesCoverTheOpenDialogsExtensions) {
-  for (const char* Entry : {"mevrano.desktop", "install/mevrano.desktop"}) {
+  for (const char* Entry :
+       {"com.mevrano.videoconverter.desktop", "install/com.mevrano.videoconverter.desktop"}) {
     SCOPED_TRACE(Entry);
     const QStringList Claimed =
         QString::fromStdString(ReadEntry(Build / Entry)["MimeType"]).split(';', Qt::SkipEmptyParts);
     ASSERT_FALSE(Claimed.isEmpty());
     const QStringList Parts = QString(MainOpenFilter).split('|');
-    ASSERT_GE(Parts.size(), 2);
+    ASSERT_GE(Parts.size(), 6);
+    // The video and the audio filters; pictures are not claimed (see test_media_kinds).
+    const QStringList Patterns = (Parts[3] + Parts[5]).split(';', Qt::SkipEmptyParts);
     QMimeDatabase Db;
     int Known = 0;
-    for (const QString& Pattern : Parts[1].split(';', Qt::SkipEmptyParts)) {
+    for (const QString& Pattern : Patterns) {
       const QString Name = "clip" + Pattern.mid(1).toLower();
       const QList<QMimeType> Types = Db.mimeTypesForFileName(Name);
       if (Types.isEmpty()) continue;  // no registered type (*.AVS, *.DAT, ...)
@@ -81,7 +85,7 @@ TEST(DesktopEntry, MimeTypesCoverTheOpenDialogsExtensions) {
       EXPECT_TRUE(Covered) << Name.toStdString() << " (" << Types.first().name().toStdString()
                            << ") is not claimed";
     }
-    EXPECT_GT(Known, 30);  // the database answered for most of the 44 patterns
+    EXPECT_GT(Known, 30);  // the database answered for most of the 43 patterns
   }
 }
 

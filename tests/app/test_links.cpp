@@ -93,7 +93,10 @@ TEST(AboutBox, NamesTheProgramAndTheLibrariesItRunsWith) {
   EXPECT_TRUE(Text.contains(QRegularExpression("libavcodec 59\\.\\d+\\.\\d+")));
   EXPECT_TRUE(Text.contains(QRegularExpression("\\nQt 6\\.\\d+\\.\\d+\\n")));
   EXPECT_TRUE(Text.contains(QRegularExpression("\\nSDL 2\\.\\d+\\.\\d+\\n")));
-  EXPECT_TRUE(Text.contains("https://www.example.com/contact"));
+  EXPECT_TRUE(Text.contains("客户反馈: https://www.example.com/contact"));
+  const QString Local = AboutText(QUrl::fromLocalFile("/usr/share/mevrano/Resource/help.html"));
+  EXPECT_FALSE(Local.contains("客户反馈")) << Local.toStdString();
+  EXPECT_FALSE(Local.contains("/usr/share")) << Local.toStdString();
 }
 
 class DesktopWindow : public Desktop {
@@ -123,12 +126,17 @@ TEST_F(DesktopWindow, HelpContactAndAboutHandTheirPagesOverOrSaySo) {
   EXPECT_EQ(Asked[1].fragment(), QString("contact"));
   EXPECT_TRUE(Catcher.Messages.empty());
 
-  Takes = false;
+  // The about box opens nothing, and shows no path of this machine as the contact address.
   Main->Action(A::actAboutUs)->trigger();
+  EXPECT_EQ(Asked.size(), 2u);
+  ASSERT_EQ(Catcher.Messages.size(), 1u);
+  EXPECT_TRUE(Catcher.Messages[0].Text.contains("FFmpeg"));
+  EXPECT_FALSE(Catcher.Messages[0].Text.contains(Asked[1].toLocalFile()));
+
+  Takes = false;
+  Main->Action(A::actContactUs)->trigger();
   ASSERT_EQ(Asked.size(), 3u);
-  EXPECT_EQ(Asked[2], Asked[1]);  // the contact page, as the description has it
   ASSERT_EQ(Catcher.Messages.size(), 2u);
-  EXPECT_TRUE(Catcher.Messages[0].Text.contains("FFmpeg"));  // the about box first
   EXPECT_TRUE(Catcher.Messages[1].Text.contains(Asked[2].toLocalFile()));
 }
 

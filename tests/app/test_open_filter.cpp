@@ -15,10 +15,10 @@ TEST(OpenFilter, FivePairsBecomeFiveQtFilters) {
   const char* const Names[] = {"Video/Audio/Picture Files (", "Video Files (", "Audio Files (",
                                "Picture Files (", "All Files ("};
   for (int I = 0; I < 5; ++I) EXPECT_TRUE(Filters[I].startsWith(Names[I])) << I;
-  // 22 video, 17 audio and 5 picture patterns, each twice
-  EXPECT_EQ(Filters[0].count("*."), 2 * (22 + 17 + 5));
-  EXPECT_EQ(Filters[1].count("*."), 2 * 22);
-  EXPECT_EQ(Filters[2].count("*."), 2 * 17);
+  // 25 video, 18 audio and 5 picture patterns, each twice
+  EXPECT_EQ(Filters[0].count("*."), 2 * (25 + 18 + 5));
+  EXPECT_EQ(Filters[1].count("*."), 2 * 25);
+  EXPECT_EQ(Filters[2].count("*."), 2 * 18);
   EXPECT_EQ(Filters[3], QString("Picture Files (*.BMP *.bmp *.GIF *.gif *.JPEG *.jpeg *.JPG *.jpg "
                                 "*.PNG *.png)"));
   EXPECT_EQ(Filters[4], QString("All Files (*)"));

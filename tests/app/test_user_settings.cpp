@@ -8,8 +8,10 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <filesystem>
+#include <fstream>
 
 #include "AppFixture.h"
+#include "app/AppGlobals.h"
 #include "app/FMMain.h"
 #include "app/FRMCtrlPanel.h"
 #include "app/UnitUserSettings.h"
@@ -168,4 +170,42 @@ TEST_F(UserSettings, AWriteReplacesTheSettingsFileWhole) {
   for (const auto& E : fs::directory_iterator(fs::path(File).parent_path()))
     Entries += E.path().filename().string().rfind("mevrano.conf", 0) == 0;
   EXPECT_EQ(Entries, 1);
+
+// A config folder that cannot be written (here its place is taken by a file, which stops root
+// as well): the first loss is said once in the log and once in a notice, naming the folder, and
+// the later ones of the same run are not repeated.
+TEST_F(UserSettings, UnwritableSettingsAreSaidOncePerRun) {
+  const std::string Blocked = Program.Folder().File("blocked");
+  { std::ofstream(Blocked) << "not a folder"; }
+  qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(Blocked));
+  const QString Folder = Q(Blocked) + "/mevrano";
+  ASSERT_EQ(QFileInfo(UserSettingsFile()).absolutePath(), Folder);
+  TMainApp Main;
+  Main.show();
+  ProcessEvents();
+  const std::string Chosen = Program.Folder().File("chosen");
+  fs::create_directories(Chosen);
+  CtrlPanelFrm->edtOutputBro->setText(Q(Chosen));
+  CtrlPanelFrm->edtOutputBroChange();
+  RememberOpenFolder(Q(Chosen));
+  const QString Log = CtrlPanelFrm->LogText();
+  EXPECT_EQ(Log.split('\n').filter(Folder).size(), 1) << Log.toStdString();
+  Main.close();  // the window's position is lost too, without a second notice
+  ProcessEvents();
+  ASSERT_EQ(Catcher.Messages.size(), 1u);
+  EXPECT_TRUE(Catcher.Messages[0].Text.contains(Folder)) << Catcher.Messages[0].Text.toStdString();
+  EXPECT_FALSE(Catcher.Messages[0].Modal);
+  // Nothing was written anywhere else meanwhile.
+  EXPECT_TRUE(fs::is_regular_file(Blocked));
+}
+
+// A config folder that takes the file: nothing is said.
+TEST_F(UserSettings, WritableSettingsSayNothing) {
+  TMainApp Main;
+  Main.show();
+  ProcessEvents();
+  RememberOpenFolder(Q(Program.Folder().File("")));
+  EXPECT_TRUE(CheckSettingsWritable());
+  EXPECT_TRUE(Catcher.Messages.empty());
+  EXPECT_EQ(CtrlPanelFrm->LogText().split('\n').filter("设置无法保存").size(), 0);
 }

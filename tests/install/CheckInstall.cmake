@@ -13,8 +13,13 @@ set(_missing "")
 foreach(_f bin/mevrano bin/mevrano-cli
            share/mevrano/Profile/general.xml share/mevrano/Skin/Aluminium.qss
            share/mevrano/Resource/profile_phone.png share/mevrano/mevrano.ini
-           share/applications/mevrano.desktop
-           share/metainfo/com.mevrano.VideoConverter.metainfo.xml
+           share/applications/com.mevrano.videoconverter.desktop
+           share/metainfo/com.mevrano.videoconverter.metainfo.xml
+           share/doc/mevrano/copyright share/doc/mevrano/changelog.gz
+           share/man/man1/mevrano.1.gz share/man/man1/mevrano-cli.1.gz
+           share/icons/hicolor/scalable/apps/mevrano.svg
+           share/mevrano/screenshots/main-window.png
+           share/mevrano/screenshots/profile-window.png
            share/icons/hicolor/16x16/apps/mevrano.png
            share/icons/hicolor/48x48/apps/mevrano.png
            share/icons/hicolor/256x256/apps/mevrano.png)
@@ -27,11 +32,11 @@ if(_missing)
 endif()
 
 # The installed entry starts the program by name, with the files the file manager hands over.
-file(STRINGS ${PREFIX}/share/applications/mevrano.desktop _exec REGEX "^Exec=")
+file(STRINGS ${PREFIX}/share/applications/com.mevrano.videoconverter.desktop _exec REGEX "^Exec=")
 if(NOT _exec STREQUAL "Exec=mevrano %F")
   message(FATAL_ERROR "installed entry: '${_exec}', expected 'Exec=mevrano %F'")
 endif()
-file(STRINGS ${PREFIX}/share/applications/mevrano.desktop _icon REGEX "^Icon=")
+file(STRINGS ${PREFIX}/share/applications/com.mevrano.videoconverter.desktop _icon REGEX "^Icon=")
 if(NOT _icon STREQUAL "Icon=mevrano")
   message(FATAL_ERROR "installed entry: '${_icon}', expected 'Icon=mevrano'")
 endif()
