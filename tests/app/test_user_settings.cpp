@@ -170,6 +170,7 @@ TEST_F(UserSettings, AWriteReplacesTheSettingsFileWhole) {
   for (const auto& E : fs::directory_iterator(fs::path(File).parent_path()))
     Entries += E.path().filename().string().rfind("mevrano.conf", 0) == 0;
   EXPECT_EQ(Entries, 1);
+}
 
 // A config folder that cannot be written (here its place is taken by a file, which stops root
 // as well): the first loss is said once in the log and once in a notice, naming the folder, and
