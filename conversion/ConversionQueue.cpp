@@ -1,5 +1,7 @@
 #include "conversion/ConversionQueue.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -7,6 +9,7 @@
 
 #include "conversion/RunProgress.h"
 #include "engine/FFDecoder.h"
+#include "engine/TaskBudget.h"
 
 namespace {
 // Names drawn again when the output file appeared between the name check and its creation.
@@ -18,11 +21,15 @@ std::string LoggerLine(uint64_t ThreadId, TLogLevel Level, const std::string& Me
          Message;
 }
 
-void SettleUnfinishedOutput(const std::string& File, bool Failed) {
+void SettleUnfinishedOutput(const std::string& File, bool Failed, const TFileIdentity& Written) {
   if (File.empty()) return;
   std::error_code Ec;
   const std::filesystem::path P = std::filesystem::u8path(File);
   if (!std::filesystem::is_regular_file(P, Ec)) return;
+  if (Written.Known) {
+    const TFileIdentity Now = IdentityOf(File);
+    if (Now.Device != Written.Device || Now.Inode != Written.Inode) return;
+  }
   if (!Failed) {
     TFFDecoder Probe;
     if (Probe.LoadFile(File, "")) return;  // playable: the part converted so far stays
@@ -90,6 +97,15 @@ bool TConversionQueue::QueueItem(TMediaItemData& Item, const TTaskOptionsEnv& En
   if (!RunEnv.Log) RunEnv.Log = Log;
   RunEnv.Source = &Item.SourceStreams();
 
+  if (Info.WaterMarkEft && Info.WaterMarkEft->Applied &&
+      WaterMarkTextTooLong(Info.WaterMarkEft->Text)) {
+    FLastErrorText =
+        "The watermark text is longer than " + std::to_string(MaxWaterMarkChars) + " characters.";
+    Log("");
+    Log("***水印文字过长 (最多 " + std::to_string(MaxWaterMarkChars) + " 个字符)");
+    Log("");
+    return false;
+  }
   TOutputOptions Out = BuildOutputOptions(Info, RunEnv);
   TInputOptions In = BuildInputOptions(Info);
 
@@ -116,7 +132,10 @@ bool TConversionQueue::QueueItem(TMediaItemData& Item, const TTaskOptionsEnv& En
     FLastErrorText = FEncoder.LastErrorText();
     FEncoder.RemoveTask(Index);
     Log("");
-    Log("***不能进行转换, 错误: " + FLastErrorText);
+    if (FLastErrorText == StartPastEndText)
+      Log("***开始时间超出影片长度");
+    else
+      Log("***不能进行转换, 错误: " + FLastErrorText);
     Log("");
     return false;
   }
@@ -127,6 +146,7 @@ bool TConversionQueue::QueueItem(TMediaItemData& Item, const TTaskOptionsEnv& En
   TTask Task;
   Task.Item = &Item;
   Task.OutFile = Out.OutFileName;
+  Task.Written = IdentityOf(Out.OutFileName);
   if (Info.WaterMarkEft) Task.Painter = std::make_unique<TWaterMarkPainter>(*Info.WaterMarkEft);
   {
     std::lock_guard<std::mutex> Guard(FTasksLock);
@@ -147,8 +167,10 @@ bool TConversionQueue::StartTasks(int MaxAtOnce) {
     EndRun();
     return true;
   }
-  int AtOnce = MaxAtOnce > 0 ? MaxAtOnce : static_cast<int>(Count);
-  if (!FEncoder.Start(AtOnce)) {
+  const int AtOnce = MaxAtOnce > 0 ? MaxAtOnce : DefaultTasksAtOnce();
+  if (FEncoder.Start(AtOnce)) {
+    ShowWaiting(static_cast<size_t>(AtOnce));
+  } else {
     std::string Reason = FEncoder.LastErrorText();
     if (FEvents.Log) {
       FEvents.Log("");
@@ -204,10 +226,28 @@ void TConversionQueue::StopAll() {
   FEncoder.Stop(false);
 }
 
+// The tasks past the first AtOnce (in the converter's order, which is the list's) wait.
+void TConversionQueue::ShowWaiting(size_t AtOnce) {
+  std::vector<std::pair<int, TMediaItemData*>> Later;
+  {
+    std::lock_guard<std::mutex> Guard(FTasksLock);
+    size_t Position = 0;
+    for (auto& [Index, Task] : FTasks)
+      if (Position++ >= AtOnce) Later.emplace_back(Index, Task.Item);
+  }
+  for (auto& [Index, Item] : Later) {
+    FWaiting.insert(Index);
+    SetState(*Item, TItemState::Waiting, 0);
+  }
+}
+
 void TConversionQueue::OnProgress(const TProgressInfo& Info) {
   TMediaItemData* Item = ItemOf(Info.TaskIndex);
   if (!Item) return;  // a task the run no longer knows
   if (FEvents.Progress) FEvents.Progress(*Item, Info.CurrentDuration, Info.TotalDuration);
+  // Its first report: a waiting task has begun, whether or not its length is known.
+  if (FWaiting.erase(Info.TaskIndex) > 0 && !Item->Info().Stopping && !FPaused)
+    SetState(*Item, TItemState::Converting, 0);
   if (Info.TotalDuration <= 0) return;
   if (Item->Info().Stopping) {
     SetState(*Item, TItemState::Stopping, 0);
@@ -222,6 +262,7 @@ void TConversionQueue::OnTerminate(const TTerminateInfo& Info) {
     EndRun();
     return;
   }
+  FWaiting.erase(Info.TaskIndex);
   TMediaItemData* Item = ItemOf(Info.TaskIndex);
   if (!Item) return;
   if (Info.Finished) {
@@ -232,26 +273,28 @@ void TConversionQueue::OnTerminate(const TTerminateInfo& Info) {
     SetState(*Item, TItemState::Finished, 100);
   } else {
     std::string OutFile;
+    TFileIdentity Written;
     {
       std::lock_guard<std::mutex> Guard(FTasksLock);
       TTask& Task = FTasks[Info.TaskIndex];
       Task.Ended = true;
       OutFile = Task.OutFile;
+      Written = Task.Written;
     }
-    SettleUnfinishedOutput(OutFile, Info.Failed);
+    SettleUnfinishedOutput(OutFile, Info.Failed, Written);
     SetState(*Item, TItemState::Stopped, 0);
   }
   if (FEvents.TaskEnded) FEvents.TaskEnded(*Item, Info.Finished, Info.Failed, Info.ErrorText);
 }
 
 void TConversionQueue::SettleStoppedOutputs() {
-  std::vector<std::string> Files;
+  std::vector<std::pair<std::string, TFileIdentity>> Files;
   {
     std::lock_guard<std::mutex> Guard(FTasksLock);
     for (auto& [Index, Task] : FTasks)
-      if (!Task.Ended) Files.push_back(Task.OutFile);
+      if (!Task.Ended) Files.emplace_back(Task.OutFile, Task.Written);
   }
-  for (const std::string& F : Files) SettleUnfinishedOutput(F, false);
+  for (const auto& [File, Written] : Files) SettleUnfinishedOutput(File, false, Written);
 }
 
 void TConversionQueue::EndRun() {
@@ -270,6 +313,7 @@ void TConversionQueue::EndRun() {
     FTasks.clear();
   }
   FClaimedNames.clear();
+  FWaiting.clear();
   FEncoder.ClearTasks();
   FConverting = false;
   if (FEvents.RunEnded) FEvents.RunEnded();

@@ -1,8 +1,9 @@
 #pragma once
 // The queueing rules of one conversion run: every item with a profile becomes one task of the
-// converter, the tasks start together, each task's progress and end are reported per item, and
-// the video output hook draws each item's watermark. TConversionRun (the run model the window
-// and mevrano-cli share) drives its conversions through this class.
+// converter, as many run at once as the machine allows while the others wait in the list's
+// order, each task's progress and end are reported per item, and the video output hook draws
+// each item's watermark. TConversionRun (the run model the window and mevrano-cli share) drives
+// its conversions through this class.
 //
 // All calls and all reports happen on the UI thread (the dispatcher's), except the hook, which
 // runs on the conversion threads; the task table is locked for it.
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "conversion/FileIdentity.h"
 #include "conversion/ItemState.h"
 #include "conversion/MediaItemData.h"
 #include "conversion/TaskOptions.h"
@@ -28,8 +30,11 @@ std::string LoggerLine(uint64_t ThreadId, TLogLevel Level, const std::string& Me
 
 // Only whole outputs remain after a task that did not finish: a failed task's file is removed; a
 // stopped task's file stays when it reads back as media (the converter wrote its trailer), else
-// it is removed. The window and mevrano-cli both get this through the queue.
-void SettleUnfinishedOutput(const std::string& File, bool Failed);
+// it is removed. The window and mevrano-cli both get this through the queue. Only the file the
+// task made is removed: with Written (the file's identity when it was made), a file put in its
+// place since (the user's own, moved onto the name) is left alone.
+void SettleUnfinishedOutput(const std::string& File, bool Failed,
+                            const TFileIdentity& Written = TFileIdentity());
 
 struct TQueueEvents {
   // One line for the operation log.
@@ -55,7 +60,8 @@ class TConversionQueue {
   // profile are passed over silently (false). A refusal of the converter is logged framed by
   // empty lines, and the item stays as it was (false).
   bool QueueItem(TMediaItemData& Item, const TTaskOptionsEnv& Env);
-  // Starts every queued task at once (or at most MaxAtOnce when > 0). Returns false when the
+  // Starts the queued tasks, as many at once as the machine allows (or MaxAtOnce when > 0); the
+  // others show "等待中" and start in order as running ones end. Returns false when the
   // converter still has a run going (nothing started; the list shows BusyText). A run with no
   // task ends at once: RunEnded is called before this returns, and Converting() is false after
   // it, so a caller sets up its running state before the call or checks Converting() after.
@@ -86,8 +92,10 @@ class TConversionQueue {
     TMediaItemData* Item = nullptr;
     std::unique_ptr<TWaterMarkPainter> Painter;
     std::string OutFile;
-    bool Ended = false;  // its end was reported (and its output settled)
+    TFileIdentity Written;  // the file the converter made for it
+    bool Ended = false;     // its end was reported (and its output settled)
   };
+  void ShowWaiting(size_t AtOnce);
   // Once every task thread has ended: the tasks still in the table whose end was not reported
   // did not finish.
   void SettleStoppedOutputs();
@@ -103,6 +111,7 @@ class TConversionQueue {
   mutable std::mutex FTasksLock;
   std::map<int, TTask> FTasks;
   std::set<std::string> FClaimedNames;
+  std::set<int> FWaiting;  // tasks shown "等待中" until their first report
   std::string FLastErrorText;
   std::string FLastOutputFile;
   bool FConverting = false;

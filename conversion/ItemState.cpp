@@ -36,6 +36,13 @@ TItemStateLook ItemStateLook(TItemState State, int Percent) {
       L.GaugeValue = 0;
       L.GaugeVisible = false;
       break;
+    case TItemState::Waiting:
+      L.StatusText = "等待中";
+      L.GaugeValue = 0;
+      L.GaugeVisible = false;
+      L.PictureEnabled = false;
+      L.Converting = true;
+      break;
     default:
       L.Known = false;
       break;

@@ -16,6 +16,7 @@ enum class TItemState : int {
   Resumed = 3,
   Stopped = 4,
   Stopping = 5,
+  Waiting = 6,  // in the run, waiting for a task to end before it starts
 };
 
 struct TItemStateLook {

@@ -114,3 +114,10 @@ TPaintedRect TWaterMarkPainter::Paint(uint8_t* Rgb, int Width, int Height, int S
 TPaintedRect TWaterMarkPainter::Paint(TBitmap24& Picture) const {
   return Paint(Picture.Pixels.data(), Picture.Width, Picture.Height, Picture.Stride);
 }
+
+bool WaterMarkTextTooLong(const std::string& Utf8Text) {
+  size_t Characters = 0;
+  for (unsigned char C : Utf8Text)
+    if ((C & 0xC0) != 0x80 && ++Characters > static_cast<size_t>(MaxWaterMarkChars)) return true;
+  return false;
+}

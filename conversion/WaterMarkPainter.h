@@ -11,9 +11,17 @@
 #include <QRect>
 #include <QString>
 #include <cstdint>
+#include <string>
 
 #include "catalogue/EntyWaterMarkEft.h"
 #include "engine/Bitmap24.h"
+
+// The longest watermark text, in characters. Drawing costs memory in proportion to the text's
+// length (a 100 000-character text took a gigabyte), so longer texts are refused where they
+// enter: the effects editor's field, the command line, and the queue for any other way in.
+constexpr int MaxWaterMarkChars = 2000;
+// True when the UTF-8 text has more characters than MaxWaterMarkChars.
+bool WaterMarkTextTooLong(const std::string& Utf8Text);
 
 // The part of a picture a paint changed (empty: nothing), so the converter copies back only it.
 struct TPaintedRect {

@@ -2,6 +2,7 @@
 // desktop program: catalogue, item, profile applied, settings and effects stored as the views
 // store them, task options, converter, watermark hook.
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -23,6 +24,7 @@
 #include "catalogue/UnitTools.h"
 #include "conversion/ConversionRun.h"
 #include "conversion/DataFolder.h"
+#include "conversion/FileIdentity.h"
 #include "conversion/MediaFiles.h"
 #include "conversion/MediaItemData.h"
 #include "conversion/QtDispatcher.h"
@@ -55,6 +57,7 @@ std::atomic<int> GSignals{0};
 // signal handler is installed, so the handler only reads it.
 struct TPendingOutput {
   std::atomic<const char*> Name{nullptr};  // null: nothing to remove
+  TFileIdentity Written;                   // set before Name: the file the task made
 };
 std::unique_ptr<TPendingOutput[]> GPendingOutputs;
 size_t GPendingCount = 0;
@@ -67,8 +70,15 @@ void OnSignal(int Signal) {
     GInterrupt.store(Signal);
     return;
   }
-  for (size_t I = 0; I < GPendingCount; ++I)
-    if (const char* Name = GPendingOutputs[I].Name.load()) unlink(Name);
+  // Only the file the task made: a file the user moved onto its name stays.
+  for (size_t I = 0; I < GPendingCount; ++I) {
+    const TPendingOutput& P = GPendingOutputs[I];
+    const char* Name = P.Name.load();
+    struct stat Now;
+    if (Name && stat(Name, &Now) == 0 && Now.st_dev == P.Written.Device &&
+        Now.st_ino == P.Written.Inode)
+      unlink(Name);
+  }
   _exit(Signal == SIGINT ? ExitInterrupted : 128 + Signal);
 }
 
@@ -291,6 +301,7 @@ class TBatchRun {
       if (FRun.Queue(*Data, Env)) {
         const std::string& Out = FOutputs[Data.get()] = FRun.LastOutputFile();
         TPendingOutput* Pending = &GPendingOutputs[FPending.size()];
+        Pending->Written = IdentityOf(Out);
         Pending->Name.store(Out.c_str());
         FPending[Data.get()] = Pending;
         FConsole.AddFile(Data.get(), Data->Info().FileName);

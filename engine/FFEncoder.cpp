@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -25,7 +26,10 @@
 #include "engine/FFStreams.h"
 #include "engine/FFTranscoder.h"
 #include "engine/MediaLibraries.h"
+#include "engine/TaskBudget.h"
 #include "engine/WorkerThreads.h"
+
+const char* const StartPastEndText = "The start time is at or after the end of the input.";
 
 namespace {
 bool SameFile(const std::string& A, const std::string& B) {
@@ -78,6 +82,17 @@ void SettleOutput(TTask& T, const TTerminateInfo& Info) {
     Remove = !Back.LoadFile(T.Plan.FileName) || (T.Plan.Video && Back.VideoStreamCount() == 0);
   }
   CloseOutput(T, Remove);
+}
+
+// A trim that starts at or after the input's end would make a file without a stream; it is
+// refused before any file is made. Only a known length counts.
+bool StartsPastTheEnd(const TTask& T, const TOutputPlan& Plan) {
+  const int64_t Length = T.Input->duration;
+  if (Length == AV_NOPTS_VALUE || Length <= 0) return false;
+  int64_t Start = 0;
+  if (T.In.StartOffset != UnsetTime && T.In.StartOffset > 0) Start += T.In.StartOffset;
+  if (Plan.StartOffset != UnsetTime && Plan.StartOffset > 0) Start += Plan.StartOffset;
+  return Start > 0 && Start >= Length;
 }
 
 // What the output plan needs to know of the chosen streams.
@@ -288,7 +303,13 @@ struct TFFEncoder::TImpl {
     }
     std::string Error;
     TTranscoder X(T.Input.get(), T.VideoIndex, T.AudioIndex, T.Plan, T.Output.get(), TaskEnv(T));
-    const bool Ok = X.Run(Error);
+    bool Ok = X.Run(Error);
+    // Written whole, but to a file that is gone (its name or its folder removed meanwhile):
+    // nothing of it reaches the user.
+    if (Ok && !X.Stopped() && T.File && !T.File->StillNamed()) {
+      Ok = false;
+      Error = "The output file '" + T.Plan.FileName + "' was removed during the conversion.";
+    }
     Info.Finished = Ok && !X.Stopped();
     Info.Failed = !Ok;
     Info.ErrorText = Error;
@@ -296,9 +317,30 @@ struct TFFEncoder::TImpl {
     return Info;
   }
 
+  // Convert, where nothing thrown on the task's thread (memory running out while a picture or
+  // a message is made) ends the program: the task fails and its file goes.
+  TTerminateInfo ConvertGuarded(TTask& T) {
+    std::string Why;
+    try {
+      return Convert(T);
+    } catch (const std::bad_alloc&) {
+      Why = "out of memory";
+    } catch (const std::exception& E) {
+      Why = std::string("internal error: ") + E.what();
+    } catch (...) {
+      Why = "internal error";
+    }
+    TTerminateInfo Info;
+    Info.TaskIndex = T.Index;
+    Info.Failed = true;
+    Info.ErrorText = Why;
+    EngineLog(TLogLevel::llError, "Task " + std::to_string(T.Index) + ": " + Why);
+    return Info;
+  }
+
   void RunTask(int Index) {
     TTask& T = *Tasks[Index];  // tasks cannot be removed while the run lasts
-    const TTerminateInfo Info = Convert(T);
+    const TTerminateInfo Info = ConvertGuarded(T);
     SettleOutput(T, Info);
     // The input is not needed any more; closing it now frees its buffers early.
     T.Input.reset();
@@ -425,6 +467,10 @@ bool TFFEncoder::SetOutputFile(int TaskIndex, const std::string& FileName,
   if (!T) return false;
   TOutputPlan Plan;
   if (!BuildOutputPlan(Options, FileName, T->Facts, Plan, F->LastError)) return false;
+  if (StartsPastTheEnd(*T, Plan)) {
+    F->LastError = StartPastEndText;
+    return false;
+  }
   ChooseCopiedStreams(*T, Options, Plan);
   if (SameFile(Plan.FileName, T->InputName)) {
     F->LastError = "The output file '" + Plan.FileName + "' is the input file.";
@@ -505,7 +551,10 @@ bool TFFEncoder::Start(int MaxConcurrent) {
     return false;
   }
   const int Count = static_cast<int>(F->Pending.size());
-  F->Concurrency = MaxConcurrent <= 0 ? Count : std::min(MaxConcurrent, Count);
+  // Unnamed, the machine decides: more tasks at once than the processors and the memory allow
+  // only crowd each other (and could run the memory out); the rest wait their turn.
+  const int AtOnce = MaxConcurrent > 0 ? MaxConcurrent : DefaultTasksAtOnce();
+  F->Concurrency = std::min(AtOnce, Count);
   F->Working = true;
   F->RunEnded = false;
   F->PausedFlag = false;

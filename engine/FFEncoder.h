@@ -59,6 +59,9 @@ struct TAudioHookInfo {
   int SampleFormat = 0;  // an AVSampleFormat (packed)
 };
 
+// SetOutputFile's refusal of a trim that starts at or after the end of a known input length.
+extern const char* const StartPastEndText;
+
 // Which streams a task copies as they are, and which it encodes (as set up; a copied stream
 // whose packets turn out unfit is encoded after all, with a log line).
 struct TTaskCopy {
@@ -85,7 +88,8 @@ class TFFEncoder {
   // The streams the task's output copies; nothing for an unknown task or one without output.
   TTaskCopy CopiedStreams(int TaskIndex) const;
 
-  // Runs the tasks in index order, at most MaxConcurrent at once (<= 0: all at once).
+  // Runs the tasks in index order, at most MaxConcurrent at once (<= 0: as many as the machine
+  // allows, DefaultTasksAtOnce).
   bool Start(int MaxConcurrent);
   void Pause();
   void Resume();

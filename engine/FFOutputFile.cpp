@@ -74,6 +74,11 @@ int TOutputFile::Create(const std::string& FileName, bool Replace) {
   return 0;
 }
 
+bool TOutputFile::StillNamed() const {
+  struct stat St;
+  return FFd >= 0 && fstat(FFd, &St) == 0 && StillNamesFile(FName, St);
+}
+
 void TOutputFile::Flush() {
   if (FIo) avio_flush(FIo);
 }

@@ -24,6 +24,9 @@ class TOutputFile {
   AVIOContext* Io() const { return FIo; }
   // Writes out what the I/O buffer holds.
   void Flush();
+  // The file's name still leads to the file written (it was not removed, nor another file or
+  // folder put in its place).
+  bool StillNamed() const;
   // Flushes and closes. Remove deletes the file (a regular one that is still this file); a
   // file nothing was written to is deleted anyway.
   void Close(bool Remove);

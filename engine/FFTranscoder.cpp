@@ -973,6 +973,12 @@ struct TTranscoder::TImpl {
         continue;
       }
       if (Ret < 0) {
+        // The file could not be read (an I/O error, not its end): what follows is missing, so
+        // the output would be cut short without anyone knowing.
+        const int IoError = Ic->pb ? Ic->pb->error : 0;
+        if (IoError < 0 && IoError != AVERROR_EOF)
+          return Fail("Error reading the input: " + AVErrorText(IoError));
+        if (Ret == AVERROR(EIO)) return Fail("Error reading the input: " + AVErrorText(Ret));
         if (Ret != AVERROR_EOF)
           EngineLog(TLogLevel::llWarning, Fmt("Task %d: error reading the input: %s", Env.TaskIndex,
                                               AVErrorText(Ret).c_str()));

@@ -16,6 +16,7 @@
 
 #include "catalogue/EntyMediaInfo.h"
 #include "catalogue/UnitPfDataAdapter.h"
+#include "conversion/WaterMarkPainter.h"
 #include "engine/FFPlayer.h"
 #include "engine/MediaLibraries.h"
 #include "views/FMEffectsParts.h"
@@ -298,6 +299,7 @@ QWidget* TEffectForm::BuildWaterMarkPage() {
   chkAlowWM->setObjectName(QStringLiteral("chkAlowWM"));
   chkAlowWM->setGeometry(16, 8, 680, 22);
   editWMContent = new QLineEdit(tsWarterM);
+  editWMContent->setMaxLength(MaxWaterMarkChars);
   editWMContent->setObjectName(QStringLiteral("editWMContent"));
   editWMContent->setGeometry(16, 40, 420, 24);
   editWMContent->setEnabled(false);

@@ -7,6 +7,7 @@
 #include "conversion/MediaItemData.h"
 #include "conversion/OutputNamePattern.h"
 #include "conversion/TaskOptions.h"
+#include "conversion/WaterMarkPainter.h"
 
 namespace {
 
@@ -161,6 +162,9 @@ void SetWaterMark(TCliArgs& A, const std::string& V) {
   // As in the effects editor: a text of blanks only cannot be applied.
   if (V.find_first_not_of(" \t") == std::string::npos)
     throw TUsageError("--watermark: the text is empty");
+  if (WaterMarkTextTooLong(V))
+    throw TUsageError("--watermark: the text is longer than " + std::to_string(MaxWaterMarkChars) +
+                      " characters");
   A.WaterMark = TWaterMarkArgs{};
   A.WaterMark->Text = V;
 }
@@ -237,7 +241,8 @@ const std::vector<TCliOption>& CliOptions() {
        "Setting: encode every stream, also one that already fits the profile and would be "
        "copied as it is.",
        [](A Args, V) { Args.AlwaysEncode = true; }},
-      {"jobs", "N", "Tasks at once (default: all).", SetJobs},
+      {"jobs", "N", "Tasks at once (default: as many as the processors and memory allow).",
+       SetJobs},
       {"output-name", "PATTERN",
        "Output names from PATTERN: {name} (the source's name without extension), {ext}, "
        "{profile}, {n} (a counter); a name taken gets \" (2)\", \" (3)\"... before its extension.",

@@ -85,4 +85,37 @@ TEST(CliInputs, APlaylistThatNamesItselfIsRefused) {
   EXPECT_TRUE(fs::is_empty(Dir / "out"));
 }
 
+// A trim that starts after the clip's end: that input fails with the reason, before any file is
+// made; the run goes on with the others.
+TEST(CliInputs, ATrimFromTheEndOnFailsBeforeAnyFileIsMade) {
+  TTempFolder Dir;
+  const std::string Clip = MakeClip(Dir, "clip.mkv", "64x48", 1);
+  fs::create_directories(Dir / "out");
+  TChildProcess P(CliPath(), {"--profile", "video/0", "--trim", "00:00:05,00:00:06", "--output",
+                              Dir / "out", Clip});
+  EXPECT_EQ(P.Wait(), 1) << P.Err;
+  EXPECT_NE(P.Out.find("FAILED\t"), std::string::npos) << P.Out;
+  EXPECT_NE(P.Out.find("start time is at or after the end"), std::string::npos) << P.Out;
+  EXPECT_TRUE(fs::is_empty(Dir / "out"));
+}
+
+// A watermark of 100 000 characters is refused at once (it once took a gigabyte to draw); one at
+// the bound converts.
+TEST(CliInputs, AWatermarkTextIsBound) {
+  TTempFolder Dir;
+  const std::string Clip = MakeClip(Dir, "clip.mkv", "64x48", 1);
+  fs::create_directories(Dir / "out");
+  TChildProcess Long(CliPath(), {"--profile", "video/0", "--watermark", std::string(100000, 'x'),
+                                 "--output", Dir / "out", Clip});
+  EXPECT_EQ(Long.Wait(), 2);
+  EXPECT_NE(Long.Err.find("--watermark: the text is longer than 2000 characters"),
+            std::string::npos)
+      << Long.Err;
+  EXPECT_TRUE(fs::is_empty(Dir / "out"));
+  TChildProcess AtBound(CliPath(), {"--profile", "video/0", "--watermark", std::string(2000, 'x'),
+                                    "--output", Dir / "out", Clip});
+  EXPECT_EQ(AtBound.Wait(), 0) << AtBound.Err;
+  EXPECT_TRUE(DecodesCleanly(OkOutput(AtBound.Out))) << AtBound.Out;
+}
+
 }  // namespace

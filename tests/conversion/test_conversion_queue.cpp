@@ -231,3 +231,47 @@ TEST_F(ConversionQueue, AReportPastTheStatedLengthShowsAFullGaugeNotMore) {
     EXPECT_EQ(R.Percents.back(), C.Shown) << C.Current;
   }
 }
+
+// More tasks than run at once: the later ones show "等待中" from the start, in the list's order,
+// and each starts (shows converting) only after an earlier one ended; every one finishes.
+TEST_F(ConversionQueue, TasksBeyondTheBoundWaitAndStartInOrder) {
+  TTempFolder Dir;
+  TMp4Profile F;
+  std::vector<std::unique_ptr<TMediaItemData>> Items;
+  for (const char* Name : {"a.mkv", "b.mkv", "c.mkv"}) {
+    Items.push_back(Probed(MakeClip(Dir, Name, "64x48", 1)));
+    Items.back()->ApplyProfile(&F.P);
+  }
+  TRecorder R;
+  TFFEncoder Encoder;
+  TConversionQueue Queue(Encoder, R.Events());
+  TTaskOptionsEnv Env;
+  Env.OutputPath = Dir.Path();
+  for (auto& I : Items) ASSERT_TRUE(Queue.QueueItem(*I, Env));
+  ASSERT_TRUE(Queue.StartTasks(1));
+  // Right after the start, before any report: the second and third wait, the first does not.
+  std::vector<TMediaItemData*> WaitingAtStart;
+  for (auto& [Item, State] : R.States)
+    if (State == TItemState::Waiting) WaitingAtStart.push_back(Item);
+  EXPECT_EQ(WaitingAtStart, (std::vector<TMediaItemData*>{Items[1].get(), Items[2].get()}));
+  R.WaitForRunEnd();
+  ASSERT_EQ(R.Ended.size(), 3u);
+  for (int I = 0; I < 3; ++I) {
+    EXPECT_EQ(std::get<0>(R.Ended[I]), Items[I].get()) << I;  // ended in the list's order
+    EXPECT_TRUE(std::get<1>(R.Ended[I])) << std::get<3>(R.Ended[I]);
+  }
+  // A waiting item shows converting (once its first report comes) only after the item before
+  // it has ended.
+  for (int I = 1; I < 3; ++I) {
+    size_t FirstConverting = R.States.size(), PreviousFinished = R.States.size();
+    for (size_t K = 0; K < R.States.size(); ++K) {
+      if (R.States[K].first == Items[I].get() && R.States[K].second == TItemState::Converting &&
+          FirstConverting == R.States.size())
+        FirstConverting = K;
+      if (R.States[K].first == Items[I - 1].get() && R.States[K].second == TItemState::Finished)
+        PreviousFinished = K;
+    }
+    ASSERT_LT(PreviousFinished, R.States.size()) << I;
+    if (FirstConverting < R.States.size()) EXPECT_LT(PreviousFinished, FirstConverting) << I;
+  }
+}

@@ -25,6 +25,7 @@ TEST(ItemStateTable, EveryState) {
       {3, TItemState::Resumed, "转换中...", {}, {}, {}, {}, {}},
       {4, TItemState::Stopped, "已终止", false, 0, true, false, false},
       {5, TItemState::Stopping, "正在终止...", false, 0, {}, {}, {}},
+      {6, TItemState::Waiting, "等待中", false, 0, false, true, {}},
   };
   for (const TStateCase& C : Cases) {
     SCOPED_TRACE(C.Code);
@@ -39,7 +40,7 @@ TEST(ItemStateTable, EveryState) {
     EXPECT_EQ(L.Converting, C.Converting);
     EXPECT_EQ(L.Stopping, C.Stopping);
   }
-  for (int Unknown : {-1, 6, 100}) {
+  for (int Unknown : {-1, 7, 100}) {
     EXPECT_FALSE(ItemStateLook(static_cast<TItemState>(Unknown), 0).Known) << Unknown;
     EXPECT_EQ(StateText(static_cast<TItemState>(Unknown)), "") << Unknown;
   }

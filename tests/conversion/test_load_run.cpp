@@ -120,7 +120,8 @@ class TLoadRun {
     }
   }
 
-  bool Start() { return FQueue->StartTasks(); }
+  // Every task at once, whatever the machine would choose: the point is the crowd.
+  bool Start() { return FQueue->StartTasks(static_cast<int>(FQueue->TaskCount())); }
   bool Ended() const { return FRunsEnded > 0; }
   // Delivers reports for about Ms milliseconds or until the run ends.
   void Deliver(int Ms) {

@@ -6,6 +6,8 @@
 #include <signal.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -128,6 +130,58 @@ TEST(ProcessFaults, ClosedStandardStreamsStayOutOfTheOutput) {
     EXPECT_EQ(P.Wait(), 0);
     EXPECT_EQ(CountCleanFiles(Out), 1);
   }
+}
+
+// A file of the user's moved onto the name of an output in progress, then Ctrl-C (once: the
+// tasks stop and settle; twice: the program ends at once and removes what it made): the user's
+// file stays as it was.
+TEST(ProcessFaults, CtrlCNeverRemovesAFileMovedOntoAnOutputName) {
+  TTempFolder Dir;
+  const std::string Clip = MakeClip(Dir, "long.avi", "320x240", 20, "-c:v mpeg4 -q:v 8 -c:a mp3");
+  for (int Interrupts : {1, 2}) {
+    SCOPED_TRACE(Interrupts);
+    const std::string Out = Dir / ("out" + std::to_string(Interrupts));
+    fs::create_directories(Out);
+    const std::string Mine = Dir / "mine.txt";
+    std::ofstream(Mine) << "the user's own file";
+    TChildProcess P(CliPath(), {"--profile", "video/0", "--output", Out, Clip});
+    ASSERT_TRUE(P.WaitForPercent(10)) << P.Err;
+    std::vector<fs::path> Outputs;
+    for (const auto& E : fs::directory_iterator(Out)) Outputs.push_back(E.path());
+    ASSERT_EQ(Outputs.size(), 1u);
+    fs::rename(Mine, Outputs[0]);
+    for (int I = 0; I < Interrupts; ++I) P.Signal(SIGINT);
+    EXPECT_EQ(P.Wait(), 130) << P.Err;
+    std::ifstream Back(Outputs[0]);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(Back), {}), "the user's own file");
+  }
+}
+
+// Many files at once under an address-space limit (ulimit -v 4 GB): only as many tasks run at
+// once as the limit allows, so every file converts (or a task fails cleanly: never a broken
+// file, never the whole batch ended).
+TEST(ProcessFaults, ManyFilesUnderAnAddressSpaceLimitAllEndWell) {
+  TTempFolder Dir;
+  const std::string Clip = MakeClip(Dir, "clip.mkv", "64x48", 1);
+  std::vector<std::string> Args = {"--profile", "video/0", "--output", Dir / "out"};
+  constexpr int Files = 40;
+  for (int I = 0; I < Files; ++I) {
+    const std::string Copy = Dir / ("clip" + std::to_string(I) + ".mkv");
+    fs::copy_file(Clip, Copy);
+    Args.push_back(Copy);
+  }
+  fs::create_directories(Dir / "out");
+  TChildOptions O;
+  O.ShellPrefix = "ulimit -v 4000000";
+  TChildProcess P(CliPath(), Args, O);
+  const int Code = P.Wait();
+  EXPECT_FALSE(P.EndedBySignal()) << P.Err;
+  EXPECT_EQ(Code, 0) << P.Err;
+  int Ok = 0;
+  for (size_t At = P.Out.find("OK\t"); At != std::string::npos; At = P.Out.find("OK\t", At + 1))
+    ++Ok;
+  EXPECT_EQ(Ok, Files) << P.Out;
+  EXPECT_EQ(CountCleanFiles(Dir / "out"), Ok);
 }
 
 }  // namespace

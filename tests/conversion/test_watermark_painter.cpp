@@ -174,3 +174,26 @@ TEST(WaterMarkPainter, CornerFromPercentages) {
   EXPECT_EQ(TWaterMarkPainter::TextLeft(321, 33.3), 106);  // 106.893 truncated
   EXPECT_EQ(TWaterMarkPainter::TextTop(99, 0), 0);
 }
+
+// The bound counts characters, not bytes: 2000 Chinese characters are as fine as 2000 letters.
+TEST(WaterMarkPainter, TextLengthIsBoundInCharacters) {
+  auto Repeat = [](const std::string& Piece, int Times) {
+    std::string S;
+    for (int I = 0; I < Times; ++I) S += Piece;
+    return S;
+  };
+  struct TCase {
+    const char* Label;
+    std::string Text;
+    bool TooLong;
+  };
+  const TCase Cases[] = {
+      {"LettersAtTheBound", Repeat("a", MaxWaterMarkChars), false},
+      {"LettersPastTheBound", Repeat("a", MaxWaterMarkChars + 1), true},
+      {"ChineseAtTheBound", Repeat("水", MaxWaterMarkChars), false},
+      {"ChinesePastTheBound", Repeat("水", MaxWaterMarkChars + 1), true},
+      {"HundredThousand", Repeat("x", 100000), true},
+      {"Empty", "", false},
+  };
+  for (const TCase& C : Cases) EXPECT_EQ(WaterMarkTextTooLong(C.Text), C.TooLong) << C.Label;
+}
