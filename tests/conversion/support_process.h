@@ -15,6 +15,26 @@ struct TChildOptions {
   std::string ShellPrefix;               // run through sh -c "PREFIX; exec PROGRAM ARGS"
 };
 
+// A shell prefix that limits the child's address space to KiloBytes. The sanitizers reserve
+// terabytes of shadow memory at start, so a sanitizer build's child could not start at all
+// under the limit: there it sets none, and the case checks only what does not depend on it.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define MEVRANO_TEST_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define MEVRANO_TEST_SANITIZED 1
+#endif
+#endif
+
+inline std::string AddressSpaceLimit(long KiloBytes) {
+#ifdef MEVRANO_TEST_SANITIZED
+  (void)KiloBytes;
+  return ":";
+#else
+  return "ulimit -v " + std::to_string(KiloBytes);
+#endif
+}
+
 class TChildProcess {
  public:
   TChildProcess(const std::string& Program, const std::vector<std::string>& Args,

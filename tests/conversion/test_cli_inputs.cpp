@@ -76,7 +76,7 @@ TEST(CliInputs, APlaylistThatNamesItselfIsRefused) {
   std::ofstream(Dir / "self.m3u8") << "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1\nself.m3u8\n";
   fs::create_directories(Dir / "out");
   TChildOptions O;
-  O.ShellPrefix = "ulimit -v 4000000";
+  O.ShellPrefix = AddressSpaceLimit(4000000);
   TChildProcess P(CliPath(), {"--profile", "video/0", "--output", Dir / "out", Dir / "self.m3u8"},
                   O);
   EXPECT_EQ(P.Wait(), 1) << P.Err;

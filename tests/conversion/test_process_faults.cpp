@@ -172,7 +172,7 @@ TEST(ProcessFaults, ManyFilesUnderAnAddressSpaceLimitAllEndWell) {
   }
   fs::create_directories(Dir / "out");
   TChildOptions O;
-  O.ShellPrefix = "ulimit -v 4000000";
+  O.ShellPrefix = AddressSpaceLimit(4000000);
   TChildProcess P(CliPath(), Args, O);
   const int Code = P.Wait();
   EXPECT_FALSE(P.EndedBySignal()) << P.Err;
