@@ -8,7 +8,9 @@
 #      whose input handler does nothing may leave it unbound), and one that draws a small text
 #      (pixels outside its rectangle identical, checked on a lossless conversion);
 #   4. peak memory of one task (target <= 1.5);
-#   5. one task against the encoder alone: bench/encode-floor, libx264 with the converter's own
+#   5. fast start: the MP4 index moved before the media at the end, against the same task with
+#      the index left at the end (-opt movflags=-faststart) (target <= 1.05);
+#   6. one task against the encoder alone: bench/encode-floor, libx264 with the converter's own
 #      settings encoding the same pictures already decoded and scaled (raw 480x320 frames in
 #      memory, no sound): the floor no converter can beat (no target; the ratio is reported),
 #      both against the encoder's own seconds and against its whole process (start-up,
@@ -70,11 +72,13 @@ theirs_four() {
 : >"$WORK/four.ours"; : >"$WORK/four.theirs"; : >"$WORK/hook.none"; : >"$WORK/hook.off"
 : >"$WORK/hook.mark"; : >"$WORK/cpu.off"; : >"$WORK/cpu.none"; : >"$WORK/cpu.mark"
 : >"$WORK/hook.output"; : >"$WORK/cpu.output"; : >"$WORK/floor"; : >"$WORK/floor.whole"
+: >"$WORK/one.late"
 one_theirs() { read -r t m < <(theirs_one); echo "$t" >>"$WORK/one.theirs"; echo "$m" >>"$WORK/mem.theirs"; }
 one_ours() { read -r t m < <(ours_one); echo "$t" >>"$WORK/one.ours"; echo "$m" >>"$WORK/mem.ours"; }
+one_late() { read -r t m < <(ours_one -opt movflags=-faststart); echo "$t" >>"$WORK/one.late"; }
 for ((r = 1; r <= RUNS; r++)); do
   # Which side goes first changes with every pair.
-  if ((r % 2)); then one_theirs; one_ours; else one_ours; one_theirs; fi
+  if ((r % 2)); then one_theirs; one_ours; one_late; else one_late; one_ours; one_theirs; fi
   read -r inner whole < <(floor_one); echo "$inner" >>"$WORK/floor"; echo "$whole" >>"$WORK/floor.whole"
   read -r t m < <(theirs_four); echo "$t" >>"$WORK/four.theirs"
   read -r t m < <(measure "$CONVERT" "${OURS[@]}" -repeat 4 "$WORK/four.mp4")
@@ -120,6 +124,8 @@ for measure_kind in "wall time:hook" "CPU time:cpu"; do
       "$(median <"$WORK/${measure_kind#*:}.off")" "$target" s
   done
 done
+report "fast start against the index at the end, wall" "$(median <"$WORK/one.ours")" \
+  "$(median <"$WORK/one.late")" 1.05 s
 report "one task, peak memory" "$(median <"$WORK/mem.ours")" "$(median <"$WORK/mem.theirs")" 1.5 KB
 ONE="$(median <"$WORK/one.ours")"
 printf "%-44s ratio min/median/max %s\n" "one task against ffmpeg, pairs" \

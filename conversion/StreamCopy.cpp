@@ -109,8 +109,12 @@ TCopyMismatch FitPicture(const TVideoStreamFacts& V, const TOutputOptions& O) {
   int W = 0, H = 0;
   if (!SplitFrameSize(O.VideoFrameSize, W, H) || W != V.Width || H != V.Height) return M::FrameSize;
   if (AspectChanges(V, O.VideoAspect)) return M::Aspect;
-  const double Cap = RateOfText(O.VideoFrameRate);
-  if (V.FrameRate <= 0 || (Cap > 0 && V.FrameRate > Cap * 1.001)) return M::FrameRate;
+  // A rate named must be the source's own; a cap only needs the source under it.
+  const double Named = RateOfText(O.VideoFrameRate);
+  const double Cap = RateOfText(O.VideoMaxFrameRate);
+  if (V.FrameRate <= 0 || (Named > 0 && std::fabs(V.FrameRate - Named) > 0.001 * Named) ||
+      (Cap > 0 && V.FrameRate > Cap * 1.001))
+    return M::FrameRate;
   if (!V.Yuv420p8) return M::PixelFormat;
   if (!V.Progressive) return M::Interlaced;
   if (!V.Sdr) return M::Hdr;

@@ -109,7 +109,7 @@ std::string IphoneH264Limits(const std::string& FrameSize) {
   // Macroblocks of 16x16 pixels, as the levels count them.
   const long long Blocks = static_cast<long long>((W + 15) / 16) * ((H + 15) / 16);
   // The first iPhones up to the 3GS play Baseline 3.0 (640x480), the iPhone 4 Main 3.1 (720p),
-  // the 4S and later High 4.1 (1080p); all at 30 pictures a second, the rate libx264 gets.
+  // the 4S and later High 4.1 (1080p); all at up to 30 pictures a second (IphoneMaxFrameRate).
   // The profile follows from the tools allowed: the preset's CABAC, B pictures, weighted
   // prediction and 8x8 transform are switched off as far as the profile needs. (An option named
   // "profile" would also reach the audio encoder, which has one of that name.)
@@ -131,6 +131,9 @@ TInputOptions BuildInputOptions(const TMediaInfo& Item) {
 }
 
 namespace {
+
+// The most pictures a second the levels of the iPhone profiles allow at their sizes.
+const char* const IphoneMaxFrameRate = "30";
 
 bool IsDiscExt(const std::string& Ext) { return Ext == ".vcd" || Ext == ".svcd" || Ext == ".dvd"; }
 
@@ -160,14 +163,33 @@ void CopyItemSettings(const TMediaInfo& Item, TOutputOptions& O) {
 
   O.VideoFrameSize = Item.FrameSize == "ignore_me" ? Item.SourceFrameSize : Item.FrameSize;
   if (Item.Aspect != "ignore_me") O.VideoAspect = Item.Aspect;
+  // The modes the converter knows; any other word a catalogue uses keeps the stretch.
+  if (Item.Zoom == "letterbox" || Item.Zoom == "crop") O.VideoZoom = Item.Zoom;
   TurnToSource(Item, O);
-  if (Item.FrameRate != "ignore_me") O.VideoFrameRate = Item.FrameRate;
+  // "default" names no rate either: the source's own is kept.
+  if (Item.FrameRate != "ignore_me" && Item.FrameRate != "default")
+    O.VideoFrameRate = Item.FrameRate;
 
   O.VideoBitsPerSec = BitsPerSecFromText(Item.VideoBitrate, 200);
   O.AudioBitsPerSec = BitsPerSecFromText(Item.AudioBitrate, 64);
 
   O.VideoEncoder = Item.VideoCodecId;
   O.AudioEncoder = Item.AudioCodecId;
+}
+
+// A disc item still on its profile's default norm entry, with that entry's own size and rate:
+// the user picked no norm, so the source's frame rate chooses it.
+bool KeepsDefaultDiscEntry(const TMediaInfo& Item) {
+  const TVideoCodc* V = Item.VideoCodec;
+  return V && Item.Profile && V->Name == Item.Profile->DefaultVideoCodec &&
+         Item.FrameSize == V->Size && Item.FrameRate == V->FrameRate;
+}
+
+// The target then sets the norm's own size and rate; the entry's norm only breaks a tie.
+void FollowSourceNorm(TOutputOptions& O) {
+  O.TargetNorm = 0;
+  O.VideoFrameSize.clear();
+  O.VideoFrameRate.clear();
 }
 
 // The rules of encoders, profiles and extensions that override the item's settings.
@@ -177,7 +199,6 @@ void ApplyFormatRules(const TMediaInfo& Item, TOutputOptions& O) {
   const std::string ProfileName = Item.Profile ? Item.Profile->Name : std::string();
   if (O.VideoEncoder == "libx264") {
     O.VideoPreset = "libx264-default";
-    O.VideoFrameRate = "30";
   } else if (ProfileName == "DivX") {
     O.VideoTag = "DIVX";
   } else if (ProfileName == "MPEG-2" || ProfileName == "MPEG-1") {
@@ -197,13 +218,12 @@ void ApplyFormatRules(const TMediaInfo& Item, TOutputOptions& O) {
     else if (Ext == ".dvd")
       O.Target = 3;
     const std::string Entry = Item.VideoCodec ? Item.VideoCodec->Name : std::string();
-    if (Entry == "NTSC") {
-      O.TargetNorm = 2;
-      O.TargetFallbackNorm = 2;
-    } else if (Entry == "PAL") {
-      O.TargetNorm = 1;
-      O.TargetFallbackNorm = 1;
+    const int Norm = Entry == "NTSC" ? 2 : Entry == "PAL" ? 1 : 0;
+    if (Norm) {
+      O.TargetNorm = Norm;
+      O.TargetFallbackNorm = Norm;
     }
+    if (Norm && O.Target && KeepsDefaultDiscEntry(Item)) FollowSourceNorm(O);
   } else if (std::string(".flv.swf").find(Ext) != std::string::npos) {
     O.VideoEncoder.clear();
   }
@@ -215,6 +235,7 @@ void ApplyFormatRules(const TMediaInfo& Item, TOutputOptions& O) {
   // What the phones play: H.264 within their generation's profile and level, and HEVC in MP4
   // only under the "hvc1" tag.
   if (ProfileName == "iPhone") {
+    O.VideoMaxFrameRate = IphoneMaxFrameRate;
     if (O.VideoEncoder == "libx264")
       O.ExtraOptions = IphoneH264Limits(O.VideoFrameSize);
     else if (O.VideoEncoder == "libx265")

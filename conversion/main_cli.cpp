@@ -93,6 +93,7 @@ void StoreSettings(TMediaItemData& Data, const TCliArgs& A) {
   if (A.Ext) Item.OutputExt = *A.Ext;
   if (A.FrameSize) Item.FrameSize = *A.FrameSize;
   if (A.Aspect) Item.Aspect = *A.Aspect;
+  if (A.Zoom) Item.Zoom = *A.Zoom;
   if (A.FrameRate) Item.FrameRate = *A.FrameRate;
   if (A.VideoBitrate) Item.VideoBitrate = *A.VideoBitrate;
   if (A.AudioBitrate) Item.AudioBitrate = *A.AudioBitrate;

@@ -499,6 +499,10 @@ bool TFFEncoder::SetOutputFile(int TaskIndex, const std::string& FileName,
     }
     Raw->pb = File->Io();
     Raw->flags |= AVFMT_FLAG_CUSTOM_IO;
+    // A muxer that reads its file back by name (the MP4 index moved to the front) must find
+    // this file whatever the name holds: a colon would otherwise read as a protocol.
+    av_free(Raw->url);
+    Raw->url = av_strdup(("file:" + Plan.FileName).c_str());
   }
   CloseOutput(*T);
   T->Plan = std::move(Plan);

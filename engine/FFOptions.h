@@ -55,8 +55,11 @@ struct TOutputOptions {
   std::string VideoPreset;             // -vpre
   bool DisableVideo = false;           // -vn
   std::string VideoFrameRate;          // -r
+  std::string VideoMaxFrameRate;       // -fpsmax; a higher rate is divided down to it
   std::string VideoFrameSize;          // -s (WxH)
   std::string VideoAspect;             // -aspect
+  std::string
+      VideoZoom;  // how the picture fills the frame: "stretch" (or empty), "letterbox", "crop"
   int32_t CropTop = -1;                // -croptop (pixels), when > 0
   int32_t CropBottom = -1;             // -cropbottom, when > 0
   int32_t CropLeft = -1;               // -cropleft, when > 0

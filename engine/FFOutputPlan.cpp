@@ -1,6 +1,7 @@
 #include "engine/FFOutputPlan.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -150,11 +151,12 @@ bool MakeTarget(const TOutputOptions& O, const TInputFacts& In, TTarget& T) {
   else if (O.TargetNorm == 2)
     Pal = false;
   else {
-    // "auto": from the source's frame rate, as FFmpeg decides it.
+    // "auto": from the source's frame rate: the PAL rates and their double, the NTSC and film
+    // rates and theirs.
     const int64_t Fr = In.FrameRate.den > 0 ? llrint(av_q2d(In.FrameRate) * 1000) : 0;
-    if (Fr == 25000)
+    if (Fr == 25000 || Fr == 50000)
       Pal = true;
-    else if (Fr == 29970 || Fr == 23976)
+    else if (Fr == 23976 || Fr == 24000 || Fr == 29970 || Fr == 30000 || Fr == 59940 || Fr == 60000)
       Pal = false;
     else
       Pal = O.TargetFallbackNorm == 1;
@@ -340,10 +342,25 @@ bool ApplyPresets(const TOutputOptions& O, const TInputFacts& In, const AVCodec*
   return true;
 }
 
-// Each to whatever takes an option of that name, as FFmpeg's own -name does.
-bool ApplyExtraOptions(const std::string& Text, TOutputPlan& Plan, std::string& Error) {
+// The encoder named for a stream the output does not carry (a video encoder for a song), or null.
+const AVCodec* UnusedEncoder(const std::string& Name, const AVCodec* Used) {
+  if (Used || Name.empty()) return nullptr;
+  if (const AVCodec* C = avcodec_find_encoder_by_name(Name.c_str())) return C;
+  const AVCodecDescriptor* D = avcodec_descriptor_get_by_name(Name.c_str());
+  return D ? avcodec_find_encoder(D->id) : nullptr;
+}
+
+// Each to whatever takes an option of that name, as FFmpeg's own -name does. An option of an
+// encoder named for a stream the output leaves out has nowhere to go and is dropped.
+bool ApplyExtraOptions(const TOutputOptions& O, TOutputPlan& Plan, std::string& Error) {
   TOptionMap Extra;
-  if (!ParseExtraOptions(Text, Extra, Error)) return false;
+  if (!ParseExtraOptions(O.ExtraOptions, Extra, Error)) return false;
+  const AVCodec* UnusedVideo = UnusedEncoder(O.VideoEncoder, Plan.VideoCodec);
+  const AVCodec* UnusedAudio = UnusedEncoder(O.AudioEncoder, Plan.AudioCodec);
+  auto ForUnused = [&](const std::string& K) {
+    return (UnusedVideo && IsOption(UnusedVideo->priv_class, K)) ||
+           (UnusedAudio && IsOption(UnusedAudio->priv_class, K));
+  };
   for (const auto& [K, V] : Extra) {
     bool Taken = false;
     if (Plan.VideoCodec && IsCodecOption(Plan.VideoCodec, K)) {
@@ -358,7 +375,7 @@ bool ApplyExtraOptions(const std::string& Text, TOutputPlan& Plan, std::string& 
       Put(Plan.FormatOpts, K, V);
       Taken = true;
     }
-    if (!Taken && !IsCodecOption(nullptr, K)) {
+    if (!Taken && !IsCodecOption(nullptr, K) && !ForUnused(K)) {
       Error = "Unrecognized option '" + K + "'";
       return false;
     }
@@ -382,11 +399,15 @@ void ApplyMuxAndAudioFields(const TOutputOptions& O, TOutputPlan& Plan) {
   if (!O.AudioTag.empty()) Plan.AudioTag = ParseTag(O.AudioTag);
 }
 
+bool ParseRate(const std::string& Text, AVRational& Rate) {
+  return Text.empty() ||
+         (av_parse_video_rate(&Rate, Text.c_str()) >= 0 && Rate.num > 0 && Rate.den > 0);
+}
+
 bool ApplyFrameRateAndAspect(const TOutputOptions& O, const std::string& TargetRate,
                              TOutputPlan& Plan, std::string& Error) {
   const std::string RateText = !O.VideoFrameRate.empty() ? O.VideoFrameRate : TargetRate;
-  if (!RateText.empty() && (av_parse_video_rate(&Plan.FrameRate, RateText.c_str()) < 0 ||
-                            Plan.FrameRate.num <= 0 || Plan.FrameRate.den <= 0)) {
+  if (!ParseRate(RateText, Plan.FrameRate) || !ParseRate(O.VideoMaxFrameRate, Plan.MaxFrameRate)) {
     Error = "Incorrect frame rate";
     return false;
   }
@@ -398,6 +419,40 @@ bool ApplyFrameRateAndAspect(const TOutputOptions& O, const std::string& TargetR
   }
   Plan.HasAspect = Q.num > 0;
   Plan.Aspect = Q;
+  return true;
+}
+
+bool ParseZoom(const std::string& Text, TZoom& Zoom) {
+  if (Text.empty() || Text == "stretch" || Text == "ignore_me")
+    Zoom = TZoom::Stretch;
+  else if (Text == "letterbox")
+    Zoom = TZoom::Letterbox;
+  else if (Text == "crop")
+    Zoom = TZoom::Crop;
+  else
+    return false;
+  return true;
+}
+
+// Where the output cannot show a stretched picture undistorted, it gets bars instead: a
+// container without a sample aspect shows square pixels, an MPEG-1 or MPEG-2 stream only the
+// display aspects its players know.
+bool ApplyZoom(const TOutputOptions& O, const TTarget* T, TOutputPlan& Plan, std::string& Error) {
+  if (!ParseZoom(O.VideoZoom, Plan.Zoom)) {
+    Error = "Incorrect zoom mode '" + O.VideoZoom + "'";
+    return false;
+  }
+  if (!Plan.Video) return true;
+  const std::string Format = Plan.Format->name;
+  const AVCodecID Codec = Plan.VideoCodec->id;
+  Plan.SquarePixels =
+      Format == "flv" || Format == "swf" || Format == "rm" || Codec == AV_CODEC_ID_H263;
+  if ((T && T->Format == "vcd") || Format == "vcd" || Codec == AV_CODEC_ID_MPEG1VIDEO)
+    Plan.AllowedAspects = {{4, 3}};
+  else if (Codec == AV_CODEC_ID_MPEG2VIDEO)
+    Plan.AllowedAspects = {{4, 3}, {16, 9}};
+  if ((Plan.SquarePixels || !Plan.AllowedAspects.empty()) && Plan.Zoom == TZoom::Stretch)
+    Plan.Zoom = TZoom::Letterbox;
   return true;
 }
 
@@ -575,7 +630,8 @@ void ChooseMpeg4Level(const TInputFacts& In, TOutputPlan& Plan) {
     return;
   const int W = Plan.Width > 0 ? Plan.Width : In.Width - Plan.CropLeft - Plan.CropRight;
   const int H = Plan.Height > 0 ? Plan.Height : In.Height - Plan.CropTop - Plan.CropBottom;
-  const AVRational Rate = Plan.FrameRate.num > 0 ? Plan.FrameRate : In.FrameRate;
+  const AVRational Rate =
+      CappedFrameRate(Plan.FrameRate.num > 0 ? Plan.FrameRate : In.FrameRate, Plan.MaxFrameRate);
   const long Kbit = OptionNumber(Plan.VideoOpts, "b", 200000) / 1000;
   const TMpeg4Levels Levels = Mpeg4LevelsFor(W, H, Rate, Kbit);
   if (std::string(Plan.VideoCodec->name) != "mpeg4") {
@@ -587,6 +643,17 @@ void ChooseMpeg4Level(const TInputFacts& In, TOutputPlan& Plan) {
       OptionNumber(Plan.VideoOpts, "bf", 0) > 0 ||
       (Flags != Plan.VideoOpts.end() && Flags->second.find("qpel") != std::string::npos);
   Put(Plan.VideoOpts, "level", std::to_string(Advanced ? Levels.AdvancedSimple : Levels.Simple));
+}
+
+// The MP4 family (MP4, MOV, M4A, M4R, 3GP) puts its index before the media once the file is
+// finished, so a phone or a web page can play the file while it still arrives. An index the
+// options already place elsewhere (fragments, or faststart switched off) is left as asked.
+bool ApplyFastStart(TOutputPlan& Plan) {
+  if (!IsOption(Plan.Format->priv_class, "movflags")) return true;
+  std::string& Flags = Plan.FormatOpts["movflags"];
+  if (Flags.find("frag") == std::string::npos && Flags.find("faststart") == std::string::npos)
+    Flags += "+faststart";
+  return true;
 }
 
 // What the encoders take, and an output with at least one stream.
@@ -621,12 +688,80 @@ bool BuildOutputPlan(const TOutputOptions& O, const std::string& FileName, const
   if (!PickFormat(O, T, Plan, Error) || !PickEncoders(O, In, T, Plan, SubtitleCodec, Error))
     return false;
   if (T) ApplyTarget(*T, Plan);
-  return ApplyPresets(O, In, SubtitleCodec, Plan, Error) &&
-         ApplyExtraOptions(O.ExtraOptions, Plan, Error) &&
+  return ApplyPresets(O, In, SubtitleCodec, Plan, Error) && ApplyExtraOptions(O, Plan, Error) &&
          ApplyRecordFields(O, In, T, Plan, Error) &&
          ApplyFrameSize(O, T ? T->Size : "", Plan, Error) &&
-         CheckVideoFilters(O.VideoFilters, Plan, Error) && ApplySourcePicture(In, T, Plan) &&
-         ApplyHooks(O, Plan, Error) && FitToEncoders(In, Plan, Error);
+         CheckVideoFilters(O.VideoFilters, Plan, Error) && ApplyZoom(O, T, Plan, Error) &&
+         ApplySourcePicture(In, T, Plan) && ApplyHooks(O, Plan, Error) &&
+         FitToEncoders(In, Plan, Error) && ApplyFastStart(Plan);
+}
+
+namespace {
+double Ratio(AVRational Q) { return Q.den ? av_q2d(Q) : 0; }
+
+// The display aspect the frame shows: the one asked for, else square pixels; where only some
+// are allowed, the allowed one nearest to the asked (or the picture's own) aspect.
+AVRational FrameAspect(double PictureAspect, int FrameW, int FrameH, const TOutputPlan& Plan) {
+  const AVRational Square{FrameW, FrameH};
+  if (Plan.SquarePixels) return Square;
+  AVRational Want = Plan.HasAspect ? Plan.Aspect : AVRational{0, 1};
+  if (Plan.AllowedAspects.empty()) return Want.num > 0 ? Want : Square;
+  const double Target = Want.num > 0 ? Ratio(Want) : PictureAspect;
+  AVRational Best = Plan.AllowedAspects.front();
+  for (const AVRational& A : Plan.AllowedAspects)
+    if (std::fabs(std::log(Ratio(A) / Target)) < std::fabs(std::log(Ratio(Best) / Target)))
+      Best = A;
+  return Best;
+}
+
+int Even(double V) { return std::max(2, static_cast<int>(std::lround(V / 2)) * 2); }
+}  // namespace
+
+TPictureFit FitPicture(int W, int H, AVRational Sar, int FrameW, int FrameH,
+                       const TOutputPlan& Plan) {
+  TPictureFit Fit;
+  Fit.Mode = Plan.Zoom;
+  Fit.ScaleW = FrameW;
+  Fit.ScaleH = FrameH;
+  if (Plan.Zoom == TZoom::Stretch) {
+    if (Plan.HasAspect)
+      av_reduce(&Fit.OutSar.num, &Fit.OutSar.den, int64_t(Plan.Aspect.num) * FrameH,
+                int64_t(Plan.Aspect.den) * FrameW, INT_MAX);
+    return Fit;
+  }
+  const double Picture = double(W) * (Sar.num > 0 && Sar.den > 0 ? Ratio(Sar) : 1.0) / H;
+  const AVRational Display = FrameAspect(Picture, FrameW, FrameH, Plan);
+  av_reduce(&Fit.OutSar.num, &Fit.OutSar.den, int64_t(Display.num) * FrameH,
+            int64_t(Display.den) * FrameW, INT_MAX);
+  const double Pixel = Ratio(Fit.OutSar);
+  // Wider than the frame shows: full width (bars) or full height (cut); else the other way.
+  const bool Wider = Picture > Ratio(Display);
+  if (Wider == (Plan.Zoom == TZoom::Letterbox))
+    Fit.ScaleH = Even(FrameW * Pixel / Picture);
+  else
+    Fit.ScaleW = Even(FrameH * Picture / Pixel);
+  if (Plan.Zoom == TZoom::Letterbox) {
+    Fit.ScaleW = std::min(Fit.ScaleW, FrameW);
+    Fit.ScaleH = std::min(Fit.ScaleH, FrameH);
+  } else {
+    Fit.ScaleW = std::max(Fit.ScaleW, FrameW);
+    Fit.ScaleH = std::max(Fit.ScaleH, FrameH);
+  }
+  // Even offsets keep chroma samples and the fields of an interlaced picture in place.
+  Fit.X = (std::abs(FrameW - Fit.ScaleW) / 2) & ~1;
+  Fit.Y = (std::abs(FrameH - Fit.ScaleH) / 2) & ~1;
+  return Fit;
+}
+
+AVRational CappedFrameRate(AVRational Rate, AVRational Max) {
+  if (Rate.num <= 0 || Rate.den <= 0 || Max.num <= 0 || Max.den <= 0) return Rate;
+  // Dropping whole pictures keeps the motion even; any other ratio repeats some of them.
+  int64_t Divisor = 1;
+  while (av_cmp_q(av_mul_q(Max, AVRational{static_cast<int>(Divisor), 1}), Rate) < 0) ++Divisor;
+  if (Divisor == 1) return Rate;
+  AVRational Capped;
+  av_reduce(&Capped.num, &Capped.den, Rate.num, static_cast<int64_t>(Rate.den) * Divisor, INT_MAX);
+  return Capped;
 }
 
 bool IsInterlaced(AVFieldOrder Order) {

@@ -18,6 +18,10 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+// How a picture of another shape fills the output's frame: stretched (the sample aspect keeps the
+// display aspect), scaled inside with black bars, or scaled to cover with the overflow cut.
+enum class TZoom { Stretch, Letterbox, Crop };
+
 // What the converter knows of the input when it sets up the output.
 struct TInputFacts {
   bool HasVideo = false;
@@ -43,9 +47,15 @@ struct TOutputPlan {
   TOptionMap VideoOpts;  // encoder options (as FFmpeg's -name value after the input)
   int Width = 0;         // 0: the (cropped) source size
   int Height = 0;
-  AVRational FrameRate{0, 1};  // 0: the source's rate
+  AVRational FrameRate{0, 1};     // 0: the source's rate
+  AVRational MaxFrameRate{0, 1};  // 0: no cap
   bool HasAspect = false;
   AVRational Aspect{0, 1};
+  TZoom Zoom = TZoom::Stretch;
+  // The display aspects the output can signal: empty any; else the container or disc allows
+  // only these (DVD and SVCD 4:3 and 16:9, VCD 4:3).
+  std::vector<AVRational> AllowedAspects;
+  bool SquarePixels = false;  // the container stores no sample aspect (FLV, SWF, RealMedia)
   AVPixelFormat PixFmt = AV_PIX_FMT_NONE;  // NONE: the encoder's best match for the source
   int CropTop = 0, CropBottom = 0, CropLeft = 0, CropRight = 0;  // of the upright picture
   TOrientation Orientation;                                      // turned upright before the crop
@@ -97,6 +107,22 @@ bool IsInterlaced(AVFieldOrder Order);
 // The filters that come first in the video chain, before the crop and the scale: fields made
 // into whole pictures, then the picture stood upright. First is the first decoded picture.
 std::vector<std::string> SourcePictureFilters(const TOutputPlan& Plan, const AVFrame* First);
+
+// Where a picture of W x H stored pixels of sample aspect Sar (0: square) goes in an output
+// frame of FrameW x FrameH: scaled to ScaleW x ScaleH, then padded (Letterbox) or cut (Crop) at
+// X, Y to the frame; the output's pixels have the sample aspect OutSar.
+struct TPictureFit {
+  TZoom Mode = TZoom::Stretch;  // Stretch: scaled to the frame, nothing else
+  int ScaleW = 0, ScaleH = 0;
+  int X = 0, Y = 0;
+  AVRational OutSar{0, 1};  // 0: whatever the scaling leaves (Stretch without an aspect)
+};
+TPictureFit FitPicture(int W, int H, AVRational Sar, int FrameW, int FrameH,
+                       const TOutputPlan& Plan);
+
+// Rate, or when it is above Max (and Max is set) Rate divided by the smallest whole number that
+// brings it to Max or below: 59.94 -> 29.97, 50 -> 25, 120 -> 30. Never raised.
+AVRational CappedFrameRate(AVRational Rate, AVRational Max);
 
 // "name=value" lines separated by LF, CR LF or "<CRLF>"; false when a line has no '='.
 bool ParseExtraOptions(const std::string& Text, TOptionMap& Out, std::string& Error);

@@ -61,6 +61,7 @@ struct TStreamState {
   AVRational SrcTb{0, 1};            // time base of the frames given to the filters
   int64_t RescaleLast = AV_NOPTS_VALUE;
   int64_t LastEncPts = AV_NOPTS_VALUE;
+  int64_t NextSamplePts = AV_NOPTS_VALUE;  // audio: encoder time base, after the last frame
   std::deque<TAVPacketPtr> Queue;
   THookPicture InPic, OutPic;
   int InCount = 0, OutCount = 0;
@@ -260,13 +261,16 @@ struct TTranscoder::TImpl {
       if (R.num <= 0 || av_q2d(R) > 240) R = S.In->avg_frame_rate;
       if (R.num <= 0 || R.den <= 0 || av_q2d(R) > 240) R = AVRational{25, 1};
     }
+    const AVRational Capped = CappedFrameRate(R, Plan.MaxFrameRate);
+    const bool Changed = av_cmp_q(Capped, R) != 0;
+    R = Capped;
     if (const AVRational* Supported = Plan.VideoCodec->supported_framerates) {
       const int Idx = av_find_nearest_q_idx(R, Supported);
       R = Supported[Idx];
     }
     S.Rate = R;
     // Without a rate of its own, passthrough and variable-rate sync keep the source's times.
-    S.UseFps = Plan.FrameRate.num > 0 || !(Plan.VideoSync == 0 || Plan.VideoSync == 2);
+    S.UseFps = Plan.FrameRate.num > 0 || Changed || !(Plan.VideoSync == 0 || Plan.VideoSync == 2);
   }
 
   AVPixelFormat EncoderPixFmt(int SourceFormat) const {
@@ -325,6 +329,21 @@ struct TTranscoder::TImpl {
     return F;
   }
 
+  // Scaling (and bars or cutting) of the cropped W x H picture into the Fw x Fh frame.
+  std::vector<std::string> FitFilters(int W, int H, AVRational Sar, int Fw, int Fh,
+                                      const char* Fields) const {
+    const TPictureFit Fit = FitPicture(W, H, Sar, Fw, Fh, Plan);
+    std::vector<std::string> Chain;
+    if (Fit.ScaleW != W || Fit.ScaleH != H)
+      Chain.push_back(Fmt("scale=%d:%d%s", Fit.ScaleW, Fit.ScaleH, Fields));
+    if (Fit.Mode == TZoom::Letterbox && (Fit.ScaleW != Fw || Fit.ScaleH != Fh))
+      Chain.push_back(Fmt("pad=%d:%d:%d:%d:black", Fw, Fh, Fit.X, Fit.Y));
+    if (Fit.Mode == TZoom::Crop && (Fit.ScaleW != Fw || Fit.ScaleH != Fh))
+      Chain.push_back(Fmt("crop=%d:%d:%d:%d", Fw, Fh, Fit.X, Fit.Y));
+    if (Fit.OutSar.num > 0) Chain.push_back(Fmt("setsar=%d/%d", Fit.OutSar.num, Fit.OutSar.den));
+    return Chain;
+  }
+
   bool BuildVideoGraph(TStreamState& S, const AVFrame* Fr) {
     const AVRational Tb = S.In->time_base;
     const AVRational Sar =
@@ -367,8 +386,10 @@ struct TTranscoder::TImpl {
     }
     // Kept fields are scaled each on its own.
     const char* Fields = Plan.KeepInterlacing ? ":interl=1" : "";
-    if (W != CropW || H != CropH) Chain.push_back(Fmt("scale=%d:%d%s", W, H, Fields));
-    if (Plan.HasAspect) Chain.push_back(Fmt("setdar=%d/%d", Plan.Aspect.num, Plan.Aspect.den));
+    // A quarter turn stands the pixels on their side too.
+    const AVRational UprightSar =
+        UprightW == Fr->width ? Fr->sample_aspect_ratio : AVRational{Sar.den, Sar.num};
+    for (const auto& F : FitFilters(CropW, CropH, UprightSar, W, H, Fields)) Chain.push_back(F);
     if (S.UseFps) Chain.push_back(Fmt("fps=%d/%d", S.Rate.num, S.Rate.den));
     if (!Plan.VideoFilters.empty()) {
       Chain.push_back(Plan.VideoFilters);
@@ -443,6 +464,10 @@ struct TTranscoder::TImpl {
     if (Plan.Volume >= 0 && Plan.Volume != 256)
       Chain.push_back(Fmt("volume=%.8f", Plan.Volume / 256.0));
     const TSoundFormat Out = EncoderSoundFormat(S, Fr);
+    // Mixing channels down adds them up; the mix is scaled so that a loud source cannot go
+    // past full scale (the resampler leaves float sound unscaled otherwise).
+    if (Out.Layout->nb_channels < Fr->ch_layout.nb_channels)
+      Chain.push_back("aresample=rematrix_maxval=1");
     Chain.push_back(Fmt("aformat=sample_fmts=%s:sample_rates=%d:channel_layouts=%s",
                         av_get_sample_fmt_name(Out.SampleFmt), Out.Rate,
                         Out.Layout.Text().c_str()));
@@ -720,6 +745,17 @@ struct TTranscoder::TImpl {
     return true;
   }
 
+  // Sound is timed by the samples before it, so no source clock (milliseconds in Matroska, or
+  // a resampler's rounding) puts a frame a tick early or late. Only a real gap or jump, beyond
+  // a tenth of a second, is followed.
+  static void CountInSamples(TStreamState& S, AVFrame* Fr, int SampleRate) {
+    const int64_t Expected = S.NextSamplePts;
+    if (Expected != AV_NOPTS_VALUE &&
+        (Fr->pts == AV_NOPTS_VALUE || std::llabs(Fr->pts - Expected) < SampleRate / 10))
+      Fr->pts = Expected;
+    if (Fr->pts != AV_NOPTS_VALUE) S.NextSamplePts = Fr->pts + Fr->nb_samples;
+  }
+
   bool Encode(TStreamState& S, AVFrame* Fr, AVRational SinkTb) {
     AVCodecContext* E = S.Enc.get();
     if (Fr) {
@@ -733,6 +769,7 @@ struct TTranscoder::TImpl {
         if (Plan.VideoOutputHook) RunHook(S, Fr, true);
         End = av_rescale_q(Fr->pts + 1, E->time_base, AV_TIME_BASE_Q);
       } else {
+        CountInSamples(S, Fr, E->sample_rate);
         if (Plan.AudioHook && Env.AudioHook) {
           TAudioHookInfo A;
           A.TaskIndex = Env.TaskIndex;

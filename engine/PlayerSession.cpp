@@ -497,6 +497,11 @@ int64_t TPlaySession::MasterClock() {
 void TPlaySession::ReportPosition(bool Force) {
   int64_t Pos = std::max<int64_t>(MasterClock(), 0);
   if (FDuration > 0) Pos = std::min(Pos, FDuration);
+  // Without a known length, once the whole file has been read the media ends with what was
+  // decoded: a clock that runs on (a late wake-up at the end) is no position in the file.
+  else if (FDemuxEnd)
+    Pos = std::min(Pos, std::max(FVideoLane.Active() ? FLastVideoEnd : 0,
+                                 FAudioLane.Active() ? FAudioNextPts : 0));
   if (FLastReport != INT64_MIN) {
     const int64_t Moved = Pos > FLastReport ? Pos - FLastReport : FLastReport - Pos;
     if (Moved <= kReportStep && !(Force && Moved > 0)) return;

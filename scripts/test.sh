@@ -7,16 +7,15 @@
 #     (build-fuzz/, built with clang). New inputs go to build-fuzz/corpus/, crashes to
 #     build-fuzz/crashes/; a crash fails the run.
 # MEVRANO_SKIP_SANITIZERS=1 leaves out 2 and 3.
-# A few tests check what several threads do at once and can lose their race on a machine that is
-# overloaded (the sanitizer runs slow everything down many times): a failed test is run again, up
-# to three times in all, and every failed try stays in the log.
+# Every test waits on the events it means, never on time, so a test that fails fails the run: it
+# is never run again to see whether it passes.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 "$ROOT/scripts/install-deps.sh"
 JOBS="$(nproc)"
 
 "$ROOT/scripts/build.sh"
-(cd "$ROOT/build" && ctest --output-on-failure --repeat until-pass:3 -j"$JOBS")
+(cd "$ROOT/build" && ctest --output-on-failure -j"$JOBS")
 
 # Any report ends the test program: a leak, an undefined operation, a race. The suppressions of
 # libraries we do not build are compiled into the programs (cmake/*.supp).
@@ -32,12 +31,12 @@ SANITIZER_BUILD=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEB
 if [ "${MEVRANO_SKIP_SANITIZERS:-0}" != "1" ]; then
   BUILD_DIR="$ROOT/build-asan" "$ROOT/scripts/build.sh" \
     -DMEVRANO_SANITIZE=address,undefined -DMEVRANO_BENCH=OFF "${SANITIZER_BUILD[@]}"
-  (cd "$ROOT/build-asan" && ctest --output-on-failure --repeat until-pass:3 -j"$JOBS")
+  (cd "$ROOT/build-asan" && ctest --output-on-failure -j"$JOBS")
 
   BUILD_DIR="$ROOT/build-tsan" "$ROOT/scripts/build.sh" \
     -DMEVRANO_SANITIZE=thread "-DMEVRANO_LAYERS=engine;catalogue;conversion;views" \
     "-DMEVRANO_TEST_GROUPS=engine;conversion;views" "${SANITIZER_BUILD[@]}"
-  (cd "$ROOT/build-tsan" && ctest --output-on-failure --repeat until-pass:3 -j"$JOBS" -L "engine|conversion|views")
+  (cd "$ROOT/build-tsan" && ctest --output-on-failure -j"$JOBS" -L "engine|conversion|views")
 fi
 
 if [ -n "${MEVRANO_FUZZ_SECONDS:-}" ]; then

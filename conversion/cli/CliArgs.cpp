@@ -208,6 +208,12 @@ const std::vector<TCliOption>& CliOptions() {
        [](A Args, V Value) { CheckSizeForm("--frame-size", Value), Args.FrameSize = Value; }},
       {"aspect", "A|ignore_me", "Setting: the aspect.",
        [](A Args, V Value) { CheckRateForm("--aspect", Value), Args.Aspect = Value; }},
+      {"zoom", "stretch|letterbox|crop", "Setting: how the picture fills the frame.",
+       [](A Args, V Value) {
+         if (Value != "stretch" && Value != "letterbox" && Value != "crop")
+           throw TUsageError("--zoom: \"" + Value + "\" is not stretch, letterbox or crop");
+         Args.Zoom = Value;
+       }},
       {"frame-rate", "R|ignore_me", "Setting: the frame rate.",
        [](A Args, V Value) { CheckRateForm("--frame-rate", Value), Args.FrameRate = Value; }},
       {"video-bitrate", "NK|default", "Setting: the video bit rate in kbit/s.",

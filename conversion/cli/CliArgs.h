@@ -45,7 +45,7 @@ struct TCliArgs {
   bool Resume = false;
   std::string OutputName;
   // Settings, in the order the views would store them after the codec picks.
-  std::optional<std::string> Ext, VideoCodec, AudioCodec, FrameSize, Aspect, FrameRate,
+  std::optional<std::string> Ext, VideoCodec, AudioCodec, FrameSize, Aspect, Zoom, FrameRate,
       VideoBitrate, AudioBitrate, SampleRate, Channels;
   std::optional<int> Volume;
   std::optional<std::pair<int64_t, int64_t>> Trim;

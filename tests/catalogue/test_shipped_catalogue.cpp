@@ -230,7 +230,7 @@ TEST_F(ShippedCatalogue, EveryChoiceListHoldsItsValueAndBitRatesRise) {
 }
 
 // The task options single out some names: a profile named "MPEG-1" or "MPEG-2" runs at 25
-// frames a second, libx264 always at 30, and a video choice named "NTSC" or "PAL" picks the disc
+// frames a second, and a video choice named "NTSC" or "PAL" picks the disc
 // norm. A disc profile must therefore carry neither MPEG name (NTSC discs need 29.97), its two
 // norms must have the target's picture sizes, and a frame rate we offer must be the one used.
 TEST_F(ShippedCatalogue, DiscAndFrameRateRulesAreNotContradicted) {
@@ -268,10 +268,7 @@ TEST_F(ShippedCatalogue, DiscAndFrameRateRulesAreNotContradicted) {
   ForEachProfile([&](const TProfileAdp& Cat, const TProfile& P) {
     for (const auto& V : P.VideoCodecs) {
       std::string Forced;
-      if (V->Codec == "libx264")
-        Forced = "30";
-      else if (P.Name == "MPEG-1" || P.Name == "MPEG-2")
-        Forced = "25";
+      if (P.Name == "MPEG-1" || P.Name == "MPEG-2") Forced = "25";
       if (Forced.empty() || !V->FrameRateData) continue;
       EXPECT_EQ(*V->FrameRateData, TStringList{Forced})
           << Where(Cat, P) << " " << V->Name << " offers frame rates the program overrides";

@@ -90,3 +90,28 @@ std::map<std::string, std::string> ProbeFile(const std::string& File) {
 
 std::string CliPath() { return std::string(MEVRANO_BUILD_DIR) + "/mevrano-cli"; }
 std::string DataFolder() { return std::string(MEVRANO_SOURCE_DIR) + "/data"; }
+
+std::vector<std::string> TopLevelBoxes(const std::string& File) {
+  std::vector<std::string> Boxes;
+  std::ifstream In(File, std::ios::binary);
+  In.seekg(0, std::ios::end);
+  const uint64_t End = static_cast<uint64_t>(In.tellg());
+  uint64_t At = 0;
+  while (In && At + 8 <= End) {
+    In.seekg(static_cast<std::streamoff>(At));
+    unsigned char H[16] = {0};
+    In.read(reinterpret_cast<char*>(H), 8);
+    uint64_t Size = (uint64_t(H[0]) << 24) | (uint64_t(H[1]) << 16) | (uint64_t(H[2]) << 8) | H[3];
+    Boxes.emplace_back(reinterpret_cast<char*>(H + 4), 4);
+    if (Size == 1) {  // a 64-bit size follows the type
+      In.read(reinterpret_cast<char*>(H + 8), 8);
+      Size = 0;
+      for (int K = 8; K < 16; ++K) Size = (Size << 8) | H[K];
+    } else if (Size == 0) {
+      Size = End - At;  // to the end of the file
+    }
+    if (Size < 8) break;
+    At += Size;
+  }
+  return Boxes;
+}

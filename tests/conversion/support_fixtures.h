@@ -27,6 +27,10 @@ std::string ShellQuote(const std::string& Text);
 // type (e.g. "video.codec_name", "audio.profile", "format.format_name"); empty when it refuses.
 std::map<std::string, std::string> ProbeFile(const std::string& File);
 
+// The types of the top-level boxes of an MP4-family file, in file order ("ftyp", "moov",
+// "mdat"...); empty when the file cannot be read.
+std::vector<std::string> TopLevelBoxes(const std::string& File);
+
 // The path of mevrano-cli and of the shipped data folder.
 std::string CliPath();
 std::string DataFolder();

@@ -213,6 +213,15 @@ void AllProfiles::ExpectCodecs(const TJob& J) {
       // RealMedia outputs take the container's own audio encoder.
       if (Ext != "rm") EXPECT_EQ(J.Facts.at("audio.codec_name"), CodecOfEncoder(A->Codec));
     }
+    // The MP4 family starts playing while it arrives: its index comes before the media.
+    const std::string Format = J.Facts.at("format.format_name");
+    if (Format.find("mp4") != std::string::npos || Format.find("mov") != std::string::npos) {
+      const std::vector<std::string> Boxes = TopLevelBoxes(J.Output);
+      const auto Moov = std::find(Boxes.begin(), Boxes.end(), "moov");
+      const auto Mdat = std::find(Boxes.begin(), Boxes.end(), "mdat");
+      ASSERT_NE(Moov, Boxes.end()) << J.Output;
+      EXPECT_LT(Moov - Boxes.begin(), Mdat - Boxes.begin()) << "moov after mdat in " << J.Output;
+    }
     // The whole clip arrives (SWF files state no duration).
     auto D = J.Facts.find("format.duration");
     if (D != J.Facts.end() && D->second != "N/A")

@@ -46,7 +46,7 @@ TOutputOptions Iphone1080p() {
   O.VideoEncoder = "libx264";
   O.VideoPreset = "libx264-default";
   O.VideoFrameSize = "1920x1080";
-  O.VideoFrameRate = "30";
+  O.VideoMaxFrameRate = "30";
   O.VideoBitsPerSec = 5000000;
   O.ExtraOptions = IphoneH264Limits("1920x1080");
   O.AudioEncoder = "aac";
@@ -107,6 +107,10 @@ TEST(StreamCopyFit, EachConditionInAndOut) {
        M::Fits, M::Fits},
       {"25 within 30", [](auto& S, auto&, auto&) { S.Video.FrameRate = 25; }, M::Fits, M::Fits},
       {"rate unknown", [](auto& S, auto&, auto&) { S.Video.FrameRate = 0; }, M::FrameRate, M::Fits},
+      {"a rate named is the source's", [](auto&, auto& O, auto&) { O.VideoFrameRate = "30"; },
+       M::Fits, M::Fits},
+      {"a rate named is another", [](auto&, auto& O, auto&) { O.VideoFrameRate = "25"; },
+       M::FrameRate, M::Fits},
       {"10-bit or 4:2:2", [](auto& S, auto&, auto&) { S.Video.Yuv420p8 = false; }, M::PixelFormat,
        M::Fits},
       {"interlaced", [](auto& S, auto&, auto&) { S.Video.Progressive = false; }, M::Interlaced,
@@ -250,6 +254,8 @@ struct TItemFixture {
   TMediaItemData Data;
   TItemFixture() {
     Profile.P.Name = "iPhone";
+    // As the shipped phone profiles: the source's own rate, under their cap of 30.
+    Profile.P.VideoCodecs.front()->FrameRate = "ignore_me";
     Data.Info().FilePath = "/in/phone.mp4";
     Data.Info().FileName = "phone.mp4";
     Data.Info().SourceFrameSize = "1920x1080";

@@ -176,8 +176,8 @@ TEST(TaskOptions, OnlyTheFirstMatchingEncoderProfileOrExtensionRuleApplies) {
     int WantTarget, WantNorm, WantFallback;
   };
   const std::vector<TCase> Cases = {
-      {"x264 beats every other rule", "libx264", "DivX", "mp4", "H264", "30", "libx264-default", "",
-       "libx264", "aac", 0, 0, 1},
+      {"x264 beats every other rule, keeping the item's rate", "libx264", "DivX", "mp4", "H264",
+       "29.97", "libx264-default", "", "libx264", "aac", 0, 0, 1},
       {"DivX tag", "mpeg4", "DivX", "avi", "H264", "29.97", "", "DIVX", "mpeg4", "aac", 0, 0, 1},
       {"MPEG-1 to mpg", "mpeg1video", "MPEG-1", "mpg", "H264", "25", "", "", "mpeg1video", "aac", 0,
        1, 1},
@@ -196,7 +196,7 @@ TEST(TaskOptions, OnlyTheFirstMatchingEncoderProfileOrExtensionRuleApplies) {
       {"flv uses the container's video encoder", "flv", "FLV", "flv", "H264", "29.97", "", "", "",
        "aac", 0, 0, 1},
       {"swf likewise", "flv", "SWF", "swf", "H264", "29.97", "", "", "", "aac", 0, 0, 1},
-      {"x264 in flv still loses its encoder", "libx264", "FLV", "flv", "H264", "30",
+      {"x264 in flv still loses its encoder", "libx264", "FLV", "flv", "H264", "29.97",
        "libx264-default", "", "", "aac", 0, 0, 1},
       {"DivX in rm: only the DivX rule", "mpeg4", "DivX", "rm", "H264", "29.97", "", "DIVX",
        "mpeg4", "aac", 0, 0, 1},
@@ -498,4 +498,76 @@ TEST(TaskOptions, ALandscapeFrameSizeTurnsForAnUprightPortraitSource) {
   const TOutputOptions O = Build(F);
   EXPECT_EQ(O.CropTop, 128);
   EXPECT_EQ(O.CropLeft, 72);
+}
+
+TEST(TaskOptions, FrameRatesAreTheSourcesUnlessNamedAndPhonesGetTheirCap) {
+  struct TCase {
+    const char* What;
+    std::string ProfileName, Encoder, ItemRate;
+    std::string WantRate, WantCap;
+  };
+  const std::vector<TCase> Cases = {
+      {"x264 keeps the source's rate", "MP4", "libx264", "ignore_me", "", ""},
+      {"\"default\" names no rate", "MP4", "libx264", "default", "", ""},
+      {"a named rate is used as given", "MP4", "libx264", "24", "24", ""},
+      {"iPhone H.264: capped at 30", "iPhone", "libx264", "ignore_me", "", "30"},
+      {"iPhone, a picked rate is capped too", "iPhone", "libx264", "60", "60", "30"},
+      {"iPhone MPEG-4 likewise", "iPhone", "mpeg4", "ignore_me", "", "30"},
+      {"other profiles have no cap", "MKV", "libx265", "ignore_me", "", ""},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.What);
+    TItemFixture F;
+    F.Profile.Name = C.ProfileName;
+    F.Item.VideoCodecId = C.Encoder;
+    F.Item.FrameRate = C.ItemRate;
+    const TOutputOptions O = Build(F);
+    EXPECT_EQ(O.VideoFrameRate, C.WantRate);
+    EXPECT_EQ(O.VideoMaxFrameRate, C.WantCap);
+  }
+}
+
+TEST(TaskOptions, ADiscOnItsDefaultEntryLeavesTheNormToTheSource) {
+  struct TCase {
+    const char* What;
+    std::string Pick;  // the entry the item holds
+    std::string FrameSize, FrameRate;
+    int WantNorm, WantFallback;
+    std::string WantSize, WantRate;
+  };
+  const std::vector<TCase> Cases = {
+      {"default entry as it came", "PAL", "720x576", "25", 0, 1, "", ""},
+      {"the other norm picked", "NTSC", "720x480", "30000/1001", 2, 2, "720x480", "30000/1001"},
+      {"default entry, size changed", "PAL", "352x288", "25", 1, 1, "352x288", "25"},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.What);
+    TItemFixture F;
+    F.Profile.Name = "DVD";
+    F.Profile.DefaultVideoCodec = "PAL";
+    F.Item.OutputExt = "dvd";
+    F.Item.VideoCodecId = "mpeg2video";
+    F.VideoEntry.Name = C.Pick;
+    F.VideoEntry.Size = C.Pick == "PAL" ? "720x576" : "720x480";
+    F.VideoEntry.FrameRate = C.Pick == "PAL" ? "25" : "30000/1001";
+    F.Item.FrameSize = C.FrameSize;
+    F.Item.FrameRate = C.FrameRate;
+    const TOutputOptions O = Build(F);
+    EXPECT_EQ(O.Target, 3);
+    EXPECT_EQ(O.TargetNorm, C.WantNorm);
+    EXPECT_EQ(O.TargetFallbackNorm, C.WantFallback);
+    EXPECT_EQ(O.VideoFrameSize, C.WantSize);
+    EXPECT_EQ(O.VideoFrameRate, C.WantRate);
+  }
+}
+
+TEST(TaskOptions, TheZoomModesTheConverterKnowsPassAndOtherWordsStretch) {
+  const std::pair<std::string, std::string> Cases[] = {
+      {"letterbox", "letterbox"}, {"crop", "crop"}, {"stretch", ""}, {"fit", ""}, {"", ""}};
+  for (const auto& [Zoom, Want] : Cases) {
+    SCOPED_TRACE(Zoom);
+    TItemFixture F;
+    F.Item.Zoom = Zoom;
+    EXPECT_EQ(Build(F).VideoZoom, Want);
+  }
 }

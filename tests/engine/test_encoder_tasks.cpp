@@ -189,14 +189,20 @@ TEST_F(EncoderTasksTest, PauseHoldsEveryTaskAndResumeGoesOnWhereItStopped) {
   TFFEncoder E;
   Queue(E, 2, true);
   std::atomic<int> Pictures{0};
+  // The first task at its fifth picture holds there (and, since hook calls take turns, holds
+  // the other one too) until the pause has been asked for: neither can end before it.
+  std::atomic<bool> PauseAsked{false};
   E.OnVideoInputHook = [&](TVideoHookInfo& H) {
     H.HasChangedRect = true;
     ++Pictures;
+    if (H.FrameNumber == 5)
+      while (!PauseAsked) std::this_thread::sleep_for(1ms);
   };
   Watch(E);
   ASSERT_TRUE(E.Start(2));
-  ASSERT_TRUE(PumpUntil([&] { return Pictures > 4; }));
+  ASSERT_TRUE(PumpUntil([&] { return Pictures >= 5; }));
   E.Pause();
+  PauseAsked = true;
   EXPECT_TRUE(E.Paused());
   PumpFor(300ms);  // what was being decoded when pausing comes through
   const int Held = Pictures;

@@ -149,7 +149,7 @@ TEST(OutputPlanTest, LaterFieldsOverrideWhatTheTargetAndPresetsSet) {
   ASSERT_TRUE(X264.Built) << X264.Error;
   EXPECT_EQ(Opt(X264.Plan.VideoOpts, "me_method"), "hex");
   EXPECT_EQ(Opt(X264.Plan.VideoOpts, "subq"), "5");
-  EXPECT_EQ(Opt(X264.Plan.FormatOpts, "movflags"), "faststart");
+  EXPECT_EQ(Opt(X264.Plan.FormatOpts, "movflags"), "faststart");  // already placed: as asked
   EXPECT_EQ(Opt(X264.Plan.VideoOpts, "b"), "300000");
   EXPECT_EQ(Opt(X264.Plan.AudioOpts, "b"), "96000");
   EXPECT_EQ(X264.Plan.PixFmt, AV_PIX_FMT_YUV420P);
@@ -251,4 +251,257 @@ TEST(OutputPlanTest, Mpeg4PartTwoIsTaggedWithTheFirstLevelItFits) {
   const TPlanResult X264 =
       Build([](TOutputOptions& O, TInputFacts&) { O.VideoEncoder = "libx264"; });
   EXPECT_EQ(Opt(X264.Plan.VideoOpts, "level"), "(unset)");
+}
+
+TEST(OutputPlanTest, ARateAboveTheCapIsDividedDownByWholeNumbersNeverRaised) {
+  struct TCase {
+    AVRational Rate, Max, Want;
+  };
+  const TCase Cases[] = {
+      {{60000, 1001}, {30, 1}, {30000, 1001}},  // 59.94 -> 29.97
+      {{50, 1}, {30, 1}, {25, 1}},
+      {{120, 1}, {30, 1}, {30, 1}},
+      {{60, 1}, {30, 1}, {30, 1}},
+      {{100, 1}, {30, 1}, {25, 1}},  // halved is still above: a quarter
+      {{25, 1}, {30, 1}, {25, 1}},   // under the cap: kept
+      {{24000, 1001}, {30, 1}, {24000, 1001}},
+      {{30, 1}, {30, 1}, {30, 1}},
+      {{30, 1}, {30000, 1001}, {15, 1}},  // 30 is above 29.97
+      {{50, 1}, {0, 1}, {50, 1}},         // no cap
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(std::to_string(C.Rate.num) + "/" + std::to_string(C.Rate.den) + " cap " +
+                 std::to_string(C.Max.num) + "/" + std::to_string(C.Max.den));
+    const AVRational Got = CappedFrameRate(C.Rate, C.Max);
+    EXPECT_EQ(av_cmp_q(Got, C.Want), 0) << Got.num << "/" << Got.den;
+  }
+  // The cap reaches the plan as given; one that does not parse is refused like a rate.
+  const TPlanResult Capped = Build([](TOutputOptions& O, TInputFacts&) {
+    O.VideoFrameRate = "50";
+    O.VideoMaxFrameRate = "30000/1001";
+  });
+  ASSERT_TRUE(Capped.Built) << Capped.Error;
+  EXPECT_EQ(av_cmp_q(Capped.Plan.MaxFrameRate, AVRational{30000, 1001}), 0);
+  EXPECT_EQ(av_cmp_q(Capped.Plan.FrameRate, AVRational{50, 1}), 0);
+  const TPlanResult Bad = Build([](TOutputOptions& O, TInputFacts&) { O.VideoMaxFrameRate = "x"; });
+  EXPECT_FALSE(Bad.Built);
+  EXPECT_EQ(Bad.Error, "Incorrect frame rate");
+}
+
+TEST(OutputPlanTest, EveryMp4FamilyOutputPutsItsIndexFirst) {
+  struct TCase {
+    const char* File;
+    const char* Extra;
+    const char* WantFlags;
+  };
+  const TCase Cases[] = {
+      {"out.mp4", "", "+faststart"},
+      {"out.mov", "", "+faststart"},
+      {"out.m4a", "", "+faststart"},
+      {"out.m4r", "", "+faststart"},
+      {"out.3gp", "", "+faststart"},
+      {"out.m4v", "", "+faststart"},
+      {"out.mp4", "movflags=+frag_keyframe+empty_moov", "+frag_keyframe+empty_moov"},
+      {"out.mp4", "movflags=-faststart", "-faststart"},
+      {"out.mkv", "", "(unset)"},
+      {"out.avi", "", "(unset)"},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(std::string(C.File) + " " + C.Extra);
+    const TPlanResult R = Build(
+        [&C](TOutputOptions& O, TInputFacts&) {
+          O.AudioEncoder = "aac";  // 3GP's own would be AMR, which Debian's FFmpeg lacks
+          O.ExtraOptions = C.Extra;
+        },
+        C.File);
+    ASSERT_TRUE(R.Built) << R.Error;
+    EXPECT_EQ(Opt(R.Plan.FormatOpts, "movflags"), C.WantFlags);
+  }
+}
+
+TEST(OutputPlanTest, OptionsOfAnEncoderForAStreamTheSourceLacksAreDropped) {
+  // A song through a phone profile: the H.264 tools of the profile have no stream to go to.
+  const TPlanResult Song = Build([](TOutputOptions& O, TInputFacts& In) {
+    In.HasVideo = false;
+    O.VideoEncoder = "libx264";
+    O.VideoPreset = "libx264-default";
+    O.AudioEncoder = "aac";
+    O.ExtraOptions = "coder=0\nbf=0\nweightp=0\n8x8dct=0\nlevel=30";
+  });
+  ASSERT_TRUE(Song.Built) << Song.Error;
+  EXPECT_FALSE(Song.Plan.Video);
+  EXPECT_TRUE(Song.Plan.Audio);
+  EXPECT_EQ(Opt(Song.Plan.AudioOpts, "8x8dct"), "(unset)");
+  // With a picture to carry, an option nothing takes is still refused.
+  const TPlanResult Typo = Build([](TOutputOptions& O, TInputFacts& In) {
+    In.HasVideo = false;
+    O.VideoEncoder = "libx264";
+    O.ExtraOptions = "8x8dtc=0";
+  });
+  EXPECT_FALSE(Typo.Built);
+  EXPECT_EQ(Typo.Error, "Unrecognized option '8x8dtc'");
+}
+
+TEST(OutputPlanTest, PicturesFitTheFrameByTheirZoomModeAndTheAspectsTheOutputCanShow) {
+  struct TCase {
+    const char* What;
+    const char* File;
+    int Target;
+    const char* Zoom;
+    int W, H;  // the (square-pixel) source
+    int FrameW, FrameH;
+    TZoom Mode;
+    int ScaleW, ScaleH, X, Y;
+    AVRational Sar;  // 0: left to the scaling
+  };
+  const TCase Cases[] = {
+      {"stretch",
+       "out.mp4",
+       0,
+       "stretch",
+       640,
+       360,
+       480,
+       320,
+       TZoom::Stretch,
+       480,
+       320,
+       0,
+       0,
+       {0, 1}},
+      {"letterbox, square pixels",
+       "out.mp4",
+       0,
+       "letterbox",
+       640,
+       360,
+       480,
+       320,
+       TZoom::Letterbox,
+       480,
+       270,
+       0,
+       24,
+       {1, 1}},
+      {"crop to fill",
+       "out.mp4",
+       0,
+       "crop",
+       640,
+       480,
+       480,
+       320,
+       TZoom::Crop,
+       480,
+       360,
+       0,
+       20,
+       {1, 1}},
+      {"portrait, letterbox",
+       "out.mp4",
+       0,
+       "letterbox",
+       360,
+       640,
+       480,
+       320,
+       TZoom::Letterbox,
+       180,
+       320,
+       150,
+       0,
+       {1, 1}},
+      {"DVD: stretch becomes bars in 16:9",
+       "out.mpg",
+       3,
+       "stretch",
+       846,
+       360,
+       720,
+       576,
+       TZoom::Letterbox,
+       720,
+       436,
+       0,
+       70,
+       {64, 45}},
+      {"DVD: a portrait picture in 4:3",
+       "out.mpg",
+       3,
+       "letterbox",
+       360,
+       640,
+       720,
+       576,
+       TZoom::Letterbox,
+       304,
+       576,
+       208,
+       0,
+       {16, 15}},
+      {"DVD: crop into 16:9",
+       "out.mpg",
+       3,
+       "crop",
+       846,
+       360,
+       720,
+       576,
+       TZoom::Crop,
+       952,
+       576,
+       116,
+       0,
+       {64, 45}},
+      {"VCD: 16:9 in 4:3 only",
+       "out.mpg",
+       1,
+       "",
+       640,
+       360,
+       352,
+       288,
+       TZoom::Letterbox,
+       352,
+       216,
+       0,
+       36,
+       {12, 11}},
+      {"FLV: no sample aspect, square pixels",
+       "out.flv",
+       0,
+       "stretch",
+       640,
+       360,
+       320,
+       240,
+       TZoom::Letterbox,
+       320,
+       180,
+       0,
+       30,
+       {1, 1}},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.What);
+    const TPlanResult R = Build(
+        [&C](TOutputOptions& O, TInputFacts&) {
+          O.Target = C.Target;
+          O.TargetNorm = 1;
+          O.VideoZoom = C.Zoom;
+          O.AudioEncoder = C.Target ? "mp2" : "aac";
+        },
+        C.File);
+    ASSERT_TRUE(R.Built) << R.Error;
+    const TPictureFit Fit = FitPicture(C.W, C.H, AVRational{1, 1}, C.FrameW, C.FrameH, R.Plan);
+    EXPECT_EQ(Fit.Mode, C.Mode);
+    EXPECT_EQ(Fit.ScaleW, C.ScaleW);
+    EXPECT_EQ(Fit.ScaleH, C.ScaleH);
+    EXPECT_EQ(Fit.X, C.X);
+    EXPECT_EQ(Fit.Y, C.Y);
+    EXPECT_EQ(av_cmp_q(Fit.OutSar, C.Sar), 0) << Fit.OutSar.num << "/" << Fit.OutSar.den;
+  }
+  const TPlanResult Bad = Build([](TOutputOptions& O, TInputFacts&) { O.VideoZoom = "zoom"; });
+  EXPECT_FALSE(Bad.Built);
+  EXPECT_EQ(Bad.Error, "Incorrect zoom mode 'zoom'");
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -337,21 +338,62 @@ TEST(PlayerTest, StopFromInsideAPositionReport) {
   EXPECT_LE(W.Positions.front(), 200000);
 }
 
+// The built-in dispatcher, with a count of the reports queued and not yet run: a test can wait
+// until one is queued without delivering it.
+class TCountingDispatcher : public TDispatcher {
+ public:
+  TCountingDispatcher() { InstallDispatcher(this); }
+  ~TCountingDispatcher() override { InstallDispatcher(nullptr); }
+  void Post(std::function<void()> Report) override {
+    {
+      std::lock_guard<std::mutex> L(FLock);
+      ++FQueued;
+    }
+    FArrived.notify_all();
+    Queue().Post([this, Report = std::move(Report)] {
+      {
+        std::lock_guard<std::mutex> L(FLock);
+        --FQueued;
+      }
+      Report();
+    });
+  }
+  void ProcessPending() override { Queue().ProcessPending(); }
+  bool IsUiThread() const override { return Queue().IsUiThread(); }
+  // Until a report is queued (false only if none comes within a minute: a player that stopped
+  // reporting).
+  bool WaitUntilQueued() {
+    std::unique_lock<std::mutex> L(FLock);
+    return FArrived.wait_for(L, 60s, [this] { return FQueued > 0; });
+  }
+
+ private:
+  std::mutex FLock;
+  std::condition_variable FArrived;
+  int FQueued = 0;
+};
+
 TEST(PlayerTest, HandlersMayStopOrReopenWhileStopIsWaiting) {
   // Reports queued when StopPlayback is called are delivered inside it; their handlers may stop
   // again or even open the next file.
   const std::string First = PlayerMedia::SoundAndPicture(3);
   const std::string Second = PlayerMedia::PictureOnly(2);
   TWatchedPlayer W;
+  TCountingDispatcher Counting;
   int Calls = 0;
   W.Player.OnPosition = [&](TFFPlayer& P, int64_t Pts) {
     W.Positions.push_back(Pts);
     if (++Calls == 1) P.StopPlayback(true);
   };
   ASSERT_TRUE(W.Player.OpenMedia(First, nullptr, false));
-  std::this_thread::sleep_for(150ms);  // a report is now queued
+  ASSERT_TRUE(Counting.WaitUntilQueued());
   W.Player.StopPlayback(true);
-  EXPECT_EQ(Calls, 1);
+  // The queued report came inside the stop; the handler's own stop may still deliver what the
+  // play thread queued before it ended, but nothing of that playback comes afterwards.
+  EXPECT_GE(Calls, 1);
+  const int CallsInside = Calls;
+  Queue().ProcessPending();
+  EXPECT_EQ(Calls, CallsInside);
   EXPECT_EQ(W.Player.PlayState(), TPlayState::psStop);
 
   Calls = 0;
@@ -366,7 +408,7 @@ TEST(PlayerTest, HandlersMayStopOrReopenWhileStopIsWaiting) {
     }
   };
   ASSERT_TRUE(W.Player.OpenMedia(First, nullptr, false));
-  std::this_thread::sleep_for(150ms);
+  ASSERT_TRUE(Counting.WaitUntilQueued());
   W.Player.StopPlayback(true);
   ASSERT_TRUE(Reopened);
   // The file opened from the handler plays on, and only its reports arrive.

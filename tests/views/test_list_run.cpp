@@ -98,17 +98,9 @@ class ListRun : public testing::Test {
     List->SelectAll();
     Hub->Hub().SetCurrentProfile(IphoneProfile());
   }
-  // Delivers reports until the run has ended; counts how many rows were converting at once.
-  int RunToEnd() {
-    int MostAtOnce = 0;
-    while (RunsEnded == 0) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-      int Now = 0;
-      for (int I = 0; I < List->RowCount(); ++I)
-        Now += List->RowAt(I)->lblStatu->text() == QString("转换中...");
-      MostAtOnce = std::max(MostAtOnce, Now);
-    }
-    return MostAtOnce;
+  // Delivers reports until the run has ended.
+  void RunToEnd() {
+    while (RunsEnded == 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   }
   // Until every task of the run has reported some progress.
   void WaitForProgressOfAll() {
@@ -149,7 +141,9 @@ TEST_F(ListRun, ThreeItemsGiveThreeTasksAtOnceAndThreeFilesOfTheProfile) {
   ASSERT_TRUE(List->Converting());
   EXPECT_EQ(List->Run().Encoder().TaskCount(), 3);
   for (int I = 0; I < 3; ++I) EXPECT_TRUE(List->InRun(List->RowAt(I))) << I;
-  EXPECT_EQ(RunToEnd(), 3);  // every task converting at the same time at some point
+  // How many of them convert at the same moment is the converter's budget of the processors
+  // and memory (tested in the engine), and when each first reports is the scheduler's choice.
+  RunToEnd();
 
   EXPECT_FALSE(List->Converting());
   EXPECT_EQ(RunsEnded, 1);
