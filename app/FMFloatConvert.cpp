@@ -53,7 +53,7 @@ class TCategoryDelegate : public QStyledItemDelegate {
     return QSize(100, 34);
   }
 
-  // lstCatelogDrawItem
+  // A catalogue's line: its icon and display name.
   void paint(QPainter* P, const QStyleOptionViewItem& Option,
              const QModelIndex& Index) const override {
     const QRect R = Option.rect;
@@ -85,7 +85,7 @@ class TProfileDelegate : public QStyledItemDelegate {
     return QSize(100, 44);
   }
 
-  // lstProfilesDrawItem
+  // A profile's line: its picture, its title and, below, its description.
   void paint(QPainter* P, const QStyleOptionViewItem& Option,
              const QModelIndex& Index) const override {
     const auto* Profile = static_cast<const TProfile*>(Index.data(EntryProfileRole).value<void*>());

@@ -27,6 +27,7 @@
 #include "app/FRMToolBar.h"
 #include "app/UnitAbout.h"
 #include "app/UnitAccessNames.h"
+#include "app/UnitHubOrder.h"
 #include "app/UnitMessages.h"
 #include "app/UnitOpenFilter.h"
 #include "app/UnitRunNotice.h"
@@ -91,7 +92,6 @@ TMainApp::TMainApp(QWidget* Parent) : QMainWindow(Parent) {
   MainApp = this;
   MainLink = this;
 
-  // FormCreate
   dlgOpenMainFilter = MainOpenFilter;
   dlgOpenMain = [](QWidget* Owner, const QString& QtFilter) {
     const QStringList Files =
@@ -115,10 +115,9 @@ TMainApp::TMainApp(QWidget* Parent) : QMainWindow(Parent) {
         Folder = Chosen.toStdString();
         return true;
       });
-  PfDataAdapter->AddProfileListener(ProfileSlot::MainWindow,
-                                    [this](TProfile* P) { CurrentProfileChanged(P); });
-  PfDataAdapter->AddItemListener(ItemSlot::MainWindow,
-                                 [this](TMediaInfo* I) { CurrentItemChanged(I); });
+  OrderHubListeners(*PfDataAdapter);
+  PfDataAdapter->AddProfileListener(HubName, [this](TProfile* P) { CurrentProfileChanged(P); });
+  PfDataAdapter->AddItemListener(HubName, [this](TMediaInfo* I) { CurrentItemChanged(I); });
   if (!PfDataAdapter->Loaded)
     PfDataAdapter->AppendLog("***转换方案加载失败: " + PfDataAdapter->LoadErrorText);
 
@@ -515,6 +514,15 @@ void TMainApp::ConnectListRun() {
   VideoListFrm->OnRunProgress = [this](int Percent) { RunProgress(Percent); };
   VideoListFrm->ShowMessage = [this](const QString& Text) {
     AppMessageNonBlocking(this, Text, QMessageBox::Warning);
+  };
+  // The parameter lists stay disabled while the run goes, and the quick panel's while nothing
+  // is selected.
+  VideoListFrm->OnRunStarted = [] {
+    if (QuickParamsFrm) QuickParamsFrm->ResetControlsState(true, false);
+    if (AllParamsFrm) AllParamsFrm->ResetControlsState(false, false);
+  };
+  VideoListFrm->OnSelectionCleared = [] {
+    if (QuickParamsFrm) QuickParamsFrm->ResetControlsState(false, false);
   };
 }
 

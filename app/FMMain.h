@@ -33,7 +33,10 @@ class TMainApp : public QMainWindow, public TMainWindowLink {
   Q_OBJECT
 
  public:
-  // FormCreate: the open dialog's filter, the hub (which reads the whole catalogue below the
+  // The name it listens to the hub under (the application orders the listeners by it).
+  static constexpr const char* HubName = "main-window";
+
+  // Sets up the open dialog's filter, the hub (which reads the whole catalogue below the
   // working folder), the tools with the folder picker, and the window's two hub listeners.
   explicit TMainApp(QWidget* Parent = nullptr);
   ~TMainApp() override;

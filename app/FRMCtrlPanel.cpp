@@ -137,18 +137,16 @@ void TCtrlPanelFrm::ConnectHub() {
   FDeferMessages = true;
   SetFolderText(Q(PfDataAdapter->OutputPath));
   FDeferMessages = false;
-  PfDataAdapter->AddProfileListener(ProfileSlot::ControlPanel,
-                                    [this](TProfile* P) { CurrentProfileChanged(P); });
-  PfDataAdapter->AddItemListener(ItemSlot::ControlPanel,
-                                 [this](TMediaInfo* I) { CurrentItemChanged(I); });
+  PfDataAdapter->AddProfileListener(HubName, [this](TProfile* P) { CurrentProfileChanged(P); });
+  PfDataAdapter->AddItemListener(HubName, [this](TMediaInfo* I) { CurrentItemChanged(I); });
   PfDataAdapter->SetLogView(
       [this](const std::string& Text, bool Replace) { WriteLog(Q(Text), Replace); });
 }
 
 TCtrlPanelFrm::~TCtrlPanelFrm() {
   if (PfDataAdapter) {
-    PfDataAdapter->AddProfileListener(ProfileSlot::ControlPanel, nullptr);
-    PfDataAdapter->AddItemListener(ItemSlot::ControlPanel, nullptr);
+    PfDataAdapter->AddProfileListener(HubName, nullptr);
+    PfDataAdapter->AddItemListener(HubName, nullptr);
     PfDataAdapter->SetLogView(nullptr);
   }
 }

@@ -19,6 +19,9 @@ class TCtrlPanelFrm : public QFrame {
   Q_OBJECT
 
  public:
+  // The name it listens to the hub under (the application orders the listeners by it).
+  static constexpr const char* HubName = "control-panel";
+
   // Creates the output folder when missing, shows it in the folder field (checked like any other
   // change), enters the listeners in the hub's profile slot 0 and item slot 2, and becomes the
   // hub's log view.

@@ -16,20 +16,13 @@ SINK=640x480  # what engine-play draws, and the size of ffplay's window
 [ -x "$PLAY" ] || { echo "engine-play not built: $PLAY"; exit 1; }
 . "$ROOT/bench/playback-setup.sh"
 
-# CPU seconds (user + system) of one run of the command.
-cpu_of() {
-  /usr/bin/time -f "%U %S" -o "$WORK/time" "$@" >/dev/null 2>"$WORK/err" || {
-    echo "failed: $*" >&2; cat "$WORK/err" >&2; return 1; }
-  awk '{printf "%.2f\n", $1 + $2}' "$WORK/time"
-}
-
 side_ours() {
-  local cpu; cpu=$(SDL_AUDIODRIVER=dummy cpu_of "$PLAY" "$CLIP" --sink "$SINK")
+  local cpu; cpu=$(SDL_AUDIODRIVER=dummy cpu_of "$PLAY" "$CLIP" --sink "$SINK" | cut -d' ' -f1)
   echo "$cpu" >>"$WORK/ours"; echo "engine-play ${cpu}s CPU"
 }
 side_ref() {
   local cpu; cpu=$(SDL_AUDIODRIVER=dummy DISPLAY="$DISP" \
-    cpu_of ffplay -autoexit -loglevel error -x "${SINK%x*}" -y "${SINK#*x}" "$CLIP")
+    cpu_of ffplay -autoexit -loglevel error -x "${SINK%x*}" -y "${SINK#*x}" "$CLIP" | cut -d' ' -f1)
   echo "$cpu" >>"$WORK/ref"; echo "ffplay ${cpu}s CPU"
 }
 : >"$WORK/ours"; : >"$WORK/ref"

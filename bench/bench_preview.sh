@@ -18,13 +18,6 @@ PROGRAM="$BUILD_DIR/mevrano"
 # The program's own home, so its settings and output folder stay out of the user's.
 mkdir -p "$WORK/home/Documents/Video Converter" "$WORK/config"
 
-# CPU seconds (user + system) and wall seconds of one run of the command.
-cpu_of() {
-  /usr/bin/time -f "%U %S %e" -o "$WORK/time" "$@" >/dev/null 2>"$WORK/err" || {
-    echo "failed: $*" >&2; cat "$WORK/err" >&2; return 1; }
-  awk '{printf "%.2f %.1f\n", $1 + $2, $3}' "$WORK/time"
-}
-
 side_ours() {
   local cpu wall
   read -r cpu wall < <(cd "$BUILD_DIR" && HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config" \

@@ -1,6 +1,6 @@
 # Shared by the playback benchmarks (sourced, not run): checks the tools, makes a work folder
-# removed at exit, the 10 s 640x480 30 fps H.264/AAC clip ($CLIP) and an Xvfb display of our
-# own ($DISP).
+# removed at exit, the 10 s 640x480 30 fps H.264/AAC clip ($CLIP), an Xvfb display of our own
+# ($DISP) and cpu_of, which measures one run of a command.
 for tool in ffmpeg ffplay Xvfb /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "missing $tool (scripts/install-deps.sh installs it)"; exit 1; }
 done
@@ -25,3 +25,10 @@ done
 Xvfb "$DISP" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 XPID=$!
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${DISP#:}" ] && break; sleep 0.1; done
+
+# CPU seconds (user + system) and wall seconds of one run of the command, on one line.
+cpu_of() {
+  /usr/bin/time -f "%U %S %e" -o "$WORK/time" "$@" >/dev/null 2>"$WORK/err" || {
+    echo "failed: $*" >&2; cat "$WORK/err" >&2; return 1; }
+  awk '{printf "%.2f %.1f\n", $1 + $2, $3}' "$WORK/time"
+}

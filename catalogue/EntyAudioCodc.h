@@ -3,40 +3,30 @@
 
 #include <string>
 
-#include "catalogue/EntyCodecSetting.h"
+#include "catalogue/CommaText.h"
 
-// Laid out like TVideoCodc: one TCodecSetting per setting, with the model's own names for the
-// parts kept as aliases of the settings' members (so a codec choice is never copied).
+// Laid out like TVideoCodc; the settings table (catalogue/CodecSettings.h) says which parts of
+// each setting are filled, and from where.
 class TAudioCodc {
  public:
-  TAudioCodc() = default;
-  TAudioCodc(const TAudioCodc&) = delete;
-  TAudioCodc& operator=(const TAudioCodc&) = delete;
-
-  TCodecSetting SampleRateSetting;  // caption = value
-  TCodecSetting BitrateSetting;     // caption = value
-  TCodecSetting ChannelSetting;
-  TCodecSetting CbrOrVbrSetting;    // caption = value; Value never filled by the loader
-  TCodecSetting VbrQualitySetting;  // caption = value; Value never filled by the loader
-
-  TOptStringList& SampleRateItems = SampleRateSetting.Items;
-  TOptStringList& BitrateItems = BitrateSetting.Items;
-  TOptStringList& ChannelItems = ChannelSetting.Items;
-  TOptStringList& ChannelData = ChannelSetting.Data;
-  TOptStringList& CbrOrVbrItems = CbrOrVbrSetting.Items;
-  TOptStringList& VbrQualityItems = VbrQualitySetting.Items;
+  TOptStringList SampleRateItems;  // caption = value
+  TOptStringList BitrateItems;     // caption = value
+  TOptStringList ChannelItems;
+  TOptStringList ChannelData;
+  TOptStringList CbrOrVbrItems;    // caption = value
+  TOptStringList VbrQualityItems;  // caption = value
   std::string Name;
   std::string Codec;
-  std::string& SampleRate = SampleRateSetting.Value;
-  std::string& DefaultSampleRate = SampleRateSetting.Default;
-  std::string& Bitrate = BitrateSetting.Value;
-  std::string& DefaultBitrate = BitrateSetting.Default;
-  std::string& Channels = ChannelSetting.Value;
-  std::string& DefaultChannels = ChannelSetting.Default;
-  std::string& CbrOrVbr = CbrOrVbrSetting.Value;
-  std::string& DefaultCbrOrVbr = CbrOrVbrSetting.Default;
-  std::string& VbrQuality = VbrQualitySetting.Value;
-  std::string& DefaultVbrQuality = VbrQualitySetting.Default;
+  std::string SampleRate;
+  std::string DefaultSampleRate;
+  std::string Bitrate;
+  std::string DefaultBitrate;
+  std::string Channels;
+  std::string DefaultChannels;
+  std::string CbrOrVbr;  // never filled by the loader
+  std::string DefaultCbrOrVbr;
+  std::string VbrQuality;  // never filled by the loader
+  std::string DefaultVbrQuality;
   // The codec file forbids copying a source stream that already fits: players of this target
   // need exactly what the encoder makes (<stream_copy>never</stream_copy>).
   bool NeverCopy = false;

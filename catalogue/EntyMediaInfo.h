@@ -13,9 +13,9 @@
 #include "catalogue/EntyWaterMarkEft.h"
 
 // Settings are texts in the form the profile files give them (frame sizes "WxH" or "ignore_me",
-// bit rates "NNNK" or "default", extensions without the dot); they become numbers only when the
-// task options are built. Catalogue objects are referred to, never owned: the catalogue outlives
-// every item. The effect records belong to the item.
+// bit rates "NNNK", extensions without the dot; catalogue/SettingTexts.h reads them); they
+// become numbers only when the task options are built. Catalogue objects are referred to, never
+// owned: the catalogue outlives every item. The effect records belong to the item.
 class TMediaInfo {
  public:
   TMediaInfo() = default;
@@ -56,19 +56,6 @@ class TMediaInfo {
   std::unique_ptr<TWarterMarkEft> WaterMarkEft;  // owned
 };
 
-// The one place a codec choice reaches an item, used when a profile is applied and when the
-// parameter pages pick a codec. Video: the choice, its encoder, its frame size, bit rate, aspect
-// and frame rate, and the codec file's zoom mode (the choice's own Zoom is never filled). Audio:
-// the choice, its encoder, bit rate, sample rate and channels; the volume is not the codec's.
-void CopyVideoCodecToItem(TMediaInfo& Info, const TVideoCodc& Codec);
-void CopyAudioCodecToItem(TMediaInfo& Info, const TAudioCodc& Codec);
 // The first of P's choices whose Name is Name exactly, or nullptr.
 const TVideoCodc* FindVideoCodec(const TProfile& P, const std::string& Name);
 const TAudioCodc* FindAudioCodec(const TProfile& P, const std::string& Name);
-
-// Gives Info the profile P (the data side of the item's ApplyProfile): the profile, the default
-// video and audio codec choices' values (fields of a kind keep their values when the profile's
-// default names no choice of that kind), Volume 100 with an audio choice, the default extension
-// and the profile's metadata. Source facts, StartTime and effects are left alone.
-// A null P changes nothing.
-void ApplyProfileToMediaInfo(TMediaInfo& Info, const TProfile* P);

@@ -1,21 +1,25 @@
 #include "catalogue/EntyVideoCodc.h"
 
 void TVideoCodc::SetSizeLists(const std::string& Items, const std::string& Data) {
-  SizeSetting.SetLists(Items, Data);
+  SizeItems = ParseCommaText(Items);
+  SizeData = ParseCommaText(Data);
 }
 
-void TVideoCodc::SetBitrateList(const std::string& Items) { BitrateSetting.SetList(Items); }
+void TVideoCodc::SetBitrateList(const std::string& Items) { BitrateItems = ParseCommaText(Items); }
 
 void TVideoCodc::SetFrameRateLists(const std::string& Items, const std::string& Data) {
-  FrameRateSetting.SetLists(Items, Data);
+  FrameRateItems = ParseCommaText(Items);
+  FrameRateData = ParseCommaText(Data);
 }
 
 void TVideoCodc::SetZoomLists(const std::string& Items, const std::string& Data) {
-  ZoomSetting.SetLists(Items, Data);
+  ZoomItems = ParseCommaText(Items);
+  ZoomData = ParseCommaText(Data);
 }
 
 void TVideoCodc::SetAspectLists(const std::string& Items, const std::string& Data) {
-  AspectSetting.SetLists(Items, Data);
+  AspectItems = ParseCommaText(Items);
+  AspectData = ParseCommaText(Data);
 }
 
-void TVideoCodc::SetLevelList(const std::string& Items) { LevelSetting.SetList(Items); }
+void TVideoCodc::SetLevelList(const std::string& Items) { LevelItems = ParseCommaText(Items); }

@@ -3,52 +3,37 @@
 
 #include <string>
 
-#include "catalogue/EntyCodecSetting.h"
+#include "catalogue/CommaText.h"
 
-// Each setting is one TCodecSetting: choice lists (captions, and for some settings the parallel
-// stored values), the value in use, and the codec file's default. The loader decides which parts
-// are filled; a list that was never set is absent.
-//
-// The model's own names for the parts (SizeItems, Size, DefaultSize, ...) are kept as aliases of
-// the settings' members, so code may use either. The aliases bind to this object's settings,
-// which is why a codec choice is never copied (the catalogue holds each one once).
+// Each setting has up to three parts: choice lists (captions, and for some settings the
+// parallel stored values), the value in use, and the codec file's default. Which are filled, and
+// from where, is the settings table's (catalogue/CodecSettings.h); a list never set is absent.
 class TVideoCodc {
  public:
-  TVideoCodc() = default;
-  TVideoCodc(const TVideoCodc&) = delete;
-  TVideoCodc& operator=(const TVideoCodc&) = delete;
-
-  TCodecSetting SizeSetting;
-  TCodecSetting BitrateSetting;  // caption = value
-  TCodecSetting FrameRateSetting;
-  TCodecSetting ZoomSetting;    // Value never filled by the loader
-  TCodecSetting AspectSetting;  // Value never filled by the loader
-  TCodecSetting LevelSetting;   // caption = value; Value never filled by the loader
-
-  TOptStringList& SizeItems = SizeSetting.Items;
-  TOptStringList& SizeData = SizeSetting.Data;
-  TOptStringList& BitrateItems = BitrateSetting.Items;
-  TOptStringList& FrameRateItems = FrameRateSetting.Items;
-  TOptStringList& FrameRateData = FrameRateSetting.Data;
-  TOptStringList& ZoomItems = ZoomSetting.Items;
-  TOptStringList& ZoomData = ZoomSetting.Data;
-  TOptStringList& AspectItems = AspectSetting.Items;
-  TOptStringList& AspectData = AspectSetting.Data;
-  TOptStringList& LevelItems = LevelSetting.Items;
+  TOptStringList SizeItems;
+  TOptStringList SizeData;
+  TOptStringList BitrateItems;  // caption = value
+  TOptStringList FrameRateItems;
+  TOptStringList FrameRateData;
+  TOptStringList ZoomItems;
+  TOptStringList ZoomData;
+  TOptStringList AspectItems;
+  TOptStringList AspectData;
+  TOptStringList LevelItems;  // caption = value
   std::string Name;
   std::string Codec;
-  std::string& Size = SizeSetting.Value;
-  std::string& DefaultSize = SizeSetting.Default;
-  std::string& Bitrate = BitrateSetting.Value;
-  std::string& DefaultBitrate = BitrateSetting.Default;
-  std::string& FrameRate = FrameRateSetting.Value;
-  std::string& DefaultFrameRate = FrameRateSetting.Default;
-  std::string& Zoom = ZoomSetting.Value;
-  std::string& DefaultZoom = ZoomSetting.Default;
-  std::string& Aspect = AspectSetting.Value;
-  std::string& DefaultAspect = AspectSetting.Default;
-  std::string& Level = LevelSetting.Value;
-  std::string& DefaultLevel = LevelSetting.Default;
+  std::string Size;
+  std::string DefaultSize;
+  std::string Bitrate;
+  std::string DefaultBitrate;
+  std::string FrameRate;
+  std::string DefaultFrameRate;
+  std::string Zoom;  // never filled by the loader
+  std::string DefaultZoom;
+  std::string Aspect;  // never filled by the loader
+  std::string DefaultAspect;
+  std::string Level;  // never filled by the loader
+  std::string DefaultLevel;
   bool SameQuality = false;
   // The codec file forbids copying a source stream that already fits: players of this target
   // need exactly what the encoder makes (<stream_copy>never</stream_copy>).

@@ -13,34 +13,38 @@ TPfDataAdapter::TPfDataAdapter(const std::string& WorkFolder, const std::string&
   // The log view comes later; the lines wait for it.
   for (const TSkippedFile& File : DataService->SkippedFiles())
     AppendLog(SkippedFileLogPrefix + File.Text());
+  for (const TLoadWarning& Warning : DataService->Warnings())
+    AppendLog(LoadWarningLogPrefix + Warning.Text());
 }
 
 void TPfDataAdapter::SetCurrentItem(TMediaInfo* Item) {
   CurrentItem = Item;
-  for (int I = 0; I < ListenerSlotCount; ++I) {
-    // A copy: a handler may put another handler in its own slot while it runs.
-    TItemChangedHandler Handler = ItemListeners[I];
-    // The current value is read again for every slot: an earlier handler may have changed it.
-    if (Handler) Handler(CurrentItem);
-  }
+  // The current value is read again for every listener: an earlier one may have changed it.
+  ItemListeners.Announce([this](const TItemChangedHandler& Handler) { Handler(CurrentItem); });
 }
 
 void TPfDataAdapter::SetCurrentProfile(TProfile* Profile) {
   CurrentProfile = Profile;
-  for (int I = 0; I < ListenerSlotCount; ++I) {
-    TProfileChangedHandler Handler = ProfileListeners[I];
-    if (Handler) Handler(CurrentProfile);
-  }
+  ProfileListeners.Announce(
+      [this](const TProfileChangedHandler& Handler) { Handler(CurrentProfile); });
 }
 
-void TPfDataAdapter::AddProfileListener(int Index, TProfileChangedHandler Handler) {
-  if (Index < 0 || Index >= ListenerSlotCount) return;
-  ProfileListeners[Index] = std::move(Handler);
+void TPfDataAdapter::ItemSettingsChanged(TMediaInfo* Item) {
+  ItemSettingsListeners.Announce(
+      [Item](const TItemSettingsChangedHandler& Handler) { Handler(Item); });
 }
 
-void TPfDataAdapter::AddItemListener(int Index, TItemChangedHandler Handler) {
-  if (Index < 0 || Index >= ListenerSlotCount) return;
-  ItemListeners[Index] = std::move(Handler);
+void TPfDataAdapter::AddProfileListener(const std::string& Name, TProfileChangedHandler Handler) {
+  ProfileListeners.Set(Name, std::move(Handler));
+}
+
+void TPfDataAdapter::AddItemListener(const std::string& Name, TItemChangedHandler Handler) {
+  ItemListeners.Set(Name, std::move(Handler));
+}
+
+void TPfDataAdapter::AddItemSettingsListener(const std::string& Name,
+                                             TItemSettingsChangedHandler Handler) {
+  ItemSettingsListeners.Set(Name, std::move(Handler));
 }
 
 const TStringList& TPfDataAdapter::GetCatalogLines() {

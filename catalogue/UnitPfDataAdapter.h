@@ -2,7 +2,6 @@
 // The catalogue hub: owns the catalogue and the folders, holds the current item and profile,
 // announces their changes to the views and passes text to the operation log.
 
-#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,40 +12,28 @@
 #include "catalogue/EntyMediaInfo.h"
 #include "catalogue/EntyProfile.h"
 #include "catalogue/EntyProfileAdp.h"
+#include "catalogue/HubListeners.h"
 #include "catalogue/UnitPfDataService.h"
 
 using TProfileChangedHandler = std::function<void(TProfile*)>;
 using TItemChangedHandler = std::function<void(TMediaInfo*)>;
+// Told that a view changed the settings of Item (normally the current item).
+using TItemSettingsChangedHandler = std::function<void(TMediaInfo* Item)>;
 // The operation log's WriteLog: Replace false adds Text as a new line, true makes it the whole log.
 using TLogWriter = std::function<void(const std::string& Text, bool Replace)>;
 
-constexpr int ListenerSlotCount = 6;
-
 // Starts the operation log's line for each catalogue file the load left out.
 inline constexpr const char* SkippedFileLogPrefix = "***转换方案文件有错误, 已跳过: ";
-
-// Who listens in which slot; the hub tells slot 0 first and slot 5 last.
-namespace ProfileSlot {
-constexpr int ControlPanel = 0;
-constexpr int MediaList = 1;
-constexpr int QuickParams = 2;
-constexpr int MainWindow = 3;
-constexpr int PageBar = 5;
-}  // namespace ProfileSlot
-namespace ItemSlot {
-constexpr int MainWindow = 0;
-constexpr int PreviewPanel = 1;
-constexpr int ControlPanel = 2;
-constexpr int QuickParams = 3;
-constexpr int PageBar = 5;
-}  // namespace ItemSlot
+// Starts the operation log's line for each element or attribute the load did not know.
+inline constexpr const char* LoadWarningLogPrefix = "***转换方案文件有未知内容, 已忽略: ";
 
 class TPfDataAdapter {
  public:
   // WorkFolder: the base of every relative path; empty means the working folder now.
   // DocumentsFolder: the user's documents folder; empty means the XDG documents folder.
   // The whole catalogue is read here ("Profile/" + "general.xml" below AppPath). Each profile or
-  // codec file left out gets one line in the operation log (SkippedFileLogPrefix + its text).
+  // codec file left out gets one line in the operation log (SkippedFileLogPrefix + its text), and
+  // so does each thing the loader did not know (LoadWarningLogPrefix + the warning's text).
   explicit TPfDataAdapter(const std::string& WorkFolder = std::string(),
                           const std::string& DocumentsFolder = std::string());
   TPfDataAdapter(const TPfDataAdapter&) = delete;
@@ -61,19 +48,25 @@ class TPfDataAdapter {
   std::unique_ptr<TStringList> CatalogLines;  // built on first request
   TMediaInfo* CurrentItem = nullptr;          // not owned
   TProfile* CurrentProfile = nullptr;         // not owned
-  std::array<TProfileChangedHandler, ListenerSlotCount> ProfileListeners;
-  std::array<TItemChangedHandler, ListenerSlotCount> ItemListeners;
+  // Each view registers under its own name; the application sets each list's order.
+  THubListeners<TProfileChangedHandler> ProfileListeners;
+  THubListeners<TItemChangedHandler> ItemListeners;
+  THubListeners<TItemSettingsChangedHandler> ItemSettingsListeners;
   std::string AppPath;    // data folder + "/" (the working folder when none was given)
   std::string LibAVPath;  // "LibAV", relative to AppPath
 
-  // Sets the current item (nullptr: none) and tells every item listener, slot 0 to 5.
+  // Sets the current item (nullptr: none) and tells every item listener, in their order; each
+  // is given the current item as it is when its turn comes.
   void SetCurrentItem(TMediaInfo* Item);
-  // Sets the current profile and tells every profile listener, slot 0 to 5.
+  // Sets the current profile and tells every profile listener, the same way.
   void SetCurrentProfile(TProfile* Profile);
-  // Puts Handler in slot Index (0 to 5), replacing what was there; an empty handler clears the
-  // slot (a view that goes away clears its slot). An index outside 0 to 5 is ignored.
-  void AddProfileListener(int Index, TProfileChangedHandler Handler);
-  void AddItemListener(int Index, TItemChangedHandler Handler);
+  // A view changed Item's settings: every item-settings listener is told, in their order, so
+  // the views that show them follow (the views never call each other).
+  void ItemSettingsChanged(TMediaInfo* Item);
+  // Puts Handler under the listener's Name (THubListeners::Set).
+  void AddProfileListener(const std::string& Name, TProfileChangedHandler Handler);
+  void AddItemListener(const std::string& Name, TItemChangedHandler Handler);
+  void AddItemSettingsListener(const std::string& Name, TItemSettingsChangedHandler Handler);
 
   // One line per catalogue, "Name,Icon,ViewName" as they stand; built on the first call and
   // kept, later calls return the same list.

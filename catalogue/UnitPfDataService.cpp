@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "catalogue/CodecSettings.h"
 #include "catalogue/RegularFile.h"
 
 void TXmlDocDeleter::operator()(_xmlDoc* Doc) const { xmlFreeDoc(Doc); }
@@ -199,46 +200,81 @@ class TXmlFile {
   xmlNode* FRoot = nullptr;
 };
 
-// Reads the choice lists of one setting element into S: "items" and, where the setting has them,
-// "item_data" (both required once the element is used for its lists).
-void ReadLists(const TXmlFile& File, const xmlNode* Node, bool WithData, TCodecSetting& S) {
-  const std::string Items = File.RequiredAttr(Node, "items");
-  if (WithData)
-    S.SetLists(Items, File.RequiredAttr(Node, "item_data"));
-  else
-    S.SetList(Items);
+// The names a catalogue element may carry: its attributes and its child elements. Anything
+// else is reported (and otherwise passed over), so a misspelt setting does not go unnoticed.
+struct TKnownNames {
+  std::vector<std::string> Attributes;
+  std::vector<std::string> Elements;
+};
+
+bool Known(const std::vector<std::string>& Names, const xmlChar* Name) {
+  for (const std::string& N : Names)
+    if (xmlStrcmp(Name, X(N.c_str())) == 0) return true;
+  return false;
+}
+
+// The attributes of one setting element: its captions and, where the setting has stored values
+// of their own, those.
+template <class TCodec>
+TKnownNames SettingNames(const TCodecSettingRow<TCodec>& Row) {
+  TKnownNames Names{{"items"}, {}};
+  if (Row.Data) Names.Attributes.push_back("item_data");
+  return Names;
+}
+
+// Reads the choice lists of one setting element into the codec choice: "items" and, where the
+// setting has them, "item_data" (both required once the element is used for its lists).
+template <class TCodec>
+void ReadLists(const TXmlFile& File, const xmlNode* Node, const TCodecSettingRow<TCodec>& Row,
+               TCodec& Codec) {
+  Codec.*Row.Items = ParseCommaText(File.RequiredAttr(Node, "items"));
+  if (Row.Data) Codec.*Row.Data = ParseCommaText(File.RequiredAttr(Node, "item_data"));
 }
 
 // A setting that a profile entry (P) may override: the profile's lists when it gives them all,
 // else the codec file's (C); the value is the profile's text when P is there, else the codec
 // file's, which is then also the default.
+template <class TCodec>
 void MergeSetting(const TXmlFile& ProfileFile, const xmlNode* Entry, const TXmlFile& CodecFile,
-                  const xmlNode* CodecElement, const char* Name, bool WithData, TCodecSetting& S) {
-  const xmlNode* P = TXmlFile::Child(Entry, Name);
-  const xmlNode* C = TXmlFile::Child(CodecElement, Name);
+                  const xmlNode* CodecElement, const TCodecSettingRow<TCodec>& Row, TCodec& Codec) {
+  const xmlNode* P = TXmlFile::Child(Entry, Row.Element);
+  const xmlNode* C = TXmlFile::Child(CodecElement, Row.Element);
   if (P != nullptr) {
     const bool OwnLists =
-        TXmlFile::HasAttr(P, "items") && (!WithData || TXmlFile::HasAttr(P, "item_data"));
+        TXmlFile::HasAttr(P, "items") && (!Row.Data || TXmlFile::HasAttr(P, "item_data"));
     if (OwnLists)
-      ReadLists(ProfileFile, P, WithData, S);
+      ReadLists(ProfileFile, P, Row, Codec);
     else if (C != nullptr)
-      ReadLists(CodecFile, C, WithData, S);
-    S.Value = TXmlFile::Text(P);
+      ReadLists(CodecFile, C, Row, Codec);
+    Codec.*Row.Value = TXmlFile::Text(P);
   } else if (C != nullptr) {
-    ReadLists(CodecFile, C, WithData, S);
-    S.Default = TXmlFile::Text(C);
-    S.Value = S.Default;
+    ReadLists(CodecFile, C, Row, Codec);
+    Codec.*Row.Default = TXmlFile::Text(C);
+    Codec.*Row.Value = Codec.*Row.Default;
   }
 }
 
-// A setting only the codec file gives: its lists and its default; false when it has none.
-bool ReadCodecFileSetting(const TXmlFile& CodecFile, const xmlNode* CodecElement, const char* Name,
-                          bool WithData, TCodecSetting& S) {
-  const xmlNode* C = TXmlFile::Child(CodecElement, Name);
-  if (C == nullptr) return false;
-  ReadLists(CodecFile, C, WithData, S);
-  S.Default = TXmlFile::Text(C);
-  return true;
+// A setting only the codec file gives: its lists and its default, which some settings also
+// have in use.
+template <class TCodec>
+void ReadCodecFileSetting(const TXmlFile& CodecFile, const xmlNode* CodecElement,
+                          const TCodecSettingRow<TCodec>& Row, TCodec& Codec) {
+  const xmlNode* C = TXmlFile::Child(CodecElement, Row.Element);
+  if (C == nullptr) return;
+  ReadLists(CodecFile, C, Row, Codec);
+  Codec.*Row.Default = TXmlFile::Text(C);
+  if (Row.Source == TSettingSource::CodecFileInUse) Codec.*Row.Value = Codec.*Row.Default;
+}
+
+template <class TCodec>
+void ReadSettings(const TXmlFile& ProfileFile, const xmlNode* Entry, const TXmlFile& CodecFile,
+                  const xmlNode* CodecElement, const std::vector<TCodecSettingRow<TCodec>>& Rows,
+                  TCodec& Codec) {
+  for (const TCodecSettingRow<TCodec>& Row : Rows)
+    if (Row.Source == TSettingSource::ProfileOverCodec)
+      MergeSetting(ProfileFile, Entry, CodecFile, CodecElement, Row, Codec);
+    else
+      ReadCodecFileSetting(CodecFile, CodecElement, Row, Codec);
 }
 
 // Walks the catalogue files into the model. Anything that ends the load throws TLoadError; the
@@ -251,20 +287,48 @@ class TCatalogueReader {
 
   void Run(const std::string& FileName) {
     TXmlFile Index(FFolder + FileName, FService.GeneralDoc);
+    Check(Index, Index.Root(), {{}, {"name", "catalog"}});
     FService.General->SetName(Index.RequiredText(Index.Root(), "name"));
     xmlNode* CatalogElement = Index.RequiredChild(Index.Root(), "catalog");
+    Check(Index, CatalogElement, {{}, {}}, false);
     for (xmlNode* Entry : TXmlFile::Children(CatalogElement)) {
+      Check(Index, Entry, {{"name", "icon", "viewname"}, {}}, false);
       auto Catalog = std::make_unique<TProfileAdp>();
       Catalog->Name = Index.RequiredAttr(Entry, "name");
       Catalog->Icon = Index.RequiredAttr(Entry, "icon");
       Catalog->ViewName = Index.RequiredAttr(Entry, "viewname");
-      for (xmlNode* Ref : TXmlFile::Children(Entry)) AddProfile(Index, Ref, *Catalog);
+      for (xmlNode* Ref : TXmlFile::Children(Entry)) {
+        Check(Index, Ref, {{"href"}, {}});
+        AddProfile(Index, Ref, *Catalog);
+      }
       const std::string Name = Catalog->Name;
       FService.General->AddCatalog(Name, std::move(Catalog));
     }
   }
 
  private:
+  // Reports each attribute of Node, and each child element when Elements is true, that Names
+  // does not hold.
+  void Check(const TXmlFile& File, const xmlNode* Node, const TKnownNames& Names,
+             bool Elements = true) {
+    for (const xmlAttr* A = Node->properties; A != nullptr; A = A->next)
+      if (!Known(Names.Attributes, A->name))
+        Warn(File, Node, "unknown attribute \"" + Str(A->name) + "\" of <" + Str(Node->name) + ">");
+    if (!Elements) return;
+    for (const xmlNode* C : TXmlFile::Children(Node))
+      if (!Known(Names.Elements, C->name))
+        Warn(File, C, "unknown element <" + Str(C->name) + "> in <" + Str(Node->name) + ">");
+  }
+
+  // A text element (a name, a value) has neither attributes nor children.
+  void CheckText(const TXmlFile& File, const xmlNode* Parent, const char* Name) {
+    if (const xmlNode* C = TXmlFile::Child(Parent, Name)) Check(File, C, {{}, {}});
+  }
+
+  void Warn(const TXmlFile& File, const xmlNode* Node, const std::string& Text) {
+    FService.NoteWarning(File.FileName(), xmlGetLineNo(Node), Text);
+  }
+
   // The file an href names below the profile folder. Hrefs are relative paths within that
   // folder: an absolute path or a ".." step would read files the catalogue does not own.
   std::string HrefPath(const TXmlFile& File, const xmlNode* Node) const {
@@ -304,6 +368,7 @@ class TCatalogueReader {
     auto Profile = std::make_unique<TProfile>();
     TXmlFile File(Path, FService.ProfileDoc);
     const xmlNode* Root = File.Root();
+    CheckProfile(File, Root);
     Profile->UniqueId = File.RequiredAttr(Root, "unique_id");
     Profile->Name = File.RequiredText(Root, "name");
     Profile->FullName = File.RequiredText(Root, "full_name");
@@ -329,6 +394,49 @@ class TCatalogueReader {
     return Profile;
   }
 
+  void CheckProfile(const TXmlFile& File, const xmlNode* Root) {
+    Check(File, Root,
+          {{"unique_id"},
+           {"name", "full_name", "desc", "icon", "catalog", "ext_name", "vcodec", "acodec",
+            "metadata"}});
+    for (const char* Text : {"name", "full_name", "desc", "icon", "catalog"})
+      CheckText(File, Root, Text);
+    if (const xmlNode* Ext = TXmlFile::Child(Root, "ext_name")) Check(File, Ext, {{"items"}, {}});
+    for (const char* Kind : {"vcodec", "acodec"})
+      if (const xmlNode* K = TXmlFile::Child(Root, Kind)) Check(File, K, {{"default"}, {}}, false);
+    if (const xmlNode* M = TXmlFile::Child(Root, "metadata")) {
+      Check(File, M, {{}, {"title", "author", "copyright", "comment"}});
+      for (const xmlNode* Tag : TXmlFile::Children(M)) Check(File, Tag, {{}, {}});
+    }
+  }
+
+  // An entry of a profile, or the codec element of a codec file: its own elements, and the
+  // settings of Rows that it may carry (all of them in a codec file, the ones a profile may
+  // override in an entry).
+  template <class TCodec>
+  void CheckCodecElement(const TXmlFile& File, const xmlNode* Node, TKnownNames Names,
+                         const std::vector<TCodecSettingRow<TCodec>>& Rows, bool InProfile) {
+    for (const TCodecSettingRow<TCodec>& Row : Rows)
+      if (!InProfile || Row.Source == TSettingSource::ProfileOverCodec)
+        Names.Elements.push_back(Row.Element);
+    Check(File, Node, Names);
+    for (const TCodecSettingRow<TCodec>& Row : Rows)
+      if (const xmlNode* C = TXmlFile::Child(Node, Row.Element))
+        if (Known(Names.Elements, C->name)) Check(File, C, SettingNames(Row));
+  }
+
+  // The codec element (Kind) of the codec file at Path, checked.
+  template <class TCodec>
+  const xmlNode* OpenCodecFile(TXmlFile& File, const char* Kind,
+                               const std::vector<TCodecSettingRow<TCodec>>& Rows,
+                               std::vector<std::string> OwnElements) {
+    Check(File, File.Root(), {{}, {Kind}});
+    const xmlNode* C = File.RequiredChild(File.Root(), Kind);
+    CheckCodecElement(File, C, {{}, OwnElements}, Rows, false);
+    for (const std::string& Own : OwnElements) CheckText(File, C, Own.c_str());
+    return C;
+  }
+
   // <stream_copy>never</stream_copy> in a codec file: a fitting source stream is encoded anyway.
   static bool ForbidsCopy(const xmlNode* Codec) {
     const xmlNode* N = TXmlFile::Child(Codec, "stream_copy");
@@ -338,18 +446,15 @@ class TCatalogueReader {
   std::unique_ptr<TVideoCodc> ReadVideoCodec(const TXmlFile& ProfileFile, const xmlNode* Entry) {
     auto Codec = std::make_unique<TVideoCodc>();
     const std::string Path = HrefPath(ProfileFile, Entry);
+    CheckCodecElement(ProfileFile, Entry, {{"name", "href"}, {"codec"}}, VideoSettings(), true);
+    CheckText(ProfileFile, Entry, "codec");
     const xmlNode* OwnCodec = TXmlFile::Child(Entry, "codec");
     TXmlFile File(Path, FService.VideoCodecDoc);
-    const xmlNode* C = File.RequiredChild(File.Root(), "vcodec");
+    const xmlNode* C = OpenCodecFile(File, "vcodec", VideoSettings(),
+                                     {"codec", "same_quality", "pass", "stream_copy"});
     Codec->Name = ProfileFile.RequiredAttr(Entry, "name");
     Codec->Codec = OwnCodec ? TXmlFile::Text(OwnCodec) : File.RequiredText(C, "codec");
-
-    MergeSetting(ProfileFile, Entry, File, C, "size", true, Codec->SizeSetting);
-    MergeSetting(ProfileFile, Entry, File, C, "bitrate", false, Codec->BitrateSetting);
-    MergeSetting(ProfileFile, Entry, File, C, "frame_rate", true, Codec->FrameRateSetting);
-    ReadCodecFileSetting(File, C, "zoom", true, Codec->ZoomSetting);
-    ReadCodecFileSetting(File, C, "aspect", true, Codec->AspectSetting);
-    ReadCodecFileSetting(File, C, "level", false, Codec->LevelSetting);
+    ReadSettings(ProfileFile, Entry, File, C, VideoSettings(), *Codec);
     if (const xmlNode* Q = TXmlFile::Child(C, "same_quality"))
       Codec->SameQuality = !TXmlFile::Text(Q).empty();
     if (const xmlNode* P = TXmlFile::Child(C, "pass")) Codec->Pass = !TXmlFile::Text(P).empty();
@@ -360,18 +465,12 @@ class TCatalogueReader {
   std::unique_ptr<TAudioCodc> ReadAudioCodec(const TXmlFile& ProfileFile, const xmlNode* Entry) {
     auto Codec = std::make_unique<TAudioCodc>();
     const std::string Path = HrefPath(ProfileFile, Entry);
+    CheckCodecElement(ProfileFile, Entry, {{"name", "href"}, {}}, AudioSettings(), true);
     TXmlFile File(Path, FService.AudioCodecDoc);
-    const xmlNode* C = File.RequiredChild(File.Root(), "acodec");
+    const xmlNode* C = OpenCodecFile(File, "acodec", AudioSettings(), {"codec", "stream_copy"});
     Codec->Name = ProfileFile.RequiredAttr(Entry, "name");
     Codec->Codec = File.RequiredText(C, "codec");
-
-    MergeSetting(ProfileFile, Entry, File, C, "bitrate", false, Codec->BitrateSetting);
-    MergeSetting(ProfileFile, Entry, File, C, "sample_rate", false, Codec->SampleRateSetting);
-    // Channels come from the codec file only, and are in use as given there.
-    if (ReadCodecFileSetting(File, C, "channels", true, Codec->ChannelSetting))
-      Codec->Channels = Codec->DefaultChannels;
-    ReadCodecFileSetting(File, C, "cbrorvbr", false, Codec->CbrOrVbrSetting);
-    ReadCodecFileSetting(File, C, "vbrquality", false, Codec->VbrQualitySetting);
+    ReadSettings(ProfileFile, Entry, File, C, AudioSettings(), *Codec);
     Codec->NeverCopy = ForbidsCopy(C);
     return Codec;
   }
@@ -418,9 +517,21 @@ void TPfDataService::NoteSkipped(const std::string& ErrorFile, const std::string
   Entry->Profiles.push_back(ProfileName);
 }
 
+std::string TLoadWarning::Text() const {
+  return FileName + ": line " + std::to_string(Line) + ": " + What;
+}
+
+void TPfDataService::NoteWarning(const std::string& FileName, long Line, const std::string& What) {
+  // A codec file is read once for every entry that names it; its faults are told once.
+  for (const TLoadWarning& W : FWarnings)
+    if (W.FileName == FileName && W.Line == Line && W.What == What) return;
+  FWarnings.push_back({FileName, Line, What});
+}
+
 bool TPfDataService::LoadCatalogue(const std::string& Folder, const std::string& FileName) {
   FLastErrorText.clear();
   FSkippedFiles.clear();
+  FWarnings.clear();
   std::string ProfileFolder = AppPath + Folder;
   if (!ProfileFolder.empty() && ProfileFolder.back() != '/') ProfileFolder += '/';
   try {

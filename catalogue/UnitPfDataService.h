@@ -26,6 +26,16 @@ struct TSkippedFile {
   std::string Text() const;
 };
 
+// Something in a catalogue file the loader does not know (an element or an attribute), which
+// it passed over; the rest of the file loads.
+struct TLoadWarning {
+  std::string FileName;  // as the loader opened it
+  long Line = 0;
+  std::string What;
+  // "FileName: line N: What".
+  std::string Text() const;
+};
+
 class TPfDataService {
  public:
   // AppPath becomes BaseFolder with a "/" after it; an empty BaseFolder stands for the working
@@ -53,6 +63,9 @@ class TPfDataService {
   const std::string& LastErrorText() const { return FLastErrorText; }
   // The files the last load left out, in the order they were met; each broken file once.
   const std::vector<TSkippedFile>& SkippedFiles() const { return FSkippedFiles; }
+  // What the last load passed over, in the order met; each once.
+  const std::vector<TLoadWarning>& Warnings() const { return FWarnings; }
+  void NoteWarning(const std::string& FileName, long Line, const std::string& What);
   // Records that the profile file ProfileFile (ProfileName below the profile folder) was left
   // out because of a fault in ErrorFile (the profile file itself or one of its codec files).
   void NoteSkipped(const std::string& ErrorFile, const std::string& Reason,
@@ -61,4 +74,5 @@ class TPfDataService {
  private:
   std::string FLastErrorText;
   std::vector<TSkippedFile> FSkippedFiles;
+  std::vector<TLoadWarning> FWarnings;
 };

@@ -1,36 +1,11 @@
 #include "conversion/MediaItemData.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-
+#include "catalogue/CodecSettings.h"
 #include "catalogue/CommaText.h"
+#include "catalogue/SettingTexts.h"
 #include "catalogue/UnitTools.h"
 #include "conversion/TaskOptions.h"
 #include "engine/FFDecoder.h"
-
-namespace {
-
-// A whole text as a decimal integer; false when it is not one.
-bool ReadInt64(const std::string& Text, long long& Value) {
-  if (Text.empty()) return false;
-  const char* Begin = Text.c_str();
-  char* End = nullptr;
-  errno = 0;
-  long long V = std::strtoll(Begin, &End, 10);
-  if (End == Begin || *End != '\0' || errno == ERANGE) return false;
-  Value = V;
-  return true;
-}
-
-// The number before the first "K" of a bit-rate text; false when there is none.
-bool KbitBeforeK(const std::string& Text, long long& Kbit) {
-  size_t K = Text.find('K');
-  if (K == std::string::npos) return false;
-  return ReadInt64(Text.substr(0, K), Kbit);
-}
-
-}  // namespace
 
 std::string SourceFrameSizeFromInfo(const std::string& InfoText) {
   const std::string Marker = ": Video: ";
@@ -57,18 +32,11 @@ std::string LengthText(int64_t DurationUs) { return TPFTools().TimeText(Duration
 
 int64_t EstimateOutputBytes(const TMediaInfo& Item, int64_t DurationUs,
                             const TCopiedStreams& Copied, const TStreamFacts& Source) {
-  long long V = 0;
-  if (Copied.Video && Source.Video.BitRate > 0)
-    V = Source.Video.BitRate / 1000 / 8;
-  else if (!Item.VideoBitrate.empty() && KbitBeforeK(Item.VideoBitrate, V))
-    V /= 8;
-  else
-    V = 0;
-  long long A = 0;
-  if (Copied.Audio && Source.Audio.BitRate > 0)
-    A = Source.Audio.BitRate / 1000;
-  else if (!KbitBeforeK(Item.AudioBitrate, A))
-    A = 192;
+  long long V = ParseBitrateKbit(Item.VideoBitrate).value_or(0);
+  if (Copied.Video && Source.Video.BitRate > 0) V = Source.Video.BitRate / 1000;
+  V /= 8;
+  long long A = ParseBitrateKbit(Item.AudioBitrate).value_or(192);
+  if (Copied.Audio && Source.Audio.BitRate > 0) A = Source.Audio.BitRate / 1000;
   A /= 8;
   int64_t Seconds = 0;
   if (!Item.DurationEft)
@@ -98,26 +66,9 @@ void TMediaItemData::LoadFacts(const std::string& FilePath, const std::string& I
   if (HasVideo) FInfo.SourceFrameSize = SourceFrameSizeFromInfo(InfoText);
 }
 
-void TMediaItemData::ApplyProfile(TProfile* P) {
-  if (!P) return;
-  ApplyProfileToMediaInfo(FInfo, P);
-  // The row keeps the choice it examined last: the matching one, or the last one of the list.
-  for (const auto& C : P->VideoCodecs) {
-    FVideoCodecEntry = C.get();
-    if (C->Name == P->DefaultVideoCodec) break;
-  }
-  for (const auto& C : P->AudioCodecs) {
-    FAudioCodecEntry = C.get();
-    if (C->Name == P->DefaultAudioCodec) break;
-  }
-  RefreshSize();
-}
+void TMediaItemData::ApplyProfile(TProfile* P) { ApplyProfileToMediaInfo(FInfo, P); }
 
-int64_t TMediaItemData::RefreshSize() {
-  if (FInfo.VideoBitrate == "default" && FVideoCodecEntry)
-    FInfo.VideoBitrate = FVideoCodecEntry->Bitrate;
-  if (FInfo.AudioBitrate == "default" && FAudioCodecEntry)
-    FInfo.AudioBitrate = FAudioCodecEntry->Bitrate;
+int64_t TMediaItemData::RefreshSize() const {
   return EstimateOutputBytes(FInfo, FDurationUs, PlannedCopy(), FStreams);
 }
 
@@ -132,7 +83,7 @@ TCopiedStreams TMediaItemData::PlannedCopy() const {
   return ::PlannedCopy(FInfo, FStreams);
 }
 
-std::string TMediaItemData::RefreshSizeText() { return TPFTools().SizeText(RefreshSize()); }
+std::string TMediaItemData::RefreshSizeText() const { return TPFTools().SizeText(RefreshSize()); }
 
 bool PickVideoCodec(TMediaInfo& Item, const std::string& Name) {
   const TVideoCodc* C = Item.Profile ? FindVideoCodec(*Item.Profile, Name) : nullptr;
@@ -152,7 +103,5 @@ int VolumeFromText(const std::string& Text) {
   std::string Digits;
   for (char C : Text)
     if (C != '%') Digits += C;
-  long long V = 0;
-  if (!ReadInt64(Digits, V) || V < INT_MIN || V > INT_MAX) return 100;
-  return static_cast<int>(V);
+  return IntegerOr(Digits, 100);
 }

@@ -49,21 +49,18 @@ class TMediaItemData {
   // The row's status text for State: while converting, a copying task says so.
   std::string StatusText(TItemState State) const;
 
-  // Gives the item profile P (the catalogue's rule of applying a profile), remembers the codec
-  // choices examined last (the matching one, or P's last one when none matched), then
-  // RefreshSize as the row does after applying. A null P changes nothing.
+  // Gives the item profile P (the catalogue's rule of applying a profile). A null P changes
+  // nothing.
   void ApplyProfile(TProfile* P);
 
-  // The estimate of the output size in bytes; resolves "default" bit rates first (from the
-  // choices remembered by ApplyProfile), which is why it changes the item.
-  int64_t RefreshSize();
+  // The estimate of the output size in bytes. It reads the item only: a "default" bit rate was
+  // resolved when it was stored (catalogue/CodecSettings.h, StoreItemSetting).
+  int64_t RefreshSize() const;
   // RefreshSize as the row shows it (TPFTools::SizeText; empty below 1 KB).
-  std::string RefreshSizeText();
+  std::string RefreshSizeText() const;
 
   // The prober's duration in microseconds (-1: unknown).
   int64_t SourceDuration() const { return FDurationUs; }
-  const TVideoCodc* VideoCodecEntry() const { return FVideoCodecEntry; }
-  const TAudioCodc* AudioCodecEntry() const { return FAudioCodecEntry; }
 
  private:
   TMediaInfo FInfo;
@@ -71,8 +68,6 @@ class TMediaItemData {
   TStreamFacts FStreams;
   TCopiedStreams FRunCopy;
   bool FRunEncodes = true;
-  const TVideoCodc* FVideoCodecEntry = nullptr;
-  const TAudioCodc* FAudioCodecEntry = nullptr;
 };
 
 // The rules the row and the list read out of the probe's texts.
@@ -84,10 +79,10 @@ std::string SourceFrameSizeFromInfo(const std::string& InfoText);
 std::string ExtensionText(const std::string& FileName);
 // The row's length text: the first eight characters of the time text (00:00:00 when unknown).
 std::string LengthText(int64_t DurationUs);
-// The estimate itself: (video kB/s + audio kB/s) * seconds * 1024. The video rate is the number
-// before "K" of VideoBitrate divided by 8 without remainder (0 when empty), the audio rate the
-// same of AudioBitrate (192 when not a number); the seconds come from the trim record (applied,
-// positive length) or the source duration.
+// The estimate itself: (video kB/s + audio kB/s) * seconds * 1024. The video rate is
+// VideoBitrate's kilobits (ParseBitrateKbit) divided by 8 without remainder (0 when it is none),
+// the audio rate the same of AudioBitrate (192 when it is none); the seconds come from the trim
+// record (applied, positive length) or the source duration.
 // A copied stream counts with the source's own rate (Source's bit/s) instead of the item's.
 int64_t EstimateOutputBytes(const TMediaInfo& Item, int64_t DurationUs,
                             const TCopiedStreams& Copied = {}, const TStreamFacts& Source = {});

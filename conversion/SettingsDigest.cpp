@@ -49,14 +49,14 @@ void WriteOptions(TFieldWriter& W, const TInputOptions& I, const TOutputOptions&
   W("minrate", O.VideoMinRate)("bt", O.VideoBitrateTolerance)("bufsize", O.VideoBufferSize);
   W("vsync", O.VideoSync)("vtag", O.VideoTag)("vf", O.VideoFilters)("vlang", O.VideoLanguage);
   W("scodec", O.SubtitleEncoder)("spre", O.SubtitlePreset)("sn", O.DisableSubtitle);
-  W("slang", O.SubtitleLanguage)("isync", O.InputSync)("copyts", O.CopyTimestamps);
+  W("copyts", O.CopyTimestamps);
   W("ss", O.StartOffset)("t", O.RecordingTime);
   const TStreamInfo& S = O.StreamInfo;
   W("meta.time", S.TimeStamp)("meta.year", S.Year)("meta.track", S.Track)("meta.title", S.Title);
   W("meta.author", S.Author)("meta.copyright", S.Copyright)("meta.comment", S.Comment);
   W("meta.album", S.Album)("meta.genre", S.Genre);
   W("target", O.Target)("norm", O.TargetNorm)("fallbacknorm", O.TargetFallbackNorm);
-  W("join", O.JoinInputs)("extra", O.ExtraOptions);
+  W("extra", O.ExtraOptions);
 }
 
 void WriteWaterMark(TFieldWriter& W, const TMediaInfo& Item) {

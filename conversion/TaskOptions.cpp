@@ -4,38 +4,23 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
+#include "catalogue/SettingTexts.h"
 #include "catalogue/UnitTools.h"
 #include "conversion/OutputNamePattern.h"
 
 namespace {
 
-// Reads a whole text as a decimal integer (leading blanks and a sign allowed, nothing after).
 bool ReadInt(const std::string& Text, long long& Value) {
-  size_t I = 0;
-  while (I < Text.size() && Text[I] == ' ') ++I;
-  if (I == Text.size()) return false;
-  const char* Begin = Text.c_str() + I;
-  char* End = nullptr;
-  errno = 0;
-  long long V = std::strtoll(Begin, &End, 10);
-  if (End == Begin || *End != '\0' || errno == ERANGE) return false;
-  // strtoll also takes blanks before the sign; a digit must follow the optional sign here.
-  if (*Begin == '+' || *Begin == '-') {
-    if (Begin[1] < '0' || Begin[1] > '9') return false;
-  }
-  Value = V;
-  return true;
+  const std::optional<long long> V = ParseInteger(Text);
+  if (V) Value = *V;
+  return V.has_value();
 }
 
-int IntOr(const std::string& Text, int Fallback) {
-  long long V = 0;
-  if (!ReadInt(Text, V) || V < INT_MIN || V > INT_MAX) return Fallback;
-  return static_cast<int>(V);
-}
+int IntOr(const std::string& Text, int Fallback) { return IntegerOr(Text, Fallback); }
 
 bool TrimApplied(const TMediaInfo& Item) { return Item.DurationEft && Item.DurationEft->Applied; }
 
@@ -53,21 +38,14 @@ bool NoFileNamed(const std::string& Name) {
 }
 
 int BitsPerSecFromText(const std::string& Text, int FallbackKbit) {
-  size_t K = Text.find('K');
-  std::string Number = K == std::string::npos ? std::string() : Text.substr(0, K);
-  long long V = 0;
-  if (!ReadInt(Number, V) || V < INT_MIN / 1000 || V > INT_MAX / 1000) V = FallbackKbit;
-  return static_cast<int>(V * 1000);
+  return BitsPerSecOr(Text, FallbackKbit);
 }
 
 bool SplitFrameSize(const std::string& Text, int& Width, int& Height) {
-  size_t X = Text.find('x');
-  if (X == std::string::npos) return false;
-  long long W = 0, H = 0;
-  if (!ReadInt(Text.substr(0, X), W) || !ReadInt(Text.substr(X + 1), H)) return false;
-  if (W < INT_MIN || W > INT_MAX || H < INT_MIN || H > INT_MAX) return false;
-  Width = static_cast<int>(W);
-  Height = static_cast<int>(H);
+  const std::optional<TFrameSize> Size = ParseFrameSize(Text);
+  if (!Size) return false;
+  Width = Size->Width;
+  Height = Size->Height;
   return true;
 }
 

@@ -43,10 +43,10 @@ TCopyConditions CopyConditionsOf(const TMediaInfo& Item);
 // The streams a conversion of Item would copy from a source of those streams.
 TCopiedStreams PlannedCopy(const TMediaInfo& Item, const TStreamFacts& Source);
 
-// The number before the first capital "K" times 1000, or Fallback * 1000 when there is no
-// number there ("768K" -> 768000; "768k", "1.5M", "default" -> Fallback * 1000).
+// The bit rate text's bits per second (catalogue/SettingTexts.h: "768K" and "768k" -> 768000,
+// "1.5M" -> 1500000), or Fallback * 1000 when it is none ("default", "768").
 int BitsPerSecFromText(const std::string& Text, int FallbackKbit);
-// Splits "WxH" at the letter x into two integers; false when either part is not one.
+// ParseFrameSize's two integers; false when either part is not one.
 bool SplitFrameSize(const std::string& Text, int& Width, int& Height);
 // Crop margin in pixels: Trunc(Pixels * Percent / 100) rounded down to an even count.
 int CropPixels(int Pixels, long double Percent);

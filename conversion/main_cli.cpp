@@ -85,23 +85,18 @@ void OnSignal(int Signal) {
 void StoreSettings(TMediaItemData& Data, const TCliArgs& A) {
   TMediaInfo& Item = Data.Info();
   // The parameter pages: a codec pick copies the choice's values, the other lists store the
-  // picked text; then the rows are refreshed (which resolves "default" bit rates).
+  // picked text (a "default" bit rate becomes the codec choice's own).
   if (A.VideoCodec && !PickVideoCodec(Item, *A.VideoCodec))
     throw TUsageError("the profile has no video codec choice named \"" + *A.VideoCodec + "\"");
   if (A.AudioCodec && !PickAudioCodec(Item, *A.AudioCodec))
     throw TUsageError("the profile has no audio codec choice named \"" + *A.AudioCodec + "\"");
   if (A.Ext) Item.OutputExt = *A.Ext;
-  if (A.FrameSize) Item.FrameSize = *A.FrameSize;
-  if (A.Aspect) Item.Aspect = *A.Aspect;
-  if (A.Zoom) Item.Zoom = *A.Zoom;
-  if (A.FrameRate) Item.FrameRate = *A.FrameRate;
-  if (A.VideoBitrate) Item.VideoBitrate = *A.VideoBitrate;
-  if (A.AudioBitrate) Item.AudioBitrate = *A.AudioBitrate;
-  if (A.SampleRate) Item.SampleRate = *A.SampleRate;
-  if (A.Channels) Item.Channels = *A.Channels;
+  for (const TCliSetting& S : A.Settings) {
+    if (S.Video) StoreItemSetting(Item, *S.Video, S.Value);
+    if (S.Audio) StoreItemSetting(Item, *S.Audio, S.Value);
+  }
   if (A.Volume) Item.Volume = *A.Volume;
   Item.AlwaysEncode = A.AlwaysEncode;
-  Data.RefreshSize();
 
   // The effects editor, each effect applied.
   if (A.Trim) {
@@ -140,7 +135,6 @@ void StoreSettings(TMediaItemData& Data, const TCliArgs& A) {
       W.FontStyle = A.WaterMark->FontStyle;
     }
   }
-  Data.RefreshSize();  // a trim changes the estimate
 }
 
 // CATALOGUE/N counts the index's entries, the skipped ones too, so a broken file never shifts a
@@ -173,10 +167,14 @@ int ListProfiles(TPfDataAdapter& Hub) {
   return ExitOk;
 }
 
-// A broken profile or codec file costs only its profiles: say which, then go on with the rest.
+// A broken profile or codec file costs only its profiles, and what the loader did not know is
+// passed over: say which, then go on with the rest.
 void WarnSkippedFiles(const TPfDataAdapter& Hub) {
   for (const TSkippedFile& File : Hub.DataService->SkippedFiles())
     std::fprintf(stderr, "mevrano-cli: warning: catalogue file skipped: %s\n", File.Text().c_str());
+  for (const TLoadWarning& Warning : Hub.DataService->Warnings())
+    std::fprintf(stderr, "mevrano-cli: warning: catalogue file: %s (ignored)\n",
+                 Warning.Text().c_str());
 }
 
 // The profile CATALOGUE/N, and the codec choices named checked against it before any file is

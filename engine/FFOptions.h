@@ -28,8 +28,6 @@ struct TInputOptions {
   int64_t StartOffset = UnsetTime;  // -ss before the input, microseconds
   int32_t ProgramId = -1;           // -programid; negative: not set
   std::string ExtraOptions;         // "name=value" lines (LF, CR LF or "<CRLF>")
-  int32_t Reserved1 = 0;
-  int32_t Reserved2 = 0;
 };
 
 struct TOutputOptions {
@@ -77,8 +75,6 @@ struct TOutputOptions {
   std::string SubtitleEncoder;         // -scodec
   std::string SubtitlePreset;          // -spre
   bool DisableSubtitle = false;        // -sn
-  std::string SubtitleLanguage;        // -slang
-  bool InputSync = false;              // -isync
   bool CopyTimestamps = false;         // -copyts
   int64_t StartOffset = UnsetTime;     // -ss after the input, microseconds
   int64_t RecordingTime = UnsetTime;   // -t, microseconds
@@ -90,14 +86,11 @@ struct TOutputOptions {
   bool EnableVideoInputHook = false;
   bool EnableVideoOutputHook = false;
   int32_t HookPixelBits = 24;  // bits per pixel of the hook bitmaps
-  bool JoinInputs = false;
-  std::string ExtraOptions;  // "name=value" lines (LF, CR LF or "<CRLF>")
+  std::string ExtraOptions;    // "name=value" lines (LF, CR LF or "<CRLF>")
   // -c:v copy, -c:a copy: the stream's packets go into the output as they are, the encoder
   // fields of that stream unused. A stream whose packets cannot be copied is encoded instead.
   bool VideoCopy = false;
   bool AudioCopy = false;
-  int32_t Reserved1 = 0;
-  int32_t Reserved2 = 0;
 };
 
 // Set every field to its initial value.

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "catalogue/CodecSettings.h"
 #include "catalogue/EntyMediaInfo.h"
 #include "catalogue/UnitPfDataService.h"
 #include "fuzz/FuzzTargets.h"

@@ -144,7 +144,7 @@ TEffectForm::TEffectForm(QWidget* Owner) : QDialog(Owner) {
   BuildAreas();
   BuildControls();
   CreatePlayer();
-  // FormCreate: the watermark is offered from the start.
+  // The watermark is offered from the start.
   chkAlowWM->setChecked(true);
 }
 

@@ -50,10 +50,13 @@ TAllParamsFrm::TAllParamsFrm(QWidget* Owner) : QFrame(Owner) {
       " 标签数据设置", [this] { return sfrmbrParamsItems3CreateFrame(); }, false);
 
   if (PfDataAdapter) {
-    PfDataAdapter->AddItemListener(ItemSlot::PageBar,
-                                   [this](TMediaInfo* I) { CurrentItemChanged(I); });
-    PfDataAdapter->AddProfileListener(ProfileSlot::PageBar,
-                                      [this](TProfile* P) { CurrentProfileChanged(P); });
+    PfDataAdapter->AddItemListener(HubName, [this](TMediaInfo* I) { CurrentItemChanged(I); });
+    PfDataAdapter->AddProfileListener(HubName, [this](TProfile* P) { CurrentProfileChanged(P); });
+    // The lists that follow the codec: a setting changed elsewhere shows here too.
+    PfDataAdapter->AddItemSettingsListener(HubName, [this](TMediaInfo*) {
+      FillVideoSubItemData();
+      FillAudioSubItemData();
+    });
   }
   for (int I = 0; I < sfrmbrParams->ItemCount(); ++I)
     if (sfrmbrParams->ItemVisible(I)) sfrmbrParams->SetItemOpen(I, true);
@@ -61,8 +64,9 @@ TAllParamsFrm::TAllParamsFrm(QWidget* Owner) : QFrame(Owner) {
 
 TAllParamsFrm::~TAllParamsFrm() {
   if (PfDataAdapter) {
-    PfDataAdapter->AddItemListener(ItemSlot::PageBar, nullptr);
-    PfDataAdapter->AddProfileListener(ProfileSlot::PageBar, nullptr);
+    PfDataAdapter->AddItemListener(HubName, nullptr);
+    PfDataAdapter->AddProfileListener(HubName, nullptr);
+    PfDataAdapter->AddItemSettingsListener(HubName, nullptr);
   }
 }
 

@@ -18,6 +18,9 @@ class TAllParamsFrm : public QFrame {
   Q_OBJECT
 
  public:
+  // The name it listens to the hub under (the application orders the listeners by it).
+  static constexpr const char* HubName = "page-bar";
+
   // The bar's items, in order.
   enum : int { ItemCommen = 0, ItemVideo = 1, ItemAudio = 2, ItemTagData = 3 };
 

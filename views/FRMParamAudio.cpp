@@ -6,8 +6,6 @@
 #include "catalogue/UnitPfDataAdapter.h"
 #include "conversion/MediaItemData.h"
 #include "views/FRMParamRows.h"
-#include "views/FRMQuickParams.h"
-#include "views/FRMVideoList.h"
 #include "views/Globals.h"
 #include "views/UnitParamRules.h"
 
@@ -17,9 +15,9 @@ constexpr int ListWidth = 96;
 
 TMediaInfo* Current() { return PfDataAdapter ? PfDataAdapter->CurrentItem : nullptr; }
 
-// Writes the stored value of List's picked caption into Field.
-void StorePick(const TCodecSetting& Setting, const QComboBox* List, std::string& Field) {
-  if (auto Value = ValueForChoice(Setting, PickedText(List))) Field = *Value;
+// The other views follow a change through the hub.
+void SettingsChanged(TMediaInfo* Item) {
+  if (PfDataAdapter) PfDataAdapter->ItemSettingsChanged(Item);
 }
 
 }  // namespace
@@ -29,28 +27,30 @@ TParamAudioFrm::TParamAudioFrm(QWidget* Parent) : TStripedPage(Parent) {
   resize(216, 140);
 
   cbbACdc = MakePickList(this, "cbbACdc", ListWidth);
-  cbbSRate = MakePickList(this, "cbbSRate", ListWidth);
-  cbbABitrate = MakePickList(this, "cbbABitrate", ListWidth);
-  cbbAChanel = MakePickList(this, "cbbAChanel", ListWidth);
+  lblACdc = MakeBuddyLabel(this, "lblACdc", "音频编码器:", cbbACdc);
+  FRows = MakeSettingRows(this, AudioSettings(), ListWidth);
   cbbVolumn = MakePickList(this, "cbbVolumn", ListWidth);
   SetChoiceEntries(cbbVolumn, VolumeChoices(), DefaultVolumeIndex);
-  lblACdc = MakeBuddyLabel(this, "lblACdc", "音频编码器:", cbbACdc);
-  lblSRate = MakeBuddyLabel(this, "lblSRate", "采样率:", cbbSRate);
-  lblABitrate = MakeBuddyLabel(this, "lblABitrate", "码率:", cbbABitrate);
-  lblAChanel = MakeBuddyLabel(this, "lblAChanel", "声道:", cbbAChanel);
   lblVolumn = MakeBuddyLabel(this, "lblVolumn", "音量:", cbbVolumn);
-
-  LayOutRows({{lblACdc, cbbACdc},
-              {lblSRate, cbbSRate},
-              {lblABitrate, cbbABitrate},
-              {lblAChanel, cbbAChanel},
-              {lblVolumn, cbbVolumn}});
+  TParamRows Layout = {{lblACdc, cbbACdc}};
+  for (const TSettingListRow<TAudioCodc>& R : FRows) Layout.push_back({R.Label, R.List});
+  Layout.push_back({lblVolumn, cbbVolumn});
+  LayOutRows(Layout);
 
   connect(cbbACdc, &QComboBox::activated, this, &TParamAudioFrm::cbbACdcChange);
-  connect(cbbSRate, &QComboBox::activated, this, &TParamAudioFrm::cbbSRateChange);
-  connect(cbbABitrate, &QComboBox::activated, this, &TParamAudioFrm::cbbABitrateChange);
-  connect(cbbAChanel, &QComboBox::activated, this, &TParamAudioFrm::cbbAChanelChange);
+  for (const TSettingListRow<TAudioCodc>& R : FRows)
+    connect(R.List, &QComboBox::activated, this, [this, R] { SettingPicked(R); });
   connect(cbbVolumn, &QComboBox::activated, this, &TParamAudioFrm::cbbVolumnChange);
+}
+
+QComboBox* TParamAudioFrm::SettingList(std::string TMediaInfo::*Field) const {
+  return ::SettingList(FRows, Field);
+}
+
+std::vector<QComboBox*> TParamAudioFrm::Lists() const {
+  std::vector<QComboBox*> Result = {cbbACdc};
+  for (const TSettingListRow<TAudioCodc>& R : FRows) Result.push_back(R.List);
+  return Result;
 }
 
 void TParamAudioFrm::FillControlData() {
@@ -65,51 +65,29 @@ void TParamAudioFrm::FillControlData() {
 
 void TParamAudioFrm::FillAudioSubItemData() {
   const TMediaInfo* Item = Current();
-  if (!Item || !Item->AudioCodec) return;
-  const TAudioCodc& A = *Item->AudioCodec;
-  SetChoiceEntries(cbbSRate, A.SampleRateItems,
-                   ChoiceIndexForValue(A.SampleRateSetting, Item->SampleRate));
-  SetChoiceEntries(cbbABitrate, A.BitrateItems,
-                   ChoiceIndexForValue(A.BitrateSetting, Item->AudioBitrate));
-  SetChoiceEntries(cbbAChanel, A.ChannelItems,
-                   ChoiceIndexForValue(A.ChannelSetting, Item->Channels));
+  if (Item && Item->AudioCodec) FillSettingRows(FRows, *Item->AudioCodec, *Item);
 }
 
 void TParamAudioFrm::ResetControlsState(bool Clear, bool Enabled) {
   if (Clear) {
-    for (QComboBox* List : {cbbACdc, cbbSRate, cbbABitrate, cbbAChanel}) List->clear();
+    for (QComboBox* List : Lists()) List->clear();
     cbbVolumn->setCurrentIndex(DefaultVolumeIndex);
   }
-  for (QComboBox* List : {cbbACdc, cbbSRate, cbbABitrate, cbbAChanel, cbbVolumn})
-    List->setEnabled(Enabled);
+  for (QComboBox* List : Lists()) List->setEnabled(Enabled);
+  cbbVolumn->setEnabled(Enabled);
 }
 
 void TParamAudioFrm::cbbACdcChange() {
   TMediaInfo* Item = Current();
   if (!Item || !PickAudioCodec(*Item, PickedText(cbbACdc))) return;
   FillAudioSubItemData();
-  if (QuickParamsFrm) QuickParamsFrm->FillControlData();
-  if (VideoListFrm) VideoListFrm->RefreshItemRows();
+  SettingsChanged(Item);
 }
 
-void TParamAudioFrm::cbbSRateChange() {
+void TParamAudioFrm::SettingPicked(const TSettingListRow<TAudioCodc>& Row) {
   TMediaInfo* Item = Current();
-  if (Item && Item->AudioCodec)
-    StorePick(Item->AudioCodec->SampleRateSetting, cbbSRate, Item->SampleRate);
-}
-
-void TParamAudioFrm::cbbABitrateChange() {
-  TMediaInfo* Item = Current();
-  if (!Item || !Item->AudioCodec) return;
-  StorePick(Item->AudioCodec->BitrateSetting, cbbABitrate, Item->AudioBitrate);
-  if (QuickParamsFrm) QuickParamsFrm->FillControlData();
-  if (VideoListFrm) VideoListFrm->RefreshItemRows();
-}
-
-void TParamAudioFrm::cbbAChanelChange() {
-  TMediaInfo* Item = Current();
-  if (Item && Item->AudioCodec)
-    StorePick(Item->AudioCodec->ChannelSetting, cbbAChanel, Item->Channels);
+  if (!Item || !Item->AudioCodec || !StoreSettingPick(Row, *Item->AudioCodec, *Item)) return;
+  SettingsChanged(Item);
 }
 
 void TParamAudioFrm::cbbVolumnChange() {

@@ -1,8 +1,10 @@
 #pragma once
 // The audio page " 音频设置" of the parameter page bar: the current item's audio codec, the
-// settings that depend on it, and the volume.
+// settings that depend on it (one row per audio setting of the settings table that has a page
+// row), and the volume.
 
 #include "views/FRMParamRows.h"
+#include "views/UnitSettingRows.h"
 
 class QComboBox;
 class QLabel;
@@ -15,27 +17,26 @@ class TParamAudioFrm : public TStripedPage {
 
   // The profile's codec names (its default selected), then FillAudioSubItemData.
   void FillControlData();
-  // Sample rate, bit rate and channels from the item's own codec and values.
+  // The settings' lists from the item's own codec and values.
   void FillAudioSubItemData();
-  // Clear: empty the codec, sample rate, bit rate and channel lists and show "100%" volume; then
-  // all five enabled or disabled.
+  // Clear: empty the codec list and the settings' lists and show "100%" volume; then all
+  // enabled or disabled.
   void ResetControlsState(bool Clear, bool Enabled);
+  // The list of the setting whose item field is Field (&TMediaInfo::SampleRate, ...), or nullptr.
+  QComboBox* SettingList(std::string TMediaInfo::*Field) const;
 
   QLabel* lblACdc = nullptr;
   QComboBox* cbbACdc = nullptr;
-  QLabel* lblSRate = nullptr;
-  QComboBox* cbbSRate = nullptr;
-  QLabel* lblABitrate = nullptr;
-  QComboBox* cbbABitrate = nullptr;
-  QLabel* lblAChanel = nullptr;
-  QComboBox* cbbAChanel = nullptr;
   QLabel* lblVolumn = nullptr;
   QComboBox* cbbVolumn = nullptr;
 
  public slots:
   void cbbACdcChange();
-  void cbbSRateChange();
-  void cbbABitrateChange();
-  void cbbAChanelChange();
   void cbbVolumnChange();
+
+ private:
+  void SettingPicked(const TSettingListRow<TAudioCodc>& Row);
+  std::vector<QComboBox*> Lists() const;
+
+  TSettingListRows<TAudioCodc> FRows;
 };

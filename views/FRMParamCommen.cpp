@@ -9,7 +9,6 @@
 
 #include "catalogue/UnitPfDataAdapter.h"
 #include "views/FRMParamRows.h"
-#include "views/FRMVideoList.h"
 #include "views/Globals.h"
 #include "views/UnitParamRules.h"
 
@@ -86,7 +85,7 @@ void TParamCommenFrm::cbbExtNameChange() {
   TMediaInfo* Item = Current();
   if (!Item) return;
   Item->OutputExt = PickedText(cbbExtName);
-  if (VideoListFrm) VideoListFrm->RefreshItemRows();
+  if (PfDataAdapter) PfDataAdapter->ItemSettingsChanged(Item);
 }
 
 void TParamCommenFrm::sTimePickerStartChange() {
@@ -106,7 +105,7 @@ void TParamCommenFrm::chkAlwaysEncodeClick() {
   TMediaInfo* Item = Current();
   if (!Item) return;
   Item->AlwaysEncode = chkAlwaysEncode->isChecked();
-  if (VideoListFrm) VideoListFrm->RefreshItemRows();
+  if (PfDataAdapter) PfDataAdapter->ItemSettingsChanged(Item);
 }
 
 // The end field only shows the item's length.

@@ -1,8 +1,10 @@
 #pragma once
 // The video page " 视频设置" of the parameter page bar: the current item's video codec and the
-// settings that depend on it, each a pick-only list filled from the codec's choice lists.
+// settings that depend on it, each a pick-only list filled from the codec's choice lists (one row
+// per video setting of the settings table that has a page row).
 
 #include "views/FRMParamRows.h"
+#include "views/UnitSettingRows.h"
 
 class QComboBox;
 class QLabel;
@@ -16,29 +18,21 @@ class TParamVideoFrm : public TStripedPage {
   // The profile's codec names (its default selected), then FillVideoSubItemData. A profile
   // without video codecs clears and disables the page.
   void FillControlData();
-  // Frame size, proportion, bit rate, frame rate and zoom from the item's own codec and values.
+  // The settings' lists from the item's own codec and values.
   void FillVideoSubItemData();
-  // Clear: empty all six lists; then all six enabled or disabled.
+  // Clear: empty the codec list and the settings' lists; then all enabled or disabled.
   void ResetControlsState(bool Clear, bool Enabled);
+  // The list of the setting whose item field is Field (&TMediaInfo::FrameSize, ...), or nullptr.
+  QComboBox* SettingList(std::string TMediaInfo::*Field) const;
 
   QLabel* lblVCdec = nullptr;
   QComboBox* cbbVCdec = nullptr;
-  QLabel* lblFrmSize = nullptr;
-  QComboBox* cbbFrmSize = nullptr;
-  QLabel* lblBitrate = nullptr;
-  QComboBox* cbbBitrate = nullptr;
-  QLabel* lblFRate = nullptr;
-  QComboBox* cbbFRate = nullptr;
-  QLabel* lblZoom = nullptr;
-  QComboBox* cbbZoom = nullptr;
-  QLabel* lblScreen = nullptr;
-  QComboBox* cbbScreen = nullptr;
 
  public slots:
   void cbbVCdecChange();
-  void cbbFrmSizeChange();
-  void cbbBitrateChange();
-  void cbbFRateChange();
-  void cbbZoomChange();
-  void cbbScreenChange();
+
+ private:
+  void SettingPicked(const TSettingListRow<TVideoCodc>& Row);
+
+  TSettingListRows<TVideoCodc> FRows;
 };

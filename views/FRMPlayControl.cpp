@@ -60,13 +60,12 @@ TPlayControlFrm::TPlayControlFrm(QWidget* Owner) : QFrame(Owner) {
   ConnectControls();
   MakePlayer();
   if (PfDataAdapter)
-    PfDataAdapter->AddItemListener(ItemSlot::PreviewPanel,
-                                   [this](TMediaInfo* Item) { CurrentItemChanged(Item); });
+    PfDataAdapter->AddItemListener(HubName, [this](TMediaInfo* Item) { CurrentItemChanged(Item); });
   LoadLibraries(true);
 }
 
 TPlayControlFrm::~TPlayControlFrm() {
-  if (PfDataAdapter) PfDataAdapter->AddItemListener(ItemSlot::PreviewPanel, {});
+  if (PfDataAdapter) PfDataAdapter->AddItemListener(HubName, {});
   // The player's own destructor stops it without delivering reports, which would find the
   // panel half gone.
   if (FFPlayer) {

@@ -26,7 +26,10 @@ class TPlayControlFrm : public QFrame {
   Q_OBJECT
 
  public:
-  // Listens to the hub's current item (slot ItemSlot::PreviewPanel) and loads the media
+  // The name it listens to the hub under (the application orders the listeners by it).
+  static constexpr const char* HubName = "preview-panel";
+
+  // Listens to the hub's current item (the hub's item listeners) and loads the media
   // libraries when no one has yet.
   explicit TPlayControlFrm(QWidget* Owner);
   ~TPlayControlFrm() override;

@@ -8,9 +8,7 @@
 #include <QVBoxLayout>
 
 #include "catalogue/UnitPfDataAdapter.h"
-#include "views/FRMAllParams.h"
 #include "views/FRMParamRows.h"
-#include "views/FRMVideoList.h"
 #include "views/Globals.h"
 #include "views/UnitParamRules.h"
 
@@ -20,8 +18,14 @@ constexpr int ListWidth = 128;
 
 TMediaInfo* Current() { return PfDataAdapter ? PfDataAdapter->CurrentItem : nullptr; }
 
-void RefreshItemRows() {
-  if (VideoListFrm) VideoListFrm->RefreshItemRows();
+// The other views follow a change through the hub.
+void SettingsChanged(TMediaInfo* Item) {
+  if (PfDataAdapter) PfDataAdapter->ItemSettingsChanged(Item);
+}
+
+// The lists of the video setting whose item field is Field, for Codec.
+TSettingLists VideoLists(const TVideoCodc& Codec, std::string TMediaInfo::*Field) {
+  return VideoSettingOf(Field)->ListsOf(Codec);
 }
 
 }  // namespace
@@ -83,17 +87,17 @@ TQuickParamsFrm::TQuickParamsFrm(QWidget* Owner) : QFrame(Owner) {
   ResetControlsState(false, false);
 
   if (PfDataAdapter) {
-    PfDataAdapter->AddItemListener(ItemSlot::QuickParams,
-                                   [this](TMediaInfo* I) { CurrentItemChanged(I); });
-    PfDataAdapter->AddProfileListener(ProfileSlot::QuickParams,
-                                      [this](TProfile* P) { CurrentProfileChanged(P); });
+    PfDataAdapter->AddItemListener(HubName, [this](TMediaInfo* I) { CurrentItemChanged(I); });
+    PfDataAdapter->AddProfileListener(HubName, [this](TProfile* P) { CurrentProfileChanged(P); });
+    PfDataAdapter->AddItemSettingsListener(HubName, [this](TMediaInfo*) { FillControlData(); });
   }
 }
 
 TQuickParamsFrm::~TQuickParamsFrm() {
   if (PfDataAdapter) {
-    PfDataAdapter->AddItemListener(ItemSlot::QuickParams, nullptr);
-    PfDataAdapter->AddProfileListener(ProfileSlot::QuickParams, nullptr);
+    PfDataAdapter->AddItemListener(HubName, nullptr);
+    PfDataAdapter->AddProfileListener(HubName, nullptr);
+    PfDataAdapter->AddItemSettingsListener(HubName, nullptr);
   }
 }
 
@@ -135,8 +139,9 @@ void TQuickParamsFrm::FillControlData() {
   mmoProDescrip->setPlainText(QString::fromStdString(ProfileMemoText(*Item->Profile)));
   if (const TVideoCodc* V = Item->VideoCodec) {
     SetChoiceEntries(cbbFrmSize, V->SizeItems,
-                     ChoiceIndexForValue(V->SizeSetting, Item->FrameSize));
-    SetChoiceEntries(cbbScreen, V->AspectItems, AspectChoiceIndex(V->AspectSetting, Item->Aspect));
+                     ChoiceIndexForValue(VideoLists(*V, &TMediaInfo::FrameSize), Item->FrameSize));
+    SetChoiceEntries(cbbScreen, V->AspectItems,
+                     AspectChoiceIndex(VideoLists(*V, &TMediaInfo::Aspect), Item->Aspect));
     cbbVQuality->setCurrentIndex(QualityIndexFor(V->BitrateItems, Item->VideoBitrate, V->Bitrate));
   }
   if (const TAudioCodc* A = Item->AudioCodec)
@@ -146,37 +151,42 @@ void TQuickParamsFrm::FillControlData() {
 void TQuickParamsFrm::cbbScreenChange() {
   TMediaInfo* Item = Current();
   if (!Item || !Item->VideoCodec) return;
-  if (auto Value = ValueForChoice(Item->VideoCodec->AspectSetting, PickedText(cbbScreen)))
-    Item->Aspect = *Value;
-  if (AllParamsFrm) AllParamsFrm->FillVideoSubItemData();
+  const auto Value =
+      ValueForChoice(VideoLists(*Item->VideoCodec, &TMediaInfo::Aspect), PickedText(cbbScreen));
+  if (!Value) return;
+  Item->Aspect = *Value;
+  SettingsChanged(Item);
 }
 
 void TQuickParamsFrm::cbbFrmSizeChange() {
   TMediaInfo* Item = Current();
   if (!Item || !Item->VideoCodec) return;
-  if (auto Value = ValueForChoice(Item->VideoCodec->SizeSetting, PickedText(cbbFrmSize)))
-    Item->FrameSize = *Value;
-  RefreshItemRows();
-  if (AllParamsFrm) AllParamsFrm->FillVideoSubItemData();
+  const auto Value =
+      ValueForChoice(VideoLists(*Item->VideoCodec, &TMediaInfo::FrameSize), PickedText(cbbFrmSize));
+  if (!Value) return;
+  Item->FrameSize = *Value;
+  SettingsChanged(Item);
 }
 
 void TQuickParamsFrm::cbbVQualityChange() {
   TMediaInfo* Item = Current();
   if (!Item || !Item->Profile || Item->Profile->VideoCodecs.empty()) return;
   if (!Item->VideoCodec || !Item->VideoCodec->BitrateItems) return;
-  if (auto Bitrate = BitrateForQuality(Item->VideoCodec->BitrateItems, cbbVQuality->currentIndex()))
-    Item->VideoBitrate = *Bitrate;
-  RefreshItemRows();
-  if (AllParamsFrm) AllParamsFrm->FillVideoSubItemData();
+  const auto Bitrate =
+      BitrateForQuality(Item->VideoCodec->BitrateItems, cbbVQuality->currentIndex());
+  if (!Bitrate) return;  // custom: the bit rate stays as it is
+  StoreItemSetting(*Item, *VideoSettingOf(&TMediaInfo::VideoBitrate), *Bitrate);
+  SettingsChanged(Item);
 }
 
 void TQuickParamsFrm::cbbAQualityChange() {
   TMediaInfo* Item = Current();
   if (!Item || !Item->AudioCodec || !Item->AudioCodec->BitrateItems) return;
-  if (auto Bitrate = BitrateForQuality(Item->AudioCodec->BitrateItems, cbbAQuality->currentIndex()))
-    Item->AudioBitrate = *Bitrate;
-  RefreshItemRows();
-  if (AllParamsFrm) AllParamsFrm->FillAudioSubItemData();
+  const auto Bitrate =
+      BitrateForQuality(Item->AudioCodec->BitrateItems, cbbAQuality->currentIndex());
+  if (!Bitrate) return;
+  StoreItemSetting(*Item, *AudioSettingOf(&TMediaInfo::AudioBitrate), *Bitrate);
+  SettingsChanged(Item);
 }
 
 // The button is hidden; the main window's operation behind it does nothing.

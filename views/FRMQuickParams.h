@@ -17,6 +17,9 @@ class TQuickParamsFrm : public QFrame {
   Q_OBJECT
 
  public:
+  // The name it listens to the hub under (the application orders the listeners by it).
+  static constexpr const char* HubName = "quick-params";
+
   // Registers CurrentItemChanged in item slot 3 and CurrentProfileChanged in profile slot 2 of
   // the hub (PfDataAdapter, when set).
   explicit TQuickParamsFrm(QWidget* Owner);

@@ -14,7 +14,6 @@
 
 #include "catalogue/UnitPfDataAdapter.h"
 #include "conversion/MediaProbe.h"
-#include "views/FRMVideoList.h"
 #include "views/Globals.h"
 #include "views/MainWindowLink.h"
 #include "views/UnitListLayout.h"
@@ -49,7 +48,7 @@ QToolButton* MakeSmallButton(QWidget* Parent, const char* Name, const char* Pict
 
 }  // namespace
 
-TVidoeItemFrm::TVidoeItemFrm(TMediaItemData& Item, TVideoListFrm* List, QWidget* Parent)
+TVidoeItemFrm::TVidoeItemFrm(TMediaItemData& Item, TRowHost* List, QWidget* Parent)
     : QFrame(Parent), FItem(Item), FList(List) {
   resize(730, ItemRowHeight);
 

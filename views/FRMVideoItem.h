@@ -14,8 +14,22 @@
 class QLabel;
 class QProgressBar;
 class QToolButton;
-class TVideoListFrm;
 struct TProbedMedia;
+class TVidoeItemFrm;
+
+// What a row asks of the list that holds it (the media list is one), so that the row needs
+// nothing of the list's own class.
+class TRowHost {
+ public:
+  virtual ~TRowHost() = default;
+  // A press on the row: whether the row is selected afterwards.
+  virtual bool ClickItem(const std::string& Name, Qt::KeyboardModifiers Keys, TMediaInfo* Item) = 0;
+  virtual void RemoveItem(TVidoeItemFrm* Row) = 0;
+  virtual void MoveItemUp(TVidoeItemFrm* Row) = 0;
+  virtual void MoveItemDown(TVidoeItemFrm* Row) = 0;
+  // The row's item is a task of the run going on.
+  virtual bool InRun(const TVidoeItemFrm* Row) const = 0;
+};
 
 class TVidoeItemFrm : public QFrame {
   Q_OBJECT
@@ -24,7 +38,7 @@ class TVidoeItemFrm : public QFrame {
   // Item: what the row shows (it must outlive the row). List: the media list the row reports
   // presses and button clicks to (may be nullptr for a row shown on its own). Parent: the
   // list's scroll box content.
-  TVidoeItemFrm(TMediaItemData& Item, TVideoListFrm* List, QWidget* Parent);
+  TVidoeItemFrm(TMediaItemData& Item, TRowHost* List, QWidget* Parent);
   ~TVidoeItemFrm() override;
 
   // Fills the row from what probing its file found, and draws the thumbnail.
@@ -103,7 +117,7 @@ class TVidoeItemFrm : public QFrame {
 
   TMediaItemData& FItem;
   std::unique_ptr<TMediaItemData> FKeptItem;
-  TVideoListFrm* FList;
+  TRowHost* FList;
   QImage FThumbnail;
   QRect FThumbRect;
   int FNameWidth = 150;

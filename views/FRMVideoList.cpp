@@ -22,8 +22,6 @@
 #include "catalogue/UnitPfDataAdapter.h"
 #include "catalogue/UnitTools.h"
 #include "conversion/MediaProbe.h"
-#include "views/FRMAllParams.h"
-#include "views/FRMQuickParams.h"
 #include "views/FRMVideoItem.h"
 #include "views/Globals.h"
 #include "views/MainWindowLink.h"
@@ -90,9 +88,10 @@ TVideoListFrm::TVideoListFrm(QWidget* Owner) : QFrame(Owner), FSelection(*this) 
   Layout->addWidget(shdrcntrlHeader);
   Layout->addWidget(scrlbxVLContent, 1);
 
-  if (PfDataAdapter)
-    PfDataAdapter->AddProfileListener(ProfileSlot::MediaList,
-                                      [this](TProfile* P) { CurrentProfileChanged(P); });
+  if (PfDataAdapter) {
+    PfDataAdapter->AddProfileListener(HubName, [this](TProfile* P) { CurrentProfileChanged(P); });
+    PfDataAdapter->AddItemSettingsListener(HubName, [this](TMediaInfo*) { RefreshItemRows(); });
+  }
   std::string Error;
   const std::string Folder =
       PfDataAdapter ? PfDataAdapter->AppPath + PfDataAdapter->LibAVPath : std::string("LibAV");
@@ -122,7 +121,8 @@ TVideoListFrm::~TVideoListFrm() {
   OnRunEnded = nullptr;
   OnRunProgress = nullptr;
   if (PfDataAdapter) {
-    PfDataAdapter->AddProfileListener(ProfileSlot::MediaList, {});
+    PfDataAdapter->AddProfileListener(HubName, {});
+    PfDataAdapter->AddItemSettingsListener(HubName, {});
     // The items go with the list: the hub must not keep one. Quietly, since the other views
     // may be going away as well.
     for (const auto& Item : FRun->Items())
@@ -262,7 +262,7 @@ void TVideoListFrm::RefreshItemRows() {
   }
   for (const TItemSelection::TEntry& E : FSelection.Entries())
     if (TVidoeItemFrm* Row = FindRow(E.first)) Row->RefreshRow();
-  // The parameter views change the items first and then ask for this.
+  // Told through the hub after a parameter view changed the item.
   ListChanged();
 }
 
@@ -427,7 +427,6 @@ void TVideoListFrm::SetCurrentItem(TMediaInfo* Item) {
 }
 
 void TVideoListFrm::SelectionCleared() {
-  if (QuickParamsFrm) QuickParamsFrm->ResetControlsState(false, false);
   if (OnSelectionCleared) OnSelectionCleared();
 }
 
@@ -470,9 +469,7 @@ bool TVideoListFrm::StartTasks() {
     Message(QString::fromUtf8(TConversionRun::BusyText()));
     return false;
   }
-  // The parameter lists stay disabled while the run goes.
-  if (QuickParamsFrm) QuickParamsFrm->ResetControlsState(true, false);
-  if (AllParamsFrm) AllParamsFrm->ResetControlsState(false, false);
+  if (OnRunStarted) OnRunStarted();
   ListChanged();
   return true;
 }

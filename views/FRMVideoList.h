@@ -14,6 +14,7 @@
 
 #include "conversion/ConversionRun.h"
 #include "conversion/ItemState.h"
+#include "views/FRMVideoItem.h"
 #include "views/UnitItemSelection.h"
 
 class QHeaderView;
@@ -25,10 +26,13 @@ class TMediaItemData;
 class TProfile;
 class TVidoeItemFrm;
 
-class TVideoListFrm : public QFrame, private TSelectionHost {
+class TVideoListFrm : public QFrame, public TRowHost, private TSelectionHost {
   Q_OBJECT
 
  public:
+  // The name it listens to the hub under (the application orders the listeners by it).
+  static constexpr const char* HubName = "media-list";
+
   // Registers CurrentProfileChanged in profile slot 1 of the hub (PfDataAdapter, when set) and
   // sets the media libraries up if that has not happened yet.
   explicit TVideoListFrm(QWidget* Owner);
@@ -40,11 +44,11 @@ class TVideoListFrm : public QFrame, private TSelectionHost {
   void AddFiles(const QStringList& Names);
 
   // From a row's buttons.
-  void RemoveItem(TVidoeItemFrm* Row);
-  void MoveItemUp(TVidoeItemFrm* Row);
-  void MoveItemDown(TVidoeItemFrm* Row);
+  void RemoveItem(TVidoeItemFrm* Row) override;
+  void MoveItemUp(TVidoeItemFrm* Row) override;
+  void MoveItemDown(TVidoeItemFrm* Row) override;
   // From a press in a row: decides the selection; returns whether that row is now selected.
-  bool ClickItem(const std::string& Name, Qt::KeyboardModifiers Keys, TMediaInfo* Item);
+  bool ClickItem(const std::string& Name, Qt::KeyboardModifiers Keys, TMediaInfo* Item) override;
   // Up/Down in the list (Step -1/+1): the row next to the current one is pressed, with Keys
   // (Shift extends the selection to it); the first row when none is current.
   void StepCurrentRow(int Step, Qt::KeyboardModifiers Keys);
@@ -82,7 +86,7 @@ class TVideoListFrm : public QFrame, private TSelectionHost {
   // FConverting: a conversion run is active.
   bool Converting() const;
   // The row's item has a task in the running run (its row must stay).
-  bool InRun(const TVidoeItemFrm* Row) const;
+  bool InRun(const TVidoeItemFrm* Row) const override;
   // The run model: the items in the list's order, the run and its figures.
   TConversionRun& Run() { return *FRun; }
   const TConversionRun& Run() const { return *FRun; }
@@ -114,9 +118,10 @@ class TVideoListFrm : public QFrame, private TSelectionHost {
   };
   TListWatch Watch;
 
-  // Told when ClearSelection has emptied the selection (after the quick parameter panel has
-  // reset its controls with ResetControlsState(false, false)).
+  // Told when ClearSelection has emptied the selection.
   std::function<void()> OnSelectionCleared;
+  // A run has started (its tasks were accepted).
+  std::function<void()> OnRunStarted;
 
   // The form's controls.
   QHeaderView* shdrcntrlHeader = nullptr;

@@ -19,9 +19,10 @@ class TCropPage {
   // After a release of the frame: its new place, the margins written to the boxes (top, left,
   // right, bottom; four characters each).
   void Released();
-  // ApplyCrop: the numbers in the boxes go into the item's crop record (created if needed).
+  // The apply button: the numbers in the boxes go into the item's crop record (created if
+  // needed).
   void Apply(TMediaInfo& Item) const;
-  // ResetCrop: "0%" in every box, the frame on the whole picture, no crop record, apply off.
+  // The reset button: "0%" in every box, the frame on the whole picture, no crop record, apply off.
   void Reset(TMediaInfo& Item);
   // The crop part of LoadEffects, for an applied record: the frame at its margins and the full
   // texts of the stored values in the boxes.
@@ -31,8 +32,8 @@ class TCropPage {
   bool ApplyEnabled() const { return FApplyEnabled; }
 
  private:
-  // A box's text changes (editTopChange runs only when it really changes): "0%" disables apply,
-  // anything else enables it.
+  // A box's text changes (only a real change counts): "0%" disables apply, anything else
+  // enables it.
   void SetBoxText(TBox Box, const std::string& Text);
 
   std::array<std::string, 4> FBoxes = {"0", "0", "0", "0"};

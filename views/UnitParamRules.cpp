@@ -35,16 +35,16 @@ int FindChoice(const TOptStringList& List, const std::string& Text) {
   return -1;
 }
 
-int ChoiceIndexForValue(const TCodecSetting& S, const std::string& Value) {
+int ChoiceIndexForValue(const TSettingLists& S, const std::string& Value) {
   return FindChoice(S.StoredList(), Value);
 }
 
-int AspectChoiceIndex(const TCodecSetting& S, const std::string& Aspect) {
+int AspectChoiceIndex(const TSettingLists& S, const std::string& Aspect) {
   return Aspect.empty() ? 0 : ChoiceIndexForValue(S, Aspect);
 }
 
-std::optional<std::string> ValueForChoice(const TCodecSetting& S, const std::string& Caption) {
-  const int At = FindChoice(S.Items, Caption);
+std::optional<std::string> ValueForChoice(const TSettingLists& S, const std::string& Caption) {
+  const int At = FindChoice(*S.Items, Caption);
   const TOptStringList& Stored = S.StoredList();
   if (At < 0 || !Stored || At >= static_cast<int>(Stored->size())) return std::nullopt;
   return (*Stored)[At];

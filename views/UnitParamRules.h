@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/EntyCodecSetting.h"
+#include "catalogue/CodecSettings.h"
 #include "catalogue/EntyMediaInfo.h"
 
 // ---- choice lists
@@ -18,12 +18,12 @@
 int FindChoice(const TOptStringList& List, const std::string& Text);
 // The entry a list of setting S shows for the item's Value: its position among the stored values
 // (Data, or the captions where they are the values).
-int ChoiceIndexForValue(const TCodecSetting& S, const std::string& Value);
+int ChoiceIndexForValue(const TSettingLists& S, const std::string& Value);
 // The same for the proportion: an empty aspect (none chosen) shows entry 0.
-int AspectChoiceIndex(const TCodecSetting& S, const std::string& Aspect);
+int AspectChoiceIndex(const TSettingLists& S, const std::string& Aspect);
 // The value stored for a picked Caption: the stored entry at the caption's first occurrence.
 // None when the caption is not among S's captions.
-std::optional<std::string> ValueForChoice(const TCodecSetting& S, const std::string& Caption);
+std::optional<std::string> ValueForChoice(const TSettingLists& S, const std::string& Caption);
 
 // ---- quality words of the quick panel
 
@@ -36,8 +36,8 @@ const std::vector<std::string>& QualityWords();
 int QualityIndexFor(const TOptStringList& Bitrates, const std::string& Value,
                     const std::string& CodecBitrate);
 // What picking quality word Index stores as the item's bit rate: the list's last entry (high),
-// the word "default" (normal: the codec's own, resolved when the row is refreshed), the first
-// entry (low). None for custom, without a list, or when the list lacks the entry.
+// the word "default" (normal: the codec's own, which StoreItemSetting puts in its place), the
+// first entry (low). None for custom, without a list, or when the list lacks the entry.
 std::optional<std::string> BitrateForQuality(const TOptStringList& Bitrates, int Index);
 
 // ---- quick panel memo

@@ -48,7 +48,7 @@ class TWaterMarkPage {
   // The font dialog was confirmed.
   void FontConfirmed(const TWaterMarkFont& Font);
 
-  // ApplyWatermark / ResetWatermark / the watermark part of LoadEffects.
+  // The apply and reset buttons, and the watermark part of LoadEffects.
   void Apply(TMediaInfo& Item);
   void Reset(TMediaInfo& Item, const TCropRect& Kept);
   void Load(const TMediaInfo& Item, const TCropRect& Kept);

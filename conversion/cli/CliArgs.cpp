@@ -2,8 +2,11 @@
 
 #include <QCommandLineParser>
 #include <cmath>
+#include <functional>
 #include <sstream>
+#include <type_traits>
 
+#include "catalogue/SettingTexts.h"
 #include "conversion/MediaItemData.h"
 #include "conversion/OutputNamePattern.h"
 #include "conversion/TaskOptions.h"
@@ -58,9 +61,10 @@ void CheckSizeForm(const std::string& Option, const std::string& V) {
 }
 
 void CheckBitrateForm(const std::string& Option, const std::string& V) {
-  if (V == "default") return;
-  if (V.size() < 2 || V.back() != 'K' || !IsDigits(V.substr(0, V.size() - 1)))
-    throw TUsageError(Option + ": \"" + V + "\" is not NK (kbit/s, e.g. 768K) or default");
+  if (V == DefaultBitrateWord) return;
+  if (!ParseBitrateKbit(V))
+    throw TUsageError(Option + ": \"" + V +
+                      "\" is not NK (kbit/s, e.g. 768K or 768k; 1.5M for Mbit/s) or default");
 }
 
 void CheckRateForm(const std::string& Option, const std::string& V) {
@@ -73,9 +77,30 @@ void CheckRateForm(const std::string& Option, const std::string& V) {
     throw TUsageError(Option + ": \"" + V + "\" is not a number, a ratio or ignore_me");
 }
 
-// A whole number of at most MaxDigits digits, not 0.
-void CheckCount(const std::string& V, size_t MaxDigits, const std::string& Says) {
-  if (!IsDigits(V) || V.size() > MaxDigits || std::stoi(V) == 0) throw TUsageError(Says);
+// A whole number above 0 of at most six digits (rates in Hz, channel counts).
+void CheckCount(const std::string& Option, const std::string& V) {
+  if (!IsDigits(V) || V.size() > 6 || std::stoi(V) == 0)
+    throw TUsageError(Option + ": \"" + V + "\" is not a whole number above 0");
+}
+
+void CheckForm(TSettingForm Form, const std::string& Option, const std::string& V) {
+  switch (Form) {
+    case TSettingForm::FrameSize:
+      return CheckSizeForm(Option, V);
+    case TSettingForm::Ratio:
+      return CheckRateForm(Option, V);
+    case TSettingForm::Bitrate:
+      return CheckBitrateForm(Option, V);
+    case TSettingForm::Count:
+      return CheckCount(Option, V);
+    case TSettingForm::Word:
+      if (V.empty()) throw TUsageError(Option + ": the value is empty");
+      return;
+    case TSettingForm::ZoomMode:
+      if (V != "stretch" && V != "letterbox" && V != "crop")
+        throw TUsageError(Option + ": \"" + V + "\" is not stretch, letterbox or crop");
+      return;
+  }
 }
 
 TFontStyle StyleNamed(const std::string& Name) {
@@ -182,14 +207,40 @@ struct TCliOption {
   const char* Name;
   const char* ValueName;  // nullptr: a flag
   const char* Help;
-  void (*Store)(TCliArgs&, const std::string&);
+  std::function<void(TCliArgs&, const std::string&)> Store;
 };
+
+// The options of the settings table's rows that have one.
+template <class TRow>
+void AddSettingOptions(std::vector<TCliOption>& List, const std::vector<TRow>& Rows) {
+  for (const TRow& Row : Rows) {
+    if (!Row.CliOption) continue;
+    List.push_back({Row.CliOption, Row.CliValueName, Row.CliHelp,
+                    [&Row](TCliArgs& Args, const std::string& Value) {
+                      CheckForm(Row.Form, std::string("--") + Row.CliOption, Value);
+                      TCliSetting Setting;
+                      if constexpr (std::is_same_v<TRow, TVideoSettingRow>)
+                        Setting.Video = &Row;
+                      else
+                        Setting.Audio = &Row;
+                      Setting.Value = Value;
+                      Args.Settings.push_back(Setting);
+                    }});
+  }
+}
+
+std::vector<TCliOption> MakeCliOptions();
 
 // In the order --help lists them and their values are checked.
 const std::vector<TCliOption>& CliOptions() {
+  static const std::vector<TCliOption> List = MakeCliOptions();
+  return List;
+}
+
+std::vector<TCliOption> MakeCliOptions() {
   using A = TCliArgs&;
   using V = const std::string&;
-  static const std::vector<TCliOption> List = {
+  std::vector<TCliOption> List = {
       {"list-profiles", nullptr, "Lists the CATALOGUE/N names of the profiles.",
        [](A Args, V) { Args.ListProfiles = true; }},
       {"list-files", nullptr,
@@ -204,68 +255,47 @@ const std::vector<TCliOption>& CliOptions() {
        [](A Args, V Value) { Args.VideoCodec = Value; }},
       {"audio-codec", "NAME", "Setting: the profile's audio codec choice.",
        [](A Args, V Value) { Args.AudioCodec = Value; }},
-      {"frame-size", "WxH|ignore_me", "Setting: the frame size.",
-       [](A Args, V Value) { CheckSizeForm("--frame-size", Value), Args.FrameSize = Value; }},
-      {"aspect", "A|ignore_me", "Setting: the aspect.",
-       [](A Args, V Value) { CheckRateForm("--aspect", Value), Args.Aspect = Value; }},
-      {"zoom", "stretch|letterbox|crop", "Setting: how the picture fills the frame.",
-       [](A Args, V Value) {
-         if (Value != "stretch" && Value != "letterbox" && Value != "crop")
-           throw TUsageError("--zoom: \"" + Value + "\" is not stretch, letterbox or crop");
-         Args.Zoom = Value;
-       }},
-      {"frame-rate", "R|ignore_me", "Setting: the frame rate.",
-       [](A Args, V Value) { CheckRateForm("--frame-rate", Value), Args.FrameRate = Value; }},
-      {"video-bitrate", "NK|default", "Setting: the video bit rate in kbit/s.",
-       [](A Args, V Value) {
-         CheckBitrateForm("--video-bitrate", Value), Args.VideoBitrate = Value;
-       }},
-      {"audio-bitrate", "NK|default", "Setting: the audio bit rate in kbit/s.",
-       [](A Args, V Value) {
-         CheckBitrateForm("--audio-bitrate", Value), Args.AudioBitrate = Value;
-       }},
-      {"sample-rate", "HZ", "Setting: the sample rate.",
-       [](A Args, V Value) {
-         CheckCount(Value, 6, "--sample-rate: \"" + Value + "\" is not a rate in Hz");
-         Args.SampleRate = Value;
-       }},
-      {"channels", "N", "Setting: the channel count.",
-       [](A Args, V Value) {
-         CheckCount(Value, 2, "--channels: \"" + Value + "\" is not a channel count");
-         Args.Channels = Value;
-       }},
-      {"volume", "PERCENT", "Setting: the volume.", SetVolume},
-      {"trim", "START,END", "Effect: keep START to END, times as hh:mm:ss or hh:mm:ss.zzz.",
-       SetTrim},
-      {"crop", "LEFT,TOP,RIGHT,BOTTOM", "Effect: cut margins, in percent of the picture.", SetCrop},
-      {"watermark", "TEXT", "Effect: draw TEXT on the picture.", SetWaterMark},
-      {"watermark-pos", "LEFT,TOP", "The watermark's place, in percent.", SetWaterMarkPos},
-      {"watermark-font", "FONT",
-       "The watermark's font: \"FAMILY,POINTS,#RRGGBB[,bold][,italic][,underline][,strikeout]\".",
-       [](A Args, V Value) { Args.WaterMarkFont = Value; }},
-      {"always-encode", nullptr,
-       "Setting: encode every stream, also one that already fits the profile and would be "
-       "copied as it is.",
-       [](A Args, V) { Args.AlwaysEncode = true; }},
-      {"jobs", "N", "Tasks at once (default: as many as the processors and memory allow).",
-       SetJobs},
-      {"output-name", "PATTERN",
-       "Output names from PATTERN: {name} (the source's name without extension), {ext}, "
-       "{profile}, {n} (a counter); a name taken gets \" (2)\", \" (3)\"... before its extension.",
-       SetOutputName},
-      {"manifest", "FILE", "Appends one JSON line per converted, failed or stopped file to FILE.",
-       SetManifest},
-      {"resume", nullptr,
-       "Passes over files the manifest has converted with the same profile and settings, whose "
-       "output is still there (needs --manifest).",
-       [](A Args, V) { Args.Resume = true; }},
-      {"data", "DIR",
-       "The folder holding Profile/ (default: the program's own, beside it or ../share/mevrano, "
-       "then the working folder).",
-       [](A Args, V Value) { Args.Data = Value; }},
-      {"verbose", nullptr, "Also the converter's informational messages.",
-       [](A Args, V) { Args.Verbose = true; }},
   };
+  AddSettingOptions(List, VideoSettings());
+  AddSettingOptions(List, AudioSettings());
+  List.insert(
+      List.end(),
+      {
+          {"volume", "PERCENT", "Setting: the volume.", SetVolume},
+          {"trim", "START,END", "Effect: keep START to END, times as hh:mm:ss or hh:mm:ss.zzz.",
+           SetTrim},
+          {"crop", "LEFT,TOP,RIGHT,BOTTOM", "Effect: cut margins, in percent of the picture.",
+           SetCrop},
+          {"watermark", "TEXT", "Effect: draw TEXT on the picture.", SetWaterMark},
+          {"watermark-pos", "LEFT,TOP", "The watermark's place, in percent.", SetWaterMarkPos},
+          {"watermark-font", "FONT",
+           "The watermark's font: "
+           "\"FAMILY,POINTS,#RRGGBB[,bold][,italic][,underline][,strikeout]\".",
+           [](A Args, V Value) { Args.WaterMarkFont = Value; }},
+          {"always-encode", nullptr,
+           "Setting: encode every stream, also one that already fits the profile and would be "
+           "copied as it is.",
+           [](A Args, V) { Args.AlwaysEncode = true; }},
+          {"jobs", "N", "Tasks at once (default: as many as the processors and memory allow).",
+           SetJobs},
+          {"output-name", "PATTERN",
+           "Output names from PATTERN: {name} (the source's name without extension), {ext}, "
+           "{profile}, {n} (a counter); a name taken gets \" (2)\", \" (3)\"... before its "
+           "extension.",
+           SetOutputName},
+          {"manifest", "FILE",
+           "Appends one JSON line per converted, failed or stopped file to FILE.", SetManifest},
+          {"resume", nullptr,
+           "Passes over files the manifest has converted with the same profile and settings, "
+           "whose output is still there (needs --manifest).",
+           [](A Args, V) { Args.Resume = true; }},
+          {"data", "DIR",
+           "The folder holding Profile/ (default: the program's own, beside it or "
+           "../share/mevrano, then the working folder).",
+           [](A Args, V Value) { Args.Data = Value; }},
+          {"verbose", nullptr, "Also the converter's informational messages.",
+           [](A Args, V) { Args.Verbose = true; }},
+      });
   return List;
 }
 

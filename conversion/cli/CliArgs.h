@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "catalogue/CodecSettings.h"
 #include "catalogue/EntyWaterMarkEft.h"
 
 // A command line the program cannot take: the message is shown and the program exits with 2.
@@ -28,6 +29,13 @@ struct TWaterMarkArgs {
   TFontStyles FontStyle;
 };
 
+// One codec setting given on the command line (a row of catalogue/CodecSettings.h), as checked.
+struct TCliSetting {
+  const TVideoSettingRow* Video = nullptr;  // one of the two
+  const TAudioSettingRow* Audio = nullptr;
+  std::string Value;
+};
+
 struct TCliArgs {
   bool Help = false;
   bool Version = false;
@@ -44,9 +52,10 @@ struct TCliArgs {
   std::string Manifest;
   bool Resume = false;
   std::string OutputName;
-  // Settings, in the order the views would store them after the codec picks.
-  std::optional<std::string> Ext, VideoCodec, AudioCodec, FrameSize, Aspect, Zoom, FrameRate,
-      VideoBitrate, AudioBitrate, SampleRate, Channels;
+  std::optional<std::string> Ext, VideoCodec, AudioCodec;
+  // The codec settings, in the settings table's order; stored after the codec picks, as the
+  // pages store them.
+  std::vector<TCliSetting> Settings;
   std::optional<int> Volume;
   std::optional<std::pair<int64_t, int64_t>> Trim;
   std::optional<std::array<double, 4>> Crop;  // left, top, right, bottom

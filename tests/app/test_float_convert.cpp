@@ -228,7 +228,7 @@ TEST_F(FloatWindow, DownTimerStartsAtTheFirstEntryWhenTheShownColumnHasNoSelecti
 TEST_F(FloatWindow, ClickMakesTheSelectedProfileCurrentAndHides) {
   Resize();
   std::vector<TProfile*> Announced;
-  Hub->AddProfileListener(1, [&](TProfile* P) { Announced.push_back(P); });
+  Hub->AddProfileListener("test", [&](TProfile* P) { Announced.push_back(P); });
   Form->show();
   Form->lstProfilesClick();  // nothing selected yet: nothing happens
   EXPECT_TRUE(Announced.empty());

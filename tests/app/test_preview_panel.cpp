@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QToolButton>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "AppFixture.h"
 #include "app/AppGlobals.h"
@@ -34,8 +36,16 @@ TEST(PreviewPanel, SitsAtTheBottomOfTheMiddleColumnAndGoesWithTheWindow) {
   EXPECT_LE(Where.width(), Main->panelPlay->width());
   EXPECT_GT(Where.top(), Main->panelPlay->height() / 3) << "room above for the quick panel";
   EXPECT_TRUE(PlayControlFrm->PlayerEnabled());
-  // The hub's announcements reach it in its slot.
-  ASSERT_TRUE(PfDataAdapter->ItemListeners[ItemSlot::PreviewPanel]);
+  // The hub's announcements reach it under its name.
+  ASSERT_TRUE(PfDataAdapter->ItemListeners.Has(TPlayControlFrm::HubName));
+  // in the order the window sets, whatever order the views were made in
+  using TNames = std::vector<std::string>;
+  EXPECT_EQ(PfDataAdapter->ItemListeners.OrderedNames(),
+            (TNames{"main-window", "preview-panel", "control-panel", "quick-params", "page-bar"}));
+  EXPECT_EQ(PfDataAdapter->ProfileListeners.OrderedNames(),
+            (TNames{"control-panel", "media-list", "quick-params", "main-window", "page-bar"}));
+  EXPECT_EQ(PfDataAdapter->ItemSettingsListeners.OrderedNames(),
+            (TNames{"media-list", "quick-params", "page-bar"}));
   TMediaInfo Item;
   PfDataAdapter->SetCurrentItem(&Item);
   EXPECT_FALSE(PlayControlFrm->sbtbtnCanPlay->isHidden());

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "catalogue/CodecSettings.h"
 #include "catalogue/EntyMediaInfo.h"
 #include "catalogue/UnitPfDataService.h"
 #include "catalogue/support_catalogue.h"

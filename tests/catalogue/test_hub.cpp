@@ -112,6 +112,22 @@ TEST_F(Hub, EachSkippedFileIsOneLogLineAndTheLoadStillCounts) {
   EXPECT_EQ(Seen[0].rfind("***", 0), 0u);
 }
 
+TEST_F(Hub, EachUnknownNameIsOneLogLineAndTheProfileStillLoads) {
+  TCatalogueFiles C = TCatalogueFiles::Basic();
+  std::string& Profile = C.Files.at("iphone.xml");
+  Profile.replace(Profile.find("<desc>"), 6, "<fast_strat>1</fast_strat>\n  <desc>");
+  C.WriteTo(FDir);
+  TPfDataAdapter H(FDir.Path(), "/d");
+  ASSERT_TRUE(H.Loaded) << H.LoadErrorText;
+  EXPECT_EQ(H.FindCatalogProfiles("apple")->size(), 1u);
+  std::vector<std::string> Seen;
+  H.SetLogView([&](const std::string& Text, bool) { Seen.push_back(Text); });
+  ASSERT_EQ(Seen.size(), 1u);
+  EXPECT_EQ(Seen[0], LoadWarningLogPrefix + FDir.Path() +
+                         "/Profile/iphone.xml: line 5: unknown element <fast_strat> in <profile>");
+  EXPECT_EQ(Seen[0].rfind("***", 0), 0u);
+}
+
 TEST_F(Hub, CatalogLinesAreBuiltOnceAndJoinedAsTheyStand) {
   TPfDataAdapter H(FDir.Path(), "/d");
   const TStringList& First = H.GetCatalogLines();
@@ -139,21 +155,24 @@ TEST_F(Hub, FindCatalogProfilesTakesTheFirstOfEqualNames) {
 }
 
 struct TCall {
-  int Slot;
+  std::string Listener;
   const void* Argument;
   bool operator==(const TCall&) const = default;
 };
 
-TEST_F(Hub, AnnouncementsRunSlotsInOrderSkippingEmptyOnesAndReReadTheValue) {
+TEST_F(Hub, AnnouncementsFollowTheOrderSetAndReReadTheValue) {
   TPfDataAdapter H(FDir.Path(), "/d");
+  H.ItemListeners.SetOrder({"a", "b", "c", "absent"});
   TMediaInfo A, B;
   std::vector<TCall> Calls;
   bool Redirected = false;
-  for (int Slot : {5, 3, 0, 2, 1}) {  // registration order does not matter, slot order does
-    H.AddItemListener(Slot, [&, Slot](TMediaInfo* Item) {
-      Calls.push_back({Slot, Item});
-      // The slot-1 listener moves the current item on once, inside the announcement.
-      if (Slot == 1 && !Redirected) {
+  // Registration order does not matter for the names the order has; "late" is not in it and
+  // comes after them.
+  for (const char* Name : {"late", "c", "a", "b"}) {
+    H.AddItemListener(Name, [&, Name](TMediaInfo* Item) {
+      Calls.push_back({Name, Item});
+      // "b" moves the current item on once, inside the announcement.
+      if (std::string(Name) == "b" && !Redirected) {
         Redirected = true;
         H.SetCurrentItem(&B);
       }
@@ -161,50 +180,66 @@ TEST_F(Hub, AnnouncementsRunSlotsInOrderSkippingEmptyOnesAndReReadTheValue) {
   }
   H.SetCurrentItem(&A);
   const std::vector<TCall> Expected = {
-      {0, &A}, {1, &A},                             // the outer announcement so far
-      {0, &B}, {1, &B}, {2, &B}, {3, &B}, {5, &B},  // the one made by slot 1
-      {2, &B}, {3, &B}, {5, &B}};                   // the outer one reads the new value
+      {"a", &A}, {"b", &A},                             // the outer announcement so far
+      {"a", &B}, {"b", &B},   {"c", &B}, {"late", &B},  // the one made by "b"
+      {"c", &B}, {"late", &B}};                         // the outer one reads the new value
   EXPECT_EQ(Calls, Expected);
   EXPECT_EQ(H.CurrentItem, &B);
 
   Calls.clear();
   H.SetCurrentItem(nullptr);
   EXPECT_EQ(Calls, (std::vector<TCall>{
-                       {0, nullptr}, {1, nullptr}, {2, nullptr}, {3, nullptr}, {5, nullptr}}));
+                       {"a", nullptr}, {"b", nullptr}, {"c", nullptr}, {"late", nullptr}}));
 }
 
-TEST_F(Hub, ProfileSlotsAreATableOfTheirOwn) {
+TEST_F(Hub, EachAnnouncementHasItsOwnListenersAndAnEmptyHandlerTakesANameOut) {
   TPfDataAdapter H(FDir.Path(), "/d");
-  std::vector<TCall> ProfileCalls;
+  std::vector<TCall> Profiles, Settings;
   int ItemCalls = 0;
-  H.AddItemListener(0, [&](TMediaInfo*) { ++ItemCalls; });
-  H.AddProfileListener(2, [&](TProfile* P) { ProfileCalls.push_back({2, P}); });
-  H.AddProfileListener(0, [&](TProfile* P) { ProfileCalls.push_back({99, P}); });
-  // Replacing a slot's handler; an empty handler clears a slot; bad indices are ignored.
-  H.AddProfileListener(0, [&](TProfile* P) { ProfileCalls.push_back({0, P}); });
-  H.AddProfileListener(3, [&](TProfile* P) { ProfileCalls.push_back({3, P}); });
-  H.AddProfileListener(3, nullptr);
-  H.AddProfileListener(6, [&](TProfile* P) { ProfileCalls.push_back({6, P}); });
-  H.AddProfileListener(-1, [&](TProfile* P) { ProfileCalls.push_back({-1, P}); });
+  H.AddItemListener("list", [&](TMediaInfo*) { ++ItemCalls; });
+  H.AddProfileListener("panel", [&](TProfile* P) { Profiles.push_back({"old", P}); });
+  // Putting a handler under a name replaces the one there.
+  H.AddProfileListener("panel", [&](TProfile* P) { Profiles.push_back({"panel", P}); });
+  H.AddProfileListener("gone", [&](TProfile* P) { Profiles.push_back({"gone", P}); });
+  H.AddProfileListener("gone", nullptr);
+  EXPECT_FALSE(H.ProfileListeners.Has("gone"));
+  H.AddItemSettingsListener("list", [&](TMediaInfo* I) { Settings.push_back({"list", I}); });
+  H.AddItemSettingsListener("pages", [&](TMediaInfo* I) { Settings.push_back({"pages", I}); });
+  H.ItemSettingsListeners.SetOrder({"pages", "list"});
 
   TProfile* P = (*H.FindCatalogProfiles("dup"))[0].get();
   H.SetCurrentProfile(P);
   EXPECT_EQ(H.CurrentProfile, P);
-  EXPECT_EQ(ProfileCalls, (std::vector<TCall>{{0, P}, {2, P}}));
+  EXPECT_EQ(Profiles, (std::vector<TCall>{{"panel", P}}));
+  EXPECT_TRUE(Settings.empty());
+
+  // A settings change names its item and moves nothing: the current item stays.
+  TMediaInfo Changed;
+  H.ItemSettingsChanged(&Changed);
+  EXPECT_EQ(Settings, (std::vector<TCall>{{"pages", &Changed}, {"list", &Changed}}));
+  EXPECT_EQ(H.CurrentItem, nullptr);
   EXPECT_EQ(ItemCalls, 0);
 }
 
-TEST_F(Hub, AHandlerMayReplaceItsOwnSlotWhileRunning) {
+TEST_F(Hub, AHandlerMayReplaceOrTakeOutListenersWhileRunning) {
   TPfDataAdapter H(FDir.Path(), "/d");
   std::vector<std::string> Log;
-  H.AddItemListener(1, [&](TMediaInfo*) {
-    Log.push_back("old");
-    H.AddItemListener(1, [&](TMediaInfo*) { Log.push_back("new"); });
-    Log.push_back("old still running");
+  H.AddItemListener("first", [&](TMediaInfo*) {
+    Log.push_back("first");
+    H.AddItemListener("second", [&](TMediaInfo*) { Log.push_back("new second"); });
+    H.AddItemListener("third", nullptr);
+    // and itself: the running handler goes on to its end
+    H.AddItemListener("first", [&](TMediaInfo*) { Log.push_back("new first"); });
+    Log.push_back("first still running");
   });
+  H.AddItemListener("second", [&](TMediaInfo*) { Log.push_back("old second"); });
+  H.AddItemListener("third", [&](TMediaInfo*) { Log.push_back("third"); });
   H.SetCurrentItem(nullptr);
+  // The replaced handler is the one called at its turn; one taken out is not called.
+  EXPECT_EQ(Log, (std::vector<std::string>{"first", "first still running", "new second"}));
+  Log.clear();
   H.SetCurrentItem(nullptr);
-  EXPECT_EQ(Log, (std::vector<std::string>{"old", "old still running", "new"}));
+  EXPECT_EQ(Log, (std::vector<std::string>{"new first", "new second"}));
 }
 
 TEST_F(Hub, LogLinesWrittenBeforeTheViewAreHandedOver) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -704,3 +705,73 @@ TEST(Loader, AppPathIsTheWorkingFolderWithASlash) {
 }
 
 }  // namespace
+
+// What the loader does not know is reported, one warning naming the file, the line and the name,
+// and otherwise passed over: the profile still loads with every value it knows.
+TEST(Loader, UnknownElementsAndAttributesAreReportedAndTheProfileStillLoads) {
+  struct TCase {
+    const char* File;
+    std::string From, To;
+    std::string Says;
+    std::string At;  // a text on the line the warning names
+  };
+  const std::vector<TCase> Cases = {
+      {"iphone.xml", "<entry href=\"video/h264.xml\" name=\"H264\"/>",
+       "<entry href=\"video/h264.xml\" name=\"H264\">\n<fast_strat>1</fast_strat></entry>",
+       "unknown element <fast_strat> in <entry>", "<fast_strat>"},
+      {"iphone.xml", "<desc>", "<descr>x</descr><desc>", "unknown element <descr> in <profile>",
+       "<descr>"},
+      {"iphone.xml", "<icon>1</icon>", "<icon size=\"2\">1</icon>",
+       "unknown attribute \"size\" of <icon>", "<icon"},
+      // Channels come from the codec file alone: a profile's own is not read.
+      {"iphone.xml", "<entry href=\"audio/aac.xml\" name=\"AAC\"/>",
+       "<entry href=\"audio/aac.xml\" name=\"AAC\">\n<channels>1</channels></entry>",
+       "unknown element <channels> in <entry>", "<channels>"},
+      {"video/h264.xml", "<bitrate items", "<bitrate item_data=\"1,2\" items",
+       "unknown attribute \"item_data\" of <bitrate>", "<bitrate"},
+      {"video/h264.xml", "<codec>libx264</codec>", "<codec>libx264</codec><sizes/>",
+       "unknown element <sizes> in <vcodec>", "<sizes/>"},
+      {"audio/aac.xml", "</acodec>", "</acodec>\n<vcodec/>",
+       "unknown element <vcodec> in <codecfile>", "<vcodec/>"},
+      {"general.xml", "viewname=\"Apple\"", "viewname=\"Apple\" view=\"x\"",
+       "unknown attribute \"view\" of <cat>", "view="},
+      {"general.xml", "<profile href=\"iphone.xml\"/>", "<profile href=\"iphone.xml\" hfer=\"\"/>",
+       "unknown attribute \"hfer\" of <profile>", "hfer="},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Says);
+    TCatalogueFiles Files = TCatalogueFiles::Basic();
+    Change(Files, C.File, C.From, C.To);
+    const std::string& Text = Files.Files.at(C.File);
+    const long Line =
+        1 + static_cast<long>(std::count(Text.begin(), Text.begin() + Text.find(C.At), '\n'));
+    TLoad L = Load(Files);
+    ASSERT_TRUE(L.Ok) << L.Service->LastErrorText();
+    EXPECT_TRUE(L.Service->SkippedFiles().empty());
+    const TProfile& P = L.FirstProfile();
+    ASSERT_EQ(P.VideoCodecs.size(), 1u);
+    EXPECT_EQ(P.VideoCodecs[0]->Size, "320x240");
+    EXPECT_EQ(P.AudioCodecs.at(0)->Channels, "2");
+    ASSERT_EQ(L.Service->Warnings().size(), 1u);
+    const TLoadWarning& W = L.Service->Warnings()[0];
+    EXPECT_EQ(W.FileName, L.Service->AppPath + "Profile/" + C.File);
+    EXPECT_EQ(W.Line, Line);
+    EXPECT_EQ(W.What, C.Says);
+    EXPECT_EQ(W.Text(), W.FileName + ": line " + std::to_string(Line) + ": " + C.Says);
+  }
+}
+
+// The test catalogue uses every name the loader knows; a codec file that several entries name is
+// read each time but told of once.
+TEST(Loader, KnownNamesRaiseNothingAndAWarningIsToldOnce) {
+  TCatalogueFiles Files = TCatalogueFiles::Basic();
+  EXPECT_TRUE(Load(Files).Service->Warnings().empty());
+  Change(
+      Files, "iphone.xml", "<entry href=\"video/h264.xml\" name=\"H264\"/>",
+      "<entry href=\"video/h264.xml\" name=\"H264\"/><entry href=\"video/h264.xml\" name=\"B\"/>");
+  Change(Files, "video/h264.xml", "<codec>libx264</codec>", "<codec>libx264</codec><speed/>");
+  TLoad L = Load(Files);
+  ASSERT_TRUE(L.Ok);
+  EXPECT_EQ(L.FirstProfile().VideoCodecs.size(), 2u);
+  EXPECT_EQ(L.Service->Warnings().size(), 1u);
+}

@@ -80,6 +80,8 @@ TEST_F(ShippedCatalogue, LoadsCompletelyWithEnoughCataloguesAndProfiles) {
   ASSERT_TRUE(Loaded) << Service->LastErrorText();
   // a broken shipped file would only be left out, so "loaded" alone does not say it is whole
   for (const TSkippedFile& File : Service->SkippedFiles()) ADD_FAILURE() << File.Text();
+  // and every element and attribute of the shipped files is one the loader knows
+  for (const TLoadWarning& Warning : Service->Warnings()) ADD_FAILURE() << Warning.Text();
   EXPECT_GE(General().Catalogs.size(), 5u);
   std::size_t Profiles = 0;
   std::set<std::string> Names;

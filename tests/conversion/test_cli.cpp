@@ -7,10 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -101,9 +103,9 @@ TEST(Cli, BadArgumentsExitTwoWithAMessageAndWriteNothing) {
       {{"--profile", "nosuchcatalogue/0", "--output", Out, Clip}, "unknown profile"},
       {{"--profile", "video", "--output", Out, Clip}, "CATALOGUE/N"},
       {{"--profile", "video/0", "--output", Out, "--frame-size", "640", Clip}, "WxH"},
-      {{"--profile", "video/0", "--output", Out, "--video-bitrate", "768k", Clip}, "NK"},
+      {{"--profile", "video/0", "--output", Out, "--video-bitrate", "768kbps", Clip}, "NK"},
       {{"--profile", "video/0", "--output", Out, "--audio-bitrate", "fast", Clip}, "NK"},
-      {{"--profile", "video/0", "--output", Out, "--sample-rate", "44.1k", Clip}, "Hz"},
+      {{"--profile", "video/0", "--output", Out, "--sample-rate", "44.1k", Clip}, "whole number"},
       {{"--profile", "video/0", "--output", Out, "--volume", "loud", Clip}, "percentage"},
       {{"--profile", "video/0", "--output", Out, "--trim", "00:00:05,00:00:01", Clip}, "after"},
       {{"--profile", "video/0", "--output", Out, "--trim", "5,10", Clip}, "hh:mm:ss"},
@@ -303,6 +305,52 @@ TEST(Cli, BitRatesReachTheEncoder) {
   // 2 s at 1000 kbit/s is about 250 kB; at 128 kbit/s about 32 kB (plus 16 kB of sound).
   EXPECT_GT(Sizes["1000K"], 3 * Sizes["128K"]);
   EXPECT_NEAR(Sizes["1000K"] * 8 / 2 / 1000, 1000 + 64, 400);
+}
+
+// A profile's bit rate with a lower-case k means kilobits as "128K" does, and a misspelt element
+// is told of on standard error while the profile still converts.
+TEST(Cli, ALowerCaseKInAProfileIsKilobitsAndAnUnknownElementOnlyWarns) {
+  TTempFolder Dir;
+  fs::copy(DataFolder() + "/Profile", Dir / "Profile", fs::copy_options::recursive);
+  const std::string Profile = Dir / "Profile/video/mp4_h264.xml";
+  std::string Text;
+  {
+    std::ifstream In(Profile);
+    Text.assign(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+  }
+  const std::string Aac = "<entry name=\"AAC\" href=\"codec/audio/aac.xml\"/>";
+  const std::string H264 = "<entry name=\"H.264\" href=\"codec/video/h264.xml\"/>";
+  ASSERT_NE(Text.find(Aac), std::string::npos);
+  ASSERT_NE(Text.find(H264), std::string::npos);
+  Text.replace(Text.find(Aac), Aac.size(),
+               "<entry name=\"AAC\" href=\"codec/audio/aac.xml\"><bitrate>128k</bitrate></entry>");
+  Text.replace(Text.find(H264), H264.size(),
+               "<entry name=\"H.264\" href=\"codec/video/h264.xml\">\n"
+               "      <fast_strat>1</fast_strat></entry>");
+  std::ofstream(Profile, std::ios::trunc) << Text;
+  const long Line = 1 + static_cast<long>(std::count(
+                            Text.begin(), Text.begin() + Text.find("<fast_strat>"), '\n'));
+  // Noise keeps the encoder at the rate it is given.
+  const std::string Clip = Dir / "noise.mkv";
+  TRunResult Made = RunCommand(
+      "ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=64x48:rate=25:duration=4 -f lavfi "
+      "-i anoisesrc=sample_rate=44100:amplitude=0.5:duration=4 -ac 2 -shortest " +
+      ShellQuote(Clip));
+  ASSERT_EQ(Made.ExitCode, 0) << Made.Err;
+  fs::create_directories(Dir / "out");
+
+  TRunResult R = Cli({"--data", Dir.Path(), "--profile", "video/0", "--output", Dir / "out", Clip});
+  ASSERT_EQ(R.ExitCode, 0) << R.Err;
+  EXPECT_NE(R.Err.find("mevrano-cli: warning: catalogue file: " + Profile + ": line " +
+                       std::to_string(Line) + ": unknown element <fast_strat> in <entry>"),
+            std::string::npos)
+      << R.Err;
+  auto Ok = OkOutputs(R);
+  ASSERT_EQ(Ok.size(), 1u) << R.Out;
+  auto Facts = ProbeFile(Ok[Clip]);
+  EXPECT_EQ(Facts["audio.codec_name"], "aac");
+  // 128 kbit/s, not the 64 kbit/s a "K"-only reading falls back to.
+  EXPECT_NEAR(Number(Facts, "audio.bit_rate") / 1000, 128, 16) << Facts["audio.bit_rate"];
 }
 
 TEST(Cli, VolumeScalesTheSound) {

@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <string>
 
+#include "catalogue/CodecSettings.h"
 #include "catalogue/UnitTools.h"
 #include "conversion/MediaItemData.h"
+#include "conversion/TaskOptions.h"
 #include "engine/FFDecoder.h"
 #include "engine/MediaLibraries.h"
 #include "support_fixtures.h"
@@ -113,6 +115,9 @@ TEST(MediaItem, SizeEstimates) {
       {"an applied 30 s trim halves it", "768K", "128K", 1, (96 + 16) * 30 * 1024, "3.28MB"},
       {"an unapplied trim counts no time", "768K", "128K", 2, 0, ""},
       {"bit rates without K", "768", "128", 0, 24 * 60 * 1024, "1.41MB"},
+      // The same reading as the encoder's: lower-case k and M for megabits.
+      {"lower-case k", "768k", "128k", 0, (96 + 16) * 60 * 1024, "6.56MB"},
+      {"megabits", "1.5M", "0.128m", 0, (187 + 16) * 60 * 1024, "11.89MB"},
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.What);
@@ -134,31 +139,61 @@ TEST(MediaItem, SizeEstimates) {
   EXPECT_EQ(Unknown.RefreshSize(), 0);
 }
 
-TEST(MediaItem, ApplyProfileRemembersTheExaminedChoicesAndResolvesDefault) {
+TEST(MediaItem, ADefaultBitRateIsTheItemsOwnCodecChoicesOnceStored) {
   TProfileFixture F;
   TMediaItemData D;
   D.LoadFacts("/m/clip.mp4", InfoWithVideo, 60000000, true);
   D.ApplyProfile(&F.P);
-  EXPECT_EQ(D.VideoCodecEntry(), F.P.VideoCodecs[1].get());
-  EXPECT_EQ(D.AudioCodecEntry(), F.P.AudioCodecs[1].get());
   EXPECT_EQ(D.Info().FrameSize, "640x480");
 
-  // The quick panel's "default" stands for the remembered choice's own bit rate.
-  D.Info().VideoBitrate = "default";
-  D.Info().AudioBitrate = "default";
-  EXPECT_EQ(D.RefreshSize(), (96 + 16) * 60 * 1024);
+  // The quick panel's "default" stands for the item's codec choice's own bit rate; it is
+  // resolved where it is stored, so the estimate only reads the item.
+  const TVideoSettingRow& Video = *VideoSettingOf(&TMediaInfo::VideoBitrate);
+  const TAudioSettingRow& Audio = *AudioSettingOf(&TMediaInfo::AudioBitrate);
+  StoreItemSetting(D.Info(), Video, "default");
+  StoreItemSetting(D.Info(), Audio, "default");
   EXPECT_EQ(D.Info().VideoBitrate, "768K");
   EXPECT_EQ(D.Info().AudioBitrate, "128K");
+  EXPECT_EQ(D.RefreshSize(), (96 + 16) * 60 * 1024);
 
-  // A default naming no choice: the last choice examined is the list's last one, while the item
-  // keeps the values it had.
+  // After a codec pick, "default" is the picked choice's, not the profile default's.
+  ASSERT_TRUE(PickVideoCodec(D.Info(), "Low"));
+  StoreItemSetting(D.Info(), Video, "default");
+  EXPECT_EQ(D.Info().VideoBitrate, "384K");
+
+  // An estimate leaves a "default" it meets as it is (and counts no video rate for it).
+  D.Info().VideoBitrate = "default";
+  EXPECT_EQ(D.RefreshSize(), 16 * 60 * 1024);
+  EXPECT_EQ(D.Info().VideoBitrate, "default");
+
+  // A default naming no choice: the item keeps the values it had.
   TProfileFixture G;
   G.P.DefaultVideoCodec = "Nothing";
-  G.P.VideoCodecs.push_back(VideoChoice("Last", "mpeg4", "176x144", "96K"));
+  D.Info().FrameSize = "640x480";
   D.ApplyProfile(&G.P);
-  EXPECT_EQ(D.VideoCodecEntry(), G.P.VideoCodecs[2].get());
   EXPECT_EQ(D.Info().FrameSize, "640x480");
   EXPECT_EQ(D.Info().Profile, &G.P);
+}
+
+// The size estimate reads a profile's bit rates as the encoder is given them.
+TEST(MediaItem, TheEstimateAndTheEncoderReadABitRateAlike) {
+  for (const char* Text : {"128K", "128k", "0.128M"}) {
+    SCOPED_TRACE(Text);
+    TProfileFixture F;
+    F.P.AudioCodecs[1]->Bitrate = Text;
+    F.P.VideoCodecs[1]->Bitrate = "1m";
+    TMediaItemData D;
+    D.LoadFacts("/m/clip.mp4", InfoWithVideo, 60000000, true);
+    D.ApplyProfile(&F.P);
+    TTaskOptionsEnv Env;
+    Env.OutputPath = "/nowhere";
+    Env.RandomLetters = [] { return std::string("ABCD"); };
+    Env.NameIsFree = [](const std::string&) { return true; };
+    const TOutputOptions O = BuildOutputOptions(D.Info(), Env);
+    EXPECT_EQ(O.AudioBitsPerSec, 128000);
+    EXPECT_EQ(O.VideoBitsPerSec, 1000000);
+    EXPECT_EQ(D.RefreshSize(), (O.VideoBitsPerSec / 8000 + O.AudioBitsPerSec / 8000) * 60 * 1024);
+  }
 }
 
 TEST(MediaItem, CodecPicksCopyTheChoicesValues) {

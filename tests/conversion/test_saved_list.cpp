@@ -9,6 +9,7 @@
 #include <memory>
 #include <random>
 
+#include "catalogue/CodecSettings.h"
 #include "conversion/MediaItemData.h"
 #include "conversion/SavedList.h"
 

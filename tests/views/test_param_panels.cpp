@@ -61,10 +61,13 @@ class ParamPanels : public testing::Test {
   TParamVideoFrm& Video() { return *W->Pages->VideoPage(); }
   TParamAudioFrm& Audio() { return *W->Pages->AudioPage(); }
   TParamCommenFrm& Commen() { return *W->Pages->CommenPage(); }
+  // The pages' setting lists are made from the settings table; they keep the lists' names.
+  QComboBox* VList(const char* Name) { return Video().findChild<QComboBox*>(Name); }
+  QComboBox* AList(const char* Name) { return Audio().findChild<QComboBox*>(Name); }
   std::vector<QComboBox*> PageLists() {
-    return {Commen().cbbExtName, Video().cbbVCdec,    Video().cbbFrmSize, Video().cbbBitrate,
-            Video().cbbFRate,    Video().cbbZoom,     Video().cbbScreen,  Audio().cbbACdc,
-            Audio().cbbSRate,    Audio().cbbABitrate, Audio().cbbAChanel, Audio().cbbVolumn};
+    return {Commen().cbbExtName, Video().cbbVCdec,     VList("cbbFrmSize"), VList("cbbBitrate"),
+            VList("cbbFRate"),   VList("cbbZoom"),     VList("cbbScreen"),  Audio().cbbACdc,
+            AList("cbbSRate"),   AList("cbbABitrate"), AList("cbbAChanel"), Audio().cbbVolumn};
   }
   std::vector<QComboBox*> QuickLists() {
     return {Quick().cbbScreen, Quick().cbbFrmSize, Quick().cbbVQuality, Quick().cbbAQuality};
@@ -90,12 +93,12 @@ TEST_F(ParamPanels, AChosenProfileFillsTheQuickPanelAndThePages) {
 
   EXPECT_EQ(Entries(Video().cbbVCdec), (TStrings{"H264", "MPEG4"}));
   EXPECT_EQ(Video().cbbVCdec->currentText(), QStringLiteral("H264"));
-  EXPECT_EQ(Video().cbbBitrate->currentText(), QStringLiteral("512K"));
-  EXPECT_EQ(Video().cbbFRate->currentText(), QStringLiteral("25"));
-  EXPECT_EQ(Video().cbbZoom->currentText(), QStringLiteral("适应"));
+  EXPECT_EQ(VList("cbbBitrate")->currentText(), QStringLiteral("512K"));
+  EXPECT_EQ(VList("cbbFRate")->currentText(), QStringLiteral("25"));
+  EXPECT_EQ(VList("cbbZoom")->currentText(), QStringLiteral("适应"));
   EXPECT_EQ(Audio().cbbACdc->currentText(), QStringLiteral("AAC"));
-  EXPECT_EQ(Audio().cbbSRate->currentText(), QStringLiteral("44100"));
-  EXPECT_EQ(Audio().cbbAChanel->currentText(), QStringLiteral("立体声"));
+  EXPECT_EQ(AList("cbbSRate")->currentText(), QStringLiteral("44100"));
+  EXPECT_EQ(AList("cbbAChanel")->currentText(), QStringLiteral("立体声"));
   EXPECT_EQ(Audio().cbbVolumn->currentText(), QStringLiteral("100%"));
   EXPECT_EQ(Entries(Commen().cbbExtName), (TStrings{"mp4", "m4v", "mov"}));
   EXPECT_EQ(Commen().cbbExtName->currentText(), QStringLiteral("mp4"));
@@ -122,22 +125,22 @@ TEST_F(ParamPanels, QualityPicksStoreTheListsEndsOrTheCodecsOwnAndReachTheRowAnd
 
   ASSERT_TRUE(Pick(Quick().cbbVQuality, QStringLiteral("高(输出文件大)")));
   EXPECT_EQ(Item.VideoBitrate, "768K");
-  EXPECT_EQ(Video().cbbBitrate->currentText(), QStringLiteral("768K"));
+  EXPECT_EQ(VList("cbbBitrate")->currentText(), QStringLiteral("768K"));
   EXPECT_EQ(RowSize(), Tools.SizeText((96 + 16) * Seconds * 1024));
   ASSERT_TRUE(Pick(Quick().cbbVQuality, QStringLiteral("低(输出文件小)")));
   EXPECT_EQ(Item.VideoBitrate, "256K");
-  EXPECT_EQ(Video().cbbBitrate->currentText(), QStringLiteral("256K"));
+  EXPECT_EQ(VList("cbbBitrate")->currentText(), QStringLiteral("256K"));
   // "普通" stores "default", which the row's refresh turns into the codec's own bit rate.
   ASSERT_TRUE(Pick(Quick().cbbVQuality, QStringLiteral("普通")));
   EXPECT_EQ(Item.VideoBitrate, "512K");
-  EXPECT_EQ(Video().cbbBitrate->currentText(), QStringLiteral("512K"));
+  EXPECT_EQ(VList("cbbBitrate")->currentText(), QStringLiteral("512K"));
   Item.VideoBitrate = "600K";
   ASSERT_TRUE(Pick(Quick().cbbVQuality, QStringLiteral("自定义")));
   EXPECT_EQ(Item.VideoBitrate, "600K");
 
   ASSERT_TRUE(Pick(Quick().cbbAQuality, QStringLiteral("低(输出文件小)")));
   EXPECT_EQ(Item.AudioBitrate, "64K");
-  EXPECT_EQ(Audio().cbbABitrate->currentText(), QStringLiteral("64K"));
+  EXPECT_EQ(AList("cbbABitrate")->currentText(), QStringLiteral("64K"));
   EXPECT_EQ(RowSize(), Tools.SizeText((75 + 8) * Seconds * 1024));
   // The other row was not touched.
   EXPECT_EQ(Rows[1]->Info().VideoBitrate, "");
@@ -147,11 +150,11 @@ TEST_F(ParamPanels, AnEmptyAspectShowsTheFirstEntryUntilItIsPicked) {
   TMediaInfo& Item = WithProfile(Rows[0]);
   EXPECT_EQ(Item.Aspect, "");
   EXPECT_EQ(Quick().cbbScreen->currentText(), QStringLiteral("4:3"));
-  EXPECT_EQ(Video().cbbScreen->currentText(), QStringLiteral("4:3"));
+  EXPECT_EQ(VList("cbbScreen")->currentText(), QStringLiteral("4:3"));
   EXPECT_EQ(Item.Aspect, "");
   ASSERT_TRUE(Pick(Quick().cbbScreen, QStringLiteral("4:3")));
   EXPECT_EQ(Item.Aspect, "4:3");
-  ASSERT_TRUE(Pick(Video().cbbScreen, QStringLiteral("16:9")));
+  ASSERT_TRUE(Pick(VList("cbbScreen"), QStringLiteral("16:9")));
   EXPECT_EQ(Item.Aspect, "16:9");
   EXPECT_EQ(Quick().cbbScreen->currentText(), QStringLiteral("16:9"));
 }
@@ -160,8 +163,8 @@ TEST_F(ParamPanels, FrameSizePicksInEitherViewReachTheOther) {
   TMediaInfo& Item = WithProfile(Rows[0]);
   ASSERT_TRUE(Pick(Quick().cbbFrmSize, QStringLiteral("CIF")));
   EXPECT_EQ(Item.FrameSize, "320x240");
-  EXPECT_EQ(Video().cbbFrmSize->currentText(), QStringLiteral("CIF"));
-  ASSERT_TRUE(Pick(Video().cbbFrmSize, QStringLiteral("QCIF")));
+  EXPECT_EQ(VList("cbbFrmSize")->currentText(), QStringLiteral("CIF"));
+  ASSERT_TRUE(Pick(VList("cbbFrmSize"), QStringLiteral("QCIF")));
   EXPECT_EQ(Item.FrameSize, "176x144");
   EXPECT_EQ(Quick().cbbFrmSize->currentText(), QStringLiteral("QCIF"));
   // A frame size the codec does not list shows no selection.
@@ -169,12 +172,12 @@ TEST_F(ParamPanels, FrameSizePicksInEitherViewReachTheOther) {
   Quick().FillControlData();
   W->Pages->FillVideoSubItemData();
   EXPECT_EQ(Quick().cbbFrmSize->currentIndex(), -1);
-  EXPECT_EQ(Video().cbbFrmSize->currentIndex(), -1);
+  EXPECT_EQ(VList("cbbFrmSize")->currentIndex(), -1);
 }
 
 TEST_F(ParamPanels, ASecondVideoCodecCopiesItsValuesAndEmptiesTheAspect) {
   TMediaInfo& Item = WithProfile(Rows[0]);
-  ASSERT_TRUE(Pick(Video().cbbScreen, QStringLiteral("16:9")));
+  ASSERT_TRUE(Pick(VList("cbbScreen"), QStringLiteral("16:9")));
   ASSERT_TRUE(Pick(Video().cbbVCdec, QStringLiteral("MPEG4")));
   EXPECT_EQ(Item.VideoCodec, W->Profile(0)->VideoCodecs[1].get());
   EXPECT_EQ(Item.VideoCodecId, "mpeg4");
@@ -183,11 +186,11 @@ TEST_F(ParamPanels, ASecondVideoCodecCopiesItsValuesAndEmptiesTheAspect) {
   EXPECT_EQ(Item.FrameRate, "15");
   EXPECT_EQ(Item.Zoom, "full");
   EXPECT_EQ(Item.Aspect, "");
-  EXPECT_EQ(Entries(Video().cbbFrmSize), (TStrings{"VGA"}));
-  EXPECT_EQ(Video().cbbFrmSize->currentIndex(), 0);
-  EXPECT_EQ(Video().cbbBitrate->count(), 0);  // the codec has no bit-rate list
-  EXPECT_EQ(Video().cbbZoom->currentText(), QStringLiteral("全屏"));
-  EXPECT_EQ(Video().cbbScreen->currentText(), QStringLiteral("16:9"));  // entry 0, aspect empty
+  EXPECT_EQ(Entries(VList("cbbFrmSize")), (TStrings{"VGA"}));
+  EXPECT_EQ(VList("cbbFrmSize")->currentIndex(), 0);
+  EXPECT_EQ(VList("cbbBitrate")->count(), 0);  // the codec has no bit-rate list
+  EXPECT_EQ(VList("cbbZoom")->currentText(), QStringLiteral("全屏"));
+  EXPECT_EQ(VList("cbbScreen")->currentText(), QStringLiteral("16:9"));  // entry 0, aspect empty
   EXPECT_EQ(Entries(Quick().cbbFrmSize), (TStrings{"VGA"}));
   // Without a bit-rate list the quality list keeps its words, shows none, and ignores picks.
   EXPECT_EQ(Quick().cbbVQuality->count(), 4);
@@ -201,12 +204,12 @@ TEST_F(ParamPanels, ReselectingAnItemShowsTheDefaultCodecNameOverItsOwnCodecsLis
   ASSERT_TRUE(Pick(Video().cbbVCdec, QStringLiteral("MPEG4")));
   ASSERT_TRUE(Pick(Audio().cbbACdc, QStringLiteral("MP3")));
   WithProfile(Rows[1]);
-  EXPECT_EQ(Entries(Video().cbbFrmSize), (TStrings{"QCIF", "CIF"}));
+  EXPECT_EQ(Entries(VList("cbbFrmSize")), (TStrings{"QCIF", "CIF"}));
   W->Select(Rows[0]);
   EXPECT_EQ(Video().cbbVCdec->currentText(), QStringLiteral("H264"));
-  EXPECT_EQ(Entries(Video().cbbFrmSize), (TStrings{"VGA"}));
+  EXPECT_EQ(Entries(VList("cbbFrmSize")), (TStrings{"VGA"}));
   EXPECT_EQ(Audio().cbbACdc->currentText(), QStringLiteral("AAC"));
-  EXPECT_EQ(Entries(Audio().cbbABitrate), (TStrings{"96K", "192K"}));
+  EXPECT_EQ(Entries(AList("cbbABitrate")), (TStrings{"96K", "192K"}));
   EXPECT_EQ(Item.AudioCodecId, "libmp3lame");
   EXPECT_EQ(Item.AudioBitrate, "192K");
   EXPECT_EQ(Quick().cbbAQuality->currentText(), QStringLiteral("高(输出文件大)"));
@@ -234,11 +237,11 @@ TEST_F(ParamPanels, AConvertingItemIsShownReadOnlyUntilAProfileIsAnnounced) {
   Item.Converting = true;
   W->Hub().SetCurrentItem(&Item);
   EXPECT_EQ(Quick().cbbFrmSize->currentText(), QStringLiteral("CIF"));
-  EXPECT_EQ(Video().cbbFrmSize->currentText(), QStringLiteral("CIF"));
+  EXPECT_EQ(VList("cbbFrmSize")->currentText(), QStringLiteral("CIF"));
   EXPECT_TRUE(Quick().mmoProDescrip->toPlainText().startsWith(QStringLiteral("测试 MP4(.mp4)")));
   for (QComboBox* L : QuickLists()) EXPECT_FALSE(L->isEnabled()) << L->objectName().toStdString();
   for (QComboBox* L : PageLists()) EXPECT_FALSE(L->isEnabled()) << L->objectName().toStdString();
-  EXPECT_FALSE(Pick(Video().cbbFrmSize, QStringLiteral("QCIF")));
+  EXPECT_FALSE(Pick(VList("cbbFrmSize"), QStringLiteral("QCIF")));
 
   W->Hub().SetCurrentProfile(W->Profile(0));
   for (QComboBox* L : QuickLists()) EXPECT_TRUE(L->isEnabled()) << L->objectName().toStdString();
@@ -271,7 +274,7 @@ TEST_F(ParamPanels, AProfileWithoutVideoLeavesTheVideoPageClearedAndDisabled) {
   TMediaInfo& Item = WithProfile(Rows[0], 2);
   EXPECT_EQ(Item.VideoCodec, nullptr);
   EXPECT_EQ(Video().cbbVCdec->count(), 0);
-  for (QComboBox* L : {Video().cbbVCdec, Video().cbbFrmSize, Video().cbbScreen})
+  for (QComboBox* L : {Video().cbbVCdec, VList("cbbFrmSize"), VList("cbbScreen")})
     EXPECT_FALSE(L->isEnabled());
   EXPECT_EQ(Audio().cbbACdc->currentText(), QStringLiteral("AAC"));
   EXPECT_TRUE(Audio().cbbACdc->isEnabled());
@@ -384,7 +387,7 @@ TEST_F(ParamPanels, EveryListIsNamedByItsLabelAndTheMemoAndTitlesByTheirTexts) {
 
 TEST_F(ParamPanels, TheWheelOverAClosedListScrollsInsteadOfPicking) {
   WithProfile(Rows[0]);
-  QComboBox* List = Video().cbbFRate;
+  QComboBox* List = VList("cbbFRate");
   ASSERT_EQ(List->currentIndex(), 0);
   QWheelEvent Wheel(QPointF(5, 5), List->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);

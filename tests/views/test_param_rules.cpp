@@ -9,11 +9,14 @@
 
 namespace {
 
-TCodecSetting Setting(const TOptStringList& Items, const TOptStringList& Data = std::nullopt) {
-  TCodecSetting S;
-  S.Items = Items;
-  S.Data = Data;
-  return S;
+// A setting's lists of a codec choice, as the rules see them.
+struct TOwnLists {
+  TOptStringList Items, Data;
+  operator TSettingLists() const { return {&Items, &Data}; }
+};
+
+TOwnLists Setting(const TOptStringList& Items, const TOptStringList& Data = std::nullopt) {
+  return {Items, Data};
 }
 
 const TOptStringList Bitrates = TStringList{"256K", "512K", "768K"};
@@ -60,8 +63,8 @@ TEST(QualityPick, StoresTheListsEndsTheWordDefaultOrNothing) {
 }
 
 TEST(ChoiceList, SearchIgnoresCaseAndTakesTheFirstOccurrence) {
-  const TCodecSetting Size = Setting(TStringList{"Small", "VGA", "small", "VGA"},
-                                     TStringList{"176x144", "640x480", "320x240", "800x600"});
+  const TOwnLists Size = Setting(TStringList{"Small", "VGA", "small", "VGA"},
+                                 TStringList{"176x144", "640x480", "320x240", "800x600"});
   EXPECT_EQ(FindChoice(Size.Items, "SMALL"), 0);
   EXPECT_EQ(FindChoice(Size.Items, "Large"), -1);
   EXPECT_EQ(FindChoice(std::nullopt, "Small"), -1);
@@ -73,13 +76,13 @@ TEST(ChoiceList, SearchIgnoresCaseAndTakesTheFirstOccurrence) {
   EXPECT_EQ(ChoiceIndexForValue(Size, "320X240"), 2);
   EXPECT_EQ(ChoiceIndexForValue(Size, "VGA"), -1);
   // Without a stored list the caption is the value.
-  const TCodecSetting Rates = Setting(TStringList{"44100", "48000"});
+  const TOwnLists Rates = Setting(TStringList{"44100", "48000"});
   EXPECT_EQ(ValueForChoice(Rates, "48000"), "48000");
   EXPECT_EQ(ChoiceIndexForValue(Rates, "48000"), 1);
 }
 
 TEST(ChoiceList, AnEmptyAspectShowsTheFirstEntryAndAnUnknownOneNone) {
-  const TCodecSetting Aspect = Setting(TStringList{"4:3", "16:9"}, TStringList{"1.33", "1.78"});
+  const TOwnLists Aspect = Setting(TStringList{"4:3", "16:9"}, TStringList{"1.33", "1.78"});
   EXPECT_EQ(AspectChoiceIndex(Aspect, ""), 0);
   EXPECT_EQ(AspectChoiceIndex(Aspect, "1.78"), 1);
   EXPECT_EQ(AspectChoiceIndex(Aspect, "2.35"), -1);

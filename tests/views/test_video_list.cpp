@@ -327,7 +327,7 @@ TEST_F(VideoList, SelectAllAndUnselectAll) {
 TEST_F(VideoList, RemovingTheCurrentItemLeavesNoneAndTheRowsBelowMoveUp) {
   AddThree();
   std::vector<TMediaInfo*> Announced;
-  Hub->Hub().AddItemListener(0, [&](TMediaInfo* I) { Announced.push_back(I); });
+  Hub->Hub().AddItemListener("test", [&](TMediaInfo* I) { Announced.push_back(I); });
   Press(List->RowAt(2));
   Press(List->RowAt(0), Qt::ControlModifier);
   ASSERT_EQ(Hub->Hub().CurrentItem, &List->RowAt(0)->Info());

@@ -1,0 +1,19 @@
+#include "app/UnitHubOrder.h"
+
+#include "app/FMMain.h"
+#include "app/FRMCtrlPanel.h"
+#include "catalogue/UnitPfDataAdapter.h"
+#include "views/FRMAllParams.h"
+#include "views/FRMPlayControl.h"
+#include "views/FRMQuickParams.h"
+#include "views/FRMVideoList.h"
+
+void OrderHubListeners(TPfDataAdapter& Hub) {
+  Hub.ProfileListeners.SetOrder({TCtrlPanelFrm::HubName, TVideoListFrm::HubName,
+                                 TQuickParamsFrm::HubName, TMainApp::HubName,
+                                 TAllParamsFrm::HubName});
+  Hub.ItemListeners.SetOrder({TMainApp::HubName, TPlayControlFrm::HubName, TCtrlPanelFrm::HubName,
+                              TQuickParamsFrm::HubName, TAllParamsFrm::HubName});
+  Hub.ItemSettingsListeners.SetOrder(
+      {TVideoListFrm::HubName, TQuickParamsFrm::HubName, TAllParamsFrm::HubName});
+}
