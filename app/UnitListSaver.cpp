@@ -18,6 +18,8 @@ TListSaver::TListSaver(TVideoListFrm& List, const TSessionSlot& Slot, const TGen
       FWriter(std::make_unique<TListWriter>(Slot.ListFile())) {
   FTimer.setSingleShot(true);
   connect(&FTimer, &QTimer::timeout, this, &TListSaver::SaveNow);
+  connect(&FCheck, &QTimer::timeout, this, &TListSaver::SaveIfChanged);
+  FCheck.start(CheckIntervalMs);
   QPointer<TListSaver> Self(this);
   FWriter->OnWritten = [Self](bool Ok, const QString& Error) {
     // From the writer's thread: the answer goes to the UI thread's queue.
@@ -71,12 +73,23 @@ void TListSaver::SaveNow() {
   if (FClosed) return;
   FTimer.stop();
   FLastSaveMs = NowMs();
-  FWriter->Post(Snapshot());
+  FLastPosted = std::make_shared<const TSavedList>(Snapshot());
+  FWriter->Post(FLastPosted);
+}
+
+void TListSaver::SaveIfChanged() {
+  if (FClosed || FTimer.isActive()) return;
+  auto Now = std::make_shared<const TSavedList>(Snapshot());
+  if (SameSavedList(*Now, *FLastPosted)) return;
+  FLastSaveMs = NowMs();
+  FLastPosted = Now;
+  FWriter->Post(std::move(Now));
 }
 
 void TListSaver::SaveClosed() {
   if (FClosed || !FList) return;
   FTimer.stop();
+  FCheck.stop();
   TSavedList List = Snapshot();
   List.Closed = true;
   FClosed = true;

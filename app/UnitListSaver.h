@@ -31,6 +31,9 @@ class TListSaver : public QObject {
 
   // The shortest time between two saves.
   static constexpr int MinIntervalMs = 250;
+  // How often the list is compared with the last save: a few settings are changed by the
+  // parameter views without telling the list.
+  static constexpr int CheckIntervalMs = 1000;
 
   // A change: a save follows, at once or when the interval since the last one is over.
   void Changed();
@@ -65,7 +68,11 @@ class TListSaver : public QObject {
   TUnfinishedOutputs FOutputs;
   std::unique_ptr<TListWriter> FWriter;
   std::map<std::string, TOutcome> FOutcomes;  // by item name
+  void SaveIfChanged();
+
   QTimer FTimer;
+  QTimer FCheck;
+  std::shared_ptr<const TSavedList> FLastPosted = std::make_shared<TSavedList>();
   qint64 FLastSaveMs = -1;
   bool FClosed = false;
   bool FFailing = false;

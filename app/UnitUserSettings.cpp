@@ -15,6 +15,8 @@ const char* const OutputFolderKey = "Folders/Output";
 const char* const OpenFolderKey = "Folders/OpenDialog";
 const char* const WindowPositionKey = "MainWindow/Position";
 
+// QSettings writes the way the kept list is written (QSaveFile: a new file, synced, renamed over
+// the old one; its atomic sync is on by default and must stay so).
 QSettings Settings() { return QSettings(UserSettingsFile(), QSettings::IniFormat); }
 
 std::function<void(const QString&)>& FailureHandler() {

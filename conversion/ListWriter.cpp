@@ -13,7 +13,7 @@ TListWriter::~TListWriter() {
   FThread.join();
 }
 
-void TListWriter::Post(TSavedList List) {
+void TListWriter::Post(std::shared_ptr<const TSavedList> List) {
   {
     std::lock_guard<std::mutex> Guard(FLock);
     FPending = std::move(List);
@@ -41,12 +41,12 @@ void TListWriter::Run() {
   for (;;) {
     FWake.wait(Guard, [this] { return FEnding || FPending; });
     if (!FPending) return;  // ending, nothing left to write
-    TSavedList List = std::move(*FPending);
+    const std::shared_ptr<const TSavedList> List = std::move(FPending);
     FPending.reset();
     FWriting = true;
     Guard.unlock();
     QString Error;
-    const bool Ok = Write(List, Error);
+    const bool Ok = Write(*List, Error);
     if (OnWritten) OnWritten(Ok, Error);
     Guard.lock();
     FWriting = false;

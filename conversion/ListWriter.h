@@ -6,8 +6,8 @@
 #include <QString>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
-#include <optional>
 #include <thread>
 
 #include "conversion/SavedList.h"
@@ -20,8 +20,9 @@ class TListWriter {
   TListWriter(const TListWriter&) = delete;
   TListWriter& operator=(const TListWriter&) = delete;
 
-  // Hands List to the thread and returns at once.
-  void Post(TSavedList List);
+  // Hands List to the thread and returns at once (shared, not copied: the caller keeps it to
+  // compare with).
+  void Post(std::shared_ptr<const TSavedList> List);
   // Waits until nothing is waiting or being written, then writes List on the calling thread
   // (the last write at exit). False when it could not be written.
   bool WriteNow(const TSavedList& List);
@@ -37,7 +38,7 @@ class TListWriter {
   std::mutex FLock;
   std::condition_variable FWake;
   std::condition_variable FIdle;
-  std::optional<TSavedList> FPending;
+  std::shared_ptr<const TSavedList> FPending;
   bool FWriting = false;
   bool FEnding = false;
   std::thread FThread;

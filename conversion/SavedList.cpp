@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <algorithm>
 #include <cmath>
 
 #include "conversion/MediaItemData.h"
@@ -70,6 +71,7 @@ QJsonObject ItemToJson(const TSavedItem& I) {
   for (const auto& [Key, Value] : I.Settings) Settings[Q(Key)] = Q(Value);
   O["settings"] = Settings;
   O["volume"] = I.Volume;
+  if (I.AlwaysEncode) O["alwaysEncode"] = true;
   if (I.Trim) O["trim"] = TrimToJson(*I.Trim);
   if (I.Crop) O["crop"] = CropToJson(*I.Crop);
   if (I.WaterMark) O["watermark"] = WaterMarkToJson(*I.WaterMark);
@@ -196,12 +198,12 @@ bool ReadProfile(TReader& Item, std::optional<TProfileKey>& Out) {
   return R.Ok();
 }
 
-bool ReadSettings(TReader& Item, std::map<std::string, std::string>& Out) {
+bool ReadSettings(TReader& Item, std::vector<std::pair<std::string, std::string>>& Out) {
   const std::optional<QJsonObject> O = Item.Object("settings");
   if (!O) return Item.Ok();
   for (auto It = O->begin(); It != O->end(); ++It) {
     if (!It.value().isString()) return false;
-    Out[It.key().toStdString()] = It.value().toString().toStdString();
+    Out.emplace_back(It.key().toStdString(), It.value().toString().toStdString());
   }
   return true;
 }
@@ -225,6 +227,7 @@ bool ItemFromJson(const QJsonValue& V, TSavedItem& I) {
   I.AudioCodecName = R.Text("audioCodec");
   I.Volume = static_cast<int>(R.WholeNumber("volume", 0, MaxInt));
   I.OutputFile = R.Text("output");
+  I.AlwaysEncode = R.Flag("alwaysEncode");
   if (!R.Ok() || I.FilePath.empty()) return false;
   return ReadProfile(R, I.Profile) && ReadSettings(R, I.Settings) && ReadState(R, I.State) &&
          ReadRecord(R, "trim", &TrimFromJson, I.Trim) &&
@@ -281,9 +284,11 @@ TSavedItem SnapshotItem(const TMediaInfo& Item, const TProfileKeys& Keys) {
   if (Item.Profile) S.Profile = Keys.KeyOf(Item.Profile);
   if (Item.VideoCodec) S.VideoCodecName = Item.VideoCodec->Name;
   if (Item.AudioCodec) S.AudioCodecName = Item.AudioCodec->Name;
+  S.Settings.reserve(SavedSettings().size());
   for (const TSavedSetting& Setting : SavedSettings())
-    S.Settings.emplace(Setting.Key, Item.*Setting.Field);
+    S.Settings.emplace_back(Setting.Key, Item.*Setting.Field);
   S.Volume = Item.Volume;
+  S.AlwaysEncode = Item.AlwaysEncode;
   if (Item.DurationEft) S.Trim = *Item.DurationEft;
   if (Item.CropEft) S.Crop = *Item.CropEft;
   if (Item.WaterMarkEft) S.WaterMark = *Item.WaterMarkEft;
@@ -299,15 +304,50 @@ void ApplySavedSettings(const TSavedItem& Saved, TMediaInfo& Item) {
     if (!Item.AudioCodec || Item.AudioCodec->Name != Saved.AudioCodecName)
       PickAudioCodec(Item, Saved.AudioCodecName);
   }
-  for (const TSavedSetting& Setting : SavedSettings()) {
-    auto It = Saved.Settings.find(Setting.Key);
-    if (It != Saved.Settings.end()) Item.*Setting.Field = It->second;
-  }
+  for (const TSavedSetting& Setting : SavedSettings())
+    for (const auto& [Key, Value] : Saved.Settings)
+      if (Key == Setting.Key) Item.*Setting.Field = Value;
   Item.Volume = Saved.Volume;
+  Item.AlwaysEncode = Saved.AlwaysEncode;
   Item.DurationEft = Saved.Trim ? std::make_unique<TDurationEft>(*Saved.Trim) : nullptr;
   Item.CropEft = Saved.Crop ? std::make_unique<TCropEft>(*Saved.Crop) : nullptr;
   Item.WaterMarkEft =
       Saved.WaterMark ? std::make_unique<TWarterMarkEft>(*Saved.WaterMark) : nullptr;
+}
+
+namespace {
+
+bool SameRecord(const TDurationEft& A, const TDurationEft& B) {
+  return A.Applied == B.Applied && A.StartTime == B.StartTime && A.StartMark == B.StartMark &&
+         A.DurationTime == B.DurationTime && A.EndMark == B.EndMark;
+}
+bool SameRecord(const TCropEft& A, const TCropEft& B) {
+  return A.Applied == B.Applied && A.LeftPercent == B.LeftPercent && A.TopPercent == B.TopPercent &&
+         A.RightPercent == B.RightPercent && A.BottomPercent == B.BottomPercent;
+}
+bool SameRecord(const TWarterMarkEft& A, const TWarterMarkEft& B) {
+  return A.Applied == B.Applied && A.Text == B.Text && A.LeftPercent == B.LeftPercent &&
+         A.TopPercent == B.TopPercent && A.FontName == B.FontName && A.FontSize == B.FontSize &&
+         A.FontColor == B.FontColor && A.FontStyle == B.FontStyle;
+}
+template <class TRecord>
+bool SameRecord(const std::optional<TRecord>& A, const std::optional<TRecord>& B) {
+  return A.has_value() == B.has_value() && (!A || SameRecord(*A, *B));
+}
+
+bool SameItem(const TSavedItem& A, const TSavedItem& B) {
+  return A.FilePath == B.FilePath && A.Profile == B.Profile &&
+         A.VideoCodecName == B.VideoCodecName && A.AudioCodecName == B.AudioCodecName &&
+         A.Settings == B.Settings && A.Volume == B.Volume && A.AlwaysEncode == B.AlwaysEncode &&
+         SameRecord(A.Trim, B.Trim) && SameRecord(A.Crop, B.Crop) &&
+         SameRecord(A.WaterMark, B.WaterMark) && A.State == B.State && A.OutputFile == B.OutputFile;
+}
+
+}  // namespace
+
+bool SameSavedList(const TSavedList& A, const TSavedList& B) {
+  return A.Closed == B.Closed && A.Items.size() == B.Items.size() &&
+         std::equal(A.Items.begin(), A.Items.end(), B.Items.begin(), SameItem);
 }
 
 QByteArray SavedListToJson(const TSavedList& List) {

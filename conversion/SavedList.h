@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalogue/EntyCropEft.h"
@@ -36,8 +37,10 @@ struct TSavedItem {
   std::optional<TProfileKey> Profile;
   std::string VideoCodecName;  // the codec choices picked, by name
   std::string AudioCodecName;
-  std::map<std::string, std::string> Settings;  // the setting texts, by their key below
+  // The setting texts by their key below (a short list, copied a few times a second: no map).
+  std::vector<std::pair<std::string, std::string>> Settings;
   int Volume = 0;
+  bool AlwaysEncode = false;
   std::optional<TDurationEft> Trim;
   std::optional<TCropEft> Crop;
   std::optional<TWarterMarkEft> WaterMark;
@@ -83,6 +86,9 @@ TSavedItem SnapshotItem(const TMediaInfo& Item, const TProfileKeys& Keys);
 // already (through the row, so that the row shows it): the codec choices by name, the setting
 // texts, the volume and the effect records.
 void ApplySavedSettings(const TSavedItem& Saved, TMediaInfo& Item);
+
+// Whether two snapshots would be saved the same.
+bool SameSavedList(const TSavedList& A, const TSavedList& B);
 
 QByteArray SavedListToJson(const TSavedList& List);
 // Reads a document SavedListToJson wrote; on failure List is left empty and the error says why.

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileSystemWatcher>
@@ -41,6 +42,8 @@
 #include "app/UnitSingleWindow.h"
 #include "catalogue/UnitPfDataAdapter.h"
 #include "conversion/SavedList.h"
+#include "views/FRMAllParams.h"
+#include "views/FRMParamAudio.h"
 #include "views/FRMVideoItem.h"
 #include "views/FRMVideoList.h"
 #include "views/Globals.h"
@@ -144,6 +147,14 @@ void ReadyWhenSaved(TListSaver& Saver, std::function<bool()> Done) {
   };
   Saver.SaveNow();
 }
+
+// Put first in a window's OnRunning: a fatal failure there ends the window's loop, which would
+// otherwise wait for an end that never comes.
+struct TEndOnFatalFailure {
+  ~TEndOnFatalFailure() {
+    if (testing::Test::HasFatalFailure()) QCoreApplication::exit(1);
+  }
+};
 
 std::vector<std::string> ClipsFromEnvironment() {
   std::vector<std::string> Clips;
@@ -317,6 +328,7 @@ TEST(SessionChild, DISABLED_Window) {
   TListSaver* Saver = nullptr;
   O.OnListSaver = [&](TListSaver& S) { Saver = &S; };
   O.OnRunning = [&](TMainApp& Main) {
+    TEndOnFatalFailure Guard;
     ASSERT_TRUE(Saver);
     ChildScenario(Which, Main, *Saver);
   };
@@ -340,6 +352,7 @@ TEST_F(Session, AKilledWindowComesBackWithItsRowsAndConvertsThemAlike) {
   TStartupOptions O = Options();
   O.OnListSaver = [&](TListSaver& S) { Saver = &S; };
   O.OnRunning = [&](TMainApp& Main) {
+    TEndOnFatalFailure Guard;
     Ran = true;
     ASSERT_EQ(Catcher.Messages.size(), 1u);
     EXPECT_EQ(Catcher.Messages[0].Text, QString::fromUtf8(RestoreQuestion));
@@ -422,6 +435,7 @@ TEST_F(Session, AWindowKilledDuringARunLeavesOnlyItsUnfinishedOutputsToRemove) {
   bool Ran = false;
   TStartupOptions O = Options();
   O.OnRunning = [&](TMainApp&) {
+    TEndOnFatalFailure Guard;
     Ran = true;
     // One line per removed output, naming it.
     for (const std::string& F : Unfinished)
@@ -463,6 +477,7 @@ TEST_F(Session, ASecondStartHandsItsFileToTheRunningWindow) {
   QProcess Second, Third;
   QFileSystemWatcher Watcher;
   O.OnRunning = [&](TMainApp&) {
+    TEndOnFatalFailure Guard;
     // A relative name, from the second start's own working folder.
     Second.setWorkingDirectory(QString::fromStdString(Media->Path()));
     QObject::connect(&Second, &QProcess::finished, [&](int Code, QProcess::ExitStatus Status) {
@@ -534,6 +549,7 @@ TEST_F(Session, BadStateFilesGiveOneLineAndACleanStartAndAreKept) {
     int Rows = -1, BadLines = -1, MissingLines = -1;
     TStartupOptions O = Options();
     O.OnRunning = [&](TMainApp&) {
+      TEndOnFatalFailure Guard;
       Rows = VideoListFrm->RowCount();
       BadLines = LinesStartingWith("***上次的列表无法读取");
       MissingLines = LinesStartingWith("***上次列表中的文件已不存在");
@@ -549,4 +565,39 @@ TEST_F(Session, BadStateFilesGiveOneLineAndACleanStartAndAreKept) {
     // The next list is a good one again.
     EXPECT_TRUE(ReadSavedList().Closed);
   }
+}
+
+// Some settings are changed by the parameter pages without telling the list (the volume list is
+// one): the list is compared with its last save every second, so they are kept too.
+TEST_F(Session, ASettingChangedWithoutTellingTheListIsKeptToo) {
+  TMessageCatcher Catcher(true);
+  TStartupOptions O = Options();
+  O.Paths = {Media->File("a.mkv")};
+  TListSaver* Saver = nullptr;
+  int Wanted = 0;
+  int Saved = -1;
+  O.OnListSaver = [&](TListSaver& S) { Saver = &S; };
+  O.OnRunning = [&](TMainApp&) {
+    TEndOnFatalFailure Guard;
+    GiveProfile(VideoListFrm->RowAt(0), 0);
+    // The user picks another volume.
+    QComboBox* Volume = AllParamsFrm->AudioPage()->cbbVolumn;
+    const int Index = Volume->currentIndex() == 0 ? 1 : 0;
+    Volume->setCurrentIndex(Index);
+    emit Volume->activated(Index);
+    Wanted = VideoListFrm->RowAt(0)->Info().Volume;
+    if (!Saver || Wanted == 100) {
+      ADD_FAILURE() << "the volume did not change";
+      QCoreApplication::exit(1);
+      return;
+    }
+    Saver->OnSaved = [&](bool Ok, const QString&) {
+      const TSavedList L = ReadSavedList();
+      if (!Ok || L.Items.size() != 1 || L.Items[0].Volume != Wanted) return;
+      Saved = L.Items[0].Volume;
+      QCoreApplication::exit(0);
+    };
+  };
+  EXPECT_EQ(RunMevrano(*qApp, O), 0);
+  EXPECT_EQ(Saved, Wanted);
 }

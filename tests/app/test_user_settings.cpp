@@ -2,6 +2,7 @@
 // position, the open dialog's folder), each test in a config folder of its own.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -149,6 +150,27 @@ TEST_F(UserSettings, OpenDialogStartsInItsLastFolderElseVideosElseHome) {
 }
 
 }  // namespace
+
+// The settings are replaced the way the kept list is: a new file renamed over the old one, so a
+// program killed while writing leaves the old settings or the new, never a part of a file.
+TEST_F(UserSettings, AWriteReplacesTheSettingsFileWhole) {
+  RememberOutputFolder(Q(Default()));
+  const std::string File = UserSettingsFile().toStdString();
+  ASSERT_TRUE(fs::exists(File));
+  struct stat Before {};
+  ASSERT_EQ(stat(File.c_str(), &Before), 0);
+  RememberWindowPosition(QPoint(12, 34));
+  struct stat After {};
+  ASSERT_EQ(stat(File.c_str(), &After), 0);
+  EXPECT_NE(After.st_ino, Before.st_ino);
+  EXPECT_EQ(RememberedWindowPosition(), QPoint(12, 34));
+  EXPECT_EQ(RememberedOutputFolder(), Q(Default()));
+  // Nothing beside it but the file itself (no temporary file left behind).
+  int Entries = 0;
+  for (const auto& E : fs::directory_iterator(fs::path(File).parent_path()))
+    Entries += E.path().filename().string().rfind("mevrano.conf", 0) == 0;
+  EXPECT_EQ(Entries, 1);
+}
 
 // A config folder that cannot be written (here its place is taken by a file, which stops root
 // as well): the first loss is said once in the log and once in a notice, naming the folder, and

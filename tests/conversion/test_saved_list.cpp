@@ -58,6 +58,7 @@ void FillItem(TMediaInfo& Item, const TProfile* P) {
   Item.VideoBitrate = "512K";
   Item.OutputExt = "m4v";
   Item.Volume = 150;
+  Item.AlwaysEncode = true;
   Item.DurationEft = std::make_unique<TDurationEft>(TDurationEft{true, 1500000, 15, 2500000, 40});
   Item.CropEft = std::make_unique<TCropEft>(TCropEft{true, 10.5, 0, 12.25, 3});
   auto W = std::make_unique<TWarterMarkEft>();
@@ -113,6 +114,7 @@ TEST(SavedList, AnItemComesBackAsItWasLeft) {
   for (const TSavedSetting& S : SavedSettings())
     EXPECT_EQ(After.*S.Field, Before.*S.Field) << S.Key;
   EXPECT_EQ(After.Volume, 150);
+  EXPECT_TRUE(After.AlwaysEncode);
   ASSERT_TRUE(After.DurationEft && After.CropEft && After.WaterMarkEft);
   EXPECT_TRUE(After.DurationEft->Applied);
   EXPECT_EQ(After.DurationEft->StartTime, 1500000);

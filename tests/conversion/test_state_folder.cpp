@@ -219,13 +219,13 @@ TEST(ListWriter, TheNewestListLandsAndNothingIsLostAtTheEnd) {
   };
   {
     TListWriter Writer(Q(File));
-    for (int Rows = 1; Rows <= 50; ++Rows) Writer.Post(ListOf(Rows));
+    for (int Rows = 1; Rows <= 50; ++Rows) Writer.Post(std::make_shared<TSavedList>(ListOf(Rows)));
     // Whatever of the posted ones was written, the last write is this one.
     TSavedList Last = ListOf(3);
     Last.Closed = true;
     ASSERT_TRUE(Writer.WriteNow(Last));
     EXPECT_EQ(RowsOnDisk(), 3u);
-    Writer.Post(ListOf(7));
+    Writer.Post(std::make_shared<TSavedList>(ListOf(7)));
   }  // the writer ends: what still waited is written first
   EXPECT_EQ(RowsOnDisk(), 7u);
 }
