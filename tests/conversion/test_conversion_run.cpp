@@ -110,7 +110,8 @@ TEST_F(ConversionRun, ThreeItemsPausedResumedAndStopped) {
   TTaskOptionsEnv Env;
   Env.OutputPath = Dir.Path();
   for (TMediaItemData* Item : Items) ASSERT_TRUE(Run.Queue(*Item, Env)) << Run.LastErrorText();
-  ASSERT_TRUE(Run.Start());
+  // All three at once, whatever the machine's own budget of processors would start.
+  ASSERT_TRUE(Run.Start(3));
   ASSERT_TRUE(Run.Converting());
   EXPECT_FALSE(Run.Start()) << "a second start while the run goes";
   // An item with a task stays in the list.
