@@ -115,3 +115,11 @@ std::vector<std::string> TopLevelBoxes(const std::string& File) {
   }
   return Boxes;
 }
+
+std::vector<std::string> NonEmptyLines(const std::string& Text) {
+  std::vector<std::string> L;
+  std::istringstream In(Text);
+  for (std::string Line; std::getline(In, Line);)
+    if (!Line.empty()) L.push_back(Line);
+  return L;
+}

@@ -31,6 +31,9 @@ std::map<std::string, std::string> ProbeFile(const std::string& File);
 // "mdat"...); empty when the file cannot be read.
 std::vector<std::string> TopLevelBoxes(const std::string& File);
 
+// The lines of Text that are not empty, in order.
+std::vector<std::string> NonEmptyLines(const std::string& Text);
+
 // The path of mevrano-cli and of the shipped data folder.
 std::string CliPath();
 std::string DataFolder();

@@ -32,15 +32,6 @@ TRunResult Cli(const std::vector<std::string>& Args) {
   return RunCommand(Cmd + " </dev/null");
 }
 
-std::vector<std::string> Lines(const std::string& Text) {
-  std::vector<std::string> L;
-  std::istringstream In(Text);
-  std::string Line;
-  while (std::getline(In, Line))
-    if (!Line.empty()) L.push_back(Line);
-  return L;
-}
-
 std::vector<std::string> Fields(const std::string& Line) {
   std::vector<std::string> F;
   std::string Part;
@@ -52,7 +43,7 @@ std::vector<std::string> Fields(const std::string& Line) {
 // The OK lines' output files, by input.
 std::map<std::string, std::string> OkOutputs(const TRunResult& R) {
   std::map<std::string, std::string> Out;
-  for (const std::string& L : Lines(R.Out)) {
+  for (const std::string& L : NonEmptyLines(R.Out)) {
     std::vector<std::string> F = Fields(L);
     if (F.size() == 3 && F[0] == "OK") Out[F[1]] = F[2];
   }
@@ -187,12 +178,12 @@ TEST(Cli, ABrokenProfileFileCostsOnlyItsProfile) {
             std::string::npos)
       << Listed.Err;
   // the same listing as the shipped catalogue's, less the broken profile, numbers unchanged
-  const std::vector<std::string> Shipped = Lines(Cli({"--list-profiles"}).Out);
+  const std::vector<std::string> Shipped = NonEmptyLines(Cli({"--list-profiles"}).Out);
   std::vector<std::string> Expected;
   for (const std::string& Line : Shipped)
     if (Line.rfind("video/0\t", 0) != 0) Expected.push_back(Line);
   ASSERT_EQ(Expected.size() + 1, Shipped.size());
-  EXPECT_EQ(Lines(Listed.Out), Expected);
+  EXPECT_EQ(NonEmptyLines(Listed.Out), Expected);
 
   TRunResult Refused =
       Cli({"--data", Dir.Path(), "--profile", "video/0", "--output", Dir / "out", Clip});
@@ -214,7 +205,7 @@ TEST(Cli, ABrokenProfileFileCostsOnlyItsProfile) {
 TEST(Cli, ListsEveryProfileOnce) {
   TRunResult R = Cli({"--list-profiles"});
   ASSERT_EQ(R.ExitCode, 0) << R.Err;
-  std::vector<std::string> L = Lines(R.Out);
+  std::vector<std::string> L = NonEmptyLines(R.Out);
   ASSERT_GE(L.size(), 30u);
   std::set<std::string> Refs;
   for (const std::string& Line : L) {
@@ -240,7 +231,7 @@ TEST(Cli, ABrokenInputFailsWhileTheOthersConvert) {
       Cli({"--profile", "video/0", "--output", Dir / "out", Good1, Broken, Missing, Good2});
   EXPECT_EQ(R.ExitCode, 1) << R.Err;
   std::map<std::string, std::string> Failed;
-  for (const std::string& L : Lines(R.Out)) {
+  for (const std::string& L : NonEmptyLines(R.Out)) {
     std::vector<std::string> F = Fields(L);
     ASSERT_EQ(F.size(), 3u) << L;
     ASSERT_TRUE(F[0] == "OK" || F[0] == "FAILED") << L;
@@ -400,7 +391,7 @@ TEST(Cli, AnExistingOutputIsNeverReplaced) {
   }
   TRunResult R = Cli({"--profile", "video/0", "--output", Dir / "out", Clip, Clip});
   ASSERT_EQ(R.ExitCode, 0) << R.Err;
-  for (const std::string& L : Lines(R.Out)) Outputs.insert(Fields(L).back());
+  for (const std::string& L : NonEmptyLines(R.Out)) Outputs.insert(Fields(L).back());
   EXPECT_EQ(Outputs.size(), 4u);
   size_t Files = 0;
   for (auto& E : fs::directory_iterator(Dir / "out")) Files += E.is_regular_file();
@@ -552,7 +543,7 @@ TEST(Cli, OneRecordPerLineWhateverTheFileNameHolds) {
   fs::create_directories(Dir / "out");
   TRunResult R = Cli({"--profile", "video/0", "--output", Dir / "out", Odd, Empty});
   EXPECT_EQ(R.ExitCode, 1) << R.Err;
-  const std::vector<std::string> L = Lines(R.Out);
+  const std::vector<std::string> L = NonEmptyLines(R.Out);
   ASSERT_EQ(L.size(), 2u) << R.Out;
   std::map<std::string, std::vector<std::string>> ByInput;
   for (const std::string& Line : L) {
@@ -569,7 +560,7 @@ TEST(Cli, OneRecordPerLineWhateverTheFileNameHolds) {
   // The same words as the converter and the player use for it.
   EXPECT_EQ(ByInput[Empty][2], Empty + ": the file is empty");
   // Progress lines are records too: one per line, the name escaped.
-  for (const std::string& Line : Lines(R.Err))
+  for (const std::string& Line : NonEmptyLines(R.Err))
     if (Line.find('%') != std::string::npos) EXPECT_EQ(Fields(Line).size(), 2u) << Line;
 }
 

@@ -29,15 +29,6 @@ TRunResult Cli(const std::vector<std::string>& Args) {
   return RunCommand(Cmd + " </dev/null");
 }
 
-std::vector<std::string> Lines(const std::string& Text) {
-  std::vector<std::string> L;
-  std::istringstream In(Text);
-  std::string Line;
-  while (std::getline(In, Line))
-    if (!Line.empty()) L.push_back(Line);
-  return L;
-}
-
 // The records of standard output: status by input, and the third field (output or reason).
 struct TRecords {
   std::map<std::string, std::string> Status, Third;
@@ -45,7 +36,7 @@ struct TRecords {
 };
 TRecords Records(const TRunResult& R) {
   TRecords Rec;
-  for (const std::string& Line : Lines(R.Out)) {
+  for (const std::string& Line : NonEmptyLines(R.Out)) {
     std::vector<std::string> F;
     std::istringstream In(Line);
     for (std::string Part; std::getline(In, Part, '\t');) F.push_back(Part);
@@ -66,7 +57,7 @@ std::string ReadAll(const std::string& File) {
 
 std::vector<QJsonObject> ManifestRecords(const std::string& File) {
   std::vector<QJsonObject> Out;
-  for (const std::string& Line : Lines(ReadAll(File))) {
+  for (const std::string& Line : NonEmptyLines(ReadAll(File))) {
     const QJsonDocument Doc = QJsonDocument::fromJson(QByteArray::fromStdString(Line));
     if (Doc.isObject()) Out.push_back(Doc.object());
   }
@@ -111,7 +102,7 @@ TEST(CliBatch, TheManifestHasOneWholeRecordPerSettledTask) {
   ASSERT_EQ(L.First.ExitCode, 0) << L.First.Err;
   const std::vector<QJsonObject> M = ManifestRecords(L.Manifest);
   ASSERT_EQ(M.size(), 4u) << ReadAll(L.Manifest);
-  EXPECT_EQ(Lines(ReadAll(L.Manifest)).size(), 4u);
+  EXPECT_EQ(NonEmptyLines(ReadAll(L.Manifest)).size(), 4u);
   std::set<std::string> Sources;
   for (const QJsonObject& O : M) {
     const std::string Source = O["source"].toString().toStdString();
@@ -157,7 +148,7 @@ TEST(CliBatch, ResumeConvertsOnlyTheMissingOneAndWarnsOfTheCutLine) {
     if (Status == "SKIPPED") EXPECT_TRUE(fs::exists(Rec.Third.at(Source))) << Source;
   // One warning, naming the line.
   int Warnings = 0;
-  for (const std::string& Line : Lines(R.Err))
+  for (const std::string& Line : NonEmptyLines(R.Err))
     if (Line.find("warning") != std::string::npos) {
       ++Warnings;
       EXPECT_NE(Line.find("line 4 "), std::string::npos) << Line;
