@@ -70,8 +70,12 @@ class TCategoryDelegate : public QStyledItemDelegate {
     P->setPen(Text);
     P->setFont(Option.font);
     const int X = R.left() + (Icon.isNull() ? 0 : Icon.width()) + 14;
-    P->drawText(QRect(X, R.top() + 7, R.right() - X, R.height() - 7),
-                Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, Q(Line.ViewName));
+    // A name longer than the column (English ones are) goes on two lines rather than being cut.
+    const QString Name = Q(Line.ViewName);
+    const bool Fits = QFontMetrics(Option.font).horizontalAdvance(Name) <= R.right() - X;
+    P->drawText(QRect(X, R.top() + (Fits ? 7 : 1), R.right() - X, R.height() - (Fits ? 7 : 1)),
+                Qt::AlignLeft | Qt::AlignTop | (Fits ? Qt::TextSingleLine : Qt::TextWordWrap),
+                Name);
     P->restore();
   }
 };
@@ -110,7 +114,7 @@ class TProfileDelegate : public QStyledItemDelegate {
     // Measured with the window's own font, whatever the list draws with.
     const QFontMetrics Metrics(FWindow->font());
     const std::string Description =
-        DescriptionLine(Profile->Description,
+        DescriptionLine(Profile->DisplayDescription(),
                         [&](const std::string& T) { return Metrics.horizontalAdvance(Q(T)); });
     P->drawText(QRect(X, R.top() + 25, R.right() - X, 18), Flags, Q(Description));
     P->restore();
@@ -153,7 +157,7 @@ TFloatConvertForm::TFloatConvertForm(QWidget* Owner)
   auto* Left = new QVBoxLayout(scrlbxCatelog);
   Left->setContentsMargins(0, 0, 0, 0);
   Left->setSpacing(0);
-  spnlCattitle = new QLabel("转换分类", scrlbxCatelog);
+  spnlCattitle = new QLabel(tr("转换分类"), scrlbxCatelog);
   spnlCattitle->setObjectName("spnlCattitle");
   spnlCattitle->setFixedHeight(26);
   spnlCattitle->setAlignment(Qt::AlignCenter);
@@ -169,14 +173,14 @@ TFloatConvertForm::TFloatConvertForm(QWidget* Owner)
   auto* Right = new QVBoxLayout(scrlbxProList);
   Right->setContentsMargins(0, 0, 0, 0);
   Right->setSpacing(0);
-  btnScrollUP = new QPushButton("上一项", scrlbxProList);
+  btnScrollUP = new QPushButton(tr("上一项"), scrlbxProList);
   btnScrollUP->setObjectName("btnScrollUP");
   btnScrollUP->setFixedHeight(24);
   btnScrollUP->setFocusPolicy(Qt::NoFocus);
   lstProfiles = MakeList(scrlbxProList, "lstProfiles");
   lstProfiles->setItemDelegate(new TProfileDelegate(this, lstProfiles));
   ExposeFloatColumn(lstProfiles);
-  btnScrollDown = new QPushButton("下一项", scrlbxProList);
+  btnScrollDown = new QPushButton(tr("下一项"), scrlbxProList);
   btnScrollDown->setObjectName("btnScrollDown");
   btnScrollDown->setFixedHeight(24);
   btnScrollDown->setFocusPolicy(Qt::NoFocus);
@@ -206,9 +210,9 @@ TFloatConvertForm::TFloatConvertForm(QWidget* Owner)
   lstCatelog->installEventFilter(this);
   lstProfiles->installEventFilter(this);
   scrlbxProList->installEventFilter(this);
-  setAccessibleName("选择转换方案");
-  lstCatelog->setAccessibleName("转换分类");
-  lstProfiles->setAccessibleName("转换方案");
+  setAccessibleName(tr("选择转换方案"));
+  lstCatelog->setAccessibleName(tr("转换分类"));
+  lstProfiles->setAccessibleName(tr("转换方案"));
 }
 
 void TFloatConvertForm::FormShow() {
@@ -233,9 +237,9 @@ void TFloatConvertForm::FillProfiles(const std::string& CategoryName) {
         Item->setData(EntryTextRole, Q(ProfileEntryText(Count)));
         Item->setData(EntryProfileRole, QVariant::fromValue(static_cast<void*>(P.get())));
         // the column is narrower than a long description: the whole text on hovering
-        Item->setToolTip(Q(ProfileEntryTitle(*P)) + "\n" + Q(P->Description));
+        Item->setToolTip(Q(ProfileEntryTitle(*P)) + "\n" + Q(P->DisplayDescription()));
         Item->setData(Qt::AccessibleTextRole, Q(ProfileEntryTitle(*P)));
-        Item->setData(Qt::AccessibleDescriptionRole, Q(P->Description));
+        Item->setData(Qt::AccessibleDescriptionRole, Q(P->DisplayDescription()));
         ++Count;
       }
     }

@@ -1,11 +1,13 @@
 #include "app/UnitMessages.h"
 
+QString AppTitleText() { return QCoreApplication::translate("Mevrano", AppTitle); }
+
 namespace {
 
 TMessageSink Sink;
 bool SinkAnswer = true;
 
-QString Caption() { return QString::fromUtf8(AppTitle); }
+QString Caption() { return AppTitleText(); }
 
 }  // namespace
 

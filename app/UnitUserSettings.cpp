@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QCoreApplication>
 
 #include "app/UnitOutputFolder.h"
 #include "catalogue/UnitPfDataAdapter.h"
@@ -14,6 +15,7 @@ namespace {
 const char* const OutputFolderKey = "Folders/Output";
 const char* const OpenFolderKey = "Folders/OpenDialog";
 const char* const WindowPositionKey = "MainWindow/Position";
+const char* const LanguageKey = "Interface/Language";
 
 // QSettings writes the way the kept list is written (QSaveFile: a new file, synced, renamed over
 // the old one; its atomic sync is on by default and must stay so).
@@ -75,8 +77,9 @@ void RestoreOutputFolder(TPfDataAdapter& Hub) {
     return;
   }
   // Kept in the settings: a folder on a disk that is not plugged in may come back.
-  Hub.AppendLog("上次选择的输出目录已不存在: " + Saved.toStdString() + ", 改用默认输出目录 " +
-                Hub.OutputPath);
+  Hub.AppendLog(QCoreApplication::translate("Log", "上次选择的输出目录已不存在: %1, 改用默认输出目录 %2")
+                    .arg(Saved, QString::fromStdString(Hub.OutputPath))
+                    .toStdString());
 }
 
 std::optional<QPoint> RememberedWindowPosition() {
@@ -96,6 +99,10 @@ std::optional<QPoint> PlaceRememberedWindow(const std::optional<QPoint>& TopLeft
     if (Screen.intersects(TitleBar)) return TopLeft;
   return std::nullopt;
 }
+
+QString RememberedLanguage() { return Settings().value(LanguageKey).toString(); }
+
+void RememberLanguage(const QString& Code) { Store(LanguageKey, Code); }
 
 void RememberOpenFolder(const QString& Folder) { Store(OpenFolderKey, Folder); }
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the program remembers between starts, in the user's config folder
 // ($XDG_CONFIG_HOME/mevrano/mevrano.conf): the output folder the user chose, the main window's
-// position, and the folder the open dialog was last in. The catalogue is never written.
+// position, the folder the open dialog was last in and the interface language. The catalogue is never written.
 
 #include <QPoint>
 #include <QRect>
@@ -34,6 +34,10 @@ void RememberWindowPosition(const QPoint& TopLeft);
 // one of the Screens (available areas); nothing (then it is centred) when none shows it.
 std::optional<QPoint> PlaceRememberedWindow(const std::optional<QPoint>& TopLeft, const QSize& Size,
                                             const std::vector<QRect>& Screens);
+
+// The interface language the user chose in the menu ("zh_CN", "en"), or empty: the desktop's.
+QString RememberedLanguage();
+void RememberLanguage(const QString& Code);
 
 void RememberOpenFolder(const QString& Folder);
 // Where the open dialog starts: the folder it was last in while it exists, else the user's videos

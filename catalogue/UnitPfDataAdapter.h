@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "catalogue/TextLanguage.h"
 #include "catalogue/CommaText.h"
 #include "catalogue/EntyMediaInfo.h"
 #include "catalogue/EntyProfile.h"
@@ -23,9 +24,11 @@ using TItemSettingsChangedHandler = std::function<void(TMediaInfo* Item)>;
 using TLogWriter = std::function<void(const std::string& Text, bool Replace)>;
 
 // Starts the operation log's line for each catalogue file the load left out.
-inline constexpr const char* SkippedFileLogPrefix = "***转换方案文件有错误, 已跳过: ";
+inline constexpr const char* SkippedFileLogPrefix =
+    QT_TRANSLATE_NOOP("Catalogue", "***转换方案文件有错误, 已跳过: ");
 // Starts the operation log's line for each element or attribute the load did not know.
-inline constexpr const char* LoadWarningLogPrefix = "***转换方案文件有未知内容, 已忽略: ";
+inline constexpr const char* LoadWarningLogPrefix =
+    QT_TRANSLATE_NOOP("Catalogue", "***转换方案文件有未知内容, 已忽略: ");
 
 class TPfDataAdapter {
  public:
@@ -68,7 +71,7 @@ class TPfDataAdapter {
   void AddItemListener(const std::string& Name, TItemChangedHandler Handler);
   void AddItemSettingsListener(const std::string& Name, TItemSettingsChangedHandler Handler);
 
-  // One line per catalogue, "Name,Icon,ViewName" as they stand; built on the first call and
+  // One line per catalogue, "Name,Icon,ViewName" (in the catalogue's language); built on the first call and
   // kept, later calls return the same list.
   const TStringList& GetCatalogLines();
   // The profiles of the first catalogue named Name exactly, or nullptr.

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 #include <utility>
+#include <QCoreApplication>
 
 #include "conversion/RunProgress.h"
 #include "engine/FFDecoder.h"
@@ -37,7 +38,9 @@ void SettleUnfinishedOutput(const std::string& File, bool Failed, const TFileIde
   std::filesystem::remove(P, Ec);
 }
 
-const char* TConversionQueue::BusyText() { return "转换中的任务尚未结束,请稍后再试"; }
+const char* TConversionQueue::BusyText() {
+  return QT_TRANSLATE_NOOP("Conversion", "转换中的任务尚未结束,请稍后再试");
+}
 
 TConversionQueue::TConversionQueue(TFFEncoder& Encoder, TQueueEvents Events)
     : FEncoder(Encoder), FEvents(std::move(Events)) {
@@ -102,7 +105,7 @@ bool TConversionQueue::QueueItem(TMediaItemData& Item, const TTaskOptionsEnv& En
     FLastErrorText =
         "The watermark text is longer than " + std::to_string(MaxWaterMarkChars) + " characters.";
     Log("");
-    Log("***水印文字过长 (最多 " + std::to_string(MaxWaterMarkChars) + " 个字符)");
+    Log(QCoreApplication::translate("Conversion", "***水印文字过长 (最多 %1 个字符)").arg(MaxWaterMarkChars).toStdString());
     Log("");
     return false;
   }
@@ -113,7 +116,7 @@ bool TConversionQueue::QueueItem(TMediaItemData& Item, const TTaskOptionsEnv& En
   if (Index < 0) {
     FLastErrorText = FEncoder.LastErrorText();
     Log("");
-    Log("***文件打开失败: " + FLastErrorText);
+    Log(QCoreApplication::translate("Conversion", "***文件打开失败: %1").arg(QString::fromStdString(FLastErrorText)).toStdString());
     Log("");
     return false;
   }
@@ -133,9 +136,9 @@ bool TConversionQueue::QueueItem(TMediaItemData& Item, const TTaskOptionsEnv& En
     FEncoder.RemoveTask(Index);
     Log("");
     if (FLastErrorText == StartPastEndText)
-      Log("***开始时间超出影片长度");
+      Log(QCoreApplication::translate("Conversion", "***开始时间超出影片长度").toStdString());
     else
-      Log("***不能进行转换, 错误: " + FLastErrorText);
+      Log(QCoreApplication::translate("Conversion", "***不能进行转换, 错误: %1").arg(QString::fromStdString(FLastErrorText)).toStdString());
     Log("");
     return false;
   }
@@ -174,7 +177,7 @@ bool TConversionQueue::StartTasks(int MaxAtOnce) {
     std::string Reason = FEncoder.LastErrorText();
     if (FEvents.Log) {
       FEvents.Log("");
-      FEvents.Log("***不能进行转换, 错误: " + Reason);
+      FEvents.Log(QCoreApplication::translate("Conversion", "***不能进行转换, 错误: %1").arg(QString::fromStdString(Reason)).toStdString());
       FEvents.Log("");
     }
     std::vector<TMediaItemData*> Items;

@@ -1,5 +1,5 @@
 // Takes the screenshots of the AppStream metadata: the main window with a few clips in the list
-// and a profile picked, then the floating profile window over it. Run by
+// and a profile picked, then the floating profile window over it, then the effects editor. Run by
 // scripts/make-screenshots.sh under Xvfb:  make-screenshots OUT-FOLDER CLIP...
 
 #include <QApplication>
@@ -61,6 +61,16 @@ int main(int argc, char** argv) {
     const bool FloatSaved = Both.save(Out + "/profile-window.png", "PNG");
     Code = MainSaved && FloatSaved ? 0 : 1;
     Float->hide();
+    // The effects editor of the first clip, once it is up (it runs its own loop).
+    bool EditorSaved = false;
+    QTimer::singleShot(500, &Main, [&] {
+      if (QWidget* Editor = QApplication::activeModalWidget()) {
+        EditorSaved = Save(Editor, Out + "/effects-editor.png");
+        Editor->close();
+      }
+    });
+    Main.Action(TMainAction::actClip)->trigger();
+    if (!EditorSaved) Code = 1;
     Main.close();
   };
   RunMevrano(App, Options);

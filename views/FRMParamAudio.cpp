@@ -27,11 +27,11 @@ TParamAudioFrm::TParamAudioFrm(QWidget* Parent) : TStripedPage(Parent) {
   resize(216, 140);
 
   cbbACdc = MakePickList(this, "cbbACdc", ListWidth);
-  lblACdc = MakeBuddyLabel(this, "lblACdc", "音频编码器:", cbbACdc);
+  lblACdc = MakeBuddyLabel(this, "lblACdc", QT_TRANSLATE_NOOP("Params", "音频编码器:"), cbbACdc);
   FRows = MakeSettingRows(this, AudioSettings(), ListWidth);
   cbbVolumn = MakePickList(this, "cbbVolumn", ListWidth);
   SetChoiceEntries(cbbVolumn, VolumeChoices(), DefaultVolumeIndex);
-  lblVolumn = MakeBuddyLabel(this, "lblVolumn", "音量:", cbbVolumn);
+  lblVolumn = MakeBuddyLabel(this, "lblVolumn", QT_TRANSLATE_NOOP("Params", "音量:"), cbbVolumn);
   TParamRows Layout = {{lblACdc, cbbACdc}};
   for (const TSettingListRow<TAudioCodc>& R : FRows) Layout.push_back({R.Label, R.List});
   Layout.push_back({lblVolumn, cbbVolumn});

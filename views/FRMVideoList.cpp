@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <stdexcept>
+#include <QCoreApplication>
 
 #include "catalogue/UnitPfDataAdapter.h"
 #include "catalogue/UnitTools.h"
@@ -43,7 +44,7 @@ TVideoListFrm::TVideoListFrm(QWidget* Owner) : QFrame(Owner), FSelection(*this) 
 
   auto* Model = new QStandardItemModel(0, HeaderSectionCount, this);
   QStringList Titles;
-  for (const char* T : HeaderSectionTitles) Titles << QString::fromUtf8(T);
+  for (const char* T : HeaderSectionTitles) Titles << QCoreApplication::translate("ListHeader", T);
   Model->setHorizontalHeaderLabels(Titles);
 
   shdrcntrlHeader = new QHeaderView(Qt::Horizontal, this);
@@ -466,7 +467,7 @@ bool TVideoListFrm::QueueTask(TVidoeItemFrm* Row) {
 bool TVideoListFrm::StartTasks() {
   // A run without any accepted task ends inside this call (the run's rule).
   if (!FRun->Start()) {
-    Message(QString::fromUtf8(TConversionRun::BusyText()));
+    Message(QCoreApplication::translate("Conversion", TConversionRun::BusyText()));
     return false;
   }
   if (OnRunStarted) OnRunStarted();

@@ -1,10 +1,15 @@
 #include "views/UnitListLayout.h"
 
 #include <cmath>
+#include <QtGlobal>
 
 const char* const HeaderSectionTitles[HeaderSectionCount] = {
-    " 预览", "文件名称", "格式", "总计时长", "转换方案", "输出大小", "状态"};
-const int HeaderSectionWidths[HeaderSectionCount] = {108, 160, 60, 80, 166, 68, 100};
+    QT_TRANSLATE_NOOP("ListHeader", " 预览"),    QT_TRANSLATE_NOOP("ListHeader", "文件名称"),
+    QT_TRANSLATE_NOOP("ListHeader", "格式"),     QT_TRANSLATE_NOOP("ListHeader", "总计时长"),
+    QT_TRANSLATE_NOOP("ListHeader", "转换方案"), QT_TRANSLATE_NOOP("ListHeader", "输出大小"),
+    QT_TRANSLATE_NOOP("ListHeader", "状态")};
+// The output size takes a few pixels from the profile, so that its English title fits.
+const int HeaderSectionWidths[HeaderSectionCount] = {108, 160, 60, 80, 160, 74, 100};
 
 namespace {
 // Nearest integer, halves to the even one (the rounding the thumbnail margins are defined with).

@@ -1,6 +1,7 @@
 #include "views/UnitWaterMarkPage.h"
 
 #include <cmath>
+#include <QCoreApplication>
 
 #include "catalogue/EntyMediaInfo.h"
 #include "views/UnitEffectRecords.h"
@@ -73,10 +74,14 @@ void TWaterMarkPage::Apply(TMediaInfo& Item) {
   }
 }
 
+QString TWaterMarkPage::SampleCaption() {
+  return QCoreApplication::translate("TWaterMarkPage", SampleText);
+}
+
 void TWaterMarkPage::Reset(TMediaInfo& Item, const TCropRect& Kept) {
   FTop = FLeft = 0;
   PlaceSample(Kept);
-  FCaption = SampleText;
+  FCaption = SampleCaption().toStdString();
   FSampleFont = {"Microsoft Sans Serif", 9, 0xFFFFFF, {}};
   SetChecked(false);
   SetText("", Kept);
