@@ -9,7 +9,6 @@
 //   bench_list_save [--rows N] [--saves S]   (defaults 500 rows, 30 saves of each kind; run from
 //                                              the build folder, where Profile/ is)
 
-#include <sched.h>
 #include <time.h>
 
 #include <QApplication>
@@ -21,11 +20,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "app/UnitListSaver.h"
+#include "bench/BenchSupport.h"
 #include "catalogue/UnitPfDataAdapter.h"
 #include "conversion/SavedList.h"
 #include "conversion/StateFolder.h"
@@ -33,21 +32,6 @@
 #include "views/FRMVideoList.h"
 
 namespace {
-
-bool PinToTwoCores() {
-  cpu_set_t Allowed;
-  CPU_ZERO(&Allowed);
-  if (sched_getaffinity(0, sizeof Allowed, &Allowed) != 0) return false;
-  cpu_set_t Set;
-  CPU_ZERO(&Set);
-  int Taken = 0;
-  for (int Cpu = 0; Cpu < CPU_SETSIZE && Taken < 2; ++Cpu)
-    if (CPU_ISSET(Cpu, &Allowed)) {
-      CPU_SET(Cpu, &Set);
-      ++Taken;
-    }
-  return Taken == 2 && sched_setaffinity(0, sizeof Set, &Set) == 0;
-}
 
 // The calling thread's own processor time: what the save itself costs, whatever else the shared
 // processors run meanwhile.
@@ -90,22 +74,13 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[I], "--rows") == 0) Rows = std::max(1, std::atoi(argv[I + 1]));
     if (std::strcmp(argv[I], "--saves") == 0) Saves = std::max(1, std::atoi(argv[I + 1]));
   }
-  const bool Pinned = PinToTwoCores();
-  if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+  const bool Pinned = bench::PinToTwoCores();
+  bench::UseOffscreenWithoutDisplay();
   QApplication App(argc, argv);
 
-  std::random_device R;
-  const std::filesystem::path Folder =
-      std::filesystem::temp_directory_path() / ("mevrano-bench-save-" + std::to_string(R()));
-  std::filesystem::create_directories(Folder);
+  const std::filesystem::path Folder = bench::ScratchFolder("save");
   const std::string Clip = (Folder / "clip.mkv").string();
-  const std::string Make =
-      "ffmpeg -hide_banner -loglevel error -nostdin -y -f lavfi -i "
-      "testsrc=size=64x48:rate=25:duration=1 -f lavfi -i sine=duration=1 -pix_fmt yuv420p "
-      "-shortest '" +
-      Clip + "'";
-  if (std::system(Make.c_str()) != 0) Fail("ffmpeg could not make the clip");
+  if (!bench::MakeClip(Clip, "64x48", 1)) Fail("ffmpeg could not make the clip");
 
   {  // everything that uses the folder goes before it does
     TPfDataAdapter Hub(QDir::currentPath().toStdString(), Folder.string());

@@ -16,10 +16,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "conversion/MediaProbe.h"
 #include "views/FRMVideoItem.h"
 #include "views/FRMVideoList.h"
@@ -119,24 +119,15 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[I], "--rows") == 0) LongRows = std::max(2, std::atoi(argv[I + 1]));
     if (std::strcmp(argv[I], "--short") == 0) ShortRows = std::max(2, std::atoi(argv[I + 1]));
   }
-  if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+  bench::UseOffscreenWithoutDisplay();
   QApplication App(argc, argv);
   QFile Sheet("Skin/Aluminium.qss");
   const bool Skinned = Sheet.open(QIODevice::ReadOnly | QIODevice::Text);
   if (Skinned) App.setStyleSheet(QString::fromUtf8(Sheet.readAll()));
 
-  std::random_device R;
-  const std::filesystem::path Folder =
-      std::filesystem::temp_directory_path() / ("mevrano-bench-rows-" + std::to_string(R()));
-  std::filesystem::create_directories(Folder);
+  const std::filesystem::path Folder = bench::ScratchFolder("rows");
   const std::string Clip = (Folder / "clip.mkv").string();
-  const std::string Make =
-      "ffmpeg -hide_banner -loglevel error -nostdin -y -f lavfi -i "
-      "testsrc=size=64x48:rate=25:duration=1 -f lavfi -i sine=duration=1 -pix_fmt yuv420p "
-      "-shortest '" +
-      Clip + "'";
-  if (std::system(Make.c_str()) != 0) {
+  if (!bench::MakeClip(Clip, "64x48", 1)) {
     std::fprintf(stderr, "bench_many_rows: ffmpeg could not make the clip\n");
     return 1;
   }

@@ -10,7 +10,6 @@
 // threads per task, and the conversion threads at nice 10 (set from outside here, 300 ms into
 // the run, on every thread but the UI thread).
 
-#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -22,10 +21,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "catalogue/UnitPfDataAdapter.h"
 #include "conversion/QtDispatcher.h"
 #include "engine/Dispatcher.h"
@@ -76,22 +75,6 @@ void NiceAllButUiThread(int Nice) {
   }
 }
 
-// The first two processors the benchmark may use (cores 0 and 1 unless started under taskset).
-bool PinToTwoCores() {
-  cpu_set_t Allowed;
-  CPU_ZERO(&Allowed);
-  if (sched_getaffinity(0, sizeof Allowed, &Allowed) != 0) return false;
-  cpu_set_t Set;
-  CPU_ZERO(&Set);
-  int Taken = 0;
-  for (int Cpu = 0; Cpu < CPU_SETSIZE && Taken < 2; ++Cpu)
-    if (CPU_ISSET(Cpu, &Allowed)) {
-      CPU_SET(Cpu, &Set);
-      ++Taken;
-    }
-  return Taken == 2 && sched_setaffinity(0, sizeof Set, &Set) == 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -110,25 +93,16 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[I], "--nice-conversion") == 0) NiceConversion = true;
   }
   // Before any thread exists, so that every conversion thread inherits it.
-  const bool Pinned = PinToTwoCores();
-  if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+  const bool Pinned = bench::PinToTwoCores();
+  bench::UseOffscreenWithoutDisplay();
   QApplication App(argc, argv);
   TQtDispatcher Dispatcher;
   InstallDispatcher(&Dispatcher);
 
-  std::random_device R;
-  const std::filesystem::path Folder =
-      std::filesystem::temp_directory_path() / ("mevrano-bench-stall-" + std::to_string(R()));
+  const std::filesystem::path Folder = bench::ScratchFolder("stall");
   std::filesystem::create_directories(Folder / "out");
   const std::string Clip = (Folder / "clip.mkv").string();
-  const std::string Make =
-      "ffmpeg -hide_banner -loglevel error -nostdin -y -f lavfi -i "
-      "testsrc=size=320x240:rate=25:duration=" +
-      std::to_string(Seconds) +
-      " -f lavfi -i sine=frequency=440:duration=" + std::to_string(Seconds) +
-      " -pix_fmt yuv420p -shortest '" + Clip + "'";
-  if (std::system(Make.c_str()) != 0) {
+  if (!bench::MakeClip(Clip, "320x240", Seconds)) {
     std::fprintf(stderr, "bench_run_stall: ffmpeg could not make the clip\n");
     return 1;
   }

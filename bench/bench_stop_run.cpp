@@ -7,7 +7,6 @@
 //
 //   bench_stop_run [--rounds N] [--seconds S]   (defaults 5 rounds of a 20 s clip; build folder)
 
-#include <sched.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -18,10 +17,10 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "catalogue/UnitPfDataAdapter.h"
 #include "conversion/QtDispatcher.h"
 #include "engine/Dispatcher.h"
@@ -35,22 +34,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int Tasks = 4;
-
-// The first two processors the benchmark may use (cores 0 and 1 unless started under taskset).
-bool PinToTwoCores() {
-  cpu_set_t Allowed;
-  CPU_ZERO(&Allowed);
-  if (sched_getaffinity(0, sizeof Allowed, &Allowed) != 0) return false;
-  cpu_set_t Set;
-  CPU_ZERO(&Set);
-  int Taken = 0;
-  for (int Cpu = 0; Cpu < CPU_SETSIZE && Taken < 2; ++Cpu)
-    if (CPU_ISSET(Cpu, &Allowed)) {
-      CPU_SET(Cpu, &Set);
-      ++Taken;
-    }
-  return Taken == 2 && sched_setaffinity(0, sizeof Set, &Set) == 0;
-}
 
 void DeliverUntil(const std::function<bool()>& Done) {
   while (!Done())
@@ -103,24 +86,15 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[I], "--rounds") == 0) Rounds = std::max(1, std::atoi(argv[I + 1]));
     if (std::strcmp(argv[I], "--seconds") == 0) Seconds = std::max(2, std::atoi(argv[I + 1]));
   }
-  const bool Pinned = PinToTwoCores();
-  if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+  const bool Pinned = bench::PinToTwoCores();
+  bench::UseOffscreenWithoutDisplay();
   QApplication App(argc, argv);
   TQtDispatcher Dispatcher;
   InstallDispatcher(&Dispatcher);
 
-  std::random_device R;
-  const fs::path Folder = fs::temp_directory_path() / ("mevrano-bench-stop-" + std::to_string(R()));
-  fs::create_directories(Folder);
+  const std::filesystem::path Folder = bench::ScratchFolder("stop");
   const std::string Clip = (Folder / "clip.mkv").string();
-  const std::string Make =
-      "ffmpeg -hide_banner -loglevel error -nostdin -y -f lavfi -i "
-      "testsrc=size=320x240:rate=25:duration=" +
-      std::to_string(Seconds) +
-      " -f lavfi -i sine=frequency=440:duration=" + std::to_string(Seconds) +
-      " -pix_fmt yuv420p -shortest '" + Clip + "'";
-  if (std::system(Make.c_str()) != 0) {
+  if (!bench::MakeClip(Clip, "320x240", Seconds)) {
     std::fprintf(stderr, "bench_stop_run: ffmpeg could not make the clip\n");
     return 1;
   }
