@@ -38,9 +38,10 @@ bool TFFPlayer::OpenMedia(const std::string& FileName, TDisplaySink* ScreenHandl
   }
   FLastErrorText.clear();
   FPlayback.Renew();
-  auto S = std::make_shared<TPlaySession>(FileName, ScreenHandle,
-                                          TPositionReports(this, FPlayback.Watch()), Paused,
-                                          FAspectRatio, FAudioVolume, FMute);
+  auto S = std::make_shared<TPlaySession>(
+      FileName, ScreenHandle,
+      TPositionReports([this](int64_t Pts) { DeliverPosition(Pts); }, FPlayback.Watch()), Paused,
+      FAspectRatio, FAudioVolume, FMute);
   FSession = S;
   FSerial = ++FSerials;
   FSink = ScreenHandle;

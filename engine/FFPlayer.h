@@ -13,12 +13,10 @@
 #include "engine/AliveToken.h"
 #include "engine/Bitmap24.h"
 #include "engine/FFDecoder.h"
+#include "engine/PlayState.h"
 #include "engine/PlayerDisplay.h"
 
-enum class TPlayState { psPlay, psPause, psResume, psStep, psStop, psEnd };
-
 class TPlaySession;
-class TPositionReports;
 
 class TFFPlayer {
  public:
@@ -80,7 +78,6 @@ class TFFPlayer {
   std::function<void(TFFPlayer& Sender, int64_t APTS)> OnPosition;
 
  private:
-  friend class TPositionReports;
   void DeliverPosition(int64_t Pts);
   // The play thread of session Serial has ended (a queued report on the UI thread).
   void SessionEnded(uint64_t Serial);

@@ -42,14 +42,14 @@ void TPositionReports::Post(int64_t Pts) {
     FLatest->Pending = true;
   }
   if (!Queue) return;
-  GetDispatcher().Post([Latest = FLatest, Player = FPlayer, Playback = FPlayback] {
+  GetDispatcher().Post([Latest = FLatest, Deliver = FDeliver, Playback = FPlayback] {
     int64_t Pts = 0;
     {
       std::lock_guard<std::mutex> L(Latest->Lock);
       Latest->Pending = false;
       Pts = Latest->Pts;
     }
-    if (Playback.Alive()) Player->DeliverPosition(Pts);
+    if (Playback.Alive()) Deliver(Pts);
   });
 }
 

@@ -19,18 +19,18 @@
 #include "engine/Bitmap24.h"
 #include "engine/FFDecoder.h"
 #include "engine/FFOrientation.h"
-#include "engine/FFPlayer.h"
 #include "engine/FFRaii.h"
+#include "engine/PlayState.h"
 #include "engine/PlayerAudio.h"
 #include "engine/PlayerDisplay.h"
 
 // Position reports on their way to the UI thread. Only the latest is queued at a time (a new one
-// replaces the pending one), and it reaches the player only while the playback it came from is
+// replaces the pending one), and it reaches Deliver only while the playback it came from is
 // still the player's current one.
 class TPositionReports {
  public:
-  TPositionReports(TFFPlayer* Player, TAliveWatch Playback)
-      : FPlayer(Player), FPlayback(std::move(Playback)) {}
+  TPositionReports(std::function<void(int64_t)> Deliver, TAliveWatch Playback)
+      : FDeliver(std::move(Deliver)), FPlayback(std::move(Playback)) {}
   // From the play thread.
   void Post(int64_t Pts);
 
@@ -40,7 +40,7 @@ class TPositionReports {
     bool Pending = false;
     int64_t Pts = 0;
   };
-  TFFPlayer* const FPlayer;
+  const std::function<void(int64_t)> FDeliver;
   const TAliveWatch FPlayback;
   const std::shared_ptr<TLatest> FLatest = std::make_shared<TLatest>();
 };
