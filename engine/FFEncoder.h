@@ -59,6 +59,8 @@ class TFFEncoder {
   void Pause();
   void Resume();
   bool Paused() const;
+  // Running tasks that have come to a halt in the pause (a task halts before its next packet).
+  int HeldTasks() const;
   // Starts no further task and tells the running ones to end; their end reports follow as
   // events. With Wait, returns once every task thread has ended, delivering no report meanwhile
   // (the reports stay queued).

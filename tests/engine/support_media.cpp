@@ -147,6 +147,11 @@ bool PumpUntil(const std::function<bool()>& Done, std::chrono::milliseconds Limi
   return true;
 }
 
+int DeliverQueued() {
+  auto* Q = dynamic_cast<TQueueDispatcher*>(&GetDispatcher());
+  return Q ? Q->WaitAndProcess(std::chrono::milliseconds(0)) : 0;
+}
+
 void PumpFor(std::chrono::milliseconds Period) {
   const auto End = std::chrono::steady_clock::now() + Period;
   PumpUntil([&] { return std::chrono::steady_clock::now() >= End; }, Period * 2);
