@@ -675,15 +675,14 @@ struct TTranscoder::TImpl {
     return true;
   }
 
-  // A sound file's cover picture goes on, as it is, into an output without video of its own
-  // whose container keeps one (MP3's ID3 picture, the MP4 family's cover atom).
+  // A sound file's cover picture goes on, as it is, into a sound output (-vn) whose container
+  // keeps one (MP3's ID3 picture, the MP4 family's cover atom). A video profile's output of a
+  // sound file stays a sound file: a video player would show the cover as a one-picture video.
   void AddCover() {
     static const char* const Keeping[] = {"mp3", "ipod", "mp4", "mov"};
     bool Keeps = false;
     for (const char* Name : Keeping) Keeps = Keeps || strcmp(Oc->oformat->name, Name) == 0;
-    if (!Keeps) return;
-    for (const auto& S : States)
-      if (S->Type == AVMEDIA_TYPE_VIDEO && S->Out) return;
+    if (!Keeps || !Plan.VideoOff) return;
     for (unsigned I = 0; I < Ic->nb_streams; ++I) {
       const AVStream* In = Ic->streams[I];
       const AVCodecID Id = In->codecpar->codec_id;
