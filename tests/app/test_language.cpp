@@ -199,7 +199,8 @@ TEST_F(Languages, EnglishInterfaceHasNoChineseBesideTheUsersData) {
   const std::set<QString> All = Texts(Seen);
   for (const char* Expected : {"   &File   ", "Choose a profile:", "Detailed conversion settings",
                                "Video preview", "Edit video effects", "Categories", "  Trim length  ",
-                               "Video encoder:", "Not converted", "Takes effect at the next start"})
+                               "Video encoder:", "Not converted", "Takes effect at the next start",
+                               "Snapshot"})
     EXPECT_EQ(All.count(Expected), 1u) << Expected;
 }
 
@@ -207,7 +208,7 @@ TEST_F(Languages, ChineseInterfaceShowsItsOwnTexts) {
   const std::set<QString> All = Texts(WalkEverything(TTextLanguage::Chinese));
   for (const char* Expected :
        {"   文件(&F)   ", "选择转换方案:", "详细转换参数设置", "视频预览", "编辑影片效果", "转换分类",
-        "  时长编辑  ", "视频编码器:", "未转换", "下次启动时生效", "无视频"})
+        "  时长编辑  ", "视频编码器:", "未转换", "下次启动时生效", "视频截图"})
     EXPECT_EQ(All.count(QString::fromUtf8(Expected)), 1u) << Expected;
 }
 
