@@ -15,7 +15,9 @@
 
 #include "app/AppResources.h"
 #include "app/UnitFloatAccess.h"
+#include "catalogue/EntyGeneral.h"
 #include "catalogue/UnitPfDataAdapter.h"
+#include "catalogue/UnitPfDataService.h"
 #include "views/Globals.h"
 #include "views/UnitProfilePictures.h"
 
@@ -71,7 +73,8 @@ class TCategoryDelegate : public QStyledItemDelegate {
     P->setFont(Option.font);
     const int X = R.left() + (Icon.isNull() ? 0 : Icon.width()) + 14;
     // A name longer than the column (English ones are) goes on two lines rather than being cut.
-    const QString Name = Q(Line.ViewName);
+    const QVariant Shown = Index.data(EntryDisplayNameRole);
+    const QString Name = Shown.isValid() ? Shown.toString() : Q(Line.ViewName);
     const bool Fits = QFontMetrics(Option.font).horizontalAdvance(Name) <= R.right() - X;
     P->drawText(QRect(X, R.top() + (Fits ? 7 : 1), R.right() - X, R.height() - (Fits ? 7 : 1)),
                 Qt::AlignLeft | Qt::AlignTop | (Fits ? Qt::TextSingleLine : Qt::TextWordWrap),
@@ -218,11 +221,22 @@ TFloatConvertForm::TFloatConvertForm(QWidget* Owner)
 void TFloatConvertForm::FormShow() {
   lstCatelog->clear();
   if (!PfDataAdapter) return;
-  for (const std::string& Line : PfDataAdapter->GetCatalogLines()) {
+  const TStringList& Lines = PfDataAdapter->GetCatalogLines();
+  const std::vector<TCatalogLine>& Catalogs = PfDataAdapter->DataService->General->Catalogs;
+  for (std::size_t N = 0; N < Lines.size(); ++N) {
     auto* Item = new QListWidgetItem(lstCatelog);
-    Item->setData(EntryTextRole, Q(Line));
+    Item->setData(EntryTextRole, Q(Lines[N]));
+    // The lines hold the catalogue's own names; another language's form is shown beside them.
+    QString Name = Q(SplitCategoryLine(Lines[N]).ViewName);
+    if (N < Catalogs.size()) {
+      const TProfileAdp& C = *Catalogs[N].Catalog;
+      if (&C.DisplayViewName() != &C.ViewName) {
+        Name = Q(C.DisplayViewName());
+        Item->setData(EntryDisplayNameRole, Name);
+      }
+    }
     // Drawn by the delegate, named for screen readers.
-    Item->setData(Qt::AccessibleTextRole, Q(SplitCategoryLine(Line).ViewName));
+    Item->setData(Qt::AccessibleTextRole, Name);
   }
 }
 

@@ -3,22 +3,6 @@
 #include "catalogue/TextLanguage.h"
 #include "catalogue/UserFolders.h"
 
-namespace {
-
-// A part of a comma text that reads back as it is: quoted when it holds a blank, a comma or a
-// quote (an English name has blanks), with its quotes doubled.
-std::string QuotedPart(const std::string& Text) {
-  if (Text.find_first_of(" ,\"") == std::string::npos) return Text;
-  std::string Quoted = "\"";
-  for (char C : Text) {
-    if (C == '"') Quoted += '"';
-    Quoted += C;
-  }
-  return Quoted + "\"";
-}
-
-}  // namespace
-
 TPfDataAdapter::TPfDataAdapter(const std::string& WorkFolder, const std::string& DocumentsFolder) {
   DataService = std::make_unique<TPfDataService>(WorkFolder);
   AppPath = DataService->AppPath;
@@ -69,7 +53,7 @@ const TStringList& TPfDataAdapter::GetCatalogLines() {
     CatalogLines = std::make_unique<TStringList>();
     for (const TCatalogLine& Line : DataService->General->Catalogs) {
       const TProfileAdp& C = *Line.Catalog;
-      CatalogLines->push_back(C.Name + "," + C.Icon + "," + QuotedPart(C.DisplayViewName()));
+      CatalogLines->push_back(C.Name + "," + C.Icon + "," + C.ViewName);
     }
   }
   return *CatalogLines;

@@ -71,7 +71,7 @@ class TPfDataAdapter {
   void AddItemListener(const std::string& Name, TItemChangedHandler Handler);
   void AddItemSettingsListener(const std::string& Name, TItemSettingsChangedHandler Handler);
 
-  // One line per catalogue, "Name,Icon,ViewName" (in the catalogue's language); built on the first call and
+  // One line per catalogue, "Name,Icon,ViewName" as they stand; built on the first call and
   // kept, later calls return the same list.
   const TStringList& GetCatalogLines();
   // The profiles of the first catalogue named Name exactly, or nullptr.

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QPixmap>
+#include <QTabWidget>
 #include <QTimer>
 #include <cstdio>
 
@@ -66,6 +67,13 @@ int main(int argc, char** argv) {
     QTimer::singleShot(500, &Main, [&] {
       if (QWidget* Editor = QApplication::activeModalWidget()) {
         EditorSaved = Save(Editor, Out + "/effects-editor.png");
+        // Its other pages too, for a look at their texts in each language.
+        if (auto* Pages = Editor->findChild<QTabWidget*>())
+          for (int Page = 1; Page < Pages->count(); ++Page) {
+            Pages->setCurrentIndex(Page);
+            App.processEvents();
+            Save(Editor, Out + QString("/effects-editor-%1.png").arg(Page));
+          }
         Editor->close();
       }
     });

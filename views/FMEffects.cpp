@@ -326,8 +326,9 @@ QWidget* TEffectForm::BuildWaterMarkPage() {
   }
   sbtbtnWMOK = MakeButton(tsWarterM, "sbtbtnWMOK", tr("应用"), QRect(16, 106, 90, 26));
   sbtbtnWMOK->setEnabled(false);
+  // Wide enough for the English caption as well.
   sbtbtnWMCancel =
-      MakeButton(tsWarterM, "sbtbtnWMCancel", tr("重置水印"), QRect(116, 106, 90, 26));
+      MakeButton(tsWarterM, "sbtbtnWMCancel", tr("重置水印"), QRect(116, 106, 110, 26));
   connect(chkAlowWM, &QCheckBox::toggled, this, [this] { chkAlowWMClick(); });
   connect(editWMContent, &QLineEdit::textChanged, this, [this] { editWMContentChange(); });
   connect(editWRTop, &QSpinBox::textChanged, this, [this] { editWRTopChange(); });

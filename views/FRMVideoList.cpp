@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <stdexcept>
 #include <QCoreApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
 
 #include "catalogue/UnitPfDataAdapter.h"
 #include "catalogue/UnitTools.h"
@@ -58,6 +60,17 @@ TVideoListFrm::TVideoListFrm(QWidget* Owner) : QFrame(Owner), FSelection(*this) 
   shdrcntrlHeader->setFixedHeight(24);
   for (int I = 0; I < HeaderSectionCount; ++I)
     shdrcntrlHeader->resizeSection(I, HeaderSectionWidths[I]);
+  // The sections keep their widths; a title longer than its section in the interface's language
+  // (English words are longer) is set a little smaller rather than cut off.
+  for (int I = 0; I < HeaderSectionCount; ++I) {
+    QFont Font = shdrcntrlHeader->font();
+    const int Room = HeaderSectionWidths[I] - 6;
+    if (QFontMetrics(Font).horizontalAdvance(Titles[I]) <= Room) continue;
+    for (int Pixels = QFontInfo(Font).pixelSize() - 1;
+         Pixels >= 9 && QFontMetrics(Font).horizontalAdvance(Titles[I]) > Room; --Pixels)
+      Font.setPixelSize(Pixels);
+    Model->setHeaderData(I, Qt::Horizontal, Font, Qt::FontRole);
+  }
   // A heading only: no clicks, no dragging of sections.
   shdrcntrlHeader->setEnabled(false);
 
@@ -76,11 +89,11 @@ TVideoListFrm::TVideoListFrm(QWidget* Owner) : QFrame(Owner), FSelection(*this) 
 
   imgGuideInfo = new QLabel(FContent);
   imgGuideInfo->setObjectName("imgGuideInfo");
-  imgGuideInfo->setPixmap(QPixmap(ResourcePath("guide_info.png")));
+  imgGuideInfo->setPixmap(QPixmap(LanguageResourcePath("guide_info.png")));
   imgGuideInfo->setGeometry(20, 20, 604, 198);
   imgIdxpic = new QLabel(FContent);
   imgIdxpic->setObjectName("imgIdxpic");
-  imgIdxpic->setPixmap(QPixmap(ResourcePath("guide_steps.png")));
+  imgIdxpic->setPixmap(QPixmap(LanguageResourcePath("guide_steps.png")));
   imgIdxpic->setGeometry(40, 304, 656, 139);
 
   auto* Layout = new QVBoxLayout(this);

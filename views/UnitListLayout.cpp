@@ -8,8 +8,7 @@ const char* const HeaderSectionTitles[HeaderSectionCount] = {
     QT_TRANSLATE_NOOP("ListHeader", "格式"),     QT_TRANSLATE_NOOP("ListHeader", "总计时长"),
     QT_TRANSLATE_NOOP("ListHeader", "转换方案"), QT_TRANSLATE_NOOP("ListHeader", "输出大小"),
     QT_TRANSLATE_NOOP("ListHeader", "状态")};
-// The output size takes a few pixels from the profile, so that its English title fits.
-const int HeaderSectionWidths[HeaderSectionCount] = {108, 160, 60, 80, 160, 74, 100};
+const int HeaderSectionWidths[HeaderSectionCount] = {108, 160, 60, 80, 166, 68, 100};
 
 namespace {
 // Nearest integer, halves to the even one (the rounding the thumbnail margins are defined with).
