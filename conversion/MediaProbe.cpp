@@ -49,6 +49,7 @@ std::optional<TProbedMedia> ProbeMedia(const std::string& FileName, std::string*
   Media.DurationUs = Decoder.GetFileStreamInfo().Duration;
   Media.HasVideo = Decoder.VideoStreamCount() > 0;
   Media.Streams = Decoder.GetStreamFacts();
+  Media.SoundTracks = Decoder.GetSoundTracks();
   if (Media.HasVideo) ReadFirstPicture(Decoder, Media);
   return Media;
 }

@@ -19,6 +19,7 @@
 #include "views/UnitListLayout.h"
 #include "views/UnitProfilePictures.h"
 #include "views/UnitResources.h"
+#include "views/UnitSoundTrackList.h"
 
 namespace {
 
@@ -141,6 +142,7 @@ TVidoeItemFrm::~TVidoeItemFrm() = default;
 void TVidoeItemFrm::LoadMedia(const TProbedMedia& Media) {
   FItem.LoadFacts(Media.FilePath, Media.InfoText, Media.DurationUs, Media.HasVideo);
   FItem.SetSourceStreams(Media.Streams);
+  FItem.SetSoundTracks(Media.SoundTracks, InterfaceLanguage());
   const TMediaInfo& I = Info();
 
   const QString Name = QString::fromStdString(I.FileName);

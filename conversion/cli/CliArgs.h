@@ -57,6 +57,9 @@ struct TCliArgs {
   // pages store them.
   std::vector<TCliSetting> Settings;
   std::optional<int> Volume;
+  // The sound track: by number (counted from 0 here) or by language.
+  std::optional<int> AudioTrack;
+  std::optional<std::string> AudioLanguage;
   std::optional<std::pair<int64_t, int64_t>> Trim;
   std::optional<std::array<double, 4>> Crop;  // left, top, right, bottom
   std::optional<TWaterMarkArgs> WaterMark;
