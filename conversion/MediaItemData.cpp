@@ -3,6 +3,7 @@
 #include "catalogue/CodecSettings.h"
 #include "catalogue/CommaText.h"
 #include "catalogue/SettingTexts.h"
+#include "catalogue/TagSettings.h"
 #include "catalogue/UnitTools.h"
 #include "conversion/SoundTracks.h"
 #include "conversion/TaskOptions.h"
@@ -51,6 +52,7 @@ void TMediaItemData::LoadMedia(TFFDecoder& Decoder) {
   LoadFacts(Decoder.ProbeFileName(), Decoder.FileInfoText(), Decoder.GetFileStreamInfo().Duration,
             Decoder.VideoStreamCount() > 0);
   FStreams = Decoder.GetStreamFacts();
+  FInfo.Tags = TagsFromSource(Decoder.GetFileStreamInfo().Tags);
   // A window-less caller has no interface language: the source's own default holds.
   SetSoundTracks(Decoder.GetSoundTracks(), std::string());
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/FFSoundTracks.h"
@@ -22,6 +23,8 @@ struct TProbedMedia {
   TStreamFacts Streams;
   // Every sound track, in the file's order.
   std::vector<TSoundTrack> SoundTracks;
+  // The source's own tags (catalogue/TagSettings.h reads the item's from them).
+  std::vector<std::pair<std::string, std::string>> Tags;
   // The first video picture at its own size; null without video or when it failed.
   QImage FirstPicture;
   // The operation log's line for a first picture that failed; empty otherwise.

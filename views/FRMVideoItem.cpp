@@ -13,6 +13,7 @@
 #include <QToolButton>
 
 #include "catalogue/UnitPfDataAdapter.h"
+#include "catalogue/TagSettings.h"
 #include "conversion/MediaProbe.h"
 #include "views/Globals.h"
 #include "views/MainWindowLink.h"
@@ -143,6 +144,7 @@ void TVidoeItemFrm::LoadMedia(const TProbedMedia& Media) {
   FItem.LoadFacts(Media.FilePath, Media.InfoText, Media.DurationUs, Media.HasVideo);
   FItem.SetSourceStreams(Media.Streams);
   FItem.SetSoundTracks(Media.SoundTracks, InterfaceLanguage());
+  FItem.Info().Tags = TagsFromSource(Media.Tags);
   const TMediaInfo& I = Info();
 
   const QString Name = QString::fromStdString(I.FileName);
