@@ -316,7 +316,7 @@
     </message>
     <message>
         <source>未找到Qt的中文翻译 %1/%2.qm (软件包 qt6-translations-l10n), 系统对话框将显示英文</source>
-        <translation>Qt&apos;s Chinese translation %1/%2.qm was not found (package qt6-translations-l10n); the standard dialogs will be in English</translation>
+        <translation>Qt's Chinese translation %1/%2.qm was not found (package qt6-translations-l10n); the standard dialogs will be in English</translation>
     </message>
     <message>
         <source>***列表无法保存: 状态目录不可用 %1</source>
@@ -967,6 +967,21 @@ The output folder, the window position and the open-dialog folder will not be re
     <message>
         <source>正在转换，停止所有任务并退出？</source>
         <translation>Converting. Stop all tasks and exit?</translation>
+    </message>
+</context>
+<context>
+    <name>TParamAudioFrm</name>
+    <message>
+        <source>音轨:</source>
+        <translation>Sound track:</translation>
+    </message>
+    <message>
+        <source>未定</source>
+        <translation>undetermined</translation>
+    </message>
+    <message>
+        <source>%1 声道</source>
+        <translation>%1-channel</translation>
     </message>
 </context>
 <context>
