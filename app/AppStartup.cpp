@@ -67,8 +67,7 @@ int RunMevrano(QApplication& App, const TStartupOptions& Options) {
   App.setFont(Font);
   // The texts, the catalogue's names and Qt's own dialogs in one language; said in the log when
   // a translation cannot be found.
-  const QStringList LanguageNotes =
-      SetUpLanguage(App, QString::fromStdString(ProgramDataFolder()));
+  const QStringList LanguageNotes = SetUpLanguage(App, QString::fromStdString(ProgramDataFolder()));
 
   // 2: the splash is on screen during everything that follows
   auto Splash = std::make_unique<TLoadFm>();

@@ -120,7 +120,8 @@ TMainApp::TMainApp(QWidget* Parent) : QMainWindow(Parent) {
   PfDataAdapter->AddProfileListener(HubName, [this](TProfile* P) { CurrentProfileChanged(P); });
   PfDataAdapter->AddItemListener(HubName, [this](TMediaInfo* I) { CurrentItemChanged(I); });
   if (!PfDataAdapter->Loaded)
-    PfDataAdapter->AppendLog(tr("***转换方案加载失败: %1").arg(Q(PfDataAdapter->LoadErrorText)).toStdString());
+    PfDataAdapter->AppendLog(
+        tr("***转换方案加载失败: %1").arg(Q(PfDataAdapter->LoadErrorText)).toStdString());
 
   FLinks = ReadInstallationLinks(Q(PfDataAdapter->AppPath));
   FAfterRun = std::make_unique<TAfterRun>(this, DesktopAfterRunPlatform());
@@ -249,7 +250,8 @@ void TMainApp::CreateMenus() {
   pmMainFile = new QMenu(this);
   pmMainFile->setObjectName("pmMainFile");
   pmMainFile->setToolTipsVisible(true);
-  pmMainFile->addAction(EntryFor(Action(A::actAddFile), tr("添加文件..."), tr("添加媒体文件"), pmMainFile));
+  pmMainFile->addAction(
+      EntryFor(Action(A::actAddFile), tr("添加文件..."), tr("添加媒体文件"), pmMainFile));
   pmMainFile->addAction(Action(A::actAddDic));
   pmMainRmv = new QMenu(this);
   pmMainRmv->setObjectName("pmMainRmv");
@@ -311,10 +313,11 @@ void TMainApp::SettingsUnwritable(const QString& Folder) {
   if (PfDataAdapter)
     PfDataAdapter->AppendLog(tr("***设置无法保存, 文件夹不可写: %1").arg(Folder).toStdString());
   // Not waited for: it may come while the window closes.
-  AppMessageNonBlocking(this,
-                        tr("设置无法保存到文件夹 %1\n输出目录、窗口位置和打开文件的目录在下次启动时不会被记住。")
-                            .arg(Folder),
-                        QMessageBox::Warning);
+  AppMessageNonBlocking(
+      this,
+      tr("设置无法保存到文件夹 %1\n输出目录、窗口位置和打开文件的目录在下次启动时不会被记住。")
+          .arg(Folder),
+      QMessageBox::Warning);
 }
 
 void TMainApp::FormShow() {
@@ -369,9 +372,10 @@ void TMainApp::FormShow() {
 }
 
 void TMainApp::ShowLoadFailure() {
-  AppMessageNonBlocking(
-      this, tr("转换方案加载失败, 程序使用已读取的部分继续运行.\n%1").arg(Q(PfDataAdapter->LoadErrorText)),
-      QMessageBox::Warning);
+  AppMessageNonBlocking(this,
+                        tr("转换方案加载失败, 程序使用已读取的部分继续运行.\n%1")
+                            .arg(Q(PfDataAdapter->LoadErrorText)),
+                        QMessageBox::Warning);
 }
 
 bool TMainApp::SwitchSkinOn(const QString& SkinFolder) {

@@ -1,7 +1,7 @@
 #include "app/UnitAbout.h"
 
-#include <QtGlobal>
 #include <QCoreApplication>
+#include <QtGlobal>
 
 #include "app/UnitMessages.h"
 #include "engine/LibraryVersions.h"

@@ -1,6 +1,7 @@
 #include "app/UnitAfterRun.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QGuiApplication>
@@ -10,7 +11,6 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QCoreApplication>
 
 #include "app/UnitLinks.h"
 #include "app/UnitMessages.h"
@@ -94,7 +94,9 @@ void TPowerOffCountdown::Tick() {
 }
 
 void TPowerOffCountdown::ShowLeft() {
-  lblCountdown->setText(QCoreApplication::translate("TPowerOffCountdown", "转换已完成, 计算机将在 %1 秒后关机.").arg(FLeft));
+  lblCountdown->setText(
+      QCoreApplication::translate("TPowerOffCountdown", "转换已完成, 计算机将在 %1 秒后关机.")
+          .arg(FLeft));
 }
 
 TAfterRun::TAfterRun(QWidget* Owner, std::unique_ptr<TAfterRunPlatform> Platform)
@@ -132,5 +134,8 @@ void TAfterRun::CountdownEnded(bool Accepted) {
   FCountdown = nullptr;
   if (!Accepted) return;
   std::string Reason;
-  if (!FPlatform->PowerOff(Reason) && Log) Log(QCoreApplication::translate("Log", "***关机失败: %1").arg(QString::fromStdString(Reason)).toStdString());
+  if (!FPlatform->PowerOff(Reason) && Log)
+    Log(QCoreApplication::translate("Log", "***关机失败: %1")
+            .arg(QString::fromStdString(Reason))
+            .toStdString());
 }

@@ -1,9 +1,9 @@
 #include "app/UnitLinks.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QSettings>
-#include <QCoreApplication>
 
 #include "app/UnitMessages.h"
 
@@ -38,9 +38,12 @@ bool OpenLink(QWidget* Owner, const QUrl& Url) {
 }
 
 QString NothingOpensText(const QUrl& Url) {
-  if (!Url.isLocalFile()) return QCoreApplication::translate("Mevrano", "没有找到可以打开此网址的程序:\n%1").arg(Url.toString());
+  if (!Url.isLocalFile())
+    return QCoreApplication::translate("Mevrano", "没有找到可以打开此网址的程序:\n%1")
+        .arg(Url.toString());
   const QString Path = Url.toLocalFile();
-  if (QFileInfo(Path).isDir()) return QCoreApplication::translate("Mevrano", "没有找到可以打开此文件夹的程序:\n%1").arg(Path);
+  if (QFileInfo(Path).isDir())
+    return QCoreApplication::translate("Mevrano", "没有找到可以打开此文件夹的程序:\n%1").arg(Path);
   return QCoreApplication::translate("Mevrano", "没有找到可以打开此文件的程序:\n%1").arg(Path);
 }
 

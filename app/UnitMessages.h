@@ -2,14 +2,15 @@
 // The program's message boxes go through here, so that a test can catch what a user would be
 // shown instead of having a modal box wait for a click.
 
-#include <QMessageBox>
 #include <QCoreApplication>
+#include <QMessageBox>
 #include <QString>
 #include <functional>
 
 // The program's title: the main window's caption and the caption of its message boxes; the
 // untranslated key, and the title in the interface language.
-inline constexpr const char* AppTitle = QT_TRANSLATE_NOOP("Mevrano", "Mevrano苹果iPhone视频转换器 2.0.1");
+inline constexpr const char* AppTitle =
+    QT_TRANSLATE_NOOP("Mevrano", "Mevrano苹果iPhone视频转换器 2.0.1");
 QString AppTitleText();
 
 // Receives each message instead of a box: its text, and whether the box would have waited

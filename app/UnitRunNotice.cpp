@@ -1,12 +1,13 @@
 #include "app/UnitRunNotice.h"
 
+#include <QCoreApplication>
 #include <QDBusMessage>
 #include <QStringList>
 #include <QVariantMap>
-#include <QCoreApplication>
 
 QString RunNoticeText(const TRunTally& Tally) {
-  QString Text = QCoreApplication::translate("Mevrano", "已转换 %n 个文件", nullptr, Tally.Finished);
+  QString Text =
+      QCoreApplication::translate("Mevrano", "已转换 %n 个文件", nullptr, Tally.Finished);
   if (Tally.Failed > 0)
     Text += QCoreApplication::translate("Mevrano", ", %n 个失败", nullptr, Tally.Failed);
   return Text;

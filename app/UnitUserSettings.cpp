@@ -1,11 +1,11 @@
 #include "app/UnitUserSettings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QCoreApplication>
 
 #include "app/UnitOutputFolder.h"
 #include "catalogue/UnitPfDataAdapter.h"
@@ -77,9 +77,10 @@ void RestoreOutputFolder(TPfDataAdapter& Hub) {
     return;
   }
   // Kept in the settings: a folder on a disk that is not plugged in may come back.
-  Hub.AppendLog(QCoreApplication::translate("Log", "上次选择的输出目录已不存在: %1, 改用默认输出目录 %2")
-                    .arg(Saved, QString::fromStdString(Hub.OutputPath))
-                    .toStdString());
+  Hub.AppendLog(
+      QCoreApplication::translate("Log", "上次选择的输出目录已不存在: %1, 改用默认输出目录 %2")
+          .arg(Saved, QString::fromStdString(Hub.OutputPath))
+          .toStdString());
 }
 
 std::optional<QPoint> RememberedWindowPosition() {

@@ -1,7 +1,8 @@
 #pragma once
 // What the program remembers between starts, in the user's config folder
 // ($XDG_CONFIG_HOME/mevrano/mevrano.conf): the output folder the user chose, the main window's
-// position, the folder the open dialog was last in and the interface language. The catalogue is never written.
+// position, the folder the open dialog was last in and the interface language. The catalogue is
+// never written.
 
 #include <QPoint>
 #include <QRect>

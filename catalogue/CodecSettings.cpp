@@ -32,7 +32,8 @@ const std::vector<TVideoSettingRow>& VideoSettings() {
   static const std::vector<TVideoSettingRow> Rows = {
       {"size", S::ProfileOverCodec, &V::SizeItems, &V::SizeData, &V::Size, &V::DefaultSize,
        &I::FrameSize, &V::Size, F::FrameSize, "frame-size", "WxH|ignore_me",
-       "Setting: the frame size.", "lblFrmSize", "cbbFrmSize", QT_TRANSLATE_NOOP("Params", "视频分辨率:")},
+       "Setting: the frame size.", "lblFrmSize", "cbbFrmSize",
+       QT_TRANSLATE_NOOP("Params", "视频分辨率:")},
       {"bitrate", S::ProfileOverCodec, &V::BitrateItems, nullptr, &V::Bitrate, &V::DefaultBitrate,
        &I::VideoBitrate, &V::Bitrate, F::Bitrate, "video-bitrate", "NK|default",
        "Setting: the video bit rate in kbit/s (K or k; M or m for Mbit/s).", "lblBitrate",
@@ -43,7 +44,8 @@ const std::vector<TVideoSettingRow>& VideoSettings() {
       // The choice's own zoom is never filled: the item takes the codec file's.
       {"zoom", S::CodecFile, &V::ZoomItems, &V::ZoomData, &V::Zoom, &V::DefaultZoom, &I::Zoom,
        &V::DefaultZoom, F::ZoomMode, "zoom", "stretch|letterbox|crop",
-       "Setting: how the picture fills the frame.", "lblZoom", "cbbZoom", QT_TRANSLATE_NOOP("Params", "缩放模式:")},
+       "Setting: how the picture fills the frame.", "lblZoom", "cbbZoom",
+       QT_TRANSLATE_NOOP("Params", "缩放模式:")},
       // The choice's own aspect is never filled, so an item starts with none chosen.
       {"aspect", S::CodecFile, &V::AspectItems, &V::AspectData, &V::Aspect, &V::DefaultAspect,
        &I::Aspect, &V::Aspect, F::Ratio, "aspect", "A|ignore_me", "Setting: the aspect.",
@@ -65,7 +67,8 @@ const std::vector<TAudioSettingRow>& AudioSettings() {
        "cbbABitrate", QT_TRANSLATE_NOOP("Params", "码率:")},
       {"channels", S::CodecFileInUse, &A::ChannelItems, &A::ChannelData, &A::Channels,
        &A::DefaultChannels, &I::Channels, &A::Channels, F::Count, "channels", "N",
-       "Setting: the channel count.", "lblAChanel", "cbbAChanel", QT_TRANSLATE_NOOP("Params", "声道:")},
+       "Setting: the channel count.", "lblAChanel", "cbbAChanel",
+       QT_TRANSLATE_NOOP("Params", "声道:")},
       {"cbrorvbr", S::CodecFile, &A::CbrOrVbrItems, nullptr, &A::CbrOrVbr, &A::DefaultCbrOrVbr,
        nullptr, nullptr, F::Word, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
       {"vbrquality", S::CodecFile, &A::VbrQualityItems, nullptr, &A::VbrQuality,

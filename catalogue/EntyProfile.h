@@ -24,7 +24,7 @@ class TProfile {
   std::string Name;  // short name; also a format tag the task options test
   std::string FullName;
   std::string Description;
-  std::string FullNameEn;     // English forms, empty when the file gives none
+  std::string FullNameEn;  // English forms, empty when the file gives none
   std::string DescriptionEn;
   std::string Catalog;
   std::string Icon;

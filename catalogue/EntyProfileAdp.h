@@ -22,10 +22,10 @@ class TProfileAdp {
   TProfileAdp(const TProfileAdp&) = delete;
   TProfileAdp& operator=(const TProfileAdp&) = delete;
 
-  TProfileList Profiles;  // owned, in file order
-  std::string Name;       // the catalogue's key
-  std::string Icon;       // icon number
-  std::string ViewName;   // display name
+  TProfileList Profiles;   // owned, in file order
+  std::string Name;        // the catalogue's key
+  std::string Icon;        // icon number
+  std::string ViewName;    // display name
   std::string ViewNameEn;  // its English form, empty when the index gives none
   // ViewName in the catalogue's language (catalogue/TextLanguage.h).
   const std::string& DisplayViewName() const;

@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "catalogue/TextLanguage.h"
 #include "catalogue/CommaText.h"
 #include "catalogue/EntyMediaInfo.h"
 #include "catalogue/EntyProfile.h"
 #include "catalogue/EntyProfileAdp.h"
 #include "catalogue/HubListeners.h"
+#include "catalogue/TextLanguage.h"
 #include "catalogue/UnitPfDataService.h"
 
 using TProfileChangedHandler = std::function<void(TProfile*)>;

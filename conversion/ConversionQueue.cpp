@@ -2,11 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <utility>
-#include <QCoreApplication>
 
 #include "conversion/RunProgress.h"
 #include "engine/FFDecoder.h"
@@ -106,7 +106,9 @@ bool TConversionQueue::QueueItem(TMediaItemData& Item, const TTaskOptionsEnv& En
     FLastErrorText =
         "The watermark text is longer than " + std::to_string(MaxWaterMarkChars) + " characters.";
     Log("");
-    Log(QCoreApplication::translate("Conversion", "***水印文字过长 (最多 %1 个字符)").arg(MaxWaterMarkChars).toStdString());
+    Log(QCoreApplication::translate("Conversion", "***水印文字过长 (最多 %1 个字符)")
+            .arg(MaxWaterMarkChars)
+            .toStdString());
     Log("");
     return false;
   }
@@ -117,7 +119,9 @@ bool TConversionQueue::QueueItem(TMediaItemData& Item, const TTaskOptionsEnv& En
   if (Index < 0) {
     FLastErrorText = FEncoder.LastErrorText();
     Log("");
-    Log(QCoreApplication::translate("Conversion", "***文件打开失败: %1").arg(QString::fromStdString(FLastErrorText)).toStdString());
+    Log(QCoreApplication::translate("Conversion", "***文件打开失败: %1")
+            .arg(QString::fromStdString(FLastErrorText))
+            .toStdString());
     Log("");
     return false;
   }
@@ -139,7 +143,9 @@ bool TConversionQueue::QueueItem(TMediaItemData& Item, const TTaskOptionsEnv& En
     if (FLastErrorText == StartPastEndText)
       Log(QCoreApplication::translate("Conversion", "***开始时间超出影片长度").toStdString());
     else
-      Log(QCoreApplication::translate("Conversion", "***不能进行转换, 错误: %1").arg(QString::fromStdString(FLastErrorText)).toStdString());
+      Log(QCoreApplication::translate("Conversion", "***不能进行转换, 错误: %1")
+              .arg(QString::fromStdString(FLastErrorText))
+              .toStdString());
     Log("");
     return false;
   }
@@ -178,7 +184,9 @@ bool TConversionQueue::StartTasks(int MaxAtOnce) {
     std::string Reason = FEncoder.LastErrorText();
     if (FEvents.Log) {
       FEvents.Log("");
-      FEvents.Log(QCoreApplication::translate("Conversion", "***不能进行转换, 错误: %1").arg(QString::fromStdString(Reason)).toStdString());
+      FEvents.Log(QCoreApplication::translate("Conversion", "***不能进行转换, 错误: %1")
+                      .arg(QString::fromStdString(Reason))
+                      .toStdString());
       FEvents.Log("");
     }
     std::vector<TMediaItemData*> Items;

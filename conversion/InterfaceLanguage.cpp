@@ -2,9 +2,9 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QPointer>
 #include <QTranslator>
 #include <cstdlib>
-#include <QPointer>
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "conversion/MediaProbe.h"
 
-#include <memory>
 #include <QCoreApplication>
+#include <memory>
 
 #include "engine/FFDecoder.h"
 #include "engine/MediaLibraries.h"
@@ -21,12 +21,16 @@ QImage OwningImage(TBitmap24&& Picture) {
 
 void ReadFirstPicture(TFFDecoder& Decoder, TProbedMedia& Media) {
   if (!Decoder.DecodeFrame(-1)) {
-    Media.PictureError = QCoreApplication::translate("Conversion", "***解码出现错误: %1").arg(QString::fromStdString(Decoder.LastErrorText())).toStdString();
+    Media.PictureError = QCoreApplication::translate("Conversion", "***解码出现错误: %1")
+                             .arg(QString::fromStdString(Decoder.LastErrorText()))
+                             .toStdString();
     return;
   }
   TBitmap24 Bitmap;
   if (!Decoder.CopyFrameToBitmap(Bitmap) || Bitmap.Empty()) {
-    Media.PictureError = QCoreApplication::translate("Conversion", "***添加到位图失败, 错误: %1").arg(QString::fromStdString(Decoder.LastErrorText())).toStdString();
+    Media.PictureError = QCoreApplication::translate("Conversion", "***添加到位图失败, 错误: %1")
+                             .arg(QString::fromStdString(Decoder.LastErrorText()))
+                             .toStdString();
     return;
   }
   Media.FirstPicture = OwningImage(std::move(Bitmap));

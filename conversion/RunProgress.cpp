@@ -1,8 +1,8 @@
 #include "conversion/RunProgress.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cstdio>
-#include <QCoreApplication>
 
 #include "conversion/MediaItemData.h"
 
@@ -44,7 +44,9 @@ std::string TItemFigures::SpeedText() const {
 
 std::string TItemFigures::TimeLeftText() const {
   if (LeftUs < 0) return std::string();
-  return QCoreApplication::translate("Conversion", "剩余 %1").arg(QString::fromStdString(LengthText(LeftUs))).toStdString();
+  return QCoreApplication::translate("Conversion", "剩余 %1")
+      .arg(QString::fromStdString(LengthText(LeftUs)))
+      .toStdString();
 }
 
 void TActiveClock::Start(int64_t NowUs) {

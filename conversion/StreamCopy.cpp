@@ -1,10 +1,10 @@
 #include "conversion/StreamCopy.h"
 
+#include <QCoreApplication>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <sstream>
-#include <QCoreApplication>
 
 #include "catalogue/SettingTexts.h"
 #include "engine/FFMpeg4Level.h"
@@ -185,9 +185,10 @@ std::string CopyStatusText(const TCopiedStreams& Copied, bool Encodes) {
 
 std::string CopyLogLine(const std::string& FileName, const TCopiedStreams& Copied) {
   if (!Copied.Any()) return std::string();
-  const QString Line = Copied.Video && Copied.Audio
-                          ? QCoreApplication::translate("Conversion", "%1: 视频和音频直接复制, 不重新编码")
-                      : Copied.Video ? QCoreApplication::translate("Conversion", "%1: 视频直接复制, 不重新编码")
-                                     : QCoreApplication::translate("Conversion", "%1: 音频直接复制, 不重新编码");
+  const QString Line =
+      Copied.Video && Copied.Audio
+          ? QCoreApplication::translate("Conversion", "%1: 视频和音频直接复制, 不重新编码")
+      : Copied.Video ? QCoreApplication::translate("Conversion", "%1: 视频直接复制, 不重新编码")
+                     : QCoreApplication::translate("Conversion", "%1: 音频直接复制, 不重新编码");
   return Line.arg(QString::fromStdString(FileName)).toStdString();
 }

@@ -24,8 +24,8 @@
 #include "catalogue/UnitTools.h"
 #include "conversion/ConversionRun.h"
 #include "conversion/DataFolder.h"
-#include "conversion/InterfaceLanguage.h"
 #include "conversion/FileIdentity.h"
+#include "conversion/InterfaceLanguage.h"
 #include "conversion/MediaFiles.h"
 #include "conversion/MediaItemData.h"
 #include "conversion/QtDispatcher.h"
@@ -489,8 +489,8 @@ int main(int Argc, char** Argv) {
   QGuiApplication App(Argc, Argv);
   QCoreApplication::setApplicationVersion(MEVRANO_VERSION);
   // The desktop's language, with the translations that ship with this program.
-  const QString LanguageNote = InstallInterfaceLanguage(
-      App, DesktopLanguage(), QString::fromStdString(ProgramDataFolder()));
+  const QString LanguageNote =
+      InstallInterfaceLanguage(App, DesktopLanguage(), QString::fromStdString(ProgramDataFolder()));
   if (!LanguageNote.isEmpty())
     std::fprintf(stderr, "mevrano-cli: warning: %s\n", LanguageNote.toLocal8Bit().constData());
   TQtDispatcher Dispatcher;

@@ -495,14 +495,17 @@ QImage Splash(bool English) {
   PaintPhone(P, QRectF(206, 112, 38, 76), QColor(60, 64, 72), QColor(40, 160, 90));
   P.setPen(QColor(70, 74, 82));
   P.setFont(Font(14, true));
-  P.drawText(QRectF(24, 96, 180, 24), Qt::AlignLeft, Words(English, "视频 · 音频 · 图片", "Video · Audio · Pictures"));
+  P.drawText(QRectF(24, 96, 180, 24), Qt::AlignLeft,
+             Words(English, "视频 · 音频 · 图片", "Video · Audio · Pictures"));
   P.setFont(Font(12));
-  P.drawText(QRectF(24, 124, 180, 60), Qt::AlignLeft | Qt::TextWordWrap,
-             Words(English, "为 iPhone 转换您的媒体文件", "Converts your media files for the iPhone"));
+  P.drawText(
+      QRectF(24, 124, 180, 60), Qt::AlignLeft | Qt::TextWordWrap,
+      Words(English, "为 iPhone 转换您的媒体文件", "Converts your media files for the iPhone"));
   P.setPen(QColor(110, 114, 122));
   P.setFont(Font(11, false, "DejaVu Sans"));
   P.drawText(QRectF(24, 200, 200, 18), Qt::AlignLeft, "Version 2.0.1");
-  P.drawText(QRectF(24, 226, 352, 18), Qt::AlignLeft, Words(English, "正在加载转换方案...", "Loading the profiles..."));
+  P.drawText(QRectF(24, 226, 352, 18), Qt::AlignLeft,
+             Words(English, "正在加载转换方案...", "Loading the profiles..."));
   P.setPen(QColor(150, 154, 162));
   P.setBrush(Qt::NoBrush);
   P.drawRect(QRectF(0.5, 0.5, 399, 259));

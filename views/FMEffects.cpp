@@ -191,14 +191,11 @@ void TEffectForm::BuildAreas() {
 
 void TEffectForm::BuildControls() {
   const int Row = 294;
-  btnPlayPause =
-      MakeToolButton(this, "btnPlayPause", tr("暂停/恢复"), QRect(12, Row, 32, 32));
+  btnPlayPause = MakeToolButton(this, "btnPlayPause", tr("暂停/恢复"), QRect(12, Row, 32, 32));
   btnStop = MakeToolButton(this, "btnStop", tr("停止播放"), QRect(48, Row, 32, 32));
   btnStop->setIcon(PlayControlImage(PlayImage::Stop));
-  btnSetBegin =
-      MakeButton(this, "btnSetBegin", tr("设置起始时间点"), QRect(92, Row, 103, 32));
-  btnSetEnd =
-      MakeButton(this, "btnSetEnd", tr("设置结束时间点"), QRect(199, Row, 103, 32));
+  btnSetBegin = MakeButton(this, "btnSetBegin", tr("设置起始时间点"), QRect(92, Row, 103, 32));
+  btnSetEnd = MakeButton(this, "btnSetEnd", tr("设置结束时间点"), QRect(199, Row, 103, 32));
   btnSilent = MakeToolButton(this, "btnSilent", tr("静音"), QRect(314, Row, 32, 32));
   btnSilent->setIcon(PlayControlImage(PlayImage::Sound));
   strckbrVolumn = new QSlider(Qt::Horizontal, this);
@@ -235,8 +232,7 @@ void TEffectForm::BuildControls() {
   lTSPageEffect->addTab(BuildWaterMarkPage(), tr("  水印效果  "));
 
   btnAllEffect = MakeButton(this, "btnAllEffect", tr("完成"), QRect(530, 541, 90, 26));
-  btnClearall =
-      MakeButton(this, "btnClearall", tr("清除所有特效"), QRect(628, 541, 100, 26));
+  btnClearall = MakeButton(this, "btnClearall", tr("清除所有特效"), QRect(628, 541, 100, 26));
   connect(btnAllEffect, &QPushButton::clicked, this, [this] { btnAllEffectClick(); });
   connect(btnClearall, &QPushButton::clicked, this, [this] { btnClearallClick(); });
 }
@@ -246,7 +242,7 @@ QWidget* TEffectForm::BuildTrimPage() {
   tsDuration->setObjectName(QStringLiteral("tsDuration"));
   lblDurTips = MakeLabel(tsDuration, "lblDurTips",
                          tr("提示: 您可以在影片的播放进度中点击 [设置开时间点] 和 "
-                                        "[结束时间点] 来设定影片时长."),
+                            "[结束时间点] 来设定影片时长."),
                          QRect(16, 10, 680, 20));
   MakeLabel(tsDuration, "lblStartT", tr("开始时间点："), QRect(16, 46, 90, 22));
   sTimePickerStart = MakeReadOnlyBox(tsDuration, "sTimePickerStart", QStringLiteral("00:00:00"),
@@ -254,11 +250,10 @@ QWidget* TEffectForm::BuildTrimPage() {
   MakeLabel(tsDuration, "lblEndT", tr("结束时间点："), QRect(230, 46, 90, 22));
   sTimePickerEnd = MakeReadOnlyBox(tsDuration, "sTimePickerEnd", QStringLiteral("00:00:00"),
                                    QRect(322, 46, 90, 22));
-  sbtbtnDuraOK =
-      MakeButton(tsDuration, "sbtbtnDuraOK", tr("应用"), QRect(16, 90, 90, 26));
+  sbtbtnDuraOK = MakeButton(tsDuration, "sbtbtnDuraOK", tr("应用"), QRect(16, 90, 90, 26));
   sbtbtnDuraOK->setEnabled(false);
-  sbtbtnDuraCancel = MakeButton(tsDuration, "sbtbtnDuraCancel", tr("重置时长"),
-                                QRect(116, 90, 90, 26));
+  sbtbtnDuraCancel =
+      MakeButton(tsDuration, "sbtbtnDuraCancel", tr("重置时长"), QRect(116, 90, 90, 26));
   connect(sTimePickerStart, &QLineEdit::textChanged, this, [this] { sTimePickerStartChange(); });
   connect(sbtbtnDuraOK, &QPushButton::clicked, this, [this] { sbtbtnDuraOKClick(); });
   connect(sbtbtnDuraCancel, &QPushButton::clicked, this, [this] { sbtbtnDuraCancelClick(); });
@@ -270,11 +265,11 @@ QWidget* TEffectForm::BuildCropPage() {
   tsMargin->setObjectName(QStringLiteral("tsMargin"));
   lblClipTips = MakeLabel(tsMargin, "lblClipTips",
                           tr("提示: 您可以拖动和缩放 [视频编辑区] 的蓝色框体以此来更改"
-                                         "视频图像的大小和边距, 在视频预览区可以看到更改后的效果."),
+                             "视频图像的大小和边距, 在视频预览区可以看到更改后的效果."),
                           QRect(16, 6, 680, 36));
   lblClipTips->setWordWrap(true);
-  const char* Captions[4] = {QT_TR_NOOP("上边距(%)："), QT_TR_NOOP("左边距(%)："), QT_TR_NOOP("右边距(%)："),
-                             QT_TR_NOOP("下边距(%)：")};
+  const char* Captions[4] = {QT_TR_NOOP("上边距(%)："), QT_TR_NOOP("左边距(%)："),
+                             QT_TR_NOOP("右边距(%)："), QT_TR_NOOP("下边距(%)：")};
   const char* Names[4] = {"editTop", "editLeft", "editRight", "editBtm"};
   QLineEdit** Boxes[4] = {&editTop, &editLeft, &editRight, &editBtm};
   for (int I = 0; I < 4; ++I) {
@@ -284,8 +279,7 @@ QWidget* TEffectForm::BuildCropPage() {
   }
   sbtbtnMarOK = MakeButton(tsMargin, "sbtbtnMarOK", tr("应用"), QRect(16, 90, 90, 26));
   sbtbtnMarOK->setEnabled(false);
-  sbtbtnMarCancel =
-      MakeButton(tsMargin, "sbtbtnMarCancel", tr("重置图像"), QRect(116, 90, 90, 26));
+  sbtbtnMarCancel = MakeButton(tsMargin, "sbtbtnMarCancel", tr("重置图像"), QRect(116, 90, 90, 26));
   connect(sbtbtnMarOK, &QPushButton::clicked, this, [this] { sbtbtnMarOKClick(); });
   connect(sbtbtnMarCancel, &QPushButton::clicked, this, [this] { sbtbtnMarCancelClick(); });
   return tsMargin;
@@ -295,8 +289,7 @@ QWidget* TEffectForm::BuildWaterMarkPage() {
   tsWarterM = new QWidget;
   tsWarterM->setObjectName(QStringLiteral("tsWarterM"));
   chkAlowWM = new QCheckBox(
-      tr("在输出视频中使用水印效果 (当前版本暂不支持颜色预览和 [视频预览区] 预览)"),
-      tsWarterM);
+      tr("在输出视频中使用水印效果 (当前版本暂不支持颜色预览和 [视频预览区] 预览)"), tsWarterM);
   chkAlowWM->setObjectName(QStringLiteral("chkAlowWM"));
   chkAlowWM->setGeometry(16, 8, 680, 22);
   editWMContent = new QLineEdit(tsWarterM);

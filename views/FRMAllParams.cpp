@@ -24,7 +24,8 @@ TAllParamsFrm::TAllParamsFrm(QWidget* Owner) : QFrame(Owner) {
   auto* Column = new QVBoxLayout(this);
   Column->setContentsMargins(0, 0, 0, 0);
   Column->setSpacing(0);
-  panelAPHeader = MakeTitleStrip(this, "panelAPHeader", QT_TRANSLATE_NOOP("Params", "详细转换参数设置"), 24);
+  panelAPHeader =
+      MakeTitleStrip(this, "panelAPHeader", QT_TRANSLATE_NOOP("Params", "详细转换参数设置"), 24);
   panelAPFooter = new QFrame(this);
   panelAPFooter->setObjectName("panelAPFooter");
   panelAPFooter->setFixedHeight(24);

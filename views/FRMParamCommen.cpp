@@ -2,11 +2,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QCoreApplication>
 
 #include "catalogue/UnitPfDataAdapter.h"
 #include "views/FRMParamRows.h"
@@ -39,9 +39,12 @@ TParamCommenFrm::TParamCommenFrm(QWidget* Parent) : QFrame(Parent) {
   cbbExtName = MakePickList(this, "cbbExtName", FieldWidth);
   sTimePickerStart = MakeTimeField(this, "sTimePickerStart");
   sTimePickerEnd = MakeTimeField(this, "sTimePickerEnd");
-  lblExtName = MakeBuddyLabel(this, "lblExtName", QT_TRANSLATE_NOOP("Params", "文件扩展名:"), cbbExtName);
-  lblStartTime = MakeBuddyLabel(this, "lblStartTime", QT_TRANSLATE_NOOP("Params", "开始时间:"), sTimePickerStart);
-  lblEndTime = MakeBuddyLabel(this, "lblEndTime", QT_TRANSLATE_NOOP("Params", "结束时间:"), sTimePickerEnd);
+  lblExtName =
+      MakeBuddyLabel(this, "lblExtName", QT_TRANSLATE_NOOP("Params", "文件扩展名:"), cbbExtName);
+  lblStartTime = MakeBuddyLabel(this, "lblStartTime", QT_TRANSLATE_NOOP("Params", "开始时间:"),
+                                sTimePickerStart);
+  lblEndTime =
+      MakeBuddyLabel(this, "lblEndTime", QT_TRANSLATE_NOOP("Params", "结束时间:"), sTimePickerEnd);
 
   chkAlwaysEncode = new QCheckBox(tr("总是重新编码"), this);
   chkAlwaysEncode->setObjectName("chkAlwaysEncode");
@@ -98,7 +101,8 @@ void TParamCommenFrm::sTimePickerStartChange() {
     return;
   }
   sTimePickerStart->setText(QString::fromUtf8(ZeroTimeText));
-  if (ShowWarning) ShowWarning(window(), QCoreApplication::translate("Params", StartTimeWarningText));
+  if (ShowWarning)
+    ShowWarning(window(), QCoreApplication::translate("Params", StartTimeWarningText));
 }
 
 // A copied stream counts with its own bit rate, so the size estimate changes too.

@@ -1,11 +1,11 @@
 #include "views/FRMParamRows.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QCoreApplication>
 
 #include "catalogue/TextLanguage.h"
 #include "views/UnitParamRules.h"

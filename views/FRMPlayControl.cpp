@@ -1,6 +1,7 @@
 #include "views/FRMPlayControl.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -8,7 +9,6 @@
 #include <QSlider>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QCoreApplication>
 
 #include "catalogue/UnitPfDataAdapter.h"
 #include "engine/FFPlayer.h"
@@ -80,7 +80,8 @@ void TPlayControlFrm::CreateControls() {
   lblPreview = MakeLabel(this, "lblPreview", tr("视频预览"));
   cbbScreen = new QComboBox(this);
   cbbScreen->setObjectName("cbbScreen");
-  for (const char* Caption : ProportionCaptions()) cbbScreen->addItem(QCoreApplication::translate("Preview", Caption));
+  for (const char* Caption : ProportionCaptions())
+    cbbScreen->addItem(QCoreApplication::translate("Preview", Caption));
   cbbScreen->setCurrentIndex(0);
 
   spnlPlay = new TVideoArea(this);

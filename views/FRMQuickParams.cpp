@@ -1,12 +1,12 @@
 #include "views/FRMQuickParams.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QCoreApplication>
 
 #include "catalogue/UnitPfDataAdapter.h"
 #include "views/FRMParamRows.h"
@@ -38,7 +38,8 @@ TQuickParamsFrm::TQuickParamsFrm(QWidget* Owner) : QFrame(Owner) {
   Column->setContentsMargins(0, 0, 0, 0);
   Column->setSpacing(0);
 
-  spnlQPTitle = MakeTitleStrip(this, "spnlQPTitle", QT_TRANSLATE_NOOP("Params", "快速参数设置"), 24);
+  spnlQPTitle =
+      MakeTitleStrip(this, "spnlQPTitle", QT_TRANSLATE_NOOP("Params", "快速参数设置"), 24);
   btnDetailsParams = new QToolButton(spnlQPTitle);
   btnDetailsParams->setObjectName("btnDetailsParams");
   btnDetailsParams->setFixedSize(16, 16);
@@ -54,7 +55,8 @@ TQuickParamsFrm::TQuickParamsFrm(QWidget* Owner) : QFrame(Owner) {
   mmoProDescrip->setReadOnly(true);
   mmoProDescrip->setFixedSize(200, 60);
   mmoProDescrip->setPlainText(QCoreApplication::translate("Params", NoProfileMemoText));
-  lblProname = MakeBuddyLabel(this, "lblProname", QT_TRANSLATE_NOOP("Params", "当前选择的转换方案"), mmoProDescrip);
+  lblProname = MakeBuddyLabel(this, "lblProname", QT_TRANSLATE_NOOP("Params", "当前选择的转换方案"),
+                              mmoProDescrip);
   Body->addWidget(lblProname);
   Body->addWidget(mmoProDescrip);
   Body->addSpacing(6);
@@ -63,12 +65,17 @@ TQuickParamsFrm::TQuickParamsFrm(QWidget* Owner) : QFrame(Owner) {
   cbbFrmSize = MakePickList(this, "cbbFrmSize", ListWidth);
   cbbVQuality = MakePickList(this, "cbbVQuality", ListWidth);
   cbbAQuality = MakePickList(this, "cbbAQuality", ListWidth);
-  lblScreen = MakeBuddyLabel(this, "lblScreen", QT_TRANSLATE_NOOP("Params", "显示比例:"), cbbScreen);
-  lblFrmSize = MakeBuddyLabel(this, "lblFrmSize", QT_TRANSLATE_NOOP("Params", "屏幕大小:"), cbbFrmSize);
-  lblVQuality = MakeBuddyLabel(this, "lblVQuality", QT_TRANSLATE_NOOP("Params", "视频质量:"), cbbVQuality);
-  lblAQuality = MakeBuddyLabel(this, "lblAQuality", QT_TRANSLATE_NOOP("Params", "音频质量:"), cbbAQuality);
+  lblScreen =
+      MakeBuddyLabel(this, "lblScreen", QT_TRANSLATE_NOOP("Params", "显示比例:"), cbbScreen);
+  lblFrmSize =
+      MakeBuddyLabel(this, "lblFrmSize", QT_TRANSLATE_NOOP("Params", "屏幕大小:"), cbbFrmSize);
+  lblVQuality =
+      MakeBuddyLabel(this, "lblVQuality", QT_TRANSLATE_NOOP("Params", "视频质量:"), cbbVQuality);
+  lblAQuality =
+      MakeBuddyLabel(this, "lblAQuality", QT_TRANSLATE_NOOP("Params", "音频质量:"), cbbAQuality);
   for (QComboBox* Quality : {cbbVQuality, cbbAQuality})
-    for (const std::string& Word : QualityWords()) Quality->addItem(QCoreApplication::translate("Params", Word.c_str()));
+    for (const std::string& Word : QualityWords())
+      Quality->addItem(QCoreApplication::translate("Params", Word.c_str()));
   auto* Lists = new QWidget(this);
   LayOutParamRows(Lists,
                   {{lblScreen, cbbScreen},

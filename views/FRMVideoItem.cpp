@@ -12,8 +12,8 @@
 #include <QStyle>
 #include <QToolButton>
 
-#include "catalogue/UnitPfDataAdapter.h"
 #include "catalogue/TagSettings.h"
+#include "catalogue/UnitPfDataAdapter.h"
 #include "conversion/MediaProbe.h"
 #include "views/Globals.h"
 #include "views/MainWindowLink.h"
@@ -75,8 +75,8 @@ TVidoeItemFrm::TVidoeItemFrm(TMediaItemData& Item, TRowHost* List, QWidget* Pare
   imgSlit->setToolTip(tr("点击查看媒体信息"));
   imgSlit->setCursor(Qt::PointingHandCursor);
 
-  lblSourceName = MakeLabel(spnlVideoItem, "lblSourceName", tr("未知"),
-                            Qt::AlignLeft | Qt::AlignVCenter);
+  lblSourceName =
+      MakeLabel(spnlVideoItem, "lblSourceName", tr("未知"), Qt::AlignLeft | Qt::AlignVCenter);
   sprgrsbrCvt = new QProgressBar(spnlVideoItem);
   sprgrsbrCvt->setObjectName("sprgrsbrCvt");
   sprgrsbrCvt->setRange(0, 100);
@@ -180,7 +180,8 @@ void TVidoeItemFrm::ApplyProfile(TProfile* P) {
   if (!P) return;
   FItem.ApplyProfile(P);
   const QString FullName = QString::fromStdString(P->DisplayFullName());
-  imgProfile->setToolTip(FullName + QStringLiteral("\n") + QString::fromStdString(P->DisplayDescription()));
+  imgProfile->setToolTip(FullName + QStringLiteral("\n") +
+                         QString::fromStdString(P->DisplayDescription()));
   ShowProfilePicture(P);
   lblProfileName->setText(FullName);
   RefreshRow();
@@ -199,8 +200,7 @@ void TVidoeItemFrm::RefreshRow() {
 void TVidoeItemFrm::SetState(TItemState State, int Percent) {
   const TItemStateLook L = ItemStateLook(State, Percent);
   if (!L.Known) {
-    QMessageBox::warning(window(), QApplication::applicationDisplayName(),
-                         tr("发生错误!"));
+    QMessageBox::warning(window(), QApplication::applicationDisplayName(), tr("发生错误!"));
     return;
   }
   lblStatu->setText(QString::fromStdString(FItem.StatusText(State)));

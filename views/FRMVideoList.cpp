@@ -1,10 +1,13 @@
 #include "views/FRMVideoList.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
 #include <QFileInfo>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,9 +21,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <stdexcept>
-#include <QCoreApplication>
-#include <QFontInfo>
-#include <QFontMetrics>
 
 #include "catalogue/UnitPfDataAdapter.h"
 #include "catalogue/UnitTools.h"

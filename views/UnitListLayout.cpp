@@ -1,7 +1,7 @@
 #include "views/UnitListLayout.h"
 
-#include <cmath>
 #include <QtGlobal>
+#include <cmath>
 
 const char* const HeaderSectionTitles[HeaderSectionCount] = {
     QT_TRANSLATE_NOOP("ListHeader", " 预览"),    QT_TRANSLATE_NOOP("ListHeader", "文件名称"),

@@ -3,11 +3,11 @@
 // lookups, the quality words, the profile memo, the start-time check, what a hub announcement
 // does to the panel and the pages, and the striped background of the video and audio pages.
 
+#include <QtGlobal>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
-#include <QtGlobal>
 
 #include "catalogue/CodecSettings.h"
 #include "catalogue/EntyMediaInfo.h"

@@ -1,8 +1,8 @@
 #include "views/UnitPlayRules.h"
 
+#include <QtGlobal>
 #include <algorithm>
 #include <cstdio>
-#include <QtGlobal>
 
 #include "catalogue/UnitTools.h"
 

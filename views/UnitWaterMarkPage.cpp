@@ -1,7 +1,7 @@
 #include "views/UnitWaterMarkPage.h"
 
-#include <cmath>
 #include <QCoreApplication>
+#include <cmath>
 
 #include "catalogue/EntyMediaInfo.h"
 #include "views/UnitEffectRecords.h"

@@ -4,9 +4,9 @@
 // font dialog, and the sample label's caption, font and place inside the crop frame. The page
 // shows what this holds.
 
+#include <QString>
 #include <optional>
 #include <string>
-#include <QString>
 
 #include "catalogue/EntyWaterMarkEft.h"
 #include "views/UnitCropGeometry.h"

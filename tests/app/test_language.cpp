@@ -53,8 +53,8 @@ struct TSeen {
 
 void Note(std::vector<TSeen>& Seen, const QString& Text, const QObject* Owner, const char* What) {
   if (Text.isEmpty()) return;
-  const QString Name = Owner->objectName().isEmpty() ? Owner->metaObject()->className()
-                                                     : Owner->objectName();
+  const QString Name =
+      Owner->objectName().isEmpty() ? Owner->metaObject()->className() : Owner->objectName();
   Seen.push_back({Text, Name + "." + What});
 }
 
@@ -120,9 +120,10 @@ class Languages : public testing::Test {
     Program = std::make_unique<TProgramFolder>(
         std::vector<TTestCatalogue>{CatalogueOf("apple", "0", "Apple", 2)});
     Catcher = std::make_unique<TMessageCatcher>();
-    ASSERT_TRUE(RunFfmpeg("-f lavfi -i testsrc=size=64x48:rate=25:duration=1 -f lavfi -i "
-                          "sine=frequency=440:duration=1 -pix_fmt yuv420p -shortest",
-                          Media.File("clip.mp4")));
+    ASSERT_TRUE(
+        RunFfmpeg("-f lavfi -i testsrc=size=64x48:rate=25:duration=1 -f lavfi -i "
+                  "sine=frequency=440:duration=1 -pix_fmt yuv420p -shortest",
+                  Media.File("clip.mp4")));
   }
   void TearDown() override {
     Main.reset();
@@ -197,18 +198,18 @@ TEST_F(Languages, EnglishInterfaceHasNoChineseBesideTheUsersData) {
   for (const TSeen& S : Seen)
     EXPECT_FALSE(HasChinese(S.Text)) << S.Where.toStdString() << ": " << S.Text.toStdString();
   const std::set<QString> All = Texts(Seen);
-  for (const char* Expected : {"   &File   ", "Choose a profile:", "Detailed conversion settings",
-                               "Video preview", "Edit video effects", "Categories", "  Trim length  ",
-                               "Video encoder:", "Not converted", "Takes effect at the next start",
-                               "Snapshot"})
+  for (const char* Expected :
+       {"   &File   ", "Choose a profile:", "Detailed conversion settings", "Video preview",
+        "Edit video effects", "Categories", "  Trim length  ", "Video encoder:", "Not converted",
+        "Takes effect at the next start", "Snapshot"})
     EXPECT_EQ(All.count(Expected), 1u) << Expected;
 }
 
 TEST_F(Languages, ChineseInterfaceShowsItsOwnTexts) {
   const std::set<QString> All = Texts(WalkEverything(TTextLanguage::Chinese));
   for (const char* Expected :
-       {"   文件(&F)   ", "选择转换方案:", "详细转换参数设置", "视频预览", "编辑影片效果", "转换分类",
-        "  时长编辑  ", "视频编码器:", "未转换", "下次启动时生效", "视频截图"})
+       {"   文件(&F)   ", "选择转换方案:", "详细转换参数设置", "视频预览", "编辑影片效果",
+        "转换分类", "  时长编辑  ", "视频编码器:", "未转换", "下次启动时生效", "视频截图"})
     EXPECT_EQ(All.count(QString::fromUtf8(Expected)), 1u) << Expected;
 }
 

@@ -790,7 +790,8 @@ TEST(LoaderLanguages, EnglishFormsAreShownInEnglishAndChineseStaysTheFallback) {
   Change(Files, "general.xml", "viewname=\"Apple\"", "viewname=\"苹果\" viewname_en=\"Apple\"");
   Change(Files, "iphone.xml", "<full_name>iPhone MPEG-4</full_name>",
          "<full_name en=\"iPhone video\">苹果视频</full_name>");
-  Change(Files, "iphone.xml", "<desc>For the iPhone</desc>", "<desc>适用于苹果</desc>");  // no English
+  Change(Files, "iphone.xml", "<desc>For the iPhone</desc>",
+         "<desc>适用于苹果</desc>");  // no English
   Change(Files, "video/h264.xml", "<zoom items=\"Fit,Full\"",
          "<zoom items=\"适应,全屏\" items_en=\"Fit in, Full screen\"");
   TLoad L = Load(Files);

@@ -381,7 +381,8 @@ TEST_F(ShippedCatalogue, EveryDisplayTextHasAnEnglishForm) {
     const auto CheckCaptions = [&](const TOptStringList& Items) {
       if (!Items) return;
       for (const std::string& Caption : *Items)
-        EXPECT_FALSE(HasHan(CaptionInCatalogueLanguage(Caption))) << Where(Cat, P) << ": " << Caption;
+        EXPECT_FALSE(HasHan(CaptionInCatalogueLanguage(Caption)))
+            << Where(Cat, P) << ": " << Caption;
     };
     for (const auto& V : P.VideoCodecs)
       for (const TOptStringList* Items : {&V->SizeItems, &V->BitrateItems, &V->FrameRateItems,

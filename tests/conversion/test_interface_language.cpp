@@ -20,7 +20,8 @@
 namespace {
 
 bool HasChinese(const QString& Text) {
-  static const QRegularExpression Han(QStringLiteral("[\\x{3000}-\\x{303f}\\x{4e00}-\\x{9fff}\\x{ff00}-\\x{ffef}]"));
+  static const QRegularExpression Han(
+      QStringLiteral("[\\x{3000}-\\x{303f}\\x{4e00}-\\x{9fff}\\x{ff00}-\\x{ffef}]"));
   return Text.contains(Han);
 }
 
@@ -35,7 +36,9 @@ QStringList Markers(const QString& Text) {
 
 // Puts the process back into the Chinese interface the tests start in.
 struct TChineseAgain {
-  ~TChineseAgain() { InstallInterfaceLanguage(*QCoreApplication::instance(), TTextLanguage::Chinese, ""); }
+  ~TChineseAgain() {
+    InstallInterfaceLanguage(*QCoreApplication::instance(), TTextLanguage::Chinese, "");
+  }
 };
 
 TEST(InterfaceLanguage, FollowsTheDesktopVariablesInTheirOrder) {
@@ -75,12 +78,14 @@ TEST(InterfaceLanguage, FollowsTheDesktopVariablesInTheirOrder) {
 
 TEST(InterfaceLanguage, CodesReadBackAndUnknownOnesAreRefused) {
   for (TTextLanguage L : {TTextLanguage::Chinese, TTextLanguage::English}) {
-    TTextLanguage Back = L == TTextLanguage::Chinese ? TTextLanguage::English : TTextLanguage::Chinese;
+    TTextLanguage Back =
+        L == TTextLanguage::Chinese ? TTextLanguage::English : TTextLanguage::Chinese;
     ASSERT_TRUE(LanguageFromCode(LanguageCode(L), Back));
     EXPECT_EQ(Back, L);
   }
   TTextLanguage Untouched = TTextLanguage::English;
-  for (const char* Code : {"", "fr", "zh", "EN"}) EXPECT_FALSE(LanguageFromCode(Code, Untouched)) << Code;
+  for (const char* Code : {"", "fr", "zh", "EN"})
+    EXPECT_FALSE(LanguageFromCode(Code, Untouched)) << Code;
 }
 
 TEST(InterfaceLanguage, EnglishComesFromTheTranslationBesideTheData) {
@@ -98,8 +103,8 @@ TEST(InterfaceLanguage, EnglishComesFromTheTranslationBesideTheData) {
 
 TEST(InterfaceLanguage, MissingTranslationIsSaidAndLeavesChinese) {
   TChineseAgain Restore;
-  const QString Note =
-      InstallInterfaceLanguage(*QCoreApplication::instance(), TTextLanguage::English, "/nonexistent");
+  const QString Note = InstallInterfaceLanguage(*QCoreApplication::instance(),
+                                                TTextLanguage::English, "/nonexistent");
   EXPECT_TRUE(Note.contains("/nonexistent/Translations/mevrano_en.qm")) << Note.toStdString();
   EXPECT_EQ(ItemStateLook(TItemState::Finished, 100).StatusText, "转换完成");
 }
@@ -132,7 +137,8 @@ TEST(InterfaceLanguage, EveryTextHasCompleteEnglish) {
 }
 
 TEST(InterfaceLanguage, NoChineseTextOfTheCodeEscapesTranslation) {
-  const TRunResult R = RunCommand(std::string("bash ") + MEVRANO_SOURCE_DIR "/tools/untranslated-texts.sh");
+  const TRunResult R =
+      RunCommand(std::string("bash ") + MEVRANO_SOURCE_DIR "/tools/untranslated-texts.sh");
   EXPECT_EQ(R.ExitCode, 0);
   EXPECT_EQ(R.Out, "") << "texts outside tr():\n" << R.Out;
 }
@@ -153,12 +159,14 @@ TEST(InterfaceLanguage, CliListsProfileNamesInTheDesktopLanguage) {
   ASSERT_EQ(English.ExitCode, 0) << English.Err;
   ASSERT_EQ(Chinese.ExitCode, 0) << Chinese.Err;
   EXPECT_FALSE(HasChinese(QString::fromStdString(English.Out))) << English.Out;
-  EXPECT_NE(English.Out.find("video/0\tMP4 video (H.264)\tmp4\n"), std::string::npos) << English.Out;
+  EXPECT_NE(English.Out.find("video/0\tMP4 video (H.264)\tmp4\n"), std::string::npos)
+      << English.Out;
   EXPECT_NE(Chinese.Out.find("video/0\tMP4 视频(H.264)\tmp4\n"), std::string::npos) << Chinese.Out;
   // The same profiles under the same identifiers, only their names differ.
   const auto Ids = [](const std::string& Out) {
     std::vector<std::string> Found;
-    for (const std::string& Line : NonEmptyLines(Out)) Found.push_back(Line.substr(0, Line.find('\t')));
+    for (const std::string& Line : NonEmptyLines(Out))
+      Found.push_back(Line.substr(0, Line.find('\t')));
     return Found;
   };
   EXPECT_EQ(Ids(English.Out), Ids(Chinese.Out));
