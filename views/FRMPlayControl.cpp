@@ -192,12 +192,9 @@ void TPlayControlFrm::LoadLibraries(bool AskFirst) {
 }
 
 void TPlayControlFrm::EnablePlayer(bool Enabled) {
-  ++FChanges;
   if (!Enabled) {
-    if (auto Keep = FFPlayer) {
-      FStopping = true;
-      Keep->StopPlayback(true);
-      FStopping = false;
+    if (FFPlayer) {
+      FFPlayer->StopPlayback();
       // A call of this player still running further up the stack holds its own reference.
       FFPlayer.reset();
     }
@@ -221,11 +218,7 @@ void TPlayControlFrm::ResetControlPanelState(bool Enabled) {
 }
 
 void TPlayControlFrm::StopAndRepaint() {
-  if (auto Keep = FFPlayer) {
-    FStopping = true;
-    Keep->StopPlayback(true);
-    FStopping = false;
-  }
+  if (FFPlayer) FFPlayer->StopPlayback();
   FPlaying = false;
   FResumeAfterDrag = false;
   FFollow.Reset();
@@ -247,7 +240,6 @@ void TPlayControlFrm::ResetTimes() {
 }
 
 void TPlayControlFrm::CurrentItemChanged(TMediaInfo* Item) {
-  ++FChanges;
   if (!Item) {
     StopAndRepaint();
     sbtbtnCanPlay->hide();
@@ -273,15 +265,10 @@ void TPlayControlFrm::CurrentItemChanged(TMediaInfo* Item) {
 }
 
 bool TPlayControlFrm::OpenItem(bool Paused) {
-  if (!FFPlayer || !FItem || FOpening) return false;
+  if (!FFPlayer || !FItem) return false;
   const auto Keep = FFPlayer;
-  const unsigned Changes = FChanges;
-  FOpening = true;
   FStill = MediaKindOf(FItem->FilePath) == TMediaKind::Picture;
   const bool Opened = Keep->OpenMedia(FItem->FilePath, spnlPlay, Paused);
-  FOpening = false;
-  // The item changed or the player was given up while the file opened: that has set the panel.
-  if (Changes != FChanges) return false;
   if (!Opened) {
     AppendLog(Keep->LastErrorText());
     ResetControlPanelState(false);
@@ -346,8 +333,8 @@ void TPlayControlFrm::FFPlayerPosition(TFFPlayer& Sender, int64_t APTS) {
   if (lblTime->text() != Elapsed) lblTime->setText(Elapsed);
   if (ReportMovesSeekBar(APTS, FDuration) && !strckbrProcess->isSliderDown())
     SetBarPosition(SeekBarPosition(APTS, strckbrProcess->maximum(), FDuration));
-  // While a file opens, the open itself stops what played before. A still picture stays up.
-  if (!FOpening && !FStill &&
+  // A still picture stays up at its end.
+  if (!FStill &&
       EndOfMediaReached(lblTime->text().toStdString(), lblDuration->text().toStdString()))
     StopSequence();
 }
@@ -358,7 +345,7 @@ void TPlayControlFrm::strckbrProcessChange() {
 }
 
 void TPlayControlFrm::SeekOrCue(int Position) {
-  if (!FFPlayer || FOpening) return;
+  if (!FFPlayer) return;
   if (!FPlaying) {
     if (!OpenItem(true) || !FPlaying) return;
     SetBarPosition(Position);
@@ -386,8 +373,6 @@ void TPlayControlFrm::strckbrProcessMouseUp() {
 }
 
 void TPlayControlFrm::StopSequence() {
-  // A report delivered while this very stop waits finds it under way.
-  if (FStopping) return;
   StopAndRepaint();
   sbtbtnCanPlay->show();
   SetBarPosition(0);
