@@ -110,7 +110,7 @@ class TProfileDelegate : public QStyledItemDelegate {
     // Measured with the window's own font, whatever the list draws with.
     const QFontMetrics Metrics(FWindow->font());
     const std::string Description =
-        DescriptionLine(Profile->Description,
+        DescriptionLine(Profile->Description, R.right() - X,
                         [&](const std::string& T) { return Metrics.horizontalAdvance(Q(T)); });
     P->drawText(QRect(X, R.top() + 25, R.right() - X, 18), Flags, Q(Description));
     P->restore();

@@ -4,6 +4,7 @@
 // it is first shown; the floating profile window and the item details window, made on first use.
 
 #include <QMainWindow>
+#include <QSize>
 #include <QStringList>
 #include <array>
 #include <functional>
@@ -75,6 +76,10 @@ class TMainApp : public QMainWindow, public TMainWindowLink {
   // The run's overall percentage for the title (-1: unknown).
   void RunProgress(int Percent);
 
+  // The window's size at its design, and the least it can be made (the client area, without
+  // the menu bar).
+  static constexpr QSize DesignClientSize{1199, 650};
+  static constexpr QSize MinimumClientSize{1000, 560};
   // The pause command's image: 6 pause, 10 resume (kept from one run to the next).
   int PauseImageIndex() const { return FPauseImage; }
   // The "转换后动作" choice and its platform (tests put doubles there).
@@ -165,6 +170,9 @@ class TMainApp : public QMainWindow, public TMainWindowLink {
   // The list's run reports reach the window through these (set when the list is made).
   void ConnectListRun();
   void SetPauseImage(int Index);
+  static constexpr int PauseImageResume = 10;
+  // Asks before Rows rows go, unless the rule says not to; true: remove.
+  bool RemovalConfirmed(int Rows, const QString& Question);
   // The settings file cannot be written: one line in the log and one notice, naming Folder.
   void SettingsUnwritable(const QString& Folder);
 
@@ -176,6 +184,7 @@ class TMainApp : public QMainWindow, public TMainWindowLink {
   TFloatConvertForm* FFloatConvert = nullptr;
   TItmDetailFM* FItmDetail = nullptr;
   bool FShown = false;
+  bool FGeometryRestored = false;
   std::unique_ptr<TAfterRun> FAfterRun;
   std::unique_ptr<TDesktopNotifier> FNotifier;
   int FPauseImage = 6;

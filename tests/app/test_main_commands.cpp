@@ -188,6 +188,8 @@ TEST_F(MainWindow, FileCommandEnablesClearButFolderCommandDoesNot) {
   ASSERT_TRUE(MakeClip(Media.File("a.mp4"), 64, 48));
   ASSERT_TRUE(MakeClip(Media.File("b.mkv"), 64, 48));
   ASSERT_TRUE(MakeAudio(Media.File("c.mp3")));
+  TTempFolder Other;
+  ASSERT_TRUE(MakeClip(Other.File("d.mp4"), 64, 48));
 
   Main->AddChosenFolder(Media.Path());
   EXPECT_EQ(VideoListFrm->RowCount(), 3);
@@ -195,7 +197,7 @@ TEST_F(MainWindow, FileCommandEnablesClearButFolderCommandDoesNot) {
 
   Main->dlgOpenMain = [&](QWidget*, const QString& Filter) {
     EXPECT_TRUE(Filter.contains("*.MP4 *.mp4"));
-    return QStringList{QString::fromStdString(Media.File("a.mp4"))};
+    return QStringList{QString::fromStdString(Other.File("d.mp4"))};
   };
   Main->Action(A::actAddFile)->trigger();
   EXPECT_EQ(VideoListFrm->RowCount(), 4);

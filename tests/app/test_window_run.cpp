@@ -71,6 +71,8 @@ class WindowRun : public testing::Test {
         RunFfmpeg("-f lavfi -i testsrc=size=160x120:rate=25:duration=12 -f lavfi -i "
                   "sine=frequency=440:duration=12 -pix_fmt yuv420p -shortest",
                   Media->File("long.mkv")));
+    // The same file twice is one row: the second row needs a file of its own.
+    fs::copy_file(Media->File("long.mkv"), Media->File("long2.mkv"));
   }
   static void TearDownTestSuite() {
     delete Media;
@@ -95,10 +97,10 @@ class WindowRun : public testing::Test {
     InstallDispatcher(nullptr);
   }
   bool On(A Which) const { return Main->Action(Which)->isEnabled(); }
-  // Two rows of the long clip, both selected with the catalogue's first profile.
+  // Two rows of the long clip (two copies), both selected with the catalogue's first profile.
   void AddTwoWithProfile() {
-    const QString F = QString::fromStdString(Media->File("long.mkv"));
-    Main->AddChosenFiles({F, F});
+    Main->AddChosenFiles({QString::fromStdString(Media->File("long.mkv")),
+                          QString::fromStdString(Media->File("long2.mkv"))});
     Main->Action(A::actSelectAll)->trigger();
     PfDataAdapter->SetCurrentProfile(PfDataAdapter->FindCatalogProfiles("apple")->front().get());
   }
