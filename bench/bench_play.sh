@@ -27,11 +27,7 @@ side_ref() {
 }
 : >"$WORK/ours"; : >"$WORK/ref"
 alternate side_ours side_ref
-ratios=$(pair_ratios "$WORK/ours" "$WORK/ref")
-ratio=${ratios#*/}; ratio=${ratio%%/*}
-verdict=$(awk -v r="$ratio" 'BEGIN{print (r != "" && r <= 1.2) ? "within" : "OVER"}')
-echo "play CPU ($SINK both): engine-play $(median <"$WORK/ours")s / ffplay $(median <"$WORK/ref")s" \
-  "(medians); ratio min/median/max ${ratios} (target median <= 1.2: ${verdict})"
+report_cpu_pair "play CPU ($SINK both)" engine-play ffplay 1.2
 
 # Memory over 20 open/stop cycles of one second each.
 SDL_AUDIODRIVER=dummy "$PLAY" "$CLIP" --sink 640x480 --for 1 --cycles 20 | grep '^Cycle' > "$WORK/cycles"

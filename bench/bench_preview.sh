@@ -32,8 +32,4 @@ side_ref() {
 }
 : >"$WORK/ours"; : >"$WORK/ref"
 alternate side_ours side_ref
-ratios=$(pair_ratios "$WORK/ours" "$WORK/ref")
-ratio=${ratios#*/}; ratio=${ratio%%/*}
-verdict=$(awk -v r="$ratio" 'BEGIN{print (r != "" && r <= 0.9) ? "within" : "OVER"}')
-echo "preview CPU: mevrano $(median <"$WORK/ours")s / ffplay $(median <"$WORK/ref")s (medians);" \
-  "ratio min/median/max ${ratios} (target median <= 0.9: ${verdict})"
+report_cpu_pair "preview CPU" mevrano ffplay 0.9

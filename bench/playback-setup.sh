@@ -32,3 +32,14 @@ cpu_of() {
     echo "failed: $*" >&2; cat "$WORK/err" >&2; return 1; }
   awk '{printf "%.2f %.1f\n", $1 + $2, $3}' "$WORK/time"
 }
+
+# The CPU comparison both playback benchmarks print, from the seconds side_ours and side_ref
+# appended to $WORK/ours and $WORK/ref: WHAT, the two sides' names, and the target median ratio.
+report_cpu_pair() {
+  local what=$1 ours=$2 ref=$3 target=$4 ratios ratio verdict
+  ratios=$(pair_ratios "$WORK/ours" "$WORK/ref")
+  ratio=${ratios#*/}; ratio=${ratio%%/*}
+  verdict=$(awk -v r="$ratio" -v t="$target" 'BEGIN{print (r != "" && r <= t) ? "within" : "OVER"}')
+  echo "$what: $ours $(median <"$WORK/ours")s / $ref $(median <"$WORK/ref")s (medians);" \
+    "ratio min/median/max ${ratios} (target median <= $target: ${verdict})"
+}

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "support_fixtures.h"
@@ -82,12 +83,19 @@ TChildProcess::~TChildProcess() {
   unlink(FOutFile.c_str());
 }
 
-bool TChildProcess::WaitForPercent(int Percent) {
+bool TChildProcess::ReadErrUntil(const std::function<bool(const std::string&)>& Seen) {
   char Buffer[512];
   ssize_t N;
-  while (!ReachedPercent(Err, Percent) && (N = read(FErr, Buffer, sizeof Buffer)) > 0)
-    Err.append(Buffer, N);
-  return ReachedPercent(Err, Percent);
+  while (!Seen(Err) && (N = read(FErr, Buffer, sizeof Buffer)) > 0) Err.append(Buffer, N);
+  return Seen(Err);
+}
+
+bool TChildProcess::WaitForPercent(int Percent) {
+  return ReadErrUntil([Percent](const std::string& Text) { return ReachedPercent(Text, Percent); });
+}
+
+bool TChildProcess::WaitForText(const std::string& Text) {
+  return ReadErrUntil([&Text](const std::string& E) { return E.find(Text) != std::string::npos; });
 }
 
 void TChildProcess::Signal(int Number) {

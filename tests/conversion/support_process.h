@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ class TChildProcess {
   // Reads standard error until a progress figure of at least Percent shows (false: it ended
   // before).
   bool WaitForPercent(int Percent);
+  // Reads standard error until Text shows (false: it ended before).
+  bool WaitForText(const std::string& Text);
   void Signal(int Number);
   // Waits for the end. Exit code, or 128 + the signal that ended it.
   int Wait();
@@ -44,6 +47,7 @@ class TChildProcess {
   std::string Err;  // as far as read
 
  private:
+  bool ReadErrUntil(const std::function<bool(const std::string&)>& Seen);
   pid_t FPid = -1;
   int FErr = -1;
   std::string FOutFile;

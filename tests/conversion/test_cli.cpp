@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "support_fixtures.h"
+#include "support_process.h"
 
 namespace fs = std::filesystem;
 
@@ -402,53 +403,19 @@ TEST(Cli, AnExistingOutputIsNeverReplaced) {
   EXPECT_EQ(Text, "mine");
 }
 
-namespace {
-// True when a progress line of Text ("NAME\t 12%  ...") shows at least Percent.
-bool ReachedPercent(const std::string& Text, int Percent) {
-  for (size_t At = Text.find('%'); At != std::string::npos; At = Text.find('%', At + 1)) {
-    size_t Begin = At;
-    while (Begin > 0 && std::isdigit(static_cast<unsigned char>(Text[Begin - 1]))) --Begin;
-    if (Begin < At && std::stoi(Text.substr(Begin, At - Begin)) >= Percent) return true;
-  }
-  return false;
-}
-}  // namespace
-
 TEST(Cli, InterruptStopsEveryTaskCleanly) {
   TTempFolder Dir;
   std::string Clip = MakeClip(Dir, "long.avi", "640x480", 30, "-c:v mpeg4 -q:v 8 -c:a mp3");
   std::string Clip2 = Dir / "long2.avi";
   fs::copy_file(Clip, Clip2);
   fs::create_directories(Dir / "out");
-  int Err[2];
-  ASSERT_EQ(pipe(Err), 0);
-  pid_t Pid = fork();
-  if (Pid == 0) {
-    dup2(Err[1], 2);
-    close(Err[0]);
-    int Null = ::open("/dev/null", O_WRONLY);
-    dup2(Null, 1);
-    const std::string Cli = CliPath(), OutDir = Dir / "out";
-    execl(Cli.c_str(), Cli.c_str(), "--profile", "video/0", "--output", OutDir.c_str(),
-          "--frame-size", "640x480", Clip.c_str(), Clip2.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(Err[1]);
-  // Wait for a progress line (one per report when not on a terminal) of at least 10 %, past the
-  // encoder's first pictures, then Ctrl-C.
-  std::string Seen;
-  char Buffer[256];
-  ssize_t N;
-  while (!ReachedPercent(Seen, 10) && (N = read(Err[0], Buffer, sizeof Buffer)) > 0)
-    Seen.append(Buffer, N);
-  ASSERT_TRUE(ReachedPercent(Seen, 10)) << Seen;
-  kill(Pid, SIGINT);
-  while ((N = read(Err[0], Buffer, sizeof Buffer)) > 0) Seen.append(Buffer, N);
-  close(Err[0]);
-  int Status = 0;
-  ASSERT_EQ(waitpid(Pid, &Status, 0), Pid);
-  ASSERT_TRUE(WIFEXITED(Status)) << Seen;
-  EXPECT_EQ(WEXITSTATUS(Status), 130) << Seen;
+  // Ctrl-C once a progress line shows at least 10 %, past the encoder's first pictures.
+  TChildProcess P(CliPath(), {"--profile", "video/0", "--output", Dir / "out",
+                              "--frame-size", "640x480", Clip, Clip2});
+  ASSERT_TRUE(P.WaitForPercent(10)) << P.Err;
+  P.Signal(SIGINT);
+  EXPECT_EQ(P.Wait(), 130) << P.Err;
+  EXPECT_FALSE(P.EndedBySignal()) << P.Err;
   // What stays was closed with its trailer: ffprobe reads it, finds its pictures and a duration
   // that is part of the source's. A task stopped before its encoder gave a picture leaves
   // nothing; the one that had reported progress long enough has pictures.
@@ -485,53 +452,6 @@ std::string Unescape(const std::string& Field) {
   return Out;
 }
 
-// mevrano-cli running with its standard error read here, to act at a moment of the run.
-class TCliProcess {
- public:
-  explicit TCliProcess(const std::vector<std::string>& Args) {
-    int Err[2];
-    if (pipe(Err) != 0) return;
-    FPid = fork();
-    if (FPid == 0) {
-      dup2(Err[1], 2);
-      close(Err[0]);
-      const int Null = ::open("/dev/null", O_WRONLY);
-      dup2(Null, 1);
-      const std::string Cli = CliPath();
-      std::vector<char*> Argv{const_cast<char*>(Cli.c_str())};
-      for (const std::string& A : Args) Argv.push_back(const_cast<char*>(A.c_str()));
-      Argv.push_back(nullptr);
-      execv(Cli.c_str(), Argv.data());
-      _exit(127);
-    }
-    close(Err[1]);
-    FErr = Err[0];
-  }
-  ~TCliProcess() {
-    if (FErr >= 0) close(FErr);
-  }
-  // Reads standard error until Text appears (or the program closed it).
-  bool WaitFor(const std::string& Text) {
-    char Buffer[256];
-    ssize_t N;
-    while (Seen.find(Text) == std::string::npos && (N = read(FErr, Buffer, sizeof Buffer)) > 0)
-      Seen.append(Buffer, N);
-    return Seen.find(Text) != std::string::npos;
-  }
-  void Signal(int Number) { kill(FPid, Number); }
-  // The exit status once the program ended (-1: it did not exit by itself).
-  int Wait() {
-    WaitFor("\x01never printed");
-    int Status = 0;
-    if (waitpid(FPid, &Status, 0) != FPid || !WIFEXITED(Status)) return -1;
-    return WEXITSTATUS(Status);
-  }
-  std::string Seen;
-
- private:
-  pid_t FPid = -1;
-  int FErr = -1;
-};
 }  // namespace
 
 TEST(Cli, OneRecordPerLineWhateverTheFileNameHolds) {
@@ -570,14 +490,15 @@ TEST(Cli, ASecondInterruptEndsAtOnceAndLeavesNoBrokenFile) {
   const std::string Clip2 = Dir / "long2.avi";
   fs::copy_file(Clip, Clip2);
   fs::create_directories(Dir / "out");
-  TCliProcess P(
-      {"--profile", "video/0", "--output", Dir / "out", "--frame-size", "640x480", Clip, Clip2});
-  ASSERT_TRUE(P.WaitFor("%")) << P.Seen;
+  TChildProcess P(CliPath(), {"--profile", "video/0", "--output", Dir / "out", "--frame-size",
+                              "640x480", Clip, Clip2});
+  ASSERT_TRUE(P.WaitForText("%")) << P.Err;
   P.Signal(SIGINT);
   // The first one is being handled (every task writes its trailer): the second cuts that short.
-  ASSERT_TRUE(P.WaitFor("stopping every task")) << P.Seen;
+  ASSERT_TRUE(P.WaitForText("stopping every task")) << P.Err;
   P.Signal(SIGINT);
-  EXPECT_EQ(P.Wait(), 130) << P.Seen;
+  EXPECT_EQ(P.Wait(), 130) << P.Err;
+  EXPECT_FALSE(P.EndedBySignal()) << P.Err;
   // What it could not finish is gone; anything left was settled whole before the second one.
   for (auto& E : fs::directory_iterator(Dir / "out"))
     EXPECT_GT(Number(ProbeFile(E.path().string()), "format.duration"), 0) << E.path();
