@@ -15,7 +15,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
-#include <QToolButton>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -35,6 +34,7 @@
 #include "app/UnitShortcuts.h"
 #include "app/UnitStartupPaths.h"
 #include "app/UnitUserSettings.h"
+#include "app/UnitWindowLayout.h"
 #include "catalogue/UnitPfDataAdapter.h"
 #include "catalogue/UnitTools.h"
 #include "conversion/DataFolder.h"
@@ -302,6 +302,12 @@ void TMainApp::CreateLayout() {
   FGeometryRestored = restoreGeometry(RememberedWindowGeometry());
 }
 
+// The list takes most of what the window gains in height, the log below it the rest.
+void TMainApp::resizeEvent(QResizeEvent* Event) {
+  QMainWindow::resizeEvent(Event);
+  if (CtrlPanelFrm) CtrlPanelFrm->setFixedHeight(ControlPanelHeight(centralWidget()->height()));
+}
+
 void TMainApp::showEvent(QShowEvent* Event) {
   QMainWindow::showEvent(Event);
   if (FShown) return;
@@ -332,7 +338,7 @@ void TMainApp::FormShow() {
   ConnectListRun();
   LeftColumn->addWidget(VideoListFrm, 1);
   CtrlPanelFrm = new TCtrlPanelFrm(panelLeft);
-  CtrlPanelFrm->setFixedHeight(116);
+  CtrlPanelFrm->setFixedHeight(ControlPanelHeight(centralWidget()->height()));
   LeftColumn->addWidget(CtrlPanelFrm);
   // 4: the quick parameter panel at the top of the middle column, at its design height
   auto* PlayColumn = static_cast<QVBoxLayout*>(panelPlay->layout());
@@ -355,9 +361,8 @@ void TMainApp::FormShow() {
   // where it was left last time while that is on a screen, else centred on the desktop
   std::vector<QRect> Screens;
   for (QScreen* Each : QGuiApplication::screens()) Screens.push_back(Each->availableGeometry());
-  const bool OnScreen =
-      FGeometryRestored &&
-      PlaceRememberedWindow(frameGeometry().topLeft(), frameGeometry().size(), Screens);
+  const bool OnScreen = FGeometryRestored && PlaceRememberedWindow(frameGeometry().topLeft(),
+                                                                   frameGeometry().size(), Screens);
   if (OnScreen) {
     // restoreGeometry has put it there already
   } else if (QScreen* S = screen()) {
@@ -446,8 +451,7 @@ void TMainApp::actAddDicExecute() {
 
 void TMainApp::AddChosenFolder(const std::string& Folder) {
   if (!PFTools || !VideoListFrm) return;
-  std::vector<std::string> Files =
-      PFTools->FindMediaFiles(Folder, dlgOpenMainFilter.toStdString());
+  std::vector<std::string> Files = PFTools->FindMediaFiles(Folder, dlgOpenMainFilter.toStdString());
   // The file system gives them in no particular order.
   SortNaturally(Files);
   if (!Files.empty()) VideoListFrm->AddNewFiles(Files);
@@ -568,11 +572,11 @@ void TMainApp::SetPauseImage(int Index) {
   QAction* Pause = Action(A::actCvtPause);
   Pause->setIcon(MainImage(Index));
   Pause->setProperty("ImageIndex", Index);
-  // What the picture shows is what the command does next: its words say the same.
+  // What the picture shows is what the command does next: its words say the same (the toolbar
+  // button's text, and so what a screen reader says, follows the action's).
   const QString Words = Index == PauseImageResume ? tr("继续转换") : tr("暂停转换");
   Pause->setText(Words);
   Pause->setToolTip(Words);
-  if (ToolBarFrm && ToolBarFrm->tbtnPause) ToolBarFrm->tbtnPause->setAccessibleName(Words);
 }
 
 // The image tells pause from resume; it is not reset when a run ends, so after a stop while

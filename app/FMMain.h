@@ -4,7 +4,6 @@
 // it is first shown; the floating profile window and the item details window, made on first use.
 
 #include <QMainWindow>
-#include <QSize>
 #include <QStringList>
 #include <array>
 #include <functional>
@@ -76,10 +75,6 @@ class TMainApp : public QMainWindow, public TMainWindowLink {
   // The run's overall percentage for the title (-1: unknown).
   void RunProgress(int Percent);
 
-  // The window's size at its design, and the least it can be made (the client area, without
-  // the menu bar).
-  static constexpr QSize DesignClientSize{1199, 650};
-  static constexpr QSize MinimumClientSize{1000, 560};
   // The pause command's image: 6 pause, 10 resume (kept from one run to the next).
   int PauseImageIndex() const { return FPauseImage; }
   // The "转换后动作" choice and its platform (tests put doubles there).
@@ -149,6 +144,7 @@ class TMainApp : public QMainWindow, public TMainWindowLink {
  protected:
   void showEvent(QShowEvent* Event) override;
   void closeEvent(QCloseEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
 
  private:
   void CreateActions();

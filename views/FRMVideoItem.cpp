@@ -1,7 +1,5 @@
 #include "views/FRMVideoItem.h"
 
-#include "views/ElidedLabel.h"
-
 #include <QApplication>
 #include <QEnterEvent>
 #include <QLabel>
@@ -16,6 +14,7 @@
 
 #include "catalogue/UnitPfDataAdapter.h"
 #include "conversion/MediaProbe.h"
+#include "views/ElidedLabel.h"
 #include "views/Globals.h"
 #include "views/MainWindowLink.h"
 #include "views/UnitListLayout.h"

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "views/ElidedLabel.h"
 #include "conversion/ItemState.h"
 #include "conversion/MediaItemData.h"
+#include "views/ElidedLabel.h"
 
 class QLabel;
 

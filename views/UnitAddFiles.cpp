@@ -44,7 +44,8 @@ void SortNaturally(std::vector<std::string>& Names) {
   QCollator Order{QLocale(QLocale::English)};
   Order.setNumericMode(true);
   Order.setCaseSensitivity(Qt::CaseInsensitive);
-  std::stable_sort(Names.begin(), Names.end(), [&Order](const std::string& A, const std::string& B) {
-    return Order.compare(QString::fromStdString(A), QString::fromStdString(B)) < 0;
-  });
+  std::stable_sort(Names.begin(), Names.end(),
+                   [&Order](const std::string& A, const std::string& B) {
+                     return Order.compare(QString::fromStdString(A), QString::fromStdString(B)) < 0;
+                   });
 }

@@ -1,8 +1,8 @@
 #include "views/UnitParamRules.h"
 
-#include "conversion/MediaItemData.h"
-
 #include <cstdio>
+
+#include "conversion/MediaItemData.h"
 
 namespace {
 

@@ -77,11 +77,11 @@ TEST(FloatConvertRules, DescriptionWiderThan450OrItsRoomIsCutAtACharacterWithAnE
     int Room;
     std::string Line;
   } Cases[] = {
-      {Times("视", 30), 600, Times("视", 30)},                // 450 pixels: whole
-      {Times("视", 31), 600, Times("视", 24) + Ellipsis},     // 48 bytes, then "…"
-      {Times("x", 60), 600, Times("x", 29) + Ellipsis},       // 48 letters do not fit 450
-      {Times("视", 31), 200, Times("视", 12) + Ellipsis},     // a narrow list cuts further
-      {Times("视", 10), 120, Times("视", 7) + Ellipsis},      // under 450 but wider than its room
+      {Times("视", 30), 600, Times("视", 30)},             // 450 pixels: whole
+      {Times("视", 31), 600, Times("视", 24) + Ellipsis},  // 48 bytes, then "…"
+      {Times("x", 60), 600, Times("x", 29) + Ellipsis},    // 48 letters do not fit 450
+      {Times("视", 31), 200, Times("视", 12) + Ellipsis},  // a narrow list cuts further
+      {Times("视", 10), 120, Times("视", 7) + Ellipsis},   // under 450 but wider than its room
       {Times("视", 8), 120, Times("视", 8)},
   };
   for (const auto& C : Cases)

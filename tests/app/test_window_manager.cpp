@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -19,7 +20,9 @@
 #include <string>
 
 #include "AppFixture.h"
+#include "app/AppGlobals.h"
 #include "app/FMMain.h"
+#include "app/FRMCtrlPanel.h"
 #include "views/FRMVideoList.h"
 #include "views/Globals.h"
 
@@ -45,8 +48,8 @@ class TManagedDisplay {
     if (FXvfb == 0) {
       close(Ready[0]);
       const std::string Fd = std::to_string(Ready[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", Fd.c_str(), "-screen", "0", "1920x1200x24",
-             "-nolisten", "tcp", static_cast<char*>(nullptr));
+      execlp("Xvfb", "Xvfb", "-displayfd", Fd.c_str(), "-screen", "0", "1920x1200x24", "-nolisten",
+             "tcp", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(Ready[1]);
@@ -97,6 +100,7 @@ struct TStepReport {
   QString Output;
   std::optional<QPoint> Pos;
   std::vector<int> ListWidths;
+  std::vector<QPoint> ListAndLogHeights;
 };
 
 TStepReport RunStep(const TManagedDisplay& Display, const std::string& Config,
@@ -119,6 +123,8 @@ TStepReport RunStep(const TManagedDisplay& Display, const std::string& Config,
     const QStringList W = Line.trimmed().split(' ');
     if (W.size() == 3 && W[0] == "AT") R.Pos = QPoint(W[1].toInt(), W[2].toInt());
     if (W.size() == 2 && W[0] == "LIST") R.ListWidths.push_back(W[1].toInt());
+    if (W.size() == 3 && W[0] == "HEIGHTS")
+      R.ListAndLogHeights.push_back(QPoint(W[1].toInt(), W[2].toInt()));
   }
   return R;
 }
@@ -156,6 +162,12 @@ TEST_F(WindowManager, ResizingAndMaximisingGrowTheList) {
   ASSERT_EQ(Grown.ListWidths.size(), 3u) << Grown.Output.toStdString();
   EXPECT_GT(Grown.ListWidths[1], Grown.ListWidths[0] + 300);
   EXPECT_GT(Grown.ListWidths[2], Grown.ListWidths[1] + 200);
+  // Taller: the list grows most, the log below it a little.
+  ASSERT_EQ(Grown.ListAndLogHeights.size(), 3u);
+  for (int I : {1, 2}) {
+    EXPECT_GT(Grown.ListAndLogHeights[I].x(), Grown.ListAndLogHeights[I - 1].x() + 100) << I;
+    EXPECT_GT(Grown.ListAndLogHeights[I].y(), Grown.ListAndLogHeights[I - 1].y()) << I;
+  }
 }
 
 // One start of the program in a child, on the managed display: shown, framed by the window
@@ -172,7 +184,10 @@ TEST(WindowManagerStep, Run) {
   // Framed: the window manager has told its frame's size.
   ASSERT_TRUE(QTest::qWaitFor([&] { return Main.frameGeometry() != Main.geometry(); }, WaitMs));
   const QStringList Words = QString::fromUtf8(Step).split(' ');
-  auto ListWidth = [] { printf("LIST %d\n", VideoListFrm->width()); };
+  auto ListWidth = [] {
+    printf("LIST %d\n", VideoListFrm->width());
+    printf("HEIGHTS %d %d\n", VideoListFrm->height(), CtrlPanelFrm->mmoLog->height());
+  };
   if (Words[0] == "move") {
     const QPoint Target(Words[1].toInt(), Words[2].toInt());
     Main.move(Target);
@@ -185,7 +200,8 @@ TEST(WindowManagerStep, Run) {
     ListWidth();
     const QSize Before = Main.size();
     Main.showMaximized();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Main.isMaximized() && Main.size() != Before; }, WaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return Main.isMaximized() && Main.size() != Before; }, WaitMs));
     QCoreApplication::processEvents();
     ListWidth();
   }

@@ -28,11 +28,17 @@ TEST(AddFiles, AFileAlreadyListedOrGivenTwiceIsKnownHoweverItIsWritten) {
       {"new files keep their order", {C, A, B}, {}, {C, A, B}, {}},
       {"listed", {A, C}, {A}, {C}, {A}},
       {"twice in one add", {B, B}, {}, {B}, {B}},
-      {"through .. and .", {Dir.File("sub/../a.mp4"), Dir.File("./c.mp4")}, {A, C}, {},
+      {"through .. and .",
+       {Dir.File("sub/../a.mp4"), Dir.File("./c.mp4")},
+       {A, C},
+       {},
        {Dir.File("sub/../a.mp4"), Dir.File("./c.mp4")}},
       {"through a link", {Dir.File("link.mp4")}, {B}, {}, {Dir.File("link.mp4")}},
-      {"a missing file is still compared by its name", {Dir.File("gone.mp4")},
-       {Dir.File("sub/../gone.mp4")}, {}, {Dir.File("gone.mp4")}},
+      {"a missing file is still compared by its name",
+       {Dir.File("gone.mp4")},
+       {Dir.File("sub/../gone.mp4")},
+       {},
+       {Dir.File("gone.mp4")}},
   };
   for (const auto& Case : Cases) {
     TNames Known;
@@ -42,8 +48,8 @@ TEST(AddFiles, AFileAlreadyListedOrGivenTwiceIsKnownHoweverItIsWritten) {
 }
 
 TEST(AddFiles, AFoldersFilesComeInNaturalOrder) {
-  TNames Names{"/m/clip10.mp4", "/m/Clip2.mp4", "/m/clip1.mp4", "/m/b/x.mp4", "/m/a.mp4",
-               "/m/clip2b.mp4"};
+  TNames Names{"/m/clip10.mp4", "/m/Clip2.mp4", "/m/clip1.mp4",
+               "/m/b/x.mp4",    "/m/a.mp4",     "/m/clip2b.mp4"};
   SortNaturally(Names);
   EXPECT_EQ(Names, (TNames{"/m/a.mp4", "/m/b/x.mp4", "/m/clip1.mp4", "/m/Clip2.mp4",
                            "/m/clip2b.mp4", "/m/clip10.mp4"}));

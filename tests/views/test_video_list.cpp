@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -17,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "catalogue/UnitPfDataAdapter.h"
@@ -501,7 +500,8 @@ TEST_F(VideoList, LongNamesAreElidedOnOneLineWithTheWholeNameAsTooltip) {
     EXPECT_EQ(L.Label->Elided(), L.Cut) << L.Whole.toStdString();
     EXPECT_FALSE(L.Label->wordWrap());
     if (L.Cut) {
-      EXPECT_TRUE(L.Label->ShownText().endsWith(QChar(0x2026))) << L.Label->ShownText().toStdString();
+      EXPECT_TRUE(L.Label->ShownText().endsWith(QChar(0x2026)))
+          << L.Label->ShownText().toStdString();
       EXPECT_LE(L.Label->fontMetrics().horizontalAdvance(L.Label->ShownText()),
                 L.Label->contentsRect().width());
     }
