@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+#include <QWindow>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -132,8 +133,9 @@ TStepReport RunStep(const TManagedDisplay& Display, const std::string& Config,
 class WindowManager : public testing::Test {
  protected:
   void SetUp() override {
-    if (!Installed("Xvfb") || !Installed("openbox"))
-      GTEST_SKIP() << "Xvfb and openbox are needed for these tests";
+    if (!Installed("Xvfb") || !Installed("openbox") || !Installed("xwininfo") ||
+        !Installed("xprop"))
+      GTEST_SKIP() << "Xvfb, openbox, xwininfo and xprop are needed for these tests";
     Display = std::make_unique<TManagedDisplay>();
     ASSERT_TRUE(Display->Managed) << "openbox did not start on Xvfb";
   }
@@ -145,13 +147,13 @@ TEST_F(WindowManager, TenStartsInARowComeBackWhereTheWindowWasMoved) {
   const TStepReport Moved = RunStep(*Display, Config.Path(), "move 120 90");
   ASSERT_EQ(Moved.Exit, 0) << Moved.Output.toStdString();
   ASSERT_TRUE(Moved.Pos) << Moved.Output.toStdString();
-  EXPECT_EQ(*Moved.Pos, QPoint(120, 90));
+  EXPECT_EQ(*Moved.Pos, QPoint(120, 90)) << Moved.Output.toStdString();
   for (int Start = 1; Start <= 10; ++Start) {
     const TStepReport Again = RunStep(*Display, Config.Path(), "start");
     ASSERT_EQ(Again.Exit, 0) << Again.Output.toStdString();
     ASSERT_TRUE(Again.Pos) << Again.Output.toStdString();
     EXPECT_LE(std::abs(Again.Pos->x() - 120), 2) << "start " << Start;
-    EXPECT_LE(std::abs(Again.Pos->y() - 90), 2) << "start " << Start;
+    EXPECT_LE(std::abs(Again.Pos->y() - 90), 2) << "start " << Start << Again.Output.toStdString();
   }
 }
 
@@ -170,6 +172,35 @@ TEST_F(WindowManager, ResizingAndMaximisingGrowTheList) {
   }
 }
 
+// What the X server says of Window (the window manager's word, where Qt may know only what it
+// asked for): the tool's output for the window.
+QString AskX(const char* Tool, QWidget& Window, const QStringList& More = {}) {
+  QProcess Ask;
+  Ask.start(Tool, QStringList{"-id", QString::number(Window.winId())} + More);
+  if (!Ask.waitForFinished(-1)) return QString();
+  return QString::fromLatin1(Ask.readAllStandardOutput());
+}
+
+// The frame's left and top edges as the window manager states them; none while unframed.
+std::optional<QPoint> FrameEdges(QWidget& Window) {
+  // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
+  const QString Said = AskX("xprop", Window, {"_NET_FRAME_EXTENTS"}).section('=', 1);
+  const QStringList Edges = Said.split(',');
+  if (Edges.size() != 4) return std::nullopt;
+  return QPoint(Edges[0].trimmed().toInt(), Edges[2].trimmed().toInt());
+}
+
+// Where the window's frame is: the window placed inside it, less the frame's edges.
+QPoint FramePlace(QWidget& Window) {
+  QPoint Client;
+  for (const QString& Line : AskX("xwininfo", Window).split('\n')) {
+    const QString T = Line.trimmed();
+    if (T.startsWith("Absolute upper-left X:")) Client.setX(T.section(':', 1).toInt());
+    if (T.startsWith("Absolute upper-left Y:")) Client.setY(T.section(':', 1).toInt());
+  }
+  return Client - FrameEdges(Window).value_or(QPoint());
+}
+
 // One start of the program in a child, on the managed display: shown, framed by the window
 // manager, then the step, then closed as the close button closes it.
 TEST(WindowManagerStep, Run) {
@@ -181,8 +212,8 @@ TEST(WindowManagerStep, Run) {
   TMainApp Main;
   Main.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&Main, WaitMs));
-  // Framed: the window manager has told its frame's size.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Main.frameGeometry() != Main.geometry(); }, WaitMs));
+  // Framed: the window manager has put it in a frame (and placed it before showing it).
+  ASSERT_TRUE(QTest::qWaitFor([&] { return FrameEdges(Main).has_value(); }, WaitMs));
   const QStringList Words = QString::fromUtf8(Step).split(' ');
   auto ListWidth = [] {
     printf("LIST %d\n", VideoListFrm->width());
@@ -191,7 +222,8 @@ TEST(WindowManagerStep, Run) {
   if (Words[0] == "move") {
     const QPoint Target(Words[1].toInt(), Words[2].toInt());
     Main.move(Target);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Main.pos() == Target; }, WaitMs));
+    // Qt takes the new place at once; the window manager's move comes later.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FramePlace(Main) == Target; }, WaitMs));
   } else if (Words[0] == "grow") {
     ListWidth();
     Main.resize(1600, 1000);
@@ -205,7 +237,7 @@ TEST(WindowManagerStep, Run) {
     QCoreApplication::processEvents();
     ListWidth();
   }
-  printf("AT %d %d\n", Main.pos().x(), Main.pos().y());
+  printf("AT %d %d\n", FramePlace(Main).x(), FramePlace(Main).y());
   fflush(stdout);
   Main.close();
 }
