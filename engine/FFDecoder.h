@@ -6,8 +6,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/Bitmap24.h"
+#include "engine/FFSoundTracks.h"
 #include "engine/FFStreamFacts.h"
 
 struct AVFormatContext;
@@ -30,6 +33,9 @@ struct TFileStreamInfo {
   // Of the first audio stream; 0 without audio.
   int SampleRate = 0;
   int Channels = 0;
+  // The container's tags (name, value), then those of the first sound stream (where Ogg and
+  // some others keep them).
+  std::vector<std::pair<std::string, std::string>> Tags;
 };
 
 class TFFDecoder {
@@ -57,6 +63,8 @@ class TFFDecoder {
   int VideoStreamCount() const;
   // The streams the converter would take from the open file, as a stream copy sees them.
   TStreamFacts GetStreamFacts() const;
+  // Every sound track of the open file, in the file's order.
+  std::vector<TSoundTrack> GetSoundTracks() const;
 
   // Decodes the next picture of StreamIndex (-1: the first video stream). False at the end, on
   // an error or without video.

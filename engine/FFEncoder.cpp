@@ -22,6 +22,7 @@
 #include "engine/FFOutputFile.h"
 #include "engine/FFOutputPlan.h"
 #include "engine/FFRaii.h"
+#include "engine/FFSoundTracks.h"
 #include "engine/FFStreamFacts.h"
 #include "engine/FFStreams.h"
 #include "engine/FFTranscoder.h"
@@ -153,6 +154,7 @@ struct TFFEncoder::TImpl {
   bool Working = false;  // from Start until ClearTasks
   bool RunEnded = true;  // every task thread of the run has ended
   bool PausedFlag = false;
+  int Held = 0;  // task threads waiting in the pause
   std::atomic<bool> StopFlag{false};
   int Concurrency = 1;
   int Running = 0;
@@ -279,7 +281,10 @@ struct TFFEncoder::TImpl {
     Env.StopRequested = [this] { return StopFlag.load(); };
     Env.WaitWhilePaused = [this] {
       std::unique_lock<std::mutex> L(Lock);
+      if (!PausedFlag || StopFlag) return;
+      ++Held;
       Changed.wait(L, [this] { return !PausedFlag || StopFlag; });
+      --Held;
     };
     Env.Progress = ProgressReporter(T.Index, T.TotalDuration);
     Env.VideoHook = [this](TVideoHookInfo& Info, bool Output) {
@@ -399,10 +404,30 @@ struct TFFEncoder::TImpl {
     }
     T.VideoIndex = ChooseStream(Ic, AVMEDIA_TYPE_VIDEO, Wish);
     T.AudioIndex = ChooseStream(Ic, AVMEDIA_TYPE_AUDIO, Wish);
+    if (T.In.AudioTrack >= 0 && !ChooseSoundTrack(T)) return false;
     if (T.VideoIndex < 0 && T.AudioIndex < 0) {
       LastError = T.InputName + ": no audio or video stream found.";
       return false;
     }
+    return true;
+  }
+
+  // The sound track the user chose instead of the best one; a file without it is refused, since
+  // converting another track would give the user sound they did not ask for.
+  bool ChooseSoundTrack(TTask& T) {
+    const int Index = SoundTrackStream(T.Input.get(), T.In.AudioTrack);
+    if (Index < 0) {
+      const size_t Count = ReadSoundTracks(T.Input.get()).size();
+      LastError = T.InputName + ": there is no sound track " + std::to_string(T.In.AudioTrack + 1) +
+                  " (the file has " + std::to_string(Count) + ").";
+      return false;
+    }
+    if (!T.Input->streams[Index]->codecpar->codec_id) {
+      LastError = T.InputName + ": sound track " + std::to_string(T.In.AudioTrack + 1) +
+                  " has no known codec.";
+      return false;
+    }
+    T.AudioIndex = Index;
     return true;
   }
 
@@ -584,6 +609,11 @@ void TFFEncoder::Resume() {
 bool TFFEncoder::Paused() const {
   std::lock_guard<std::mutex> L(F->Lock);
   return F->PausedFlag;
+}
+
+int TFFEncoder::HeldTasks() const {
+  std::lock_guard<std::mutex> L(F->Lock);
+  return F->Held;
 }
 
 void TFFEncoder::Stop(bool Wait) {

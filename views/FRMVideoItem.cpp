@@ -13,6 +13,7 @@
 #include <QToolButton>
 
 #include "catalogue/UnitPfDataAdapter.h"
+#include "catalogue/TagSettings.h"
 #include "conversion/MediaProbe.h"
 #include "views/ElidedLabel.h"
 #include "views/Globals.h"
@@ -20,6 +21,7 @@
 #include "views/UnitListLayout.h"
 #include "views/UnitProfilePictures.h"
 #include "views/UnitResources.h"
+#include "views/UnitSoundTrackList.h"
 
 namespace {
 
@@ -145,6 +147,8 @@ TVidoeItemFrm::~TVidoeItemFrm() = default;
 void TVidoeItemFrm::LoadMedia(const TProbedMedia& Media) {
   FItem.LoadFacts(Media.FilePath, Media.InfoText, Media.DurationUs, Media.HasVideo);
   FItem.SetSourceStreams(Media.Streams);
+  FItem.SetSoundTracks(Media.SoundTracks, InterfaceLanguage());
+  FItem.Info().Tags = TagsFromSource(Media.Tags);
   const TMediaInfo& I = Info();
 
   const QString Name = QString::fromStdString(I.FileName);
