@@ -134,8 +134,8 @@ class WindowManager : public testing::Test {
  protected:
   void SetUp() override {
     if (!Installed("Xvfb") || !Installed("openbox") || !Installed("xwininfo") ||
-        !Installed("xprop"))
-      GTEST_SKIP() << "Xvfb, openbox, xwininfo and xprop are needed for these tests";
+        !Installed("xprop") || !Installed("wmctrl"))
+      GTEST_SKIP() << "Xvfb, openbox, wmctrl, xwininfo and xprop are needed for these tests";
     Display = std::make_unique<TManagedDisplay>();
     ASSERT_TRUE(Display->Managed) << "openbox did not start on Xvfb";
   }
@@ -221,9 +221,14 @@ TEST(WindowManagerStep, Run) {
   };
   if (Words[0] == "move") {
     const QPoint Target(Words[1].toInt(), Words[2].toInt());
-    Main.move(Target);
-    // Qt takes the new place at once; the window manager's move comes later.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return FramePlace(Main) == Target; }, WaitMs));
+    // As a user moves it: through the window manager, the frame's corner there.
+    QProcess::execute("wmctrl", {"-i", "-r", QString::number(Main.winId()), "-e",
+                                 QString("1,%1,%2,-1,-1").arg(Target.x()).arg(Target.y())});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FramePlace(Main) == Target; }, WaitMs))
+        << FramePlace(Main).x() << "," << FramePlace(Main).y();
+    // Qt hears of the move after the X server has made it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Main.pos() == Target; }, WaitMs))
+        << Main.pos().x() << "," << Main.pos().y();
   } else if (Words[0] == "grow") {
     ListWidth();
     Main.resize(1600, 1000);
