@@ -9,6 +9,7 @@
 #include "catalogue/EntyDurationEft.h"
 #include "catalogue/EntyMetadata.h"
 #include "catalogue/EntyProfile.h"
+#include "catalogue/EntySubtitles.h"
 #include "catalogue/EntyVideoCodc.h"
 #include "catalogue/EntyWaterMarkEft.h"
 
@@ -49,6 +50,8 @@ class TMediaInfo {
   const TMetadata* Metadata = nullptr;     // the profile's, shared by all items using it
   // The user's "总是重新编码": streams that already fit are encoded anyway.
   bool AlwaysEncode = false;
+  std::vector<TSubtitleSource> Subtitles;  // the source's subtitle tracks and files beside it
+  TSubtitleChoice SubtitleChoice;          // none kept, none burnt in unless the user picks
   bool Stopping = false;
   bool Converting = false;
   std::unique_ptr<TDurationEft> DurationEft;     // owned; absent until first used

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "conversion/SubtitleSources.h"
 #include "engine/FFDecoder.h"
 #include "engine/MediaLibraries.h"
 
@@ -49,6 +50,7 @@ std::optional<TProbedMedia> ProbeMedia(const std::string& FileName, std::string*
   Media.DurationUs = Decoder.GetFileStreamInfo().Duration;
   Media.HasVideo = Decoder.VideoStreamCount() > 0;
   Media.Streams = Decoder.GetStreamFacts();
+  Media.Subtitles = ProbeSubtitles(Decoder);
   if (Media.HasVideo) ReadFirstPicture(Decoder, Media);
   return Media;
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "catalogue/EntySubtitles.h"
 #include "engine/FFStreamFacts.h"
 
 struct TProbedMedia {
@@ -18,6 +19,8 @@ struct TProbedMedia {
   bool HasVideo = false;
   // The streams a conversion would take, for the stream-copy rule.
   TStreamFacts Streams;
+  // The source's subtitle tracks and the subtitle files beside it.
+  std::vector<TSubtitleSource> Subtitles;
   // The first video picture at its own size; null without video or when it failed.
   QImage FirstPicture;
   // The operation log's line for a first picture that failed; empty otherwise.

@@ -28,6 +28,7 @@
 #include "conversion/MediaFiles.h"
 #include "conversion/MediaItemData.h"
 #include "conversion/QtDispatcher.h"
+#include "conversion/SubtitleSources.h"
 #include "conversion/TaskOptions.h"
 #include "conversion/cli/BatchLedger.h"
 #include "conversion/cli/CliArgs.h"
@@ -82,6 +83,24 @@ void OnSignal(int Signal) {
   _exit(Signal == SIGINT ? ExitInterrupted : 128 + Signal);
 }
 
+// The general page's subtitle choice, in its numbering.
+void StoreSubtitles(TMediaInfo& Item, const TCliArgs& A) {
+  const int Count = static_cast<int>(Item.Subtitles.size());
+  std::string Error;
+  if (A.Subtitles && !ParseSubtitleNumbers(*A.Subtitles, Count, Item.SubtitleChoice.Kept, Error))
+    throw TUsageError("--subtitles: " + Error + " (" + Item.FilePath + ")");
+  if (A.BurnSubtitles) {
+    const int N = *A.BurnSubtitles;
+    if (N > Count)
+      throw TUsageError("--burn-subtitles: " + Item.FilePath + " has " + std::to_string(Count) +
+                        " subtitle track(s)");
+    if (!Item.Subtitles[N - 1].Text)
+      throw TUsageError("--burn-subtitles: track " + std::to_string(N) + " of " + Item.FilePath +
+                        " holds pictures, which cannot be burnt in");
+    Item.SubtitleChoice.Burnt = N - 1;
+  }
+}
+
 void StoreSettings(TMediaItemData& Data, const TCliArgs& A) {
   TMediaInfo& Item = Data.Info();
   // The parameter pages: a codec pick copies the choice's values, the other lists store the
@@ -97,6 +116,7 @@ void StoreSettings(TMediaItemData& Data, const TCliArgs& A) {
   }
   if (A.Volume) Item.Volume = *A.Volume;
   Item.AlwaysEncode = A.AlwaysEncode;
+  StoreSubtitles(Item, A);
 
   // The effects editor, each effect applied.
   if (A.Trim) {

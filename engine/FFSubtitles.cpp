@@ -198,6 +198,24 @@ const AVCodec* SubtitleCodecFor(const AVOutputFormat* Format, AVCodecID Source) 
   return nullptr;
 }
 
+std::vector<TSubtitleStreamInfo> ListSubtitleStreams(const AVFormatContext* Input) {
+  std::vector<TSubtitleStreamInfo> List;
+  if (!Input) return List;
+  for (unsigned I = 0; I < Input->nb_streams; ++I) {
+    const AVStream* S = Input->streams[I];
+    if (S->codecpar->codec_type != AVMEDIA_TYPE_SUBTITLE) continue;
+    TSubtitleStreamInfo Info;
+    Info.Codec = avcodec_get_name(S->codecpar->codec_id);
+    Info.Text = IsTextCodec(S->codecpar->codec_id);
+    if (const AVDictionaryEntry* E = av_dict_get(S->metadata, "language", nullptr, 0))
+      if (std::string(E->value) != "und") Info.Language = E->value;
+    if (const AVDictionaryEntry* E = av_dict_get(S->metadata, "title", nullptr, 0))
+      Info.Title = E->value;
+    List.push_back(Info);
+  }
+  return List;
+}
+
 bool ContainerTakesTextSubtitles(const AVOutputFormat* Format) {
   return SubtitleCodecFor(Format, AV_CODEC_ID_SUBRIP) != nullptr;
 }

@@ -51,6 +51,16 @@ const AVCodec* SubtitleCodecFor(const AVOutputFormat* Format, AVCodecID Source);
 // Whether a container of that muxer carries text subtitles at all.
 bool ContainerTakesTextSubtitles(const AVOutputFormat* Format);
 
+// A subtitle stream of an input, as the item lists it.
+struct TSubtitleStreamInfo {
+  std::string Codec;     // FFmpeg's codec name
+  std::string Language;  // the stream's tag; empty without one ("und" counts as none)
+  std::string Title;
+  bool Text = false;  // text cues (not pictures)
+};
+// Input's subtitle streams in their order.
+std::vector<TSubtitleStreamInfo> ListSubtitleStreams(const AVFormatContext* Input);
+
 class TSubtitleTracks {
  public:
   TSubtitleTracks();

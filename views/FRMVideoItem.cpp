@@ -141,6 +141,7 @@ TVidoeItemFrm::~TVidoeItemFrm() = default;
 void TVidoeItemFrm::LoadMedia(const TProbedMedia& Media) {
   FItem.LoadFacts(Media.FilePath, Media.InfoText, Media.DurationUs, Media.HasVideo);
   FItem.SetSourceStreams(Media.Streams);
+  FItem.Info().Subtitles = Media.Subtitles;
   const TMediaInfo& I = Info();
 
   const QString Name = QString::fromStdString(I.FileName);

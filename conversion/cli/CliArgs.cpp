@@ -162,6 +162,14 @@ void SetVolume(TCliArgs& A, const std::string& V) {
   A.Volume = VolumeFromText(V);
 }
 
+void SetBurnSubtitles(TCliArgs& A, const std::string& V) {
+  const bool Digits = !V.empty() && V.size() < 6 &&
+                      V.find_first_not_of("0123456789") == std::string::npos;
+  if (!Digits || std::stoi(V) < 1)
+    throw TUsageError("--burn-subtitles: \"" + V + "\" is not a track number from 1");
+  A.BurnSubtitles = std::stoi(V);
+}
+
 void SetTrim(TCliArgs& A, const std::string& V) {
   std::vector<std::string> P = SplitAt(V, ',');
   if (P.size() != 2) throw TUsageError("--trim: want START,END");
@@ -272,6 +280,12 @@ std::vector<TCliOption> MakeCliOptions() {
            "The watermark's font: "
            "\"FAMILY,POINTS,#RRGGBB[,bold][,italic][,underline][,strikeout]\".",
            [](A Args, V Value) { Args.WaterMarkFont = Value; }},
+          {"subtitles", "all|none|N[,M...]",
+           "Setting: the subtitle tracks kept as streams, numbered from 1 as the general page "
+           "lists them (the source's tracks, then the subtitle files beside it).",
+           [](A Args, V Value) { Args.Subtitles = Value; }},
+          {"burn-subtitles", "N", "Setting: draw subtitle track N into the pictures.",
+           SetBurnSubtitles},
           {"always-encode", nullptr,
            "Setting: encode every stream, also one that already fits the profile and would be "
            "copied as it is.",
