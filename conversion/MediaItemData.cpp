@@ -3,6 +3,7 @@
 #include "catalogue/CodecSettings.h"
 #include "catalogue/CommaText.h"
 #include "catalogue/SettingTexts.h"
+#include "catalogue/TagSettings.h"
 #include "catalogue/UnitTools.h"
 #include "conversion/SubtitleSources.h"
 #include "conversion/TaskOptions.h"
@@ -52,6 +53,7 @@ void TMediaItemData::LoadMedia(TFFDecoder& Decoder) {
             Decoder.VideoStreamCount() > 0);
   FStreams = Decoder.GetStreamFacts();
   FInfo.Subtitles = ProbeSubtitles(Decoder);
+  FInfo.Tags = TagsFromSource(Decoder.GetFileStreamInfo().Tags);
 }
 
 void TMediaItemData::LoadFacts(const std::string& FilePath, const std::string& InfoText,

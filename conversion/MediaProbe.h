@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "catalogue/EntySubtitles.h"
 #include "engine/FFStreamFacts.h"
@@ -21,6 +23,8 @@ struct TProbedMedia {
   TStreamFacts Streams;
   // The source's subtitle tracks and the subtitle files beside it.
   std::vector<TSubtitleSource> Subtitles;
+  // The source's own tags (catalogue/TagSettings.h reads the item's from them).
+  std::vector<std::pair<std::string, std::string>> Tags;
   // The first video picture at its own size; null without video or when it failed.
   QImage FirstPicture;
   // The operation log's line for a first picture that failed; empty otherwise.

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/FFLogger.h"
 #include "engine/FFStreams.h"
 #include "engine/FFSubtitles.h"
+#include "engine/FFTimestampJoin.h"
 #include "engine/StringFormat.h"
 #include "engine/WorkerThreads.h"
 
@@ -139,10 +141,13 @@ struct TTranscoder::TImpl {
   TTranscodeEnv Env;
   std::vector<std::unique_ptr<TStreamState>> States;  // video first, then audio
   int64_t Shift = 0;                                  // microseconds taken off every input time
+  std::optional<TTimestampJoiner> Joiner;             // restarting clocks joined (not with -copyts)
   int64_t TrimStart = UnsetTime;                      // microseconds, after the shift
   int64_t TrimEnd = UnsetTime;
   bool HeaderWritten = false;
   bool StoppedFlag = false;
+  const AVStream* CoverIn = nullptr;  // the source's cover picture going on, and its output
+  AVStream* CoverOut = nullptr;
   std::mutex ErrorLock;
   std::string Error;
   std::atomic<bool> Failed{false};
@@ -632,10 +637,12 @@ struct TTranscoder::TImpl {
     auto Meta = [&](const char* K, const std::string& V) {
       if (!V.empty()) av_dict_set(&Oc->metadata, K, V.c_str(), 0);
     };
-    if (I.Year > 0) Meta("year", std::to_string(I.Year));
+    // Today's muxers know the year as "date" and the author as "artist" (ID3 TYER/TDRC and
+    // TPE1, MP4 \251day and \251ART); under the old names they would be private tags.
+    if (I.Year > 0) Meta("date", std::to_string(I.Year));
     if (I.Track > 0) Meta("track", std::to_string(I.Track));
     Meta("title", I.Title);
-    Meta("author", I.Author);
+    Meta("artist", I.Author);
     Meta("copyright", I.Copyright);
     Meta("comment", I.Comment);
     Meta("album", I.Album);
@@ -658,6 +665,7 @@ struct TTranscoder::TImpl {
     }
     if (!Any) return Fail("Nothing could be decoded from the input.");
     if (std::string E; !Subs.AddStreams(Oc, E)) return Fail(E);
+    AddCover();
     SetOutputMetadata();
     Oc->max_delay = static_cast<int>(Plan.MaxDelay >= 0 ? Plan.MaxDelay : 700000);
     TAVDict D;
@@ -669,6 +677,7 @@ struct TTranscoder::TImpl {
                   AVErrorText(Ret));
     LogUnused(D, "Muxer");
     HeaderWritten = true;
+    WriteCover();
     for (auto& S : States) {
       while (!S->Queue.empty()) {
         TAVPacketPtr P = std::move(S->Queue.front());
@@ -677,6 +686,48 @@ struct TTranscoder::TImpl {
       }
     }
     return true;
+  }
+
+  // A sound file's cover picture goes on, as it is, into a sound output (-vn) whose container
+  // keeps one (MP3's ID3 picture, the MP4 family's cover atom). A video profile's output of a
+  // sound file stays a sound file: a video player would show the cover as a one-picture video.
+  void AddCover() {
+    static const char* const Keeping[] = {"mp3", "ipod", "mp4", "mov"};
+    bool Keeps = false;
+    for (const char* Name : Keeping) Keeps = Keeps || strcmp(Oc->oformat->name, Name) == 0;
+    if (!Keeps || !Plan.VideoOff) return;
+    for (unsigned I = 0; I < Ic->nb_streams; ++I) {
+      const AVStream* In = Ic->streams[I];
+      const AVCodecID Id = In->codecpar->codec_id;
+      if (!(In->disposition & AV_DISPOSITION_ATTACHED_PIC) || In->attached_pic.size <= 0 ||
+          (Id != AV_CODEC_ID_MJPEG && Id != AV_CODEC_ID_PNG))
+        continue;
+      AVStream* St = avformat_new_stream(Oc, nullptr);
+      if (!St) return;
+      if (avcodec_parameters_copy(St->codecpar, In->codecpar) < 0) {
+        EngineLog(TLogLevel::llWarning, "The cover picture could not be kept.");
+        return;
+      }
+      St->codecpar->codec_tag = 0;
+      St->disposition = AV_DISPOSITION_ATTACHED_PIC;
+      St->time_base = In->time_base;
+      av_dict_copy(&St->metadata, In->metadata, 0);
+      CoverIn = In;
+      CoverOut = St;
+      return;
+    }
+  }
+
+  void WriteCover() {
+    if (!CoverOut) return;
+    TAVPacketPtr P = MakePacket();
+    if (av_packet_ref(P.get(), &CoverIn->attached_pic) < 0) return;
+    P->stream_index = CoverOut->index;
+    P->pts = P->dts = 0;
+    P->duration = 0;
+    const int Ret = av_interleaved_write_frame(Oc, P.get());
+    if (Ret < 0)
+      EngineLog(TLogLevel::llWarning, "The cover picture could not be kept: " + AVErrorText(Ret));
   }
 
   // An MP4-family file starts with its index, so that players and web servers can begin before
@@ -1042,6 +1093,7 @@ struct TTranscoder::TImpl {
       }
       if (Subs.Wants(Packet->stream_index)) Subs.Feed(Packet.get());
       TStreamState* S = StateOf(Packet->stream_index);
+      if (S && Joiner) Joiner->Join(Packet.get());
       const bool Ok = !S || S->DecoderDone || S->FilterDone ||
                       (S->Copy ? CopyPacket(*S, Packet.get()) : Decode(*S, Packet.get()));
       av_packet_unref(Packet.get());
@@ -1117,6 +1169,7 @@ TTranscoder::TTranscoder(AVFormatContext* Input, int VideoIndex, int AudioIndex,
   const bool Trimmed = InOffset > 0 || OutOffset > 0;
   const int64_t Start = StreamStart + InOffset + OutOffset;
   if (!Plan.CopyTimestamps) {
+    F->Joiner.emplace(Input);
     F->Shift = Start;
     if (Trimmed) F->TrimStart = 0;
     if (Plan.RecordingTime != UnsetTime) F->TrimEnd = Plan.RecordingTime;
