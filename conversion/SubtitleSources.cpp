@@ -69,7 +69,8 @@ std::vector<TSubtitleSource> SubtitleFilesBeside(const std::string& SourcePath) 
     size_t From = 0;
     while (S.Language.empty() && From < Middle.size()) {
       const size_t Dot = Middle.find('.', From + 1);
-      const std::string Part = Middle.substr(From + 1, Dot == std::string::npos ? Dot : Dot - From - 1);
+      const std::string Part =
+          Middle.substr(From + 1, Dot == std::string::npos ? Dot : Dot - From - 1);
       S.Language = LanguageFromNamePart(Part);
       From = Dot == std::string::npos ? Middle.size() : Dot;
     }
@@ -131,13 +132,14 @@ bool ParseSubtitleNumbers(const std::string& Text, int Count, std::vector<int>& 
   while (From <= Text.size()) {
     const size_t Comma = Text.find(',', From);
     const std::string Part = Text.substr(From, Comma == std::string::npos ? Comma : Comma - From);
-    const bool Digits = !Part.empty() && Part.size() < 6 &&
-                        std::all_of(Part.begin(), Part.end(), [](char C) { return C >= '0' && C <= '9'; });
+    const bool Digits =
+        !Part.empty() && Part.size() < 6 &&
+        std::all_of(Part.begin(), Part.end(), [](char C) { return C >= '0' && C <= '9'; });
     const int N = Digits ? std::stoi(Part) : 0;
     if (N < 1 || N > Count) {
-      Error = Count == 0 ? "the source has no subtitle tracks"
-                         : "'" + Part + "' is no subtitle track number from 1 to " +
-                               std::to_string(Count);
+      Error = Count == 0
+                  ? "the source has no subtitle tracks"
+                  : "'" + Part + "' is no subtitle track number from 1 to " + std::to_string(Count);
       return false;
     }
     if (std::find(Kept.begin(), Kept.end(), N - 1) == Kept.end()) Kept.push_back(N - 1);

@@ -16,7 +16,10 @@
 
 extern "C" {
 #include <libavfilter/avfilter.h>
+#include <libavfilter/buffersink.h>
+#include <libavfilter/buffersrc.h>
 #include <libavutil/mathematics.h>
+#include <libavutil/pixdesc.h>
 }
 
 namespace {
@@ -285,8 +288,8 @@ struct TSubtitleTracks::TImpl {
     Sub.start_display_time = 0;
     Sub.end_display_time = static_cast<uint32_t>((End - Start) / 1000);
     std::vector<uint8_t> Buf(1 << 20);
-    const int N = avcodec_encode_subtitle(T.Enc.get(), Buf.data(), static_cast<int>(Buf.size()),
-                                          &Sub);
+    const int N =
+        avcodec_encode_subtitle(T.Enc.get(), Buf.data(), static_cast<int>(Buf.size()), &Sub);
     avsubtitle_free(&Sub);
     if (N <= 0) return;
     TAVPacketPtr P = MakePacket();
@@ -386,13 +389,12 @@ struct TSubtitleTracks::TImpl {
     TFilterGraph G;
     AVFilterInOut *In = nullptr, *Out = nullptr;
     const std::string Desc = "nullsrc=s=32x32:d=0.04," + SubtitlesFilter() + ",nullsink";
-    int Ret = G.Renew() ? avfilter_graph_parse2(G.Graph.get(), Desc.c_str(), &In, &Out)
-                        : AVERROR(ENOMEM);
+    int Ret =
+        G.Renew() ? avfilter_graph_parse2(G.Graph.get(), Desc.c_str(), &In, &Out) : AVERROR(ENOMEM);
     avfilter_inout_free(&In);
     avfilter_inout_free(&Out);
     if (Ret >= 0) Ret = avfilter_graph_config(G.Graph.get(), nullptr);
-    if (Ret < 0)
-      return Log(TrackName(W) + " is not burnt in: " + AVErrorText(Ret) + ".");
+    if (Ret < 0) return Log(TrackName(W) + " is not burnt in: " + AVErrorText(Ret) + ".");
     Burn = true;
   }
 
@@ -486,3 +488,79 @@ void TSubtitleTracks::DropBurn(const std::string& Why) {
 }
 
 bool TSubtitleTracks::Burning() const { return F->Burn; }
+
+struct TSubtitleBurner::TImpl {
+  TSubtitleTracks Tracks;
+  TFilterGraph Graph;
+  int Width = 0, Height = 0, Format = -1;
+  bool Broken = false;
+  TAVFramePtr Drawn = MakeFrame();
+
+  bool Build(const AVFrame* Fr) {
+    Width = Fr->width;
+    Height = Fr->height;
+    Format = Fr->format;
+    if (!Graph.Renew()) return false;
+    const AVRational Sar =
+        Fr->sample_aspect_ratio.num > 0 ? Fr->sample_aspect_ratio : AVRational{1, 1};
+    const std::string Args = Fmt("video_size=%dx%d:pix_fmt=%d:time_base=1/%d:pixel_aspect=%d/%d",
+                                 Fr->width, Fr->height, Fr->format, AV_TIME_BASE, Sar.num, Sar.den);
+    AVFilterGraph* G = Graph.Graph.get();
+    if (avfilter_graph_create_filter(&Graph.Source, avfilter_get_by_name("buffer"), "in",
+                                     Args.c_str(), nullptr, G) < 0 ||
+        avfilter_graph_create_filter(&Graph.Sink, avfilter_get_by_name("buffersink"), "out",
+                                     nullptr, nullptr, G) < 0)
+      return false;
+    TAVFilterInOutPtr Outputs(avfilter_inout_alloc()), Inputs(avfilter_inout_alloc());
+    if (!Outputs || !Inputs) return false;
+    Outputs->name = av_strdup("in");
+    Outputs->filter_ctx = Graph.Source;
+    Inputs->name = av_strdup("out");
+    Inputs->filter_ctx = Graph.Sink;
+    // The picture keeps its own format, so the player's scaler sees what it saw before.
+    const std::string Desc = Tracks.BurnFilters() + ",format=pix_fmts=" +
+                             av_get_pix_fmt_name(static_cast<AVPixelFormat>(Fr->format));
+    AVFilterInOut* In = Inputs.release();
+    AVFilterInOut* Out = Outputs.release();
+    int Ret = avfilter_graph_parse_ptr(G, Desc.c_str(), &In, &Out, nullptr);
+    Inputs.reset(In);
+    Outputs.reset(Out);
+    if (Ret >= 0) Ret = avfilter_graph_config(G, nullptr);
+    return Ret >= 0;
+  }
+};
+
+TSubtitleBurner::TSubtitleBurner() : F(std::make_unique<TImpl>()) {}
+TSubtitleBurner::~TSubtitleBurner() = default;
+
+bool TSubtitleBurner::Open(AVFormatContext* Input, const TSubtitleTrack& Track) {
+  TOutputPlan Plan;
+  Plan.BurnSubtitle = true;
+  Plan.BurnTrack = Track;
+  const int64_t Start = Input->start_time != AV_NOPTS_VALUE ? Input->start_time : 0;
+  // Pictures come timed from the file's start, as an output without a trim is.
+  F->Tracks.Open(Input, Plan, nullptr, Start, Start, INT64_MIN, INT64_MAX, -1);
+  return F->Tracks.Burning();
+}
+
+void TSubtitleBurner::Draw(AVFrame* Frame, int64_t Us) {
+  if (F->Broken || !F->Tracks.Burning() || Frame->width <= 0) return;
+  if (!F->Graph || Frame->width != F->Width || Frame->height != F->Height ||
+      Frame->format != F->Format) {
+    if (!F->Build(Frame)) {
+      F->Broken = true;
+      EngineLog(TLogLevel::llWarning, "Player: the subtitles cannot be drawn.");
+      return;
+    }
+  }
+  const int64_t Pts = Frame->pts;
+  TAVFramePtr In(av_frame_clone(Frame));
+  if (!In) return;
+  In->pts = Us + F->Tracks.BurnOffset();
+  if (av_buffersrc_add_frame(F->Graph.Source, In.get()) < 0) return;
+  av_frame_unref(F->Drawn.get());
+  if (av_buffersink_get_frame(F->Graph.Sink, F->Drawn.get()) < 0) return;
+  av_frame_unref(Frame);
+  av_frame_move_ref(Frame, F->Drawn.get());
+  Frame->pts = Pts;
+}

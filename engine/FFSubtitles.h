@@ -90,3 +90,20 @@ class TSubtitleTracks {
   struct TImpl;
   std::unique_ptr<TImpl> F;
 };
+
+// One subtitle track drawn into the player's pictures with the converter's own filter, so that
+// the preview shows the burnt-in cues the output will have. Play thread only.
+class TSubtitleBurner {
+ public:
+  TSubtitleBurner();
+  ~TSubtitleBurner();
+  // Track of the open Input; false (with a log line) when it cannot be drawn.
+  bool Open(AVFormatContext* Input, const TSubtitleTrack& Track);
+  // Frame replaced by itself with the cues of Us (microseconds from the file's start) drawn
+  // in; left as it is when drawing fails.
+  void Draw(AVFrame* Frame, int64_t Us);
+
+ private:
+  struct TImpl;
+  std::unique_ptr<TImpl> F;
+};

@@ -1103,8 +1103,7 @@ struct TTranscoder::TImpl {
   }
 
   void OpenSubtitles(int64_t StreamStart) {
-    const int64_t Lo =
-        TrimStart != UnsetTime ? TrimStart : Plan.CopyTimestamps ? INT64_MIN : 0;
+    const int64_t Lo = TrimStart != UnsetTime ? TrimStart : Plan.CopyTimestamps ? INT64_MIN : 0;
     const int64_t Hi = TrimEnd != UnsetTime ? TrimEnd : INT64_MAX;
     Subs.Open(Ic, Plan, Oc->oformat, Shift, StreamStart, Lo, Hi, Env.TaskIndex);
   }

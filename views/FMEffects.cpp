@@ -23,6 +23,7 @@
 #include "views/Globals.h"
 #include "views/PlayerImages.h"
 #include "views/UnitPlayRules.h"
+#include "views/UnitSubtitleChoice.h"
 #include "views/VideoArea.h"
 
 namespace {
@@ -370,6 +371,7 @@ void TEffectForm::showEvent(QShowEvent* Event) {
 void TEffectForm::FormShow() {
   if (!PfDataAdapter || !PfDataAdapter->CurrentItem) return;
   FItem = PfDataAdapter->CurrentItem;
+  if (FFPlayer) FFPlayer->SetBurnSubtitle(PreviewSubtitleOf(*FItem));
   if (FFPlayer && FFPlayer->OpenMedia(FItem->FilePath, spnlOriginalVdo, false))
     SetPlayControlsEnabled(true);
   else if (FFPlayer)
@@ -432,6 +434,7 @@ void TEffectForm::SetPlayPauseImage(int Image) {
 
 void TEffectForm::OpenItem() {
   if (!FItem || !FFPlayer) return;
+  FFPlayer->SetBurnSubtitle(PreviewSubtitleOf(*FItem));
   if (!FFPlayer->OpenMedia(FItem->FilePath, spnlOriginalVdo, false)) Log(FFPlayer->LastErrorText());
   SetPlayPauseImage(PlayImage::Pause);
   sbtbtnCanPlay->hide();

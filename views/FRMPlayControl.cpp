@@ -15,6 +15,7 @@
 #include "views/PlayerImages.h"
 #include "views/SeekBar.h"
 #include "views/UnitSnapshot.h"
+#include "views/UnitSubtitleChoice.h"
 #include "views/VideoArea.h"
 
 namespace {
@@ -241,6 +242,7 @@ void TPlayControlFrm::CurrentItemChanged(TMediaInfo* Item) {
 void TPlayControlFrm::sbtbtnCanPlayClick() {
   if (!FFPlayer || !FItem) return;
   const auto Keep = FFPlayer;
+  Keep->SetBurnSubtitle(PreviewSubtitleOf(*FItem));
   const bool Opened = Keep->OpenMedia(FItem->FilePath, spnlPlay, false);
   if (!Opened) AppendLog(Keep->LastErrorText());
   SetPlayPauseImage(PlayImage::Pause);

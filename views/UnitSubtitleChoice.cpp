@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include "conversion/SubtitleSources.h"
+
 namespace {
 QString Tr(const char* Text) { return QCoreApplication::translate("TParamCommenFrm", Text); }
 
@@ -15,6 +17,13 @@ QString LanguageName(const std::string& Code) {
   return QString::fromStdString(Code);
 }
 }  // namespace
+
+std::optional<TSubtitleTrack> PreviewSubtitleOf(const TMediaInfo& Item) {
+  TOutputOptions O;
+  ApplySubtitleChoice(Item, O);
+  if (!O.BurnSubtitle) return std::nullopt;
+  return O.BurnTrack;
+}
 
 QString SubtitleTrackText(const TSubtitleSource& S, int Number) {
   QString Text = QString::number(Number) + ": ";

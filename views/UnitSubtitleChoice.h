@@ -5,8 +5,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "catalogue/EntyMediaInfo.h"
+#include "engine/FFOptions.h"
 
 // The entries for Item's tracks; Soft: the output takes text subtitles as streams.
 QStringList SubtitleEntries(const TMediaInfo& Item, bool Soft);
@@ -14,5 +16,7 @@ QStringList SubtitleEntries(const TMediaInfo& Item, bool Soft);
 TSubtitleChoice SubtitleChoiceOf(int Row, bool Burn, int Count, bool Soft);
 // The row that shows Choice.
 int SubtitleRowOf(const TSubtitleChoice& Choice, int Count);
+// The track a preview draws into the pictures: the one the output burns in; none without one.
+std::optional<TSubtitleTrack> PreviewSubtitleOf(const TMediaInfo& Item);
 // What a track is called in the list: "2: 中文 (subrip)", "3: film.zh.srt (中文)".
 QString SubtitleTrackText(const TSubtitleSource& S, int Number);

@@ -26,10 +26,12 @@ std::string Film(const TTempFolder& Dir) {
   Touch(Dir / "en.srt", Cue);
   Touch(Dir / "film.zh.srt", "1\n00:00:00,500 --> 00:00:01,500\n你好\n\n");
   const std::string Out = Dir / "film.mkv";
-  const TRunResult R = RunCommand(
-      "ffmpeg -nostdin -v error -y -f lavfi -i color=c=gray:s=160x120:r=10:d=2 -i " +
-      ShellQuote(Dir / "en.srt") + " -map 0 -map 1 -c:v mpeg4 -c:s srt -metadata:s:s:0 "
-      "language=eng " + ShellQuote(Out));
+  const TRunResult R =
+      RunCommand("ffmpeg -nostdin -v error -y -f lavfi -i color=c=gray:s=160x120:r=10:d=2 -i " +
+                 ShellQuote(Dir / "en.srt") +
+                 " -map 0 -map 1 -c:v mpeg4 -c:s srt -metadata:s:s:0 "
+                 "language=eng " +
+                 ShellQuote(Out));
   EXPECT_EQ(R.ExitCode, 0) << R.Err;
   return Out;
 }
@@ -43,17 +45,19 @@ std::string OutputOf(const TRunResult& R) {
 }
 
 std::string SubtitleStreams(const std::string& File) {
-  return RunCommand("ffprobe -v error -select_streams s -show_entries stream=codec_name:"
-                    "stream_tags=language -of csv=p=0 " +
-                    ShellQuote(File))
+  return RunCommand(
+             "ffprobe -v error -select_streams s -show_entries stream=codec_name:"
+             "stream_tags=language -of csv=p=0 " +
+             ShellQuote(File))
       .Out;
 }
 }  // namespace
 
 TEST(SubtitleSources, FilesBesideTheSourceWithItsBaseNameAreFoundWithTheirLanguage) {
   TTempFolder Dir;
-  for (const char* Name : {"film.mkv", "film.srt", "film.zh.srt", "film.chs.ass", "film.en.forced.vtt",
-                           "film2.srt", "other.srt", "film.txt", "film.x.SRT"})
+  for (const char* Name :
+       {"film.mkv", "film.srt", "film.zh.srt", "film.chs.ass", "film.en.forced.vtt", "film2.srt",
+        "other.srt", "film.txt", "film.x.SRT"})
     Touch(Dir / Name);
   fs::create_directory(Dir / "film.dir.srt");
   const auto List = SubtitleFilesBeside(Dir / "film.mkv");
@@ -87,8 +91,8 @@ TEST(SubtitleSources, TheChoiceReachesTheRecordAndPictureTracksArePassedOver) {
     const char* Text;
     bool Ok;
     std::vector<int> Kept;
-  } Cases[] = {{"all", true, {0, 1, 2}}, {"none", true, {}},   {"3,1,3", true, {2, 0}},
-               {"0", false, {}},         {"4", false, {}},     {"1,", false, {}},
+  } Cases[] = {{"all", true, {0, 1, 2}}, {"none", true, {}}, {"3,1,3", true, {2, 0}},
+               {"0", false, {}},         {"4", false, {}},   {"1,", false, {}},
                {"x", false, {}}};
   for (const TCase& C : Cases) {
     std::vector<int> Kept;
@@ -133,7 +137,8 @@ TEST(CliSubtitles, KeptTracksAndABurntInTrackInTheGeneralPagesNumbering) {
   auto Differ = [](const std::string& A, const std::string& B) {
     if (A.size() != B.size() || A.empty()) return -1;
     int N = 0;
-    for (size_t I = 0; I < A.size(); ++I) N += std::abs(int(uint8_t(A[I])) - int(uint8_t(B[I]))) > 40;
+    for (size_t I = 0; I < A.size(); ++I)
+      N += std::abs(int(uint8_t(A[I])) - int(uint8_t(B[I]))) > 40;
     return N;
   };
   EXPECT_GT(Differ(Frame(Plain, 1.5), Frame(Drawn, 1.5)), 20);

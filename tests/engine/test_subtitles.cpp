@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/FFLogger.h"
+#include "engine/FFRaii.h"
 #include "engine/FFSubtitles.h"
 #include "engine/support_convert.h"
 #include "engine/support_media.h"
@@ -36,11 +38,11 @@ class SubtitlesTest : public ::testing::Test {
                                  "2\n00:00:03,000 --> 00:00:03,500\nSecond line\n\n");
     const std::string Zh = Write("zh.srt", "1\n00:00:02,000 --> 00:00:03,000\n你好世界\n\n");
     const std::string Out = Dir.Path("film.mkv");
-    EngineMedia::Run("ffmpeg -v error -y -f lavfi -i color=c=gray:s=160x120:r=10:d=4 -i " + Quote(En) +
-        " -i " + Quote(Zh) +
-        " -map 0 -map 1 -map 2 -c:v ffv1 -c:s srt -metadata:s:s:0 language=eng"
-        " -metadata:s:s:1 language=chi " +
-        Quote(Out));
+    EngineMedia::Run("ffmpeg -v error -y -f lavfi -i color=c=gray:s=160x120:r=10:d=4 -i " +
+                     Quote(En) + " -i " + Quote(Zh) +
+                     " -map 0 -map 1 -map 2 -c:v ffv1 -c:s srt -metadata:s:s:0 language=eng"
+                     " -metadata:s:s:1 language=chi " +
+                     Quote(Out));
     return Out;
   }
 
@@ -278,6 +280,52 @@ TEST_F(SubtitlesTest, ABrokenSubtitleFileCostsOneLogLineAndTheTaskGoesOn) {
       ASSERT_EQ(Lines.size(), 1u) << C.Name << " burn " << Burn;
       EXPECT_NE(Lines[0].find(C.LogPart), std::string::npos) << Lines[0];
     }
+  }
+}
+
+// The player draws the burnt-in track with the converter's filter: the picture it shows at a
+// cue's time is the output's picture of that time, and outside the cue it is left alone.
+TEST_F(SubtitlesTest, ThePreviewDrawsTheCueAsTheOutputHasIt) {
+  const std::string Src = Film();
+  const std::string Plain = Dir.Path("plain.mkv"), Burnt = Dir.Path("burnt.mkv");
+  TOutputOptions O = LosslessRecord();
+  ASSERT_TRUE(Convert(Src, InputRecord(), Plain, O).Task.Finished);
+  O.BurnSubtitle = true;
+  O.BurnTrack = Track(0);
+  ASSERT_TRUE(Convert(Src, InputRecord(), Burnt, O).Task.Finished);
+  const std::string PlainFrames = RawFrames(Plain, "yuv420p");
+  const std::string BurntFrames = RawFrames(Burnt, "yuv420p");
+  const size_t Size = 160 * 120 * 3 / 2;
+  ASSERT_EQ(PlainFrames.size(), 40 * Size);
+
+  AVFormatContext* Raw = nullptr;
+  ASSERT_EQ(avformat_open_input(&Raw, Src.c_str(), nullptr, nullptr), 0);
+  TAVInputContextPtr Input(Raw);
+  ASSERT_GE(avformat_find_stream_info(Raw, nullptr), 0);
+  TSubtitleBurner Burner;
+  ASSERT_TRUE(Burner.Open(Raw, Track(0)));
+  for (int Picture : {5, 15}) {
+    TAVFramePtr F = MakeFrame();
+    F->width = 160;
+    F->height = 120;
+    F->format = AV_PIX_FMT_YUV420P;
+    ASSERT_GE(av_frame_get_buffer(F.get(), 0), 0);
+    const char* From = PlainFrames.data() + Picture * Size;
+    for (int Plane = 0, Offset = 0; Plane < 3; ++Plane) {
+      const int W = Plane ? 80 : 160, H = Plane ? 60 : 120;
+      for (int Y = 0; Y < H; ++Y)
+        memcpy(F->data[Plane] + Y * F->linesize[Plane], From + Offset + Y * W, W);
+      Offset += W * H;
+    }
+    Burner.Draw(F.get(), Picture * 100000);
+    std::string Shown;
+    for (int Plane = 0; Plane < 3; ++Plane) {
+      const int W = Plane ? 80 : 160, H = Plane ? 60 : 120;
+      for (int Y = 0; Y < H; ++Y)
+        Shown.append(reinterpret_cast<const char*>(F->data[Plane] + Y * F->linesize[Plane]), W);
+    }
+    EXPECT_EQ(Shown, BurntFrames.substr(Picture * Size, Size)) << "picture " << Picture;
+    if (Picture == 15) EXPECT_NE(Shown, PlainFrames.substr(Picture * Size, Size));
   }
 }
 
