@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractItemView>
 #include <QMessageBox>
 
 #include "catalogue/UnitPfDataAdapter.h"
@@ -85,6 +86,8 @@ void TParamCommenFrm::FillSubtitles() {
   const bool Soft = ExtensionTakesSoftSubtitles(Item->OutputExt);
   const int Count = static_cast<int>(Item->Subtitles.size());
   cbbSubtitles->addItems(SubtitleEntries(*Item, Soft));
+  // The list is as narrow as the page; its entries open at their whole width.
+  cbbSubtitles->view()->setMinimumWidth(cbbSubtitles->view()->sizeHintForColumn(0) + 8);
   cbbSubtitles->setCurrentIndex(SubtitleRowOf(Item->SubtitleChoice, Count));
   cbbSubtitles->setEnabled(Count > 0);
   // Where the output takes no text subtitles, a chosen track can only be burnt in.
