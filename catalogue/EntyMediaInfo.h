@@ -65,6 +65,9 @@ class TMediaInfo {
   bool AlwaysEncode = false;
   std::vector<TSubtitleSource> Subtitles;  // the source's subtitle tracks and files beside it
   TSubtitleChoice SubtitleChoice;          // none kept, none burnt in unless the user picks
+  // The source's sound track converted, counted from 0 in the file's order; -1: the one the
+  // converter finds best (a source with one track or none).
+  int AudioTrack = -1;
   bool Stopping = false;
   bool Converting = false;
   std::unique_ptr<TDurationEft> DurationEft;     // owned; absent until first used

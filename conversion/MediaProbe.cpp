@@ -53,6 +53,7 @@ std::optional<TProbedMedia> ProbeMedia(const std::string& FileName, std::string*
   Media.HasVideo = Decoder.VideoStreamCount() > 0;
   Media.Streams = Decoder.GetStreamFacts();
   Media.Subtitles = ProbeSubtitles(Decoder);
+  Media.SoundTracks = Decoder.GetSoundTracks();
   if (Media.HasVideo) ReadFirstPicture(Decoder, Media);
   return Media;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "catalogue/EntySubtitles.h"
+#include "engine/FFSoundTracks.h"
 #include "engine/FFStreamFacts.h"
 
 struct TProbedMedia {
@@ -23,6 +24,8 @@ struct TProbedMedia {
   TStreamFacts Streams;
   // The source's subtitle tracks and the subtitle files beside it.
   std::vector<TSubtitleSource> Subtitles;
+  // Every sound track, in the file's order.
+  std::vector<TSoundTrack> SoundTracks;
   // The source's own tags (catalogue/TagSettings.h reads the item's from them).
   std::vector<std::pair<std::string, std::string>> Tags;
   // The first video picture at its own size; null without video or when it failed.

@@ -29,6 +29,7 @@
 #include "conversion/MediaItemData.h"
 #include "conversion/QtDispatcher.h"
 #include "conversion/SubtitleSources.h"
+#include "conversion/SoundTracks.h"
 #include "conversion/TaskOptions.h"
 #include "conversion/cli/BatchLedger.h"
 #include "conversion/cli/CliArgs.h"
@@ -99,6 +100,21 @@ void StoreSubtitles(TMediaInfo& Item, const TCliArgs& A) {
                         " holds pictures, which cannot be burnt in");
     Item.SubtitleChoice.Burnt = N - 1;
   }
+}
+
+// The sound track the options ask for (-1: the source's default), or the reason the file has
+// none such in Why.
+int ChosenSoundTrack(const TCliArgs& A, const std::vector<TSoundTrack>& Tracks, std::string& Why) {
+  if (A.AudioTrack) {
+    if (*A.AudioTrack < static_cast<int>(Tracks.size())) return *A.AudioTrack;
+    Why = "there is no sound track " + std::to_string(*A.AudioTrack + 1) + " (the file has " +
+          std::to_string(Tracks.size()) + ")";
+  } else if (A.AudioLanguage) {
+    const int Track = SoundTrackInLanguage(Tracks, *A.AudioLanguage);
+    if (Track >= 0) return Track;
+    Why = "no sound track is in language \"" + *A.AudioLanguage + "\"";
+  }
+  return -1;
 }
 
 void StoreSettings(TMediaItemData& Data, const TCliArgs& A) {
@@ -277,8 +293,17 @@ void MakeItems(const TCliArgs& A, TProfile* Profile, TConsole& Console, TBatchLe
       ExitCode = ExitFailed;
       continue;
     }
+    std::string NoTrack;
+    const int Track = ChosenSoundTrack(A, Decoder.GetSoundTracks(), NoTrack);
+    if (!NoTrack.empty()) {
+      Console.Result({"FAILED", Files[I], NoTrack});
+      Ledger.NotOpened(Files[I], NoTrack);
+      ExitCode = ExitFailed;
+      continue;
+    }
     TMediaItemData& Data = Run.AddItem();
     Data.LoadMedia(Decoder);
+    if (Track >= 0) Data.Info().AudioTrack = Track;
     Tools.RandomName16(Data.Info().ItemName);
     Data.Info().ItemName += std::to_string(I);
     Data.ApplyProfile(Profile);

@@ -20,6 +20,7 @@
 #include "views/UnitListLayout.h"
 #include "views/UnitProfilePictures.h"
 #include "views/UnitResources.h"
+#include "views/UnitSoundTrackList.h"
 
 namespace {
 
@@ -143,6 +144,7 @@ void TVidoeItemFrm::LoadMedia(const TProbedMedia& Media) {
   FItem.LoadFacts(Media.FilePath, Media.InfoText, Media.DurationUs, Media.HasVideo);
   FItem.SetSourceStreams(Media.Streams);
   FItem.Info().Subtitles = Media.Subtitles;
+  FItem.SetSoundTracks(Media.SoundTracks, InterfaceLanguage());
   FItem.Info().Tags = TagsFromSource(Media.Tags);
   const TMediaInfo& I = Info();
 
