@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/FFColour.h"
 #include "engine/FFHookPicture.h"
 #include "engine/FFLogger.h"
 #include "engine/FFStreams.h"
@@ -54,6 +55,7 @@ struct TStreamState {
   AVStream* Out = nullptr;
   AVRational Rate{0, 1};  // video: output frame rate
   bool UseFps = false;
+  TColourTags OutColours;  // video: what the output's pictures hold, fixed with its encoder
   bool DecoderDone = false;
   bool FilterDone = false;
   int64_t NextPts = AV_NOPTS_VALUE;  // input time base, before the shift
@@ -344,6 +346,25 @@ struct TTranscoder::TImpl {
     return Chain;
   }
 
+  // Colours, before the crop and the scale: an HDR source tone-mapped to BT.709, then the matrix
+  // and range the output's tags will state. The output's colours are chosen once, with its
+  // encoder; a source that changes later is converted to them.
+  std::string ColourFilters(TStreamState& S, const AVFrame* Fr, AVPixelFormat PixFmt) {
+    if (!S.HasEnc) {
+      int W = Plan.Width > 0 ? Plan.Width : Fr->width, H = Plan.Height > 0 ? Plan.Height : Fr->height;
+      if (Plan.Width <= 0 && Plan.Height <= 0) UprightSize(Plan.Orientation, W, H);
+      S.OutColours = OutputColours(PictureColours(Fr), W, H, PixFmt, Plan.VideoCodec,
+                                   OutputCarriesColours(Plan.VideoCodec, Oc->oformat));
+    }
+    std::string Chain = ToneMapFilters(Fr);
+    const AVPixelFormat Shown =
+        Chain.empty() ? static_cast<AVPixelFormat>(Fr->format) : AV_PIX_FMT_YUV420P;
+    if (auto C = ColourConversionFilter(PictureColours(Fr), Shown, S.OutColours, PixFmt);
+        !C.empty())
+      Chain += (Chain.empty() ? "" : ",") + C;
+    return Chain;
+  }
+
   bool BuildVideoGraph(TStreamState& S, const AVFrame* Fr) {
     const AVRational Tb = S.In->time_base;
     const AVRational Sar =
@@ -354,6 +375,9 @@ struct TTranscoder::TImpl {
     std::vector<std::string> Chain;
     if (auto T = TrimFilter("trim"); !T.empty()) Chain.push_back(T);
     for (const auto& F : SourcePictureFilters(Plan, Fr)) Chain.push_back(F);
+    const AVPixelFormat PixFmt =
+        S.HasEnc ? static_cast<AVPixelFormat>(S.EncFormat) : EncoderPixFmt(Fr->format);
+    if (auto F = ColourFilters(S, Fr, PixFmt); !F.empty()) Chain.push_back(F);
     int UprightW = Fr->width, UprightH = Fr->height;
     UprightSize(Plan.Orientation, UprightW, UprightH);
     const int CropW = UprightW - Plan.CropLeft - Plan.CropRight;
@@ -370,8 +394,6 @@ struct TTranscoder::TImpl {
     if (CropW != UprightW || CropH != UprightH)
       Chain.push_back(
           Fmt("crop=w=%d:h=%d:x=%d:y=%d:exact=1", CropW, CropH, Plan.CropLeft, Plan.CropTop));
-    const AVPixelFormat PixFmt =
-        S.HasEnc ? static_cast<AVPixelFormat>(S.EncFormat) : EncoderPixFmt(Fr->format);
     int W = Plan.Width > 0 ? Plan.Width : CropW;
     int H = Plan.Height > 0 ? Plan.Height : CropH;
     // Subsampled chroma needs whole chroma samples: round odd sizes down.
@@ -518,6 +540,7 @@ struct TTranscoder::TImpl {
     E->sample_aspect_ratio = av_buffersink_get_sample_aspect_ratio(Sink);
     E->framerate = S.Rate;
     E->time_base = av_inv_q(S.Rate);
+    TagEncoder(E, S.OutColours);
     if (!OpenEncoder(S, Plan.VideoCodec, Plan.VideoOpts, "video",
                      "bit_rate, rate, width or height"))
       return false;
