@@ -35,7 +35,7 @@ bool SameMatrix(AVColorSpace A, AVColorSpace B) {
   return Norm(A) == Norm(B);
 }
 
-// The matrices zimg converts between.
+// The matrices both zimg and the scale filter convert between.
 bool KnownMatrix(AVColorSpace M) {
   switch (M) {
     case AVCOL_SPC_BT709:
@@ -43,7 +43,6 @@ bool KnownMatrix(AVColorSpace M) {
     case AVCOL_SPC_SMPTE170M:
     case AVCOL_SPC_SMPTE240M:
     case AVCOL_SPC_FCC:
-    case AVCOL_SPC_YCGCO:
     case AVCOL_SPC_BT2020_NCL:
     case AVCOL_SPC_BT2020_CL:
       return true;
@@ -52,7 +51,28 @@ bool KnownMatrix(AVColorSpace M) {
   }
 }
 
-const char* ZimgRange(AVColorRange R) { return R == AVCOL_RANGE_JPEG ? "full" : "limited"; }
+// The scale filter's name of a matrix zimg knows; empty for one it does not know.
+const char* ScaleMatrixName(AVColorSpace M) {
+  switch (M) {
+    case AVCOL_SPC_BT709:
+      return "bt709";
+    case AVCOL_SPC_BT470BG:
+    case AVCOL_SPC_SMPTE170M:
+      return "bt601";
+    case AVCOL_SPC_FCC:
+      return "fcc";
+    case AVCOL_SPC_SMPTE240M:
+      return "smpte240m";
+    case AVCOL_SPC_BT2020_NCL:
+    case AVCOL_SPC_BT2020_CL:
+      return "bt2020";
+    default:
+      return "";
+  }
+}
+
+// Both filters' word for a range.
+const char* RangeName(AVColorRange R) { return R == AVCOL_RANGE_JPEG ? "full" : "limited"; }
 }  // namespace
 
 bool IsHdrTransfer(int T) { return T == AVCOL_TRC_SMPTE2084 || T == AVCOL_TRC_ARIB_STD_B67; }
@@ -67,10 +87,11 @@ std::string ToneMapFilters(const AVFrame* Fr) {
                          : AVCOL_SPC_BT2020_NCL;
   const char* Range = Fr->color_range == AVCOL_RANGE_JPEG ? "full" : "limited";
   // Hable's curve at a nominal peak of 100 nits, without desaturation: the usual FFmpeg chain.
-  return Fmt("zscale=tin=%d:pin=%d:min=%d:rin=%s:t=linear:npl=100,format=gbrpf32le,"
-             "zscale=p=bt709,tonemap=tonemap=hable:desat=0,"
-             "zscale=t=bt709:m=bt709:r=limited,format=yuv420p",
-             static_cast<int>(Fr->color_trc), Primaries, Matrix, Range);
+  return Fmt(
+      "zscale=tin=%d:pin=%d:min=%d:rin=%s:t=linear:npl=100,format=gbrpf32le,"
+      "zscale=p=bt709,tonemap=tonemap=hable:desat=0,"
+      "zscale=t=bt709:m=bt709:r=limited,format=yuv420p",
+      static_cast<int>(Fr->color_trc), Primaries, Matrix, Range);
 }
 
 TColourTags AssumedColours(int Width, int Height) {
@@ -111,7 +132,7 @@ TColourTags PictureColours(const AVFrame* Fr) {
     T.Transfer = Fr->color_trc;
   if (!IsRgb(Fr->format))
     T.Range = IsJpegFormat(Fr->format) || Fr->color_range == AVCOL_RANGE_JPEG ? AVCOL_RANGE_JPEG
-                                                                               : AVCOL_RANGE_MPEG;
+                                                                              : AVCOL_RANGE_MPEG;
   T.ChromaLocation = Fr->chroma_location;
   return T;
 }
@@ -141,37 +162,44 @@ TColourTags OutputColours(const TColourTags& Source, int OutWidth, int OutHeight
   TColourTags T = Source;
   const TColourTags Assumed = AssumedColours(OutWidth, OutHeight);
   // Primaries and transfer stay as they are: only the matrix is the output's to choose.
-  if (!Carries || !KnownMatrix(T.Matrix))
-    T.Matrix = Assumed.Matrix;
+  if (!Carries || !KnownMatrix(T.Matrix)) T.Matrix = Assumed.Matrix;
   if (IsRgb(Format)) T.Matrix = AVCOL_SPC_RGB;
   T.Range = IsRgb(Format) || IsJpegFormat(Format) ? AVCOL_RANGE_JPEG : AVCOL_RANGE_MPEG;
   // Where the decoders of each family take the chroma samples of 4:2:0 to sit.
-  const bool Centred = Codec && (Codec->id == AV_CODEC_ID_MPEG1VIDEO ||
-                                 Codec->id == AV_CODEC_ID_H263 || Codec->id == AV_CODEC_ID_H263P ||
-                                 Codec->id == AV_CODEC_ID_FLV1 || Codec->id == AV_CODEC_ID_MJPEG ||
-                                 Codec->id == AV_CODEC_ID_THEORA);
+  const bool Centred =
+      Codec && (Codec->id == AV_CODEC_ID_MPEG1VIDEO || Codec->id == AV_CODEC_ID_H263 ||
+                Codec->id == AV_CODEC_ID_H263P || Codec->id == AV_CODEC_ID_FLV1 ||
+                Codec->id == AV_CODEC_ID_MJPEG || Codec->id == AV_CODEC_ID_THEORA);
   T.ChromaLocation = Centred ? AVCHROMA_LOC_CENTER : AVCHROMA_LOC_LEFT;
   return T;
 }
 
-std::string ColourConversionFilter(const TColourTags& From, AVPixelFormat FromFormat,
-                                   const TColourTags& To, AVPixelFormat ToFormat) {
+std::string ColourConversionFilter(const TColourTags& From, AVPixelFormat FromFormat, int Width,
+                                   int Height, const TColourTags& To, AVPixelFormat ToFormat) {
   if (To.Matrix == AVCOL_SPC_RGB || IsRgb(ToFormat) || !KnownMatrix(To.Matrix)) return "";
   // The pictures leave in the output's format, so that no later scaler converts them again
-  // with a matrix of its own. zimg works in floating point: colours that a tone map left
-  // outside the RGB cube are not clipped on the way, as a conversion through RGB would.
+  // with a matrix of its own.
   const char* Format = av_get_pix_fmt_name(ToFormat);
-  if (!Format) return "";
+  const char* Out = ScaleMatrixName(To.Matrix);
+  if (!Format || !*Out) return "";
   if (IsRgb(FromFormat) || From.Matrix == AVCOL_SPC_RGB)
-    return Fmt("zscale=m=%d:r=%s,format=%s", static_cast<int>(To.Matrix), ZimgRange(To.Range),
+    return Fmt("scale=out_color_matrix=%s:out_range=%s,format=%s", Out, RangeName(To.Range),
                Format);
   const bool MatrixStays = !KnownMatrix(From.Matrix) || SameMatrix(From.Matrix, To.Matrix);
   // A JPEG format says its range itself; a range only in the tags must be told.
   const bool RangeStays = From.Range == To.Range || IsJpegFormat(FromFormat);
   if (MatrixStays && RangeStays) return "";
-  return Fmt("zscale=min=%d:m=%d:rin=%s:r=%s,format=%s",
-             static_cast<int>(KnownMatrix(From.Matrix) ? From.Matrix : To.Matrix),
-             static_cast<int>(To.Matrix), ZimgRange(From.Range), ZimgRange(To.Range), Format);
+  const AVColorSpace In = KnownMatrix(From.Matrix) ? From.Matrix : To.Matrix;
+  // zimg works in floating point, so colours that a tone map left outside the RGB cube are not
+  // clipped on the way as a conversion through 8-bit RGB would; it needs whole chroma samples.
+  const AVPixFmtDescriptor* D = av_pix_fmt_desc_get(FromFormat);
+  const bool Whole =
+      D && Width % (1 << D->log2_chroma_w) == 0 && Height % (1 << D->log2_chroma_h) == 0;
+  if (!Whole)
+    return Fmt("scale=in_color_matrix=%s:out_color_matrix=%s:in_range=%s:out_range=%s,format=%s",
+               ScaleMatrixName(In), Out, RangeName(From.Range), RangeName(To.Range), Format);
+  return Fmt("zscale=min=%d:m=%d:rin=%s:r=%s,format=%s", static_cast<int>(In),
+             static_cast<int>(To.Matrix), RangeName(From.Range), RangeName(To.Range), Format);
 }
 
 void TagEncoder(AVCodecContext* E, const TColourTags& T) {

@@ -48,10 +48,10 @@ bool OutputCarriesColours(const AVCodec* Codec, const AVOutputFormat* Format);
 TColourTags OutputColours(const TColourTags& Source, int OutWidth, int OutHeight,
                           AVPixelFormat Format, const AVCodec* Codec, bool Carries);
 
-// The filters that turn pictures of the colours From (stored as FromFormat) into To, stored as
-// ToFormat: a zscale with the two matrices and ranges; empty when matrix and range stay.
-std::string ColourConversionFilter(const TColourTags& From, AVPixelFormat FromFormat,
-                                   const TColourTags& To, AVPixelFormat ToFormat);
+// The filters that turn Width x Height pictures of the colours From (stored as FromFormat) into
+// To, stored as ToFormat; empty when matrix and range stay.
+std::string ColourConversionFilter(const TColourTags& From, AVPixelFormat FromFormat, int Width,
+                                   int Height, const TColourTags& To, AVPixelFormat ToFormat);
 
 // Puts the tags into an encoder before it opens.
 void TagEncoder(AVCodecContext* Encoder, const TColourTags& Tags);

@@ -66,6 +66,7 @@ struct TStreamState {
   int64_t NextSamplePts = AV_NOPTS_VALUE;  // audio: encoder time base, after the last frame
   std::deque<TAVPacketPtr> Queue;
   THookPicture InPic, OutPic;
+  THookRect PictureRect;  // video: where the picture lies in the output frame, set with the encoder
   int InCount = 0, OutCount = 0;
   bool InHookOff = false, OutHookOff = false;
   // Stream copy. The decoding stage's view: packets go to the output as they are; the first
@@ -263,7 +264,10 @@ struct TTranscoder::TImpl {
       if (R.num <= 0 || av_q2d(R) > 240) R = S.In->avg_frame_rate;
       if (R.num <= 0 || R.den <= 0 || av_q2d(R) > 240) R = AVRational{25, 1};
     }
-    const AVRational Capped = CappedFrameRate(R, Plan.MaxFrameRate);
+    AVRational Capped = CappedFrameRate(R, Plan.MaxFrameRate);
+    // RealMedia states whole pictures a second (59.94 would read as 59): the nearest whole rate.
+    if (std::string(Oc->oformat->name) == "rm" && Capped.den > 1)
+      Capped = AVRational{std::max(1, static_cast<int>(std::lround(av_q2d(Capped)))), 1};
     const bool Changed = av_cmp_q(Capped, R) != 0;
     R = Capped;
     if (const AVRational* Supported = Plan.VideoCodec->supported_framerates) {
@@ -351,7 +355,8 @@ struct TTranscoder::TImpl {
   // encoder; a source that changes later is converted to them.
   std::string ColourFilters(TStreamState& S, const AVFrame* Fr, AVPixelFormat PixFmt) {
     if (!S.HasEnc) {
-      int W = Plan.Width > 0 ? Plan.Width : Fr->width, H = Plan.Height > 0 ? Plan.Height : Fr->height;
+      int W = Plan.Width > 0 ? Plan.Width : Fr->width,
+          H = Plan.Height > 0 ? Plan.Height : Fr->height;
       if (Plan.Width <= 0 && Plan.Height <= 0) UprightSize(Plan.Orientation, W, H);
       S.OutColours = OutputColours(PictureColours(Fr), W, H, PixFmt, Plan.VideoCodec,
                                    OutputCarriesColours(Plan.VideoCodec, Oc->oformat));
@@ -359,7 +364,8 @@ struct TTranscoder::TImpl {
     std::string Chain = ToneMapFilters(Fr);
     const AVPixelFormat Shown =
         Chain.empty() ? static_cast<AVPixelFormat>(Fr->format) : AV_PIX_FMT_YUV420P;
-    if (auto C = ColourConversionFilter(PictureColours(Fr), Shown, S.OutColours, PixFmt);
+    if (auto C = ColourConversionFilter(PictureColours(Fr), Shown, Fr->width, Fr->height,
+                                        S.OutColours, PixFmt);
         !C.empty())
       Chain += (Chain.empty() ? "" : ",") + C;
     return Chain;
@@ -412,6 +418,13 @@ struct TTranscoder::TImpl {
     const AVRational UprightSar =
         UprightW == Fr->width ? Fr->sample_aspect_ratio : AVRational{Sar.den, Sar.num};
     for (const auto& F : FitFilters(CropW, CropH, UprightSar, W, H, Fields)) Chain.push_back(F);
+    if (!S.HasEnc) {
+      // Set before the encoding stage hears of the encoder, and never changed after.
+      const TPictureFit Fit = FitPicture(CropW, CropH, UprightSar, W, H, Plan);
+      S.PictureRect = Fit.Mode == TZoom::Letterbox
+                          ? THookRect{Fit.X, Fit.Y, Fit.X + Fit.ScaleW, Fit.Y + Fit.ScaleH}
+                          : THookRect{0, 0, W, H};
+    }
     if (S.UseFps) Chain.push_back(Fmt("fps=%d/%d", S.Rate.num, S.Rate.den));
     if (!Plan.VideoFilters.empty()) {
       Chain.push_back(Plan.VideoFilters);
@@ -755,6 +768,10 @@ struct TTranscoder::TImpl {
     Info.TaskIndex = Env.TaskIndex;
     Info.Bitmap = &P.Bitmap;
     Info.FrameNumber = ++Count;
+    Info.Picture = THookRect{0, 0, P.Bitmap.Width, P.Bitmap.Height};
+    if (Output && !S.PictureRect.Empty() && S.PictureRect.Right <= P.Bitmap.Width &&
+        S.PictureRect.Bottom <= P.Bitmap.Height)
+      Info.Picture = S.PictureRect;
     Info.FramePTS =
         Fr->pts == AV_NOPTS_VALUE
             ? 0

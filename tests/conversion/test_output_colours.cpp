@@ -18,7 +18,8 @@ namespace {
 
 // Converts Input with mevrano-cli through Profile into its own folder; the output, or empty.
 std::string Convert(const TTempFolder& Dir, const std::string& Input, const std::string& Profile) {
-  const std::string Out = Dir / ("out-" + std::to_string(std::hash<std::string>()(Input + Profile)));
+  const std::string Out =
+      Dir / ("out-" + std::to_string(std::hash<std::string>()(Input + Profile)));
   const TRunResult R = RunCommand("mkdir -p " + ShellQuote(Out) + " && " + ShellQuote(CliPath()) +
                                   " --profile " + Profile + " --output " + ShellQuote(Out) + " " +
                                   ShellQuote(Input) + " </dev/null");
@@ -42,9 +43,9 @@ struct TStats {
   double Luma = 0, Saturation = 0;
 };
 TStats Stats(const std::string& File, const std::string& Filters = "") {
-  const TRunResult R = RunCommand("ffmpeg -nostdin -v error -i " + ShellQuote(File) + " -vf " +
-                                  ShellQuote(Filters + "signalstats,metadata=print:file=-") +
-                                  " -f null -");
+  const TRunResult R =
+      RunCommand("ffmpeg -nostdin -v error -i " + ShellQuote(File) + " -vf " +
+                 ShellQuote(Filters + "signalstats,metadata=print:file=-") + " -f null -");
   TStats S;
   int Y = 0, Sat = 0;
   std::istringstream In(R.Out);

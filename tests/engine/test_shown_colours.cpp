@@ -34,17 +34,20 @@ struct TSource {
 };
 
 const TSource Sources[] = {
-    {"hlg", "-c:v libx265 -x265-params log-level=error -pix_fmt yuv420p10le "
-            "-color_primaries bt2020 -color_trc arib-std-b67 -colorspace bt2020nc",
+    {"hlg",
+     "-c:v libx265 -x265-params log-level=error -pix_fmt yuv420p10le "
+     "-color_primaries bt2020 -color_trc arib-std-b67 -colorspace bt2020nc",
      "zscale=t=linear:npl=100,format=gbrpf32le,zscale=p=bt709,tonemap=tonemap=hable:desat=0,"
      "zscale=t=bt709:m=bt709:r=tv,format=yuv420p,"},
-    {"pq", "-c:v libx265 -x265-params log-level=error -pix_fmt yuv420p10le "
-           "-color_primaries bt2020 -color_trc smpte2084 -colorspace bt2020nc",
+    {"pq",
+     "-c:v libx265 -x265-params log-level=error -pix_fmt yuv420p10le "
+     "-color_primaries bt2020 -color_trc smpte2084 -colorspace bt2020nc",
      "zscale=t=linear:npl=100,format=gbrpf32le,zscale=p=bt709,tonemap=tonemap=hable:desat=0,"
      "zscale=t=bt709:m=bt709:r=tv,format=yuv420p,"},
     // Tagged BT.709 at a size players would take for BT.601 untagged.
-    {"bt709", "-c:v libx264 -qp 0 -pix_fmt yuv420p -color_primaries bt709 -color_trc bt709 "
-              "-colorspace bt709",
+    {"bt709",
+     "-c:v libx264 -qp 0 -pix_fmt yuv420p -color_primaries bt709 -color_trc bt709 "
+     "-colorspace bt709",
      ""},
 };
 
@@ -64,14 +67,13 @@ TEST(ShownColours, ThumbnailAndScreenShowWhatTheOutputGets) {
   for (const TSource& S : Sources) {
     SCOPED_TRACE(S.Name);
     // Still bars, so that the last picture shown equals the first.
-    const std::string File = Clip(std::string("colour-bars-") + S.Name + ".mkv",
-                                  Fmt("-f lavfi -i smptebars=size=%dx%d:rate=25:duration=0.4 ", W,
-                                      H) +
-                                      S.Encode + " OUT");
+    const std::string File = Clip(
+        std::string("colour-bars-") + S.Name + ".mkv",
+        Fmt("-f lavfi -i smptebars=size=%dx%d:rate=25:duration=0.4 ", W, H) + S.Encode + " OUT");
     ASSERT_FALSE(File.empty());
     const std::string Reference =
         EngineMedia::Run("ffmpeg -nostdin -v error -i " + Quote(File) + " -frames:v 1 -vf " +
-            Quote(std::string(S.Reference) + "format=rgb24") + " -f rawvideo -");
+                         Quote(std::string(S.Reference) + "format=rgb24") + " -f rawvideo -");
 
     TFFDecoder Decoder;
     ASSERT_TRUE(Decoder.LoadFile(File)) << Decoder.LastErrorText();
