@@ -10,6 +10,7 @@
 #include <ctime>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/FFHookPicture.h"
 #include "engine/FFLogger.h"
 #include "engine/FFStreams.h"
+#include "engine/FFTimestampJoin.h"
 #include "engine/StringFormat.h"
 #include "engine/WorkerThreads.h"
 
@@ -141,6 +143,7 @@ struct TTranscoder::TImpl {
   TTranscodeEnv Env;
   std::vector<std::unique_ptr<TStreamState>> States;  // video first, then audio
   int64_t Shift = 0;                                  // microseconds taken off every input time
+  std::optional<TTimestampJoiner> Joiner;             // restarting clocks joined (not with -copyts)
   int64_t TrimStart = UnsetTime;                      // microseconds, after the shift
   int64_t TrimEnd = UnsetTime;
   bool HeaderWritten = false;
@@ -1062,6 +1065,7 @@ struct TTranscoder::TImpl {
         break;
       }
       TStreamState* S = StateOf(Packet->stream_index);
+      if (S && Joiner) Joiner->Join(Packet.get());
       const bool Ok = !S || S->DecoderDone || S->FilterDone ||
                       (S->Copy ? CopyPacket(*S, Packet.get()) : Decode(*S, Packet.get()));
       av_packet_unref(Packet.get());
@@ -1129,6 +1133,7 @@ TTranscoder::TTranscoder(AVFormatContext* Input, int VideoIndex, int AudioIndex,
   const bool Trimmed = InOffset > 0 || OutOffset > 0;
   const int64_t Start = StreamStart + InOffset + OutOffset;
   if (!Plan.CopyTimestamps) {
+    F->Joiner.emplace(Input);
     F->Shift = Start;
     if (Trimmed) F->TrimStart = 0;
     if (Plan.RecordingTime != UnsetTime) F->TrimEnd = Plan.RecordingTime;
