@@ -88,6 +88,6 @@ TEST(ShownColours, ThumbnailAndScreenShowWhatTheOutputGets) {
     ASSERT_TRUE(Player.OpenMedia(File, &Screen, false)) << Player.LastErrorText();
     ASSERT_TRUE(PumpUntil([&] { return Player.PlayState() == TPlayState::psEnd; }));
     EXPECT_LT(MeanDifference(Player.CurrentFrameBitmap(), Reference), 2.5);
-    Player.StopPlayback(true);
+    Player.StopPlayback();
   }
 }
