@@ -313,6 +313,10 @@ TStreamFacts TFFDecoder::GetStreamFacts() const {
   return Facts;
 }
 
+std::vector<TSoundTrack> TFFDecoder::GetSoundTracks() const {
+  return ReadSoundTracks(F->Input.get());
+}
+
 bool TFFDecoder::DecodeFrame(int StreamIndex) {
   if (!F->Input) {
     F->LastError = "file not loaded.";
