@@ -159,7 +159,7 @@ TFloatConvertForm::TFloatConvertForm(QWidget* Owner)
   spnlCattitle->setAlignment(Qt::AlignCenter);
   lstCatelog = MakeList(scrlbxCatelog, "lstCatelog");
   lstCatelog->setItemDelegate(new TCategoryDelegate(lstCatelog));
-  ExposeFloatColumn(lstCatelog);
+  ExposeFloatColumn(lstCatelog, [this](int Row) { PressCategory(Row); });
   Left->addWidget(spnlCattitle);
   Left->addWidget(lstCatelog, 1);
   Columns->addWidget(scrlbxCatelog);
@@ -175,7 +175,7 @@ TFloatConvertForm::TFloatConvertForm(QWidget* Owner)
   btnScrollUP->setFocusPolicy(Qt::NoFocus);
   lstProfiles = MakeList(scrlbxProList, "lstProfiles");
   lstProfiles->setItemDelegate(new TProfileDelegate(this, lstProfiles));
-  ExposeFloatColumn(lstProfiles);
+  ExposeFloatColumn(lstProfiles, [this](int Row) { PressProfile(Row); });
   btnScrollDown = new QPushButton("下一项", scrlbxProList);
   btnScrollDown->setObjectName("btnScrollDown");
   btnScrollDown->setFixedHeight(24);

@@ -317,7 +317,8 @@ void TMainApp::FormShow() {
   CheckSettingsWritable();
   auto* Column = static_cast<QVBoxLayout*>(centralWidget()->layout());
   // 1: the toolbar above the content panel
-  ToolBarFrm = new TToolBarFrm(this);
+  ToolBarFrm = new TToolBarFrm(
+      this, [this](TMainAction A) { return Action(A); }, pmMainFile, pmMainRmv);
   ToolBarFrm->setParent(centralWidget());
   Column->insertWidget(0, ToolBarFrm);
   // 2 and 3: the media list above the control panel, which keeps its design height
@@ -326,6 +327,7 @@ void TMainApp::FormShow() {
   ConnectListRun();
   LeftColumn->addWidget(VideoListFrm, 1);
   CtrlPanelFrm = new TCtrlPanelFrm(panelLeft);
+  CtrlPanelFrm->OnOpenCvtWnd = [this] { PopupCvtWndFromPanel(); };
   CtrlPanelFrm->setFixedHeight(116);
   LeftColumn->addWidget(CtrlPanelFrm);
   // 4: the quick parameter panel at the top of the middle column, at its design height

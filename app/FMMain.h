@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/UnitAfterRun.h"
+#include "app/UnitHubOrder.h"
 #include "app/UnitLinks.h"
 #include "app/UnitMainCommands.h"
 #include "views/MainWindowLink.h"
@@ -34,7 +35,7 @@ class TMainApp : public QMainWindow, public TMainWindowLink {
 
  public:
   // The name it listens to the hub under (the application orders the listeners by it).
-  static constexpr const char* HubName = "main-window";
+  static constexpr const char* HubName = MainWindowHubName;
 
   // Sets up the open dialog's filter, the hub (which reads the whole catalogue below the
   // working folder), the tools with the folder picker, and the window's two hub listeners.

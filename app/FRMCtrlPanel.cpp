@@ -15,7 +15,6 @@
 
 #include "app/AppGlobals.h"
 #include "app/AppResources.h"
-#include "app/FMMain.h"
 #include "app/UnitLinks.h"
 #include "app/UnitMessages.h"
 #include "app/UnitOutputFolder.h"
@@ -176,7 +175,7 @@ void TCtrlPanelFrm::WriteLog(const QString& Text, bool Replace) {
 QString TCtrlPanelFrm::LogText() const { return mmoLog->toPlainText(); }
 
 void TCtrlPanelFrm::btnOpenCvtWndClick() {
-  if (MainApp) MainApp->PopupCvtWndFromPanel();
+  if (OnOpenCvtWnd) OnOpenCvtWnd();
 }
 
 void TCtrlPanelFrm::btnOutputOpenClick() {

@@ -4,6 +4,7 @@
 // operation log every part of the program writes to through the hub.
 
 #include <QFrame>
+#include <functional>
 #include <string>
 
 class QHBoxLayout;
@@ -35,6 +36,9 @@ class TCtrlPanelFrm : public QFrame {
   // Replace: Text becomes the log's whole content; otherwise Text is added as a new line.
   void WriteLog(const QString& Text, bool Replace);
   QString LogText() const;
+
+  // The profile button's action: the main window's floating profile window.
+  std::function<void()> OnOpenCvtWnd;
 
   // The form's controls.
   QFrame* panelCPMain = nullptr;

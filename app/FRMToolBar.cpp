@@ -7,8 +7,6 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "app/FMMain.h"
-
 namespace {
 
 QWidget* Gap(QWidget* Parent, int Width, const char* Name, bool Divider) {
@@ -35,7 +33,9 @@ QFont InfoFont(int PixelSize) {
 
 }  // namespace
 
-TToolBarFrm::TToolBarFrm(TMainApp* Owner) : QFrame(Owner) {
+TToolBarFrm::TToolBarFrm(QWidget* Owner, const std::function<QAction*(TMainAction)>& ActionOf,
+                         QMenu* FileMenu, QMenu* RemoveMenu)
+    : QFrame(Owner) {
   setObjectName("ToolBarFrm");
   resize(990, 60);
   setFixedHeight(60);
@@ -52,7 +52,7 @@ TToolBarFrm::TToolBarFrm(TMainApp* Owner) : QFrame(Owner) {
   Layout->addWidget(stlbrOpps);
 
   auto Button = [&](TMainAction A, const char* Name, QMenu* DropDown) {
-    QAction* Act = Owner->Action(A);
+    QAction* Act = ActionOf(A);
     stlbrOpps->addAction(Act);
     auto* B = qobject_cast<QToolButton*>(stlbrOpps->widgetForAction(Act));
     B->setObjectName(Name);
@@ -67,8 +67,8 @@ TToolBarFrm::TToolBarFrm(TMainApp* Owner) : QFrame(Owner) {
   };
 
   stlbrOpps->addWidget(Gap(stlbrOpps, 12, "btnTSp1", false));
-  tbtnAddFile = Button(TMainAction::actAddFile, "tbtnAddFile", Owner->pmMainFile);
-  tbtnRmvFile = Button(TMainAction::actRmvItem, "tbtnRmvFile", Owner->pmMainRmv);
+  tbtnAddFile = Button(TMainAction::actAddFile, "tbtnAddFile", FileMenu);
+  tbtnRmvFile = Button(TMainAction::actRmvItem, "tbtnRmvFile", RemoveMenu);
   stlbrOpps->addWidget(Gap(stlbrOpps, 16, "btnTSp2", true));
   tbtnClip = Button(TMainAction::actClip, "tbtnClip", nullptr);
   tbtnChain = Button(TMainAction::actChain, "tbtnChain", nullptr);

@@ -4,17 +4,24 @@
 // with two fixed texts. All behaviour comes from the bound actions.
 
 #include <QFrame>
+#include <functional>
 
+#include "app/UnitMainCommands.h"
+
+class QAction;
 class QLabel;
+class QMenu;
 class QToolBar;
 class QToolButton;
-class TMainApp;
 
 class TToolBarFrm : public QFrame {
   Q_OBJECT
 
  public:
-  explicit TToolBarFrm(TMainApp* Owner);
+  // ActionOf gives the main window's action for each button; the add and remove buttons drop
+  // down FileMenu and RemoveMenu.
+  TToolBarFrm(QWidget* Owner, const std::function<QAction*(TMainAction)>& ActionOf, QMenu* FileMenu,
+              QMenu* RemoveMenu);
 
   QToolBar* stlbrOpps = nullptr;
   QToolButton* tbtnAddFile = nullptr;

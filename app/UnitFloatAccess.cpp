@@ -5,16 +5,18 @@
 #include <QListWidget>
 #include <QPersistentModelIndex>
 #include <QPointer>
+#include <functional>
+#include <map>
 #include <vector>
-
-#include "app/FMFloatConvert.h"
 
 namespace {
 
 const char* const FloatColumnProperty = "FloatColumnEntries";
 
-TFloatConvertForm* FormOf(const QListWidget* Column) {
-  return qobject_cast<TFloatConvertForm*>(Column->window());
+// What pressing a row of each exposed column does, as long as the column exists.
+std::map<const QListWidget*, std::function<void(int)>>& Presses() {
+  static std::map<const QListWidget*, std::function<void(int)>> P;
+  return P;
 }
 
 // One painted entry of a column.
@@ -67,12 +69,9 @@ class TEntryAccess : public QAccessibleInterface, public QAccessibleActionInterf
   QStringList actionNames() const override { return {pressAction()}; }
   QStringList keyBindingsForAction(const QString&) const override { return {}; }
   void doAction(const QString& Name) override {
-    TFloatConvertForm* Form = isValid() ? FormOf(FColumn) : nullptr;
-    if (!Form || Name != pressAction()) return;
-    if (FColumn == Form->lstCatelog)
-      Form->PressCategory(Row());
-    else
-      Form->PressProfile(Row());
+    if (!isValid() || Name != pressAction()) return;
+    const auto Press = Presses().find(FColumn.data());
+    if (Press != Presses().end() && Press->second) Press->second(Row());
   }
 
  private:
@@ -127,8 +126,10 @@ QAccessibleInterface* ColumnFactory(const QString&, QObject* Object) {
 
 }  // namespace
 
-void ExposeFloatColumn(QListWidget* Column) {
+void ExposeFloatColumn(QListWidget* Column, std::function<void(int Row)> Press) {
   static const bool Installed = (QAccessible::installFactory(ColumnFactory), true);
   (void)Installed;
   Column->setProperty(FloatColumnProperty, true);
+  Presses()[Column] = std::move(Press);
+  QObject::connect(Column, &QObject::destroyed, [Column] { Presses().erase(Column); });
 }

@@ -1,6 +1,5 @@
 #include "app/UnitHubOrder.h"
 
-#include "app/FMMain.h"
 #include "app/FRMCtrlPanel.h"
 #include "catalogue/UnitPfDataAdapter.h"
 #include "views/FRMAllParams.h"
@@ -10,9 +9,9 @@
 
 void OrderHubListeners(TPfDataAdapter& Hub) {
   Hub.ProfileListeners.SetOrder({TCtrlPanelFrm::HubName, TVideoListFrm::HubName,
-                                 TQuickParamsFrm::HubName, TMainApp::HubName,
+                                 TQuickParamsFrm::HubName, MainWindowHubName,
                                  TAllParamsFrm::HubName});
-  Hub.ItemListeners.SetOrder({TMainApp::HubName, TPlayControlFrm::HubName, TCtrlPanelFrm::HubName,
+  Hub.ItemListeners.SetOrder({MainWindowHubName, TPlayControlFrm::HubName, TCtrlPanelFrm::HubName,
                               TQuickParamsFrm::HubName, TAllParamsFrm::HubName});
   Hub.ItemSettingsListeners.SetOrder(
       {TVideoListFrm::HubName, TQuickParamsFrm::HubName, TAllParamsFrm::HubName});

@@ -16,6 +16,18 @@
 // bit rates "NNNK", extensions without the dot; catalogue/SettingTexts.h reads them); they
 // become numbers only when the task options are built. Catalogue objects are referred to, never
 // owned: the catalogue outlives every item. The effect records belong to the item.
+// The tags the output's container gets (catalogue/TagSettings.h lists them); filled from the
+// source's own when the item is added. Empty: not written. Year and track hold digits only.
+struct TMediaTags {
+  std::string Title;
+  std::string Artist;
+  std::string Album;
+  std::string Year;
+  std::string Track;
+  std::string Genre;
+  std::string Comment;
+};
+
 class TMediaInfo {
  public:
   TMediaInfo() = default;
@@ -47,6 +59,7 @@ class TMediaInfo {
   const TVideoCodc* VideoCodec = nullptr;  // not owned
   const TAudioCodc* AudioCodec = nullptr;  // not owned
   const TMetadata* Metadata = nullptr;     // the profile's, shared by all items using it
+  TMediaTags Tags;
   // The user's "总是重新编码": streams that already fit are encoded anyway.
   bool AlwaysEncode = false;
   bool Stopping = false;

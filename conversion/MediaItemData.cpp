@@ -3,6 +3,7 @@
 #include "catalogue/CodecSettings.h"
 #include "catalogue/CommaText.h"
 #include "catalogue/SettingTexts.h"
+#include "catalogue/TagSettings.h"
 #include "catalogue/UnitTools.h"
 #include "conversion/TaskOptions.h"
 #include "engine/FFDecoder.h"
@@ -50,6 +51,7 @@ void TMediaItemData::LoadMedia(TFFDecoder& Decoder) {
   LoadFacts(Decoder.ProbeFileName(), Decoder.FileInfoText(), Decoder.GetFileStreamInfo().Duration,
             Decoder.VideoStreamCount() > 0);
   FStreams = Decoder.GetStreamFacts();
+  FInfo.Tags = TagsFromSource(Decoder.GetFileStreamInfo().Tags);
 }
 
 void TMediaItemData::LoadFacts(const std::string& FilePath, const std::string& InfoText,

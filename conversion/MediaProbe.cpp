@@ -46,7 +46,9 @@ std::optional<TProbedMedia> ProbeMedia(const std::string& FileName, std::string*
   TProbedMedia Media;
   Media.FilePath = Decoder.ProbeFileName();
   Media.InfoText = Decoder.FileInfoText();
-  Media.DurationUs = Decoder.GetFileStreamInfo().Duration;
+  TFileStreamInfo Info = Decoder.GetFileStreamInfo();
+  Media.DurationUs = Info.Duration;
+  Media.Tags = std::move(Info.Tags);
   Media.HasVideo = Decoder.VideoStreamCount() > 0;
   Media.Streams = Decoder.GetStreamFacts();
   if (Media.HasVideo) ReadFirstPicture(Decoder, Media);

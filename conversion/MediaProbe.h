@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/FFStreamFacts.h"
 
@@ -18,6 +20,8 @@ struct TProbedMedia {
   bool HasVideo = false;
   // The streams a conversion would take, for the stream-copy rule.
   TStreamFacts Streams;
+  // The source's own tags (catalogue/TagSettings.h reads the item's from them).
+  std::vector<std::pair<std::string, std::string>> Tags;
   // The first video picture at its own size; null without video or when it failed.
   QImage FirstPicture;
   // The operation log's line for a first picture that failed; empty otherwise.

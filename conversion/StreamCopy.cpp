@@ -2,9 +2,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 
-#include "conversion/TaskOptions.h"
+#include "catalogue/SettingTexts.h"
 #include "engine/FFMpeg4Level.h"
 
 namespace {
@@ -106,8 +107,8 @@ bool AspectChanges(const TVideoStreamFacts& V, const std::string& Aspect) {
 }
 
 TCopyMismatch FitPicture(const TVideoStreamFacts& V, const TOutputOptions& O) {
-  int W = 0, H = 0;
-  if (!SplitFrameSize(O.VideoFrameSize, W, H) || W != V.Width || H != V.Height) return M::FrameSize;
+  const std::optional<TFrameSize> Size = ParseFrameSize(O.VideoFrameSize);
+  if (!Size || Size->Width != V.Width || Size->Height != V.Height) return M::FrameSize;
   if (AspectChanges(V, O.VideoAspect)) return M::Aspect;
   // A rate named must be the source's own; a cap only needs the source under it.
   const double Named = RateOfText(O.VideoFrameRate);

@@ -302,6 +302,22 @@ TCopiedStreams PlannedCopy(const TMediaInfo& Item, const TStreamFacts& Source) {
   return {O.VideoCopy, O.AudioCopy};
 }
 
+TStreamInfo StreamInfoOf(const TMediaTags& Tags) {
+  // Numbers beyond int32 are no year or track any tag reader would take.
+  auto Number = [](const std::string& Digits) {
+    return !Digits.empty() && Digits.size() < 10 ? std::stoi(Digits) : -1;
+  };
+  TStreamInfo S;
+  S.Title = Tags.Title;
+  S.Author = Tags.Artist;
+  S.Album = Tags.Album;
+  S.Year = Number(Tags.Year);
+  S.Track = Number(Tags.Track);
+  S.Genre = Tags.Genre;
+  S.Comment = Tags.Comment;
+  return S;
+}
+
 TOutputOptions BuildOutputOptions(const TMediaInfo& Item, const TTaskOptionsEnv& Env) {
   TOutputOptions O;
   InitOutputOptions(O);
@@ -313,6 +329,7 @@ TOutputOptions BuildOutputOptions(const TMediaInfo& Item, const TTaskOptionsEnv&
   O.EnableVideoOutputHook = true;
   O.EnableAudioHook = false;
 
+  O.StreamInfo = StreamInfoOf(Item.Tags);
   ChooseOutputName(Item, Env, O);
   ApplyCrop(Item, Env, O);
   if (Env.Source) ApplyStreamCopy(*Env.Source, CopyConditionsOf(Item), O);

@@ -33,6 +33,9 @@ struct TTaskOptionsEnv {
 };
 
 TInputOptions BuildInputOptions(const TMediaInfo& Item);
+// The container tags of the output: the item's tags (artist as the author, year and track as
+// numbers); empty tags are not given.
+TStreamInfo StreamInfoOf(const TMediaTags& Tags);
 TOutputOptions BuildOutputOptions(const TMediaInfo& Item, const TTaskOptionsEnv& Env);
 
 // The pieces of the assembly that other code reads the same way.

@@ -95,6 +95,8 @@ void StoreSettings(TMediaItemData& Data, const TCliArgs& A) {
     if (S.Video) StoreItemSetting(Item, *S.Video, S.Value);
     if (S.Audio) StoreItemSetting(Item, *S.Audio, S.Value);
   }
+  // The source's own tags stay unless the command line gives one.
+  for (const auto& [Row, Value] : A.Tags) StoreItemTag(Item.Tags, *Row, Value);
   if (A.Volume) Item.Volume = *A.Volume;
   Item.AlwaysEncode = A.AlwaysEncode;
 

@@ -17,25 +17,6 @@ TDispatcher& GetDispatcher() {
 
 void InstallDispatcher(TDispatcher* D) { GInstalled.store(D); }
 
-TWaitingCall::TWaitingCall() : FDispatcher(GetDispatcher()), FOnUiThread(FDispatcher.IsUiThread()) {
-  if (FOnUiThread) FDispatcher.BeginWaiting();
-}
-
-TWaitingCall::~TWaitingCall() {
-  if (FOnUiThread) FDispatcher.EndWaiting();
-}
-
-void TWaitingCall::Until(const std::function<bool(std::chrono::milliseconds)>& Done,
-                         std::chrono::milliseconds Slice) {
-  do {
-    Deliver();
-  } while (!Done(Slice));
-}
-
-void TWaitingCall::Deliver() {
-  if (FOnUiThread) FDispatcher.ProcessPending();
-}
-
 TQueueDispatcher::TQueueDispatcher() : FUiThread(std::this_thread::get_id()) {}
 
 void TQueueDispatcher::Post(std::function<void()> Report) {

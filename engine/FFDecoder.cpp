@@ -267,6 +267,12 @@ TFileStreamInfo TFFDecoder::GetFileStreamInfo() const {
   Info.BitRate = Ic->bit_rate > 0 ? Ic->bit_rate : -1;
   Info.FileSize = Ic->pb ? avio_size(Ic->pb) : FileSizeOf(F->FileName);
   Info.FormatName = Ic->iformat->name;
+  auto AddTags = [&Info](const AVDictionary* Meta) {
+    const AVDictionaryEntry* E = nullptr;
+    while ((E = av_dict_get(Meta, "", E, AV_DICT_IGNORE_SUFFIX)))
+      Info.Tags.emplace_back(E->key, E->value);
+  };
+  AddTags(Ic->metadata);
   for (unsigned I = 0; I < Ic->nb_streams; ++I) {
     const AVStream* St = Ic->streams[I];
     const AVCodecParameters* P = St->codecpar;
@@ -280,6 +286,7 @@ TFileStreamInfo TFFDecoder::GetFileStreamInfo() const {
       }
     } else if (P->codec_type == AVMEDIA_TYPE_AUDIO) {
       if (Info.AudioStreamCount++ == 0) {
+        AddTags(St->metadata);
         Info.SampleRate = P->sample_rate;
         Info.Channels = P->ch_layout.nb_channels;
       }

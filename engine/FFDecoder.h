@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/Bitmap24.h"
 #include "engine/FFStreamFacts.h"
@@ -30,6 +32,9 @@ struct TFileStreamInfo {
   // Of the first audio stream; 0 without audio.
   int SampleRate = 0;
   int Channels = 0;
+  // The container's tags (name, value), then those of the first sound stream (where Ogg and
+  // some others keep them).
+  std::vector<std::pair<std::string, std::string>> Tags;
 };
 
 class TFFDecoder {

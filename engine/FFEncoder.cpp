@@ -174,6 +174,7 @@ struct TFFEncoder::TImpl {
   bool Working = false;  // from Start until ClearTasks
   bool RunEnded = true;  // every task thread of the run has ended
   bool PausedFlag = false;
+  int Held = 0;  // task threads waiting in the pause
   std::atomic<bool> StopFlag{false};
   int Concurrency = 1;
   int Running = 0;
@@ -332,7 +333,10 @@ struct TFFEncoder::TImpl {
     Env.StopRequested = [this] { return StopFlag.load(); };
     Env.WaitWhilePaused = [this] {
       std::unique_lock<std::mutex> L(Lock);
+      if (!PausedFlag || StopFlag) return;
+      ++Held;
       Changed.wait(L, [this] { return !PausedFlag || StopFlag; });
+      --Held;
     };
     Env.Progress = ProgressReporter(T.Index, T.TotalDuration);
     Env.VideoHook = [this](TVideoHookInfo& Info, bool Output) {
@@ -647,6 +651,11 @@ void TFFEncoder::Resume() {
 bool TFFEncoder::Paused() const {
   std::lock_guard<std::mutex> L(F->Lock);
   return F->PausedFlag;
+}
+
+int TFFEncoder::HeldTasks() const {
+  std::lock_guard<std::mutex> L(F->Lock);
+  return F->Held;
 }
 
 void TFFEncoder::Stop(bool Wait) {

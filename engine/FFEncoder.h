@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Bitmap24.h"
+#include "engine/FFHooks.h"
 #include "engine/FFOptions.h"
 
 struct TProgressInfo {
@@ -22,41 +22,6 @@ struct TTerminateInfo {
   bool Finished = false;
   bool Failed = false;
   std::string ErrorText;
-};
-
-// A rectangle of a hook picture: columns Left..Right-1, rows Top..Bottom-1.
-struct THookRect {
-  int Left = 0;
-  int Top = 0;
-  int Right = 0;
-  int Bottom = 0;
-  bool Empty() const { return Right <= Left || Bottom <= Top; }
-};
-
-struct TVideoHookInfo {
-  int TaskIndex = -1;
-  // The picture at the frame size of the stage (input: decoded size; output: encoded size).
-  // The same bitmap object serves every picture of a task.
-  TBitmap24* Bitmap = nullptr;
-  int FrameNumber = 0;    // 1 for the first picture, counting up by one
-  int64_t FramePTS = 0;   // microseconds
-  bool Update = true;     // in and out: true on return copies the bitmap back into the picture
-  bool StopHook = false;  // in and out: true stops further hook calls for the task
-  // Out, optional: the part of the bitmap the handler changed. Copying back converts only this
-  // rectangle, so the rest of the picture stays bit-identical; an empty rectangle means nothing
-  // was drawn. Left unset, the whole bitmap is copied back when Update is true.
-  bool HasChangedRect = false;
-  THookRect ChangedRect;
-};
-
-struct TAudioHookInfo {
-  int TaskIndex = -1;
-  int64_t PTS = 0;                  // microseconds
-  const uint8_t* Buffer = nullptr;  // interleaved samples
-  int Size = 0;                     // bytes
-  int SampleRate = 0;
-  int Channels = 0;
-  int SampleFormat = 0;  // an AVSampleFormat (packed)
 };
 
 // SetOutputFile's refusal of a trim that starts at or after the end of a known input length.
@@ -94,6 +59,8 @@ class TFFEncoder {
   void Pause();
   void Resume();
   bool Paused() const;
+  // Running tasks that have come to a halt in the pause (a task halts before its next packet).
+  int HeldTasks() const;
   // Starts no further task and tells the running ones to end; their end reports follow as
   // events. With Wait, returns once every task thread has ended, delivering no report meanwhile
   // (the reports stay queued).

@@ -4,7 +4,7 @@
 // exactly as it was (no colour round trip where nothing was drawn). Internal to the converter.
 
 #include "engine/Bitmap24.h"
-#include "engine/FFEncoder.h"
+#include "engine/FFHooks.h"
 #include "engine/FFRaii.h"
 
 class THookPicture {

@@ -291,6 +291,7 @@ bool PickEncoders(const TOutputOptions& O, const TInputFacts& In, const TTarget*
   const std::string VideoName = !O.VideoEncoder.empty() ? O.VideoEncoder : T ? T->VideoCodec : "";
   const std::string AudioName = !O.AudioEncoder.empty() ? O.AudioEncoder : T ? T->AudioCodec : "";
   Plan.Video = In.HasVideo && !O.DisableVideo;
+  Plan.VideoOff = O.DisableVideo;
   Plan.Audio = In.HasAudio && !O.DisableAudio;
   if (!PickEncoder(VideoName, AVMEDIA_TYPE_VIDEO, Plan.Format, Plan.Video, Plan.VideoCodec, Error))
     return false;

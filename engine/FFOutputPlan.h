@@ -43,6 +43,7 @@ struct TOutputPlan {
   const AVOutputFormat* Format = nullptr;
 
   bool Video = false;  // the output carries a video stream
+  bool VideoOff = false;  // -vn: the output is to carry no video, whatever the source has
   const AVCodec* VideoCodec = nullptr;
   TOptionMap VideoOpts;  // encoder options (as FFmpeg's -name value after the input)
   int Width = 0;         // 0: the (cropped) source size

@@ -1,13 +1,10 @@
 #include "engine/FFPlayer.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "engine/Dispatcher.h"
 #include "engine/MediaLibraries.h"
 #include "engine/PlayerSession.h"
-
-using std::chrono::milliseconds;
 
 TFFPlayer::TFFPlayer() : FDecoder(std::make_unique<TFFDecoder>()) {
   // Players are made on the UI thread; asking for the dispatcher here makes sure the built-in
@@ -17,13 +14,13 @@ TFFPlayer::TFFPlayer() : FDecoder(std::make_unique<TFFDecoder>()) {
 }
 
 TFFPlayer::~TFFPlayer() {
-  // Reports still queued for this player find it gone.
+  // Reports still queued for this player find it gone. The play threads never wait for the UI
+  // thread, so joining them here cannot hang on it.
+  FLife.Revoke();
   FPlayback.Revoke();
-  if (FSession) {
-    FSession->RequestStop();
-    FSession->Join();
-    FSession.reset();
-  }
+  if (FSession) FSession->RequestStop();
+  for (auto& E : FEnding) E.Session->Join();
+  if (FSession) FSession->Join();
 }
 
 bool TFFPlayer::LibrariesLoaded() const { return ::LibrariesLoaded(); }
@@ -33,7 +30,7 @@ bool TFFPlayer::LoadLibraries(const std::string& Folder) {
 }
 
 bool TFFPlayer::OpenMedia(const std::string& FileName, TDisplaySink* ScreenHandle, bool Paused) {
-  StopPlayback(true);
+  StopPlayback();
   FDecoder = std::make_unique<TFFDecoder>();
   if (!::LibrariesLoaded()) {
     FLastErrorText = "libav or libsdl not loaded.";
@@ -41,28 +38,22 @@ bool TFFPlayer::OpenMedia(const std::string& FileName, TDisplaySink* ScreenHandl
   }
   FLastErrorText.clear();
   FPlayback.Renew();
-  auto S = std::make_shared<TPlaySession>(FileName, ScreenHandle,
-                                          TPositionReports(this, FPlayback.Watch()), Paused,
-                                          FAspectRatio, FAudioVolume, FMute);
+  auto S = std::make_shared<TPlaySession>(
+      FileName, ScreenHandle,
+      TPositionReports([this](int64_t Pts) { DeliverPosition(Pts); }, FPlayback.Watch()), Paused,
+      FAspectRatio, FAudioVolume, FMute);
   FSession = S;
+  FSerial = ++FSerials;
   FSink = ScreenHandle;
-  S->Start();
-  {
-    // Reports queued meanwhile are delivered; user input waits until the open has returned.
-    TWaitingCall Waiting;
-    Waiting.Until([&](milliseconds T) { return S->WaitOpened(T); }, milliseconds(10));
-    Waiting.Deliver();
-  }
+  S->Start([this, Serial = FSerial, Life = FLife.Watch()] {
+    GetDispatcher().Post(Life.Guard([this, Serial] { SessionEnded(Serial); }));
+  });
+  // Opening is the play thread's first step and needs nothing from this thread.
+  S->WaitOpened();
 
-  if (FSession != S) {
-    // A report handler stopped or replaced this playback while it was opening.
-    S->RequestStop();
-    S->Join();
-    FLastErrorText = "Playback of \"" + FileName + "\" was stopped while opening.";
-    return false;
-  }
   const TOpenResult R = S->OpenResult();
   if (!R.Ok) {
+    // Its thread ends right after opening; its end report then finds it gone.
     S->Join();
     FSession.reset();
     FPlayback.Revoke();
@@ -81,27 +72,24 @@ bool TFFPlayer::OpenMedia(const std::string& FileName, TDisplaySink* ScreenHandl
   return true;
 }
 
-void TFFPlayer::StopPlayback(bool WaitForStop) {
-  std::shared_ptr<TPlaySession> S = FSession;
-  if (!S) return;
-  S->RequestStop();
-  if (!WaitForStop) return;
-  // The play thread notices the request within a few milliseconds and breaks off any reading;
-  // the reports it queued meanwhile are delivered while we wait.
-  {
-    TWaitingCall Waiting;
-    int Waits = 0;
-    Waiting.Until([&](milliseconds T) { return S->WaitEnded(T) || ++Waits >= 20; },
-                  milliseconds(100));
-    Waiting.Deliver();
-  }
-  S->Join();
-  // A report handler run above may have stopped it already, or opened another file.
-  if (FSession != S) return;
+void TFFPlayer::StopPlayback() {
+  if (!FSession) return;
+  FSession->RequestStop();
+  FEnding.push_back({FSerial, std::move(FSession), FSink});
   FSession.reset();
   FPlayback.Revoke();
   FIdleState = TPlayState::psStop;
-  if (FSink) FSink->ClearPicture();
+}
+
+void TFFPlayer::SessionEnded(uint64_t Serial) {
+  const auto It = std::find_if(FEnding.begin(), FEnding.end(),
+                               [Serial](const TEnding& E) { return E.Serial == Serial; });
+  if (It == FEnding.end()) return;  // it failed to open, and OpenMedia has settled it
+  const TEnding Ended = std::move(*It);
+  FEnding.erase(It);
+  Ended.Session->Join();
+  // A newer playback on the same screen paints it itself.
+  if (Ended.Sink && !(FSession && FSink == Ended.Sink)) Ended.Sink->ClearPicture();
 }
 
 void TFFPlayer::PauseOrResume() {

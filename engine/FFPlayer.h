@@ -8,16 +8,15 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/AliveToken.h"
 #include "engine/Bitmap24.h"
 #include "engine/FFDecoder.h"
+#include "engine/PlayState.h"
 #include "engine/PlayerDisplay.h"
 
-enum class TPlayState { psPlay, psPause, psResume, psStep, psStop, psEnd };
-
 class TPlaySession;
-class TPositionReports;
 
 class TFFPlayer {
  public:
@@ -31,11 +30,16 @@ class TFFPlayer {
   bool LoadLibraries(const std::string& Folder);
 
   // Stops any playback, opens FileName (UTF-8), raises OnFileOpen before it returns, and plays
-  // into ScreenHandle (nullptr: sound and position reports only). Reports queued meanwhile are
-  // delivered while it waits. False leaves the reason in LastErrorText.
+  // into ScreenHandle (nullptr: sound and position reports only). It waits for the file to open
+  // but runs no queued report meanwhile (the play thread never waits for the UI thread, so the
+  // wait is short). False leaves the reason in LastErrorText.
   bool OpenMedia(const std::string& FileName, TDisplaySink* ScreenHandle, bool Paused = false);
-  // With WaitForStop, returns once playback has ended, delivering queued reports meanwhile.
-  void StopPlayback(bool WaitForStop = true);
+  // Asks playback to stop and returns at once: the state is psStop from now on and no further
+  // report of that playback arrives. Its end comes later as a queued report, which releases its
+  // thread and sound device and clears its screen (unless a newer playback uses that screen).
+  void StopPlayback();
+  // True while a stopped playback has not yet come to its end.
+  bool Stopping() const { return !FEnding.empty(); }
   // Pauses or resumes; nothing without an open file.
   void PauseOrResume();
   // Asynchronous; PTS (microseconds from the start) is limited to the duration. Ignored while
@@ -74,10 +78,23 @@ class TFFPlayer {
   std::function<void(TFFPlayer& Sender, int64_t APTS)> OnPosition;
 
  private:
-  friend class TPositionReports;
   void DeliverPosition(int64_t Pts);
+  // The play thread of session Serial has ended (a queued report on the UI thread).
+  void SessionEnded(uint64_t Serial);
+
+  // A playback asked to stop, until its end report arrives.
+  struct TEnding {
+    uint64_t Serial;
+    std::shared_ptr<TPlaySession> Session;
+    TDisplaySink* Sink;
+  };
 
   std::shared_ptr<TPlaySession> FSession;
+  uint64_t FSerial = 0;  // of FSession
+  uint64_t FSerials = 0;
+  std::vector<TEnding> FEnding;
+  // Stands while the player exists: end reports queued for a gone player do nothing.
+  TAliveToken FLife;
   // Stands for the current playback: renewed for each one and revoked when it is over, so
   // reports still queued from an earlier playback (or for a gone player) are dropped.
   TAliveToken FPlayback;

@@ -145,6 +145,8 @@ struct TTranscoder::TImpl {
   int64_t TrimEnd = UnsetTime;
   bool HeaderWritten = false;
   bool StoppedFlag = false;
+  const AVStream* CoverIn = nullptr;  // the source's cover picture going on, and its output
+  AVStream* CoverOut = nullptr;
   std::mutex ErrorLock;
   std::string Error;
   std::atomic<bool> Failed{false};
@@ -645,10 +647,12 @@ struct TTranscoder::TImpl {
     auto Meta = [&](const char* K, const std::string& V) {
       if (!V.empty()) av_dict_set(&Oc->metadata, K, V.c_str(), 0);
     };
-    if (I.Year > 0) Meta("year", std::to_string(I.Year));
+    // Today's muxers know the year as "date" and the author as "artist" (ID3 TYER/TDRC and
+    // TPE1, MP4 \251day and \251ART); under the old names they would be private tags.
+    if (I.Year > 0) Meta("date", std::to_string(I.Year));
     if (I.Track > 0) Meta("track", std::to_string(I.Track));
     Meta("title", I.Title);
-    Meta("author", I.Author);
+    Meta("artist", I.Author);
     Meta("copyright", I.Copyright);
     Meta("comment", I.Comment);
     Meta("album", I.Album);
@@ -670,6 +674,7 @@ struct TTranscoder::TImpl {
       Any = true;
     }
     if (!Any) return Fail("Nothing could be decoded from the input.");
+    AddCover();
     SetOutputMetadata();
     Oc->max_delay = static_cast<int>(Plan.MaxDelay >= 0 ? Plan.MaxDelay : 700000);
     TAVDict D;
@@ -681,6 +686,7 @@ struct TTranscoder::TImpl {
                   AVErrorText(Ret));
     LogUnused(D, "Muxer");
     HeaderWritten = true;
+    WriteCover();
     for (auto& S : States) {
       while (!S->Queue.empty()) {
         TAVPacketPtr P = std::move(S->Queue.front());
@@ -689,6 +695,48 @@ struct TTranscoder::TImpl {
       }
     }
     return true;
+  }
+
+  // A sound file's cover picture goes on, as it is, into a sound output (-vn) whose container
+  // keeps one (MP3's ID3 picture, the MP4 family's cover atom). A video profile's output of a
+  // sound file stays a sound file: a video player would show the cover as a one-picture video.
+  void AddCover() {
+    static const char* const Keeping[] = {"mp3", "ipod", "mp4", "mov"};
+    bool Keeps = false;
+    for (const char* Name : Keeping) Keeps = Keeps || strcmp(Oc->oformat->name, Name) == 0;
+    if (!Keeps || !Plan.VideoOff) return;
+    for (unsigned I = 0; I < Ic->nb_streams; ++I) {
+      const AVStream* In = Ic->streams[I];
+      const AVCodecID Id = In->codecpar->codec_id;
+      if (!(In->disposition & AV_DISPOSITION_ATTACHED_PIC) || In->attached_pic.size <= 0 ||
+          (Id != AV_CODEC_ID_MJPEG && Id != AV_CODEC_ID_PNG))
+        continue;
+      AVStream* St = avformat_new_stream(Oc, nullptr);
+      if (!St) return;
+      if (avcodec_parameters_copy(St->codecpar, In->codecpar) < 0) {
+        EngineLog(TLogLevel::llWarning, "The cover picture could not be kept.");
+        return;
+      }
+      St->codecpar->codec_tag = 0;
+      St->disposition = AV_DISPOSITION_ATTACHED_PIC;
+      St->time_base = In->time_base;
+      av_dict_copy(&St->metadata, In->metadata, 0);
+      CoverIn = In;
+      CoverOut = St;
+      return;
+    }
+  }
+
+  void WriteCover() {
+    if (!CoverOut) return;
+    TAVPacketPtr P = MakePacket();
+    if (av_packet_ref(P.get(), &CoverIn->attached_pic) < 0) return;
+    P->stream_index = CoverOut->index;
+    P->pts = P->dts = 0;
+    P->duration = 0;
+    const int Ret = av_interleaved_write_frame(Oc, P.get());
+    if (Ret < 0)
+      EngineLog(TLogLevel::llWarning, "The cover picture could not be kept: " + AVErrorText(Ret));
   }
 
   // An MP4-family file starts with its index, so that players and web servers can begin before

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/FFEncoder.h"
+#include "engine/FFHooks.h"
 #include "engine/FFOutputPlan.h"
 #include "engine/FFRaii.h"
 

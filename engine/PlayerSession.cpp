@@ -42,14 +42,14 @@ void TPositionReports::Post(int64_t Pts) {
     FLatest->Pending = true;
   }
   if (!Queue) return;
-  GetDispatcher().Post([Latest = FLatest, Player = FPlayer, Playback = FPlayback] {
+  GetDispatcher().Post([Latest = FLatest, Deliver = FDeliver, Playback = FPlayback] {
     int64_t Pts = 0;
     {
       std::lock_guard<std::mutex> L(Latest->Lock);
       Latest->Pending = false;
       Pts = Latest->Pts;
     }
-    if (Playback.Alive()) Player->DeliverPosition(Pts);
+    if (Playback.Alive()) Deliver(Pts);
   });
 }
 
@@ -82,13 +82,14 @@ TPlaySession::~TPlaySession() {
   Join();
 }
 
-void TPlaySession::Start() {
+void TPlaySession::Start(std::function<void()> Ended) {
+  FEndedReport = std::move(Ended);
   FThread = std::thread([this] { Run(); });
 }
 
-bool TPlaySession::WaitOpened(milliseconds Timeout) {
+void TPlaySession::WaitOpened() {
   std::unique_lock<std::mutex> L(FLock);
-  return FWake.wait_for(L, Timeout, [this] { return FOpen.Done; });
+  FWake.wait(L, [this] { return FOpen.Done; });
 }
 
 TOpenResult TPlaySession::OpenResult() {
@@ -118,11 +119,6 @@ void TPlaySession::RequestStop() {
     FStop.store(true);
   }
   FWake.notify_all();
-}
-
-bool TPlaySession::WaitEnded(milliseconds Timeout) {
-  std::unique_lock<std::mutex> L(FLock);
-  return FWake.wait_for(L, Timeout, [this] { return FEnded; });
 }
 
 void TPlaySession::Join() {
@@ -200,11 +196,7 @@ void TPlaySession::Run() {
   FWake.notify_all();
   if (Ok && WaitForGo()) Loop();
   Release();
-  {
-    std::lock_guard<std::mutex> L(FLock);
-    FEnded = true;
-  }
-  FWake.notify_all();
+  if (FEndedReport) FEndedReport();
 }
 
 // The UI thread starts playing once its file-open report has been handled; or stops.
@@ -701,6 +693,9 @@ void TPlaySession::Show(const AVFrame* Frame) {
   int DstStride[4] = {FDisplay.Stride, 0, 0, 0};
   if (sws_scale(FScaler.get(), Frame->data, Frame->linesize, 0, Frame->height, Dst, DstStride) <= 0)
     return;
+  // A stopped playback's screen is cleared once it has ended; a picture from now on would
+  // only flash up before that.
+  if (FStop.load()) return;
   FSink->ShowPicture(FDisplay, Target);
 }
 

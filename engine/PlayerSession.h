@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -18,18 +19,18 @@
 #include "engine/Bitmap24.h"
 #include "engine/FFDecoder.h"
 #include "engine/FFOrientation.h"
-#include "engine/FFPlayer.h"
 #include "engine/FFRaii.h"
+#include "engine/PlayState.h"
 #include "engine/PlayerAudio.h"
 #include "engine/PlayerDisplay.h"
 
 // Position reports on their way to the UI thread. Only the latest is queued at a time (a new one
-// replaces the pending one), and it reaches the player only while the playback it came from is
+// replaces the pending one), and it reaches Deliver only while the playback it came from is
 // still the player's current one.
 class TPositionReports {
  public:
-  TPositionReports(TFFPlayer* Player, TAliveWatch Playback)
-      : FPlayer(Player), FPlayback(std::move(Playback)) {}
+  TPositionReports(std::function<void(int64_t)> Deliver, TAliveWatch Playback)
+      : FDeliver(std::move(Deliver)), FPlayback(std::move(Playback)) {}
   // From the play thread.
   void Post(int64_t Pts);
 
@@ -39,7 +40,7 @@ class TPositionReports {
     bool Pending = false;
     int64_t Pts = 0;
   };
-  TFFPlayer* const FPlayer;
+  const std::function<void(int64_t)> FDeliver;
   const TAliveWatch FPlayback;
   const std::shared_ptr<TLatest> FLatest = std::make_shared<TLatest>();
 };
@@ -79,16 +80,16 @@ class TPlaySession {
   TPlaySession& operator=(const TPlaySession&) = delete;
 
   // --- UI side ---
-  void Start();
-  // True once opening has finished (well or not); then OpenResult() holds the outcome.
-  bool WaitOpened(std::chrono::milliseconds Timeout);
+  // Ended runs on the play thread as its last act (it queues a report; it must not wait).
+  void Start(std::function<void()> Ended);
+  // Returns once opening has finished (well or not); then OpenResult() holds the outcome.
+  void WaitOpened();
   TOpenResult OpenResult();
   // The prober opened on the same file during opening; nullptr when it could not load it.
   std::unique_ptr<TFFDecoder> TakeProber();
   // Starts playing after the file-open report, on a screen of that size (0: ask the sink).
   void Play(int ScreenWidth, int ScreenHeight);
   void RequestStop();
-  bool WaitEnded(std::chrono::milliseconds Timeout);
   void Join();
 
   bool Paused() const { return FPaused.load(); }
@@ -100,6 +101,7 @@ class TPlaySession {
   void SetMute(bool Value) { FMute.store(Value); }
   void Redisplay();
   TPlayState State() const { return FState.load(); }
+  TDisplaySink* Sink() const { return FSink; }
   void SetState(TPlayState Value) { FState.store(Value); }
   // The picture last shown (or due), at its own size; width 0 without one.
   void Snapshot(TBitmap24& Out);
@@ -156,7 +158,6 @@ class TPlaySession {
   std::condition_variable FWake;
   TOpenResult FOpen;
   bool FGo = false;
-  bool FEnded = false;
   int FScreenWidth = 0;
   int FScreenHeight = 0;
   bool FSeekPending = false;
@@ -171,6 +172,7 @@ class TPlaySession {
   std::mutex FFrameLock;
   TAVFramePtr FCurrent;  // under FFrameLock
   std::unique_ptr<TFFDecoder> FProber;
+  std::function<void()> FEndedReport;
   std::thread FThread;
 
   // The play thread's own.

@@ -147,12 +147,9 @@ int main(int Argc, char** Argv) {
     while (Player.PlayState() != TPlayState::psEnd) {
       if (For >= 0 && std::chrono::duration<double>(steady_clock::now() - Start).count() >= For)
         break;
-      if (Queue)
-        Queue->WaitAndProcess(std::chrono::milliseconds(20));
-      else
-        GetDispatcher().ProcessPending();
+      if (Queue) Queue->WaitAndProcess(std::chrono::milliseconds(20));
     }
-    Player.StopPlayback(true);
+    Player.StopPlayback();
     if (Cycles > 0)
       std::printf("Cycle %d rss_kb=%ld maxrss_kb=%ld\n", Run, ResidentKb(), MaxResidentKb());
   }

@@ -388,7 +388,7 @@ void TEffectForm::FormShow() {
 
 void TEffectForm::FormCloseQuery() {
   if (!FFPlayer) return;
-  FFPlayer->StopPlayback(true);
+  FFPlayer->StopPlayback();
   FFPlayer.reset();
 }
 
@@ -464,7 +464,7 @@ void TEffectForm::btnPlayPauseClick() {
 void TEffectForm::btnStopClick() { StopSequence(); }
 
 void TEffectForm::StopSequence() {
-  if (FFPlayer) FFPlayer->StopPlayback(true);
+  if (FFPlayer) FFPlayer->StopPlayback();
   spnlOriginalVdo->update();
   sbtbtnCanPlay->show();
   sbtbtnCanPlay->raise();

@@ -84,6 +84,9 @@ TParamVideoFrm* TAllParamsFrm::VideoPage() const {
 TParamAudioFrm* TAllParamsFrm::AudioPage() const {
   return static_cast<TParamAudioFrm*>(sfrmbrParams->ItemFrame(ItemAudio));
 }
+TParamMetadataFrm* TAllParamsFrm::TagDataPage() const {
+  return static_cast<TParamMetadataFrm*>(sfrmbrParams->ItemFrame(ItemTagData));
+}
 
 void TAllParamsFrm::CurrentProfileChanged(TProfile* Profile) {
   UpdateTagDataItem();
@@ -111,12 +114,14 @@ void TAllParamsFrm::FillControlData() {
   CommenPage()->FillControlData();
   VideoPage()->FillControlData();
   AudioPage()->FillControlData();
+  if (TParamMetadataFrm* Tags = TagDataPage()) Tags->FillControlData();
 }
 
 void TAllParamsFrm::ResetControlsState(bool Clear, bool Enabled) {
   CommenPage()->ResetControlsState(Clear, Enabled);
   VideoPage()->ResetControlsState(Clear, Enabled);
   AudioPage()->ResetControlsState(Clear, Enabled);
+  if (TParamMetadataFrm* Tags = TagDataPage()) Tags->ResetControlsState(Clear, Enabled);
 }
 
 void TAllParamsFrm::FillVideoSubItemData() { VideoPage()->FillVideoSubItemData(); }

@@ -10,6 +10,7 @@ class TFrameBar;
 class TMediaInfo;
 class TParamAudioFrm;
 class TParamCommenFrm;
+class TParamMetadataFrm;
 class TParamVideoFrm;
 class TProfile;
 enum class TPanelAction;
@@ -46,6 +47,8 @@ class TAllParamsFrm : public QFrame {
   TParamCommenFrm* CommenPage() const;
   TParamVideoFrm* VideoPage() const;
   TParamAudioFrm* AudioPage() const;
+  // Null until the tag data item was first opened (it makes its page then, filled).
+  TParamMetadataFrm* TagDataPage() const;
 
   QFrame* panelAPHeader = nullptr;
   QFrame* panelAPFooter = nullptr;

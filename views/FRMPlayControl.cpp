@@ -190,12 +190,9 @@ void TPlayControlFrm::LoadLibraries(bool AskFirst) {
 }
 
 void TPlayControlFrm::EnablePlayer(bool Enabled) {
-  ++FChanges;
   if (!Enabled) {
-    if (auto Keep = FFPlayer) {
-      FStopping = true;
-      Keep->StopPlayback(true);
-      FStopping = false;
+    if (FFPlayer) {
+      FFPlayer->StopPlayback();
       // A call of this player still running further up the stack holds its own reference.
       FFPlayer.reset();
     }
@@ -216,16 +213,11 @@ void TPlayControlFrm::ResetControlPanelState(bool Enabled) {
 }
 
 void TPlayControlFrm::StopAndRepaint() {
-  if (auto Keep = FFPlayer) {
-    FStopping = true;
-    Keep->StopPlayback(true);
-    FStopping = false;
-  }
+  if (FFPlayer) FFPlayer->StopPlayback();
   spnlPlay->ClearPicture();
 }
 
 void TPlayControlFrm::CurrentItemChanged(TMediaInfo* Item) {
-  ++FChanges;
   if (!Item) {
     StopAndRepaint();
     sbtbtnCanPlay->hide();
@@ -247,14 +239,9 @@ void TPlayControlFrm::CurrentItemChanged(TMediaInfo* Item) {
 }
 
 void TPlayControlFrm::sbtbtnCanPlayClick() {
-  if (!FFPlayer || !FItem || FOpening) return;
+  if (!FFPlayer || !FItem) return;
   const auto Keep = FFPlayer;
-  const unsigned Changes = FChanges;
-  FOpening = true;
   const bool Opened = Keep->OpenMedia(FItem->FilePath, spnlPlay, false);
-  FOpening = false;
-  // The item changed or the player was given up while the file opened: that has set the panel.
-  if (Changes != FChanges) return;
   if (!Opened) AppendLog(Keep->LastErrorText());
   SetPlayPauseImage(PlayImage::Pause);
   sbtbtnCanPlay->hide();
@@ -301,9 +288,7 @@ void TPlayControlFrm::FFPlayerPosition(TFFPlayer& Sender, int64_t APTS) {
   if (lblTime->text() != Elapsed) lblTime->setText(Elapsed);
   if (ReportMovesSeekBar(APTS, FDuration) && FSyncGuard.PositionArrived())
     strckbrProcess->setValue(SeekBarPosition(APTS, strckbrProcess->maximum(), FDuration));
-  // While a file opens, the open itself stops what played before.
-  if (!FOpening &&
-      EndOfMediaReached(lblTime->text().toStdString(), lblDuration->text().toStdString()))
+  if (EndOfMediaReached(lblTime->text().toStdString(), lblDuration->text().toStdString()))
     StopSequence();
 }
 
@@ -318,8 +303,6 @@ void TPlayControlFrm::strckbrProcessMouseDown() {
 }
 
 void TPlayControlFrm::StopSequence() {
-  // A report delivered while this very stop waits finds it under way.
-  if (FStopping) return;
   StopAndRepaint();
   sbtbtnCanPlay->show();
   strckbrProcess->setValue(0);

@@ -98,17 +98,11 @@ class TPlayControlFrm : public QFrame {
   void SetSilentImage(int Index);
   void CentreStartButton();
 
-  // Shared so that a waiting call of the player keeps it alive if the panel lets it go meanwhile.
+  // Shared so that a call of the player whose handler lets it go keeps it alive until it returns.
   std::shared_ptr<TFFPlayer> FFPlayer;
   TMediaInfo* FItem = nullptr;  // not owned
   int64_t FDuration = 0;
   TSeekGuard FSyncGuard;
   int FPlayPauseImage = PlayImage::Play;
   int FSilentImage = PlayImage::Sound;
-  // Reports run inside the player's waiting calls; these keep a nested stop or open from
-  // starting while one is under way.
-  bool FOpening = false;
-  bool FStopping = false;
-  // Counts item changes and player swaps, so an open can tell that one happened inside it.
-  unsigned FChanges = 0;
 };

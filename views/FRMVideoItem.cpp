@@ -13,6 +13,7 @@
 #include <QToolButton>
 
 #include "catalogue/UnitPfDataAdapter.h"
+#include "catalogue/TagSettings.h"
 #include "conversion/MediaProbe.h"
 #include "views/Globals.h"
 #include "views/MainWindowLink.h"
@@ -141,6 +142,7 @@ TVidoeItemFrm::~TVidoeItemFrm() = default;
 void TVidoeItemFrm::LoadMedia(const TProbedMedia& Media) {
   FItem.LoadFacts(Media.FilePath, Media.InfoText, Media.DurationUs, Media.HasVideo);
   FItem.SetSourceStreams(Media.Streams);
+  FItem.Info().Tags = TagsFromSource(Media.Tags);
   const TMediaInfo& I = Info();
 
   const QString Name = QString::fromStdString(I.FileName);

@@ -229,6 +229,18 @@ void AddSettingOptions(std::vector<TCliOption>& List, const std::vector<TRow>& R
   }
 }
 
+// The options of the tag table's rows.
+void AddTagOptions(std::vector<TCliOption>& List) {
+  for (const TTagRow& Row : TagSettings())
+    List.push_back({Row.CliOption, Row.CliValueName, Row.CliHelp,
+                    [&Row](TCliArgs& Args, const std::string& Value) {
+                      if (Row.Number && !Value.empty() && !IsDigits(Value))
+                        throw TUsageError(std::string("--") + Row.CliOption +
+                                          ": want a whole number, not \"" + Value + "\"");
+                      Args.Tags.emplace_back(&Row, Value);
+                    }});
+}
+
 std::vector<TCliOption> MakeCliOptions();
 
 // In the order --help lists them and their values are checked.
@@ -258,6 +270,7 @@ std::vector<TCliOption> MakeCliOptions() {
   };
   AddSettingOptions(List, VideoSettings());
   AddSettingOptions(List, AudioSettings());
+  AddTagOptions(List);
   List.insert(
       List.end(),
       {

@@ -12,6 +12,7 @@
 
 #include "catalogue/CodecSettings.h"
 #include "catalogue/EntyWaterMarkEft.h"
+#include "catalogue/TagSettings.h"
 
 // A command line the program cannot take: the message is shown and the program exits with 2.
 class TUsageError : public std::runtime_error {
@@ -56,6 +57,8 @@ struct TCliArgs {
   // The codec settings, in the settings table's order; stored after the codec picks, as the
   // pages store them.
   std::vector<TCliSetting> Settings;
+  // Tags given on the command line (rows of catalogue/TagSettings.h); they replace the source's.
+  std::vector<std::pair<const TTagRow*, std::string>> Tags;
   std::optional<int> Volume;
   std::optional<std::pair<int64_t, int64_t>> Trim;
   std::optional<std::array<double, 4>> Crop;  // left, top, right, bottom

@@ -308,6 +308,48 @@ TEST(Cli, SettingsAndTrimReachTheOutput) {
   EXPECT_NEAR(Number(Facts, "format.duration"), 1.5, 0.15);
 }
 
+TEST(Cli, SourceTagsAndCoverAreKeptAndTagOptionsReplaceThem) {
+  TTempFolder Dir;
+  const std::string Song = Dir / "song.mp3";
+  TRunResult Made = RunCommand(
+      "ffmpeg -nostdin -v error -y -f lavfi -i sine=duration=1 -f lavfi -i "
+      "testsrc=size=64x48:duration=1 -frames:v 1 -map 0:a -map 1:v -c:v mjpeg "
+      "-disposition:v attached_pic -metadata title=Song -metadata artist=Singer "
+      "-metadata album=First " +
+      ShellQuote(Song));
+  ASSERT_EQ(Made.ExitCode, 0) << Made.Err;
+  fs::create_directories(Dir / "out");
+  struct TCase {
+    const char* Profile;
+    std::vector<std::string> Options;
+    const char* Title;
+    const char* Album;
+    const char* Year;
+  };
+  for (const TCase& C : std::vector<TCase>{
+           {"ringtone/1", {}, "Song", "First", ""},
+           {"audio/0", {"--title", "新歌", "--year", "2001"}, "新歌", "First", "2001"},
+           {"ringtone/1", {"--album", "", "--track", "2"}, "Song", "", ""}}) {
+    SCOPED_TRACE(C.Profile + (C.Options.empty() ? std::string() : " " + C.Options[0]));
+    std::vector<std::string> Args = {"--profile", C.Profile, "--output", Dir / "out"};
+    Args.insert(Args.end(), C.Options.begin(), C.Options.end());
+    Args.push_back(Song);
+    TRunResult R = Cli(Args);
+    ASSERT_EQ(R.ExitCode, 0) << R.Out << R.Err;
+    auto Facts = ProbeFile(OkOutputs(R)[Song]);
+    EXPECT_EQ(Facts["format.tags_title"], C.Title);
+    EXPECT_EQ(Facts["format.tags_artist"], "Singer");
+    EXPECT_EQ(Facts["format.tags_album"], C.Album);
+    EXPECT_EQ(Facts["format.tags_date"], C.Year);
+    // The cover picture went on with the sound.
+    EXPECT_EQ(Facts["video.codec_name"], "mjpeg");
+    EXPECT_EQ(Facts["video.disposition_attached_pic"], "1");
+  }
+  TRunResult Bad = Cli({"--profile", "audio/0", "--output", Dir / "out", "--track", "two", Song});
+  EXPECT_EQ(Bad.ExitCode, 2);
+  EXPECT_NE(Bad.Err.find("--track"), std::string::npos) << Bad.Err;
+}
+
 TEST(Cli, BitRatesReachTheEncoder) {
   TTempFolder Dir;
   // Noise cannot be compressed below the bit rate it is given, so the rate shows in the size.

@@ -1,12 +1,10 @@
-// Engine calls that wait on the UI thread under the Qt dispatcher. The player's open and stop:
-// the engine's reports go on arriving while they wait, but a close request or user input that
-// reaches the program meanwhile is handled only after the call has returned, while what a report
-// handler does itself happens at once. The converter's waiting stop runs no event at all.
+// Engine calls made on the UI thread under the Qt dispatcher: the converter's waiting stop, the
+// player's open and stop. None of them runs an event or a queued report inside: a click, a close
+// request or a report that reaches the program meanwhile is handled after the call has returned.
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWindow>
 #include <atomic>
@@ -62,19 +60,11 @@ class WaitingCallTest : public ::testing::Test {
     ASSERT_FALSE(Clip.empty());
   }
 
-  // Posts a close request and a click before Call, and a report whose handler posts a key
-  // press (so it reaches the program while the call waits) and sends a key release itself.
-  // Then runs Call and checks what the window saw inside and after it.
+  // Posts a report, a close request and a click before Call and checks that none of them ran
+  // inside it: all arrive afterwards, in their order, through the event loop.
   void Check(const std::function<void()>& Call) {
-    bool ReportInside = false;
-    GetDispatcher().Post([&] {
-      ReportInside = Window.InsideCall;
-      if (OnReport) OnReport();
-      QCoreApplication::postEvent(&Window,
-                                  new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier));
-      QKeyEvent Own(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier);
-      QCoreApplication::sendEvent(&Window, &Own);
-    });
+    bool ReportRan = false;
+    GetDispatcher().Post([&] { ReportRan = true; });
     QCoreApplication::postEvent(&Window, new QCloseEvent);
     QCoreApplication::postEvent(
         &Window, new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5),
@@ -82,26 +72,23 @@ class WaitingCallTest : public ::testing::Test {
     Window.InsideCall = true;
     Call();
     Window.InsideCall = false;
+    EXPECT_FALSE(ReportRan);
+    EXPECT_TRUE(Window.Seen.empty());
 
-    EXPECT_TRUE(ReportInside) << "the engine's reports are delivered while the call waits";
-    ASSERT_EQ(Window.Seen.size(), 1u) << "only the handler's own event ran inside the call";
-    EXPECT_EQ(Window.Seen[0].Type, QEvent::KeyRelease);
-    EXPECT_TRUE(Window.Seen[0].InsideCall);
-
-    for (int I = 0; I < 20 && Window.Seen.size() < 4; ++I)
+    for (int I = 0; I < 50 && (Window.Seen.size() < 2 || !ReportRan); ++I)
       QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    ASSERT_EQ(Window.Seen.size(), 4u);
-    const QEvent::Type Order[] = {QEvent::Close, QEvent::MouseButtonPress, QEvent::KeyPress};
-    for (int I = 0; I < 3; ++I) {
-      EXPECT_EQ(Window.Seen[I + 1].Type, Order[I]) << I;
-      EXPECT_FALSE(Window.Seen[I + 1].InsideCall) << I;
+    EXPECT_TRUE(ReportRan);
+    ASSERT_EQ(Window.Seen.size(), 2u);
+    const QEvent::Type Order[] = {QEvent::Close, QEvent::MouseButtonPress};
+    for (int I = 0; I < 2; ++I) {
+      EXPECT_EQ(Window.Seen[I].Type, Order[I]) << I;
+      EXPECT_FALSE(Window.Seen[I].InsideCall) << I;
     }
   }
 
   TTempFolder Dir;
   std::string Clip;
   TWatchedWindow Window;
-  std::function<void()> OnReport;
 };
 
 TEST_F(WaitingCallTest, ConverterStopWithWaitRunsNoEventInside) {
@@ -148,19 +135,19 @@ TEST_F(WaitingCallTest, ConverterStopWithWaitRunsNoEventInside) {
   EXPECT_TRUE(Encoder.ClearTasks());
 }
 
-TEST_F(WaitingCallTest, PlayerStopAndOpenHoldUserInputUntilTheyReturn) {
+TEST_F(WaitingCallTest, PlayerStopAndOpenRunNoEventInside) {
   TFFPlayer Player;
   ASSERT_TRUE(Player.OpenMedia(Clip, nullptr, false)) << Player.LastErrorText();
   {
     SCOPED_TRACE("StopPlayback");
-    Check([&] { Player.StopPlayback(true); });
+    Check([&] { Player.StopPlayback(); });
   }
   Window.Seen.clear();
   {
     SCOPED_TRACE("OpenMedia");
     Check([&] { EXPECT_TRUE(Player.OpenMedia(Clip, nullptr, false)) << Player.LastErrorText(); });
   }
-  Player.StopPlayback(true);
+  Player.StopPlayback();
 }
 
 }  // namespace

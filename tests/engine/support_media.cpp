@@ -138,15 +138,18 @@ void PrepareEngine() {
 
 bool PumpUntil(const std::function<bool()>& Done, std::chrono::milliseconds Limit) {
   auto* Q = dynamic_cast<TQueueDispatcher*>(&GetDispatcher());
+  if (!Q) return false;  // the engine's tests pump the built-in queue
   const auto End = std::chrono::steady_clock::now() + Limit;
   while (!Done()) {
     if (std::chrono::steady_clock::now() > End) return false;
-    if (Q)
-      Q->WaitAndProcess(std::chrono::milliseconds(20));
-    else
-      GetDispatcher().ProcessPending();
+    Q->WaitAndProcess(std::chrono::milliseconds(20));
   }
   return true;
+}
+
+int DeliverQueued() {
+  auto* Q = dynamic_cast<TQueueDispatcher*>(&GetDispatcher());
+  return Q ? Q->WaitAndProcess(std::chrono::milliseconds(0)) : 0;
 }
 
 void PumpFor(std::chrono::milliseconds Period) {

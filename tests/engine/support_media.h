@@ -49,4 +49,6 @@ bool PumpUntil(const std::function<bool()>& Done,
                std::chrono::milliseconds Limit = std::chrono::seconds(120));
 // Runs queued reports for Period.
 void PumpFor(std::chrono::milliseconds Period);
+// Runs the reports queued so far (those made before what a test waited for); returns how many.
+int DeliverQueued();
 }  // namespace EngineMedia

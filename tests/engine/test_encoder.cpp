@@ -419,7 +419,7 @@ TEST_F(EncoderTest, MetadataAspectTagAndExtraOptions) {
   EXPECT_EQ(Q.at("audio.tags.language"), "eng");
   EXPECT_EQ(Q.at("format.tags.creation_time"), "2009-07-06T12:00:00.000000Z");
   EXPECT_EQ(Q.at("format.tags.track"), "7");
-  EXPECT_EQ(Q.at("format.tags.AUTHOR"), "An Author");
+  EXPECT_EQ(Q.at("format.tags.ARTIST"), "An Author");
   EXPECT_EQ(Q.at("format.tags.COPYRIGHT"), "(c) Someone");
   EXPECT_EQ(Q.at("format.tags.ALBUM"), "An Album");
   EXPECT_EQ(Q.at("format.tags.GENRE"), "Jazz");

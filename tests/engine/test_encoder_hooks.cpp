@@ -224,7 +224,7 @@ TEST_F(EncoderHooksTest, AFailingHandlerIsLoggedAndItsPictureStaysUnchanged) {
   O.EnableVideoInputHook = false;
   EXPECT_EQ(WithHooks(E, "failing.mkv", O), Ref);
   EXPECT_EQ(Calls, Frames);  // called again after each failure
-  PumpFor(std::chrono::milliseconds(50));
+  DeliverQueued();           // the run has ended: every line was queued as it was logged
   int Logged = 0;
   for (const auto& L : Lines) Logged += L == "Error occurs VideoHook event: no font";
   EXPECT_EQ(Logged, Frames / 2);

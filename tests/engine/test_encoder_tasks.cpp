@@ -204,10 +204,12 @@ TEST_F(EncoderTasksTest, PauseHoldsEveryTaskAndResumeGoesOnWhereItStopped) {
   E.Pause();
   PauseAsked = true;
   EXPECT_TRUE(E.Paused());
-  PumpFor(300ms);  // what was being decoded when pausing comes through
+  // Both tasks come to a halt; a pause that did not hold them would never get there.
+  ASSERT_TRUE(PumpUntil([&] { return E.HeldTasks() == 2; }));
   const int Held = Pictures;
-  PumpFor(400ms);
+  DeliverQueued();
   EXPECT_EQ(Pictures, Held);
+  EXPECT_LT(Held, 2 * 50);
   EXPECT_TRUE(Reports.empty());
   E.Resume();
   EXPECT_FALSE(E.Paused());
@@ -356,7 +358,8 @@ TEST_F(EncoderTasksTest, DestroyingARunningConverterStopsItCleanly) {
     ASSERT_TRUE(E.Start(2));
   }
   // Reports queued for a converter that is gone are dropped, not delivered to freed handlers.
-  PumpFor(100ms);
+  // Its threads have ended, so whatever they queued is queued by now.
+  DeliverQueued();
   EXPECT_TRUE(Reports.empty());
 }
 

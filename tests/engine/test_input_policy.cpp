@@ -82,7 +82,7 @@ class InputPolicyTest : public testing::Test {
     TFFPlayer P;
     EXPECT_TRUE(P.LoadLibraries("LibAV"));
     if (!P.OpenMedia(File, nullptr, false)) R.Player = P.LastErrorText();
-    P.StopPlayback(true);
+    P.StopPlayback();
     return R;
   }
 

@@ -55,7 +55,7 @@ TEST_F(LoggerTest, OnlyOneInstanceAtATime) {
     // The refused one did not take the first one's place.
     Collect(First);
     EngineLog(TLogLevel::llError, "still here");
-    PumpFor(std::chrono::milliseconds(30));
+    DeliverQueued();
     EXPECT_NE(Find("still here"), nullptr);
   }
   TFFLogger Again;  // allowed once the first is gone
@@ -73,7 +73,7 @@ TEST_F(LoggerTest, LibraryMessagesComeWithThreadAndLevelOnTheUiThread) {
     av_log(nullptr, AV_LOG_DEBUG, "too detailed\n");
   });
   T.join();
-  PumpFor(std::chrono::milliseconds(30));
+  DeliverQueued();  // each line was queued when it ended
   const TLine* W = Find("CropXXX is deprecated in favor of the crop avfilter");
   ASSERT_NE(W, nullptr);
   EXPECT_EQ(W->Thread, Worker);
@@ -103,7 +103,7 @@ TEST_F(LoggerTest, LevelDecidesWhatIsDelivered) {
     av_log(nullptr, AV_LOG_DEBUG, "d\n");
     av_log(nullptr, AV_LOG_INFO, "i\n");
     EngineLog(TLogLevel::llError, "e");
-    PumpFor(std::chrono::milliseconds(20));
+    DeliverQueued();
     EXPECT_EQ(Find("d") != nullptr, C.Debug);
     EXPECT_EQ(Find("i") != nullptr, C.Info);
     EXPECT_EQ(Find("e") != nullptr, C.Error);
@@ -117,6 +117,6 @@ TEST_F(LoggerTest, MessagesQueuedForAGoneLoggerAreDropped) {
     L.OnLog = [&](uint64_t, TLogLevel, const std::string& M) { Got.push_back(M); };
     EngineLog(TLogLevel::llError, "queued");
   }
-  PumpFor(std::chrono::milliseconds(20));
+  EXPECT_EQ(DeliverQueued(), 1);
   EXPECT_TRUE(Got.empty());
 }

@@ -49,6 +49,9 @@ void PumpFor(std::chrono::milliseconds Time) {
   while (Clock::now() < End) Queue().WaitAndProcess(10ms);
 }
 
+// Runs the reports queued so far: those a play thread queued before the state a test waited for.
+void DeliverQueued() { Queue().ProcessPending(); }
+
 // A screen that remembers what it was given.
 class TTestSink : public TDisplaySink {
  public:
@@ -135,8 +138,9 @@ TEST(PlayerTest, BeforeAnyPlayback) {
   // Nothing is open: these change nothing and report nothing.
   P.PauseOrResume();
   P.SeekTo(kSecond);
-  P.StopPlayback(true);
-  PumpFor(100ms);
+  P.StopPlayback();
+  EXPECT_FALSE(P.Stopping());
+  EXPECT_EQ(Queue().WaitAndProcess(0ms), 0) << "no report without a playback";
   EXPECT_EQ(P.PlayState(), TPlayState::psPlay);
   EXPECT_TRUE(W.Positions.empty());
   P.SetAudioVolume(500);
@@ -170,7 +174,7 @@ TEST_P(PlayerPlaysTest, PositionsRiseSteadilyToTheEnd) {
   EXPECT_EQ(W.FrameH, C.FrameH);
   const auto Start = Clock::now();
   ASSERT_TRUE(W.WaitEnd());
-  PumpFor(50ms);  // the last report
+  DeliverQueued();  // the last report
 
   ASSERT_GE(W.Positions.size(), 2u);
   EXPECT_LE(W.Positions.front(), 200000);
@@ -245,7 +249,7 @@ TEST(PlayerTest, SeekWhilePlayingLandsNearTheTarget) {
     EXPECT_NEAR(static_cast<double>(Jumped()), static_cast<double>(C.To), 500000.0);
     // And playback goes on from there to the end.
     ASSERT_TRUE(W.WaitEnd());
-    PumpFor(50ms);
+    DeliverQueued();
     EXPECT_GE(W.Last(), W.Duration - 100000);
   }
 }
@@ -272,7 +276,7 @@ TEST(PlayerTest, SeekIsLimitedToTheDuration) {
   ASSERT_TRUE(W.WaitPosition(100000));
   W.Player.SeekTo(3600 * kSecond);
   ASSERT_TRUE(W.WaitEnd(10s));
-  PumpFor(50ms);
+  DeliverQueued();
   EXPECT_LE(W.Last(), W.Duration);
   EXPECT_GE(W.Last(), W.Duration - 500000);
   for (int64_t P : W.Positions) EXPECT_LE(P, W.Duration);
@@ -300,35 +304,41 @@ TEST(PlayerTest, PauseStopsThePositionAndResumeContinues) {
   EXPECT_LE(W.Positions[Count], Held + 300000);
 }
 
-TEST(PlayerTest, StopEndsPlaybackPromptly) {
+TEST(PlayerTest, StopAsksAndItsEndArrivesAsAReport) {
   TWatchedPlayer W;
   TTestSink Sink(160, 120);
   ASSERT_TRUE(W.Player.OpenMedia(PlayerMedia::SoundAndPicture(3), &Sink, false));
   ASSERT_TRUE(W.WaitPosition(300000));
-  const auto Start = Clock::now();
-  W.Player.StopPlayback(true);
-  EXPECT_LT(Clock::now() - Start, 2s);
-  EXPECT_EQ(W.Player.PlayState(), TPlayState::psStop);
-  EXPECT_EQ(Sink.Cleared(), 1);
   const size_t Count = W.Positions.size();
-  PumpFor(300ms);
-  EXPECT_EQ(W.Positions.size(), Count);
+  W.Player.StopPlayback();
+  // Stopped at once, but its end is a report that has not run yet.
+  EXPECT_EQ(W.Player.PlayState(), TPlayState::psStop);
   EXPECT_EQ(W.Player.CurrentFrameBitmap().Width, 0);
+  EXPECT_TRUE(W.Player.Stopping());
+  EXPECT_EQ(Sink.Cleared(), 0);
+  // The end is the play thread's last report: once it has run, nothing of that playback is left
+  // to come, and no position it queued reached the handler.
+  ASSERT_TRUE(PumpUntil([&] { return !W.Player.Stopping(); }));
+  EXPECT_EQ(Sink.Cleared(), 1);
+  const int Shown = Sink.Shown();
+  DeliverQueued();
+  EXPECT_EQ(W.Positions.size(), Count);
+  EXPECT_EQ(Sink.Shown(), Shown);
   W.Player.PauseOrResume();  // nothing open any more
   EXPECT_EQ(W.Player.PlayState(), TPlayState::psStop);
 }
 
 TEST(PlayerTest, StopFromInsideAPositionReport) {
-  // The preview panel stops at the end of the media from its position handler, which may itself
-  // run inside StopPlayback or OpenMedia; the next file must then play and report as usual.
+  // The preview panel stops at the end of the media from its position handler; the next file
+  // must then play and report as usual.
   TWatchedPlayer W;
   W.Player.OnPosition = [&W](TFFPlayer& P, int64_t Pts) {
     W.Positions.push_back(Pts);
-    if (Pts >= 400000) P.StopPlayback(true);
+    if (Pts >= 400000) P.StopPlayback();
   };
   ASSERT_TRUE(W.Player.OpenMedia(PlayerMedia::SoundAndPicture(3), nullptr, false));
   ASSERT_TRUE(PumpUntil([&] { return W.Player.PlayState() == TPlayState::psStop; }, 10s));
-  PumpFor(200ms);
+  ASSERT_TRUE(PumpUntil([&] { return !W.Player.Stopping(); }));
   EXPECT_LT(W.Last(), 1000000);
 
   W.Positions.clear();
@@ -358,7 +368,6 @@ class TCountingDispatcher : public TDispatcher {
       Report();
     });
   }
-  void ProcessPending() override { Queue().ProcessPending(); }
   bool IsUiThread() const override { return Queue().IsUiThread(); }
   // Until a report is queued (false only if none comes within a minute: a player that stopped
   // reporting).
@@ -373,31 +382,23 @@ class TCountingDispatcher : public TDispatcher {
   int FQueued = 0;
 };
 
-TEST(PlayerTest, HandlersMayStopOrReopenWhileStopIsWaiting) {
-  // Reports queued when StopPlayback is called are delivered inside it; their handlers may stop
-  // again or even open the next file.
+TEST(PlayerTest, ReportsQueuedBeforeAStopNeverArriveAndAHandlerMayReopen) {
   const std::string First = PlayerMedia::SoundAndPicture(3);
   const std::string Second = PlayerMedia::PictureOnly(2);
   TWatchedPlayer W;
   TCountingDispatcher Counting;
   int Calls = 0;
-  W.Player.OnPosition = [&](TFFPlayer& P, int64_t Pts) {
-    W.Positions.push_back(Pts);
-    if (++Calls == 1) P.StopPlayback(true);
-  };
+  W.Player.OnPosition = [&](TFFPlayer&, int64_t) { ++Calls; };
   ASSERT_TRUE(W.Player.OpenMedia(First, nullptr, false));
   ASSERT_TRUE(Counting.WaitUntilQueued());
-  W.Player.StopPlayback(true);
-  // The queued report came inside the stop; the handler's own stop may still deliver what the
-  // play thread queued before it ended, but nothing of that playback comes afterwards.
-  EXPECT_GE(Calls, 1);
-  const int CallsInside = Calls;
-  Queue().ProcessPending();
-  EXPECT_EQ(Calls, CallsInside);
+  // Nothing runs inside the stop, and the report queued before it finds its playback over.
+  W.Player.StopPlayback();
+  EXPECT_EQ(Calls, 0);
+  ASSERT_TRUE(PumpUntil([&] { return !W.Player.Stopping(); }));
+  EXPECT_EQ(Calls, 0);
   EXPECT_EQ(W.Player.PlayState(), TPlayState::psStop);
 
-  Calls = 0;
-  W.Positions.clear();
+  // A position handler opens the next file: only that file's reports arrive from then on.
   bool Reopened = false;
   W.Player.OnPosition = [&](TFFPlayer& P, int64_t Pts) {
     W.Positions.push_back(Pts);
@@ -408,12 +409,10 @@ TEST(PlayerTest, HandlersMayStopOrReopenWhileStopIsWaiting) {
     }
   };
   ASSERT_TRUE(W.Player.OpenMedia(First, nullptr, false));
-  ASSERT_TRUE(Counting.WaitUntilQueued());
-  W.Player.StopPlayback(true);
-  ASSERT_TRUE(Reopened);
-  // The file opened from the handler plays on, and only its reports arrive.
+  ASSERT_TRUE(PumpUntil([&] { return Reopened; }));
   EXPECT_EQ(W.FrameW, 160);
   ASSERT_TRUE(W.WaitEnd());
+  DeliverQueued();
   ASSERT_FALSE(W.Positions.empty());
   EXPECT_LE(W.Positions.front(), 300000);
   EXPECT_GE(W.Last(), 2000000 - 100000);
@@ -427,9 +426,9 @@ TEST(PlayerTest, OpeningAnotherFileForgetsTheFirst) {
   EXPECT_EQ(W.FileOpens, 2);
   EXPECT_EQ(W.FrameW, -1);
   const size_t Mark = W.Positions.size();
-  PumpFor(300ms);
+  // Until the first playback has ended (so all it queued has run) and the second has reported.
+  ASSERT_TRUE(PumpUntil([&] { return !W.Player.Stopping() && W.Positions.size() > Mark; }));
   // No late report of the first file arrives after the second has opened.
-  ASSERT_GT(W.Positions.size(), Mark);
   for (size_t I = Mark; I < W.Positions.size(); ++I) EXPECT_LT(W.Positions[I], 1000000);
 }
 
@@ -442,9 +441,9 @@ TEST(PlayerTest, DestroyedWhilePlayingWithReportsQueued) {
     // Let reports pile up without delivering them, then go.
     std::this_thread::sleep_for(100ms);
   }
-  // The queued report finds no player, and no picture comes any more.
+  // The queued reports find no player, and no picture comes any more: its threads are gone.
   const int Shown = Sink.Shown();
-  PumpFor(200ms);
+  EXPECT_GT(Queue().WaitAndProcess(0ms), 0);
   EXPECT_EQ(Sink.Shown(), Shown);
 }
 
@@ -550,10 +549,10 @@ TEST(PlayerTest, TwoPlayersDoNotDisturbEachOther) {
   ASSERT_TRUE(B.WaitPosition(500000));
   EXPECT_GT(A.Last(), 0);
   // Stopping one leaves the other's sound, pictures and reports going.
-  A.Player.StopPlayback(true);
+  A.Player.StopPlayback();
   const int ShownB = SinkB.Shown();
   ASSERT_TRUE(B.WaitEnd());
-  PumpFor(50ms);
+  DeliverQueued();
   EXPECT_GE(B.Last(), B.Duration - 100000);
   EXPECT_GT(SinkB.Shown(), ShownB + 10);
   EXPECT_EQ(A.Player.PlayState(), TPlayState::psStop);
@@ -571,6 +570,6 @@ TEST(PlayerTest, FileInfoTextIsTheProbersDescription) {
   } else {
     EXPECT_EQ(W.Player.FileInfoText(), "file not loaded.");
   }
-  W.Player.StopPlayback(true);
+  W.Player.StopPlayback();
 }
 }  // namespace

@@ -74,5 +74,5 @@ TEST(PlayerUpright, ATurnedVideoIsShownUpright) {
     for (int X = 0; X < 64 * 3; ++X)
       Sum += std::abs(Snap.Row(Y)[X] - static_cast<uint8_t>(Reference[Y * 64 * 3 + X]));
   EXPECT_LT(Sum / (64 * 96 * 3), 3.0);
-  Player.StopPlayback(true);
+  Player.StopPlayback();
 }

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -16,6 +18,8 @@
 #include "engine/FFEncoder.h"
 #include "views/FRMAllParams.h"
 #include "views/FRMParamAudio.h"
+#include "views/FRMParamFrameBar.h"
+#include "views/FRMParamMetadata.h"
 #include "views/FRMQuickParams.h"
 #include "views/FRMVideoItem.h"
 
@@ -59,6 +63,114 @@ struct TRun {
   bool RunOver = false;
   std::vector<std::string> Log;
 };
+
+// The items converted one after the other, as the convert command queues them; their outputs.
+std::vector<std::string> ConvertItems(const std::vector<TVidoeItemFrm*>& Rows,
+                                      const std::string& Folder) {
+  TRun Run;
+  TQueueEvents Events;
+  Events.TaskEnded = [&](TMediaItemData&, bool, bool, const std::string&) { ++Run.Ended; };
+  Events.RunEnded = [&] { Run.RunOver = true; };
+  TFFEncoder Encoder;
+  TConversionQueue Queue(Encoder, Events);
+  TTaskOptionsEnv Env;
+  Env.OutputPath = Folder;
+  std::vector<std::string> Outputs;
+  for (TVidoeItemFrm* Row : Rows) {
+    if (!Queue.QueueItem(Row->Item(), Env)) return {};
+    Outputs.push_back(Queue.LastOutputFile());
+  }
+  if (!Queue.StartTasks()) return {};
+  while (!Run.RunOver) QApplication::processEvents(QEventLoop::AllEvents, 50);
+  return Run.Ended == static_cast<int>(Rows.size()) ? Outputs : std::vector<std::string>{};
+}
+
+// The container's tag Name of File as ffprobe reads it.
+std::string FormatTag(const std::string& File, const char* Name) {
+  return Output(std::string("ffprobe -v error -show_entries format_tags=") + Name +
+                " -of default=nw=1:nk=1 '" + File + "'");
+}
+
+// Key presses into the edit, as a user types (an edit's text set by code reaches no handler).
+void Type(QLineEdit* Edit, const QString& Text) {
+  for (const QChar C : Text) {
+    QKeyEvent Press(QEvent::KeyPress, 0, Qt::NoModifier, QString(C));
+    QApplication::sendEvent(Edit, &Press);
+  }
+}
+void Erase(QLineEdit* Edit) {
+  Edit->end(false);
+  while (!Edit->text().isEmpty()) {
+    QKeyEvent Press(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    QApplication::sendEvent(Edit, &Press);
+  }
+}
+
+TEST(ParamConversion, SourceTagsAndTagsTypedOnThePageReachTheOutput) {
+  TTempFolder Media;
+  for (const char* Name : {"typed.mp4", "kept.mp4"})
+    ASSERT_TRUE(RunFfmpeg("-f lavfi -i testsrc=size=64x48:rate=25:duration=1 -f lavfi -i "
+                          "sine=duration=1 -pix_fmt yuv420p -shortest -metadata title=Source "
+                          "-metadata artist=Singer -metadata date=2019-06-01",
+                          Media.File(Name)));
+  TQtDispatcher Dispatcher;
+  InstallDispatcher(&Dispatcher);
+  {
+    TParamsWorld W;
+    std::vector<TVidoeItemFrm*> Rows = W.Add({Media.File("typed.mp4"), Media.File("kept.mp4")});
+    ASSERT_EQ(Rows.size(), 2u);
+    TVidoeItemFrm* Typed = Rows[0]->Info().FileName == "typed.mp4" ? Rows[0] : Rows[1];
+    TVidoeItemFrm* Kept = Typed == Rows[0] ? Rows[1] : Rows[0];
+    W.Select(Kept);
+    W.ChooseProfile(1);
+    W.Select(Typed);
+    W.ChooseProfile(1);
+    ASSERT_TRUE(W.Pages->sfrmbrParams->ItemVisible(TAllParamsFrm::ItemTagData));
+    W.Pages->sfrmbrParams->SetItemOpen(TAllParamsFrm::ItemTagData, true);
+    TParamMetadataFrm* Page = W.Pages->TagDataPage();
+    ASSERT_NE(Page, nullptr);
+    auto EditNamed = [Page](const char* Name) { return Page->findChild<QLineEdit*>(Name); };
+    // Filled from the source's own tags when the file was added; the date keeps its year.
+    EXPECT_EQ(EditNamed("edtTitle")->text(), QStringLiteral("Source"));
+    EXPECT_EQ(EditNamed("edtArtist")->text(), QStringLiteral("Singer"));
+    EXPECT_EQ(EditNamed("edtYear")->text(), QStringLiteral("2019"));
+    ASSERT_TRUE(EditNamed("edtAlbum")->isEnabled());
+
+    Erase(EditNamed("edtTitle"));
+    Type(EditNamed("edtTitle"), QStringLiteral("新的标题"));
+    Type(EditNamed("edtAlbum"), QStringLiteral("Album"));
+    Erase(EditNamed("edtYear"));
+    // The year takes digits only.
+    Type(EditNamed("edtYear"), QStringLiteral("20x07"));
+    Type(EditNamed("edtTrack"), QStringLiteral("4"));
+    EXPECT_EQ(EditNamed("edtYear")->text(), QStringLiteral("2007"));
+    // Another row shows its own tags, and the typed ones are still there on coming back.
+    W.Select(Kept);
+    EXPECT_EQ(EditNamed("edtTitle")->text(), QStringLiteral("Source"));
+    EXPECT_TRUE(EditNamed("edtAlbum")->text().isEmpty());
+    W.Select(Typed);
+    EXPECT_EQ(EditNamed("edtTitle")->text(), QStringLiteral("新的标题"));
+
+    const std::vector<std::string> Out = ConvertItems({Typed, Kept}, Media.Path());
+    ASSERT_EQ(Out.size(), 2u);
+    struct TCase {
+      int Output;
+      const char* Tag;
+      const char* Want;
+    };
+    for (const TCase& C : std::vector<TCase>{{0, "title", "新的标题"},
+                                             {0, "artist", "Singer"},
+                                             {0, "album", "Album"},
+                                             {0, "date", "2007"},
+                                             {0, "track", "4"},
+                                             {1, "title", "Source"},
+                                             {1, "artist", "Singer"},
+                                             {1, "date", "2019"},
+                                             {1, "album", ""}})
+      EXPECT_EQ(FormatTag(Out[C.Output], C.Tag), C.Want) << Out[C.Output] << " " << C.Tag;
+  }
+  InstallDispatcher(nullptr);
+}
 
 TEST(ParamConversion, TheConvertedItemFollowsWhatThePanelsChanged) {
   TTempFolder Media;

@@ -347,31 +347,32 @@ TEST_F(PlayControlTest, GivingThePlayerUpAndTakingANewOne) {
   Panel->btnStopClick();
 }
 
-TEST_F(PlayControlTest, ReportsInsideWaitingCallsAreTolerated) {
+TEST_F(PlayControlTest, NoReportRunsInsideARestartOrAStop) {
   const std::string Clip = Dir.File("clip.mp4");
   ASSERT_TRUE(MakeClip(Clip, 64, 48, 4.0));
   TMediaInfo Item;
   Select(Item, Clip);
   Panel->sbtbtnCanPlay->click();
   ASSERT_TRUE(WaitFor([&] { return Panel->strckbrProcess->value() > 0; }));
-  TFFPlayer& P = *Panel->Player();
-  const int64_t End = Panel->Duration();
 
-  // A report at the end queued just before a restart runs inside the open's wait for the old
-  // playback: the open goes on and the new playback plays.
-  GetDispatcher().Post([&] { Panel->FFPlayerPosition(P, End); });
+  // A report queued just before a restart runs after the open has returned; the new playback
+  // plays.
+  bool Ran = false;
+  GetDispatcher().Post([&] { Ran = true; });
   Panel->sbtbtnCanPlayClick();
+  EXPECT_FALSE(Ran);
   EXPECT_EQ(EnabledControls(), 7);
   EXPECT_TRUE(Panel->sbtbtnCanPlay->isHidden());
-  ASSERT_TRUE(WaitFor([&] { return Panel->strckbrProcess->value() > 0; }));
+  ASSERT_TRUE(WaitFor([&] { return Ran && Panel->strckbrProcess->value() > 0; }));
 
-  // An end-of-media report whose stop waits, with another one arriving inside that wait.
-  GetDispatcher().Post([&] {
-    GetDispatcher().Post([&] { Panel->FFPlayerPosition(P, End); });
-    Panel->FFPlayerPosition(P, End);
-  });
-  EXPECT_TRUE(WaitFor([&] { return Stopped(); }));
-  EXPECT_EQ(P.PlayState(), TPlayState::psStop);
+  // The same for the stop button: the panel is stopped when it returns, the report comes after.
+  Ran = false;
+  GetDispatcher().Post([&] { Ran = true; });
+  Panel->btnStopClick();
+  EXPECT_FALSE(Ran);
+  EXPECT_TRUE(Stopped());
+  EXPECT_EQ(Panel->Player()->PlayState(), TPlayState::psStop);
+  ASSERT_TRUE(WaitFor([&] { return Ran && !Panel->Player()->Stopping(); }));
   // And the panel plays on afterwards.
   Panel->btnPlayPause->click();
   EXPECT_EQ(EnabledControls(), 7);

@@ -1,0 +1,55 @@
+#include "catalogue/TagSettings.h"
+
+#include <strings.h>
+
+#include <cctype>
+
+const std::vector<TTagRow>& TagSettings() {
+  static const std::vector<TTagRow> Rows = {
+      {&TMediaTags::Title, {"title"}, false, "title", "TEXT", "Tag: the output's title.",
+       "edtTitle", "标题:"},
+      {&TMediaTags::Artist, {"artist", "author", "album_artist"}, false, "artist", "TEXT",
+       "Tag: the output's artist (author).", "edtArtist", "艺术家:"},
+      {&TMediaTags::Album, {"album"}, false, "album", "TEXT", "Tag: the output's album.",
+       "edtAlbum", "专辑:"},
+      {&TMediaTags::Year, {"date", "year"}, true, "year", "YEAR", "Tag: the output's year.",
+       "edtYear", "年份:"},
+      {&TMediaTags::Track, {"track"}, true, "track", "N", "Tag: the output's track number.",
+       "edtTrack", "音轨:"},
+      {&TMediaTags::Genre, {"genre"}, false, "genre", "TEXT", "Tag: the output's genre.",
+       "edtGenre", "流派:"},
+      {&TMediaTags::Comment, {"comment", "description"}, false, "comment", "TEXT",
+       "Tag: the output's comment.", "edtComment", "注释:"},
+  };
+  return Rows;
+}
+
+std::string LeadingNumber(const std::string& Text) {
+  size_t I = 0;
+  while (I < Text.size() && Text[I] == ' ') ++I;
+  size_t End = I;
+  while (End < Text.size() && std::isdigit(static_cast<unsigned char>(Text[End]))) ++End;
+  return Text.substr(I, End - I);
+}
+
+void StoreItemTag(TMediaTags& Tags, const TTagRow& Row, const std::string& Text) {
+  Tags.*Row.Field = Row.Number ? LeadingNumber(Text) : Text;
+}
+
+TMediaTags TagsFromSource(const TSourceTags& Source) {
+  TMediaTags Tags;
+  for (const TTagRow& Row : TagSettings()) {
+    for (const char* Key : Row.SourceKeys) {
+      const std::string* Found = nullptr;
+      for (const auto& [Name, Value] : Source)
+        if (!Value.empty() && strcasecmp(Name.c_str(), Key) == 0) {
+          Found = &Value;
+          break;
+        }
+      if (!Found) continue;
+      StoreItemTag(Tags, Row, *Found);
+      break;
+    }
+  }
+  return Tags;
+}
