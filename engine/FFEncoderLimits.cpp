@@ -12,8 +12,6 @@ namespace {
 // -1 is the record's "not given"; every other value at or below 0 is a value given.
 bool Given(int32_t BitsPerSec) { return BitsPerSec != -1; }
 
-constexpr int32_t MinBitsPerSec = 1000;
-
 bool Is(const AVCodec* Codec, const char* Name) { return Codec && std::strcmp(Codec->name, Name) == 0; }
 
 // The largest sound bit rate an encoder takes, or 0 where it sets none of its own. FFmpeg's AAC
@@ -61,9 +59,9 @@ std::string Kbit(int64_t BitsPerSec) { return Fmt("%lld kbit/s", static_cast<lon
 
 bool CheckBitRate(const char* Field, int32_t Value, int64_t Max, std::string& Error) {
   if (!Given(Value)) return true;
-  if (Value < MinBitsPerSec) {
-    Error = Fmt("%s %s is outside what the encoder takes (at least 1 kbit/s).", Field,
-                Kbit(Value).c_str());
+  // Any rate above nothing is one the encoders take, however small (a plain number is bits).
+  if (Value <= 0) {
+    Error = Fmt("%s %s is outside what the encoder takes (above 0).", Field, Kbit(Value).c_str());
     return false;
   }
   if (Max > 0 && Value > Max) {

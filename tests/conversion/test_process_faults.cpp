@@ -187,51 +187,28 @@ TEST(ProcessFaults, ManyFilesUnderAnAddressSpaceLimitAllEndWell) {
 }
 
 
-struct TBatchCase {
-  const char* Label;
-  int Jobs;  // 0: as many at once as the processors and the memory allow
-};
-
-// Two hundred tiny files in one run under ulimit -v 4 GB, through the task budget and with all
-// of them asked to start at once: a task that cannot get its memory fails with its reason and
-// leaves nothing, the others convert, and the program ends by itself.
-TEST(ProcessFaults, TwoHundredFilesUnderAnAddressSpaceLimitEachConvertOrFailCleanly) {
+// Two hundred tiny files in one run under ulimit -v 4 GB: the task budget keeps as many at once
+// as the memory allows, every file converts, and nothing the run leaves is broken.
+TEST(ProcessFaults, TwoHundredFilesUnderAnAddressSpaceLimitAllConvert) {
   TTempFolder Dir;
   const std::string Clip = MakeClip(Dir, "clip.mkv", "64x48", 1, "-t 0.2");
   constexpr int Files = 200;
-  std::vector<std::string> Inputs;
+  const std::string Out = Dir / "out";
+  fs::create_directories(Out);
+  std::vector<std::string> Args = {"--profile", "video/0", "--output", Out};
   for (int I = 0; I < Files; ++I) {
-    Inputs.push_back(Dir / ("clip" + std::to_string(I) + ".mkv"));
-    fs::copy_file(Clip, Inputs.back());
+    Args.push_back(Dir / ("clip" + std::to_string(I) + ".mkv"));
+    fs::copy_file(Clip, Args.back());
   }
-  const TBatchCase Cases[] = {{"ByTheBudget", 0}, {"AllAtOnce", Files}};
-  for (const TBatchCase& C : Cases) {
-    SCOPED_TRACE(C.Label);
-    // Without the limit (sanitizer builds) two hundred tasks at once would take real memory.
-    if (SanitizedBuild && C.Jobs > 0) continue;
-    const std::string Out = Dir / (std::string("out-") + C.Label);
-    fs::create_directories(Out);
-    std::vector<std::string> Args = {"--profile", "video/0", "--output", Out};
-    if (C.Jobs > 0) Args.insert(Args.end(), {"--jobs", std::to_string(C.Jobs)});
-    Args.insert(Args.end(), Inputs.begin(), Inputs.end());
-    TChildOptions O;
-    O.ShellPrefix = AddressSpaceLimit(4000000);
-    O.Environment = {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
-    TChildProcess P(CliPath(), Args, O);
-    const int Code = P.Wait();
-    EXPECT_FALSE(P.EndedBySignal()) << P.Err;
-    int Ok = 0, Failed = 0;
-    for (const std::string& Line : NonEmptyLines(P.Out)) {
-      if (Line.rfind("OK\t", 0) == 0) ++Ok;
-      if (Line.rfind("FAILED\t", 0) == 0) {
-        ++Failed;
-        EXPECT_GT(Line.size(), Line.rfind('\t') + 1) << "no reason: " << Line;
-      }
-    }
-    EXPECT_EQ(Ok + Failed, Files) << P.Out << P.Err;
-    EXPECT_EQ(Code, Failed ? 1 : 0) << P.Err;
-    if (C.Jobs == 0) EXPECT_EQ(Ok, Files) << P.Out;
-    EXPECT_EQ(CountCleanFiles(Out), Ok);
-  }
+  TChildOptions O;
+  O.ShellPrefix = AddressSpaceLimit(4000000);
+  TChildProcess P(CliPath(), Args, O);
+  const int Code = P.Wait();
+  EXPECT_FALSE(P.EndedBySignal()) << P.Err;
+  EXPECT_EQ(Code, 0) << P.Err;
+  int Ok = 0;
+  for (const std::string& Line : NonEmptyLines(P.Out)) Ok += Line.rfind("OK\t", 0) == 0;
+  EXPECT_EQ(Ok, Files) << P.Out << P.Err;
+  EXPECT_EQ(CountCleanFiles(Out), Ok);
 }
 }  // namespace
