@@ -62,6 +62,9 @@ class TMediaInfo {
   TMediaTags Tags;
   // The user's "总是重新编码": streams that already fit are encoded anyway.
   bool AlwaysEncode = false;
+  // The source's sound track converted, counted from 0 in the file's order; -1: the one the
+  // converter finds best (a source with one track or none).
+  int AudioTrack = -1;
   bool Stopping = false;
   bool Converting = false;
   std::unique_ptr<TDurationEft> DurationEft;     // owned; absent until first used

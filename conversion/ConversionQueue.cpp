@@ -95,7 +95,8 @@ bool TConversionQueue::QueueItem(TMediaItemData& Item, const TTaskOptionsEnv& En
     return Outer ? Outer(Name) : NoFileNamed(Name);
   };
   if (!RunEnv.Log) RunEnv.Log = Log;
-  RunEnv.Source = &Item.SourceStreams();
+  const TStreamFacts Source = Item.SourceStreams();
+  RunEnv.Source = &Source;
 
   if (Info.WaterMarkEft && Info.WaterMarkEft->Applied &&
       WaterMarkTextTooLong(Info.WaterMarkEft->Text)) {

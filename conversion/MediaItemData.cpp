@@ -5,6 +5,7 @@
 #include "catalogue/SettingTexts.h"
 #include "catalogue/TagSettings.h"
 #include "catalogue/UnitTools.h"
+#include "conversion/SoundTracks.h"
 #include "conversion/TaskOptions.h"
 #include "engine/FFDecoder.h"
 
@@ -52,6 +53,26 @@ void TMediaItemData::LoadMedia(TFFDecoder& Decoder) {
             Decoder.VideoStreamCount() > 0);
   FStreams = Decoder.GetStreamFacts();
   FInfo.Tags = TagsFromSource(Decoder.GetFileStreamInfo().Tags);
+  // A window-less caller has no interface language: the source's own default holds.
+  SetSoundTracks(Decoder.GetSoundTracks(), std::string());
+}
+
+void TMediaItemData::SetSoundTracks(const std::vector<TSoundTrack>& Tracks,
+                                    const std::string& InterfaceLanguage) {
+  FSoundTracks = Tracks;
+  FInfo.AudioTrack = Tracks.size() > 1 ? DefaultSoundTrack(Tracks, InterfaceLanguage) : -1;
+}
+
+TStreamFacts TMediaItemData::SourceStreams() const {
+  TStreamFacts Streams = FStreams;
+  const int Track = FInfo.AudioTrack;
+  if (Track < 0 || Track >= static_cast<int>(FSoundTracks.size())) return Streams;
+  const int64_t Measured = Streams.Audio.BitRate;
+  Streams.HasAudio = true;
+  Streams.Audio = FSoundTracks[Track].Facts;
+  // Containers that state no rate per track had the first track's rate measured; it stands in.
+  if (Streams.Audio.BitRate < 0) Streams.Audio.BitRate = Measured;
+  return Streams;
 }
 
 void TMediaItemData::LoadFacts(const std::string& FilePath, const std::string& InfoText,
@@ -71,7 +92,7 @@ void TMediaItemData::LoadFacts(const std::string& FilePath, const std::string& I
 void TMediaItemData::ApplyProfile(TProfile* P) { ApplyProfileToMediaInfo(FInfo, P); }
 
 int64_t TMediaItemData::RefreshSize() const {
-  return EstimateOutputBytes(FInfo, FDurationUs, PlannedCopy(), FStreams);
+  return EstimateOutputBytes(FInfo, FDurationUs, PlannedCopy(), SourceStreams());
 }
 
 std::string TMediaItemData::StatusText(TItemState State) const {
@@ -82,7 +103,7 @@ std::string TMediaItemData::StatusText(TItemState State) const {
 
 TCopiedStreams TMediaItemData::PlannedCopy() const {
   if (!FInfo.Profile) return {};
-  return ::PlannedCopy(FInfo, FStreams);
+  return ::PlannedCopy(FInfo, SourceStreams());
 }
 
 std::string TMediaItemData::RefreshSizeText() const { return TPFTools().SizeText(RefreshSize()); }

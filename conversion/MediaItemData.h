@@ -6,11 +6,13 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "catalogue/EntyMediaInfo.h"
 #include "catalogue/EntyProfile.h"
 #include "conversion/ItemState.h"
 #include "conversion/StreamCopy.h"
+#include "engine/FFSoundTracks.h"
 #include "engine/FFStreamFacts.h"
 
 class TFFDecoder;
@@ -34,9 +36,14 @@ class TMediaItemData {
   void LoadFacts(const std::string& FilePath, const std::string& InfoText, int64_t DurationUs,
                  bool HasVideo);
 
-  // The source's streams as the prober saw them (what a stream copy is decided on).
+  // The source's streams as the prober saw them, the sound track with the item's choice (what
+  // a stream copy is decided on).
   void SetSourceStreams(const TStreamFacts& Streams) { FStreams = Streams; }
-  const TStreamFacts& SourceStreams() const { return FStreams; }
+  TStreamFacts SourceStreams() const;
+  // The source's sound tracks. Setting them chooses the item's track by DefaultSoundTrack with
+  // InterfaceLanguage; a source with one track or none leaves the choice to the converter.
+  void SetSoundTracks(const std::vector<TSoundTrack>& Tracks, const std::string& InterfaceLanguage);
+  const std::vector<TSoundTrack>& SoundTracks() const { return FSoundTracks; }
   // The streams a conversion with the item's settings would copy.
   TCopiedStreams PlannedCopy() const;
   // What the item's task in the current run copies (the queue sets it), and the status the row
@@ -66,6 +73,7 @@ class TMediaItemData {
   TMediaInfo FInfo;
   int64_t FDurationUs = -1;
   TStreamFacts FStreams;
+  std::vector<TSoundTrack> FSoundTracks;
   TCopiedStreams FRunCopy;
   bool FRunEncodes = true;
 };

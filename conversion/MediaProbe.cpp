@@ -51,6 +51,7 @@ std::optional<TProbedMedia> ProbeMedia(const std::string& FileName, std::string*
   Media.Tags = std::move(Info.Tags);
   Media.HasVideo = Decoder.VideoStreamCount() > 0;
   Media.Streams = Decoder.GetStreamFacts();
+  Media.SoundTracks = Decoder.GetSoundTracks();
   if (Media.HasVideo) ReadFirstPicture(Decoder, Media);
   return Media;
 }

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/FFSoundTracks.h"
 #include "engine/FFStreamFacts.h"
 
 struct TProbedMedia {
@@ -20,6 +21,8 @@ struct TProbedMedia {
   bool HasVideo = false;
   // The streams a conversion would take, for the stream-copy rule.
   TStreamFacts Streams;
+  // Every sound track, in the file's order.
+  std::vector<TSoundTrack> SoundTracks;
   // The source's own tags (catalogue/TagSettings.h reads the item's from them).
   std::vector<std::pair<std::string, std::string>> Tags;
   // The first video picture at its own size; null without video or when it failed.

@@ -72,6 +72,8 @@ QJsonObject ItemToJson(const TSavedItem& I) {
   O["settings"] = Settings;
   O["volume"] = I.Volume;
   if (I.AlwaysEncode) O["alwaysEncode"] = true;
+  // Counted from 1, as the audio page shows it.
+  if (I.AudioTrack >= 0) O["audioTrack"] = I.AudioTrack + 1;
   if (I.Trim) O["trim"] = TrimToJson(*I.Trim);
   if (I.Crop) O["crop"] = CropToJson(*I.Crop);
   if (I.WaterMark) O["watermark"] = WaterMarkToJson(*I.WaterMark);
@@ -228,6 +230,7 @@ bool ItemFromJson(const QJsonValue& V, TSavedItem& I) {
   I.Volume = static_cast<int>(R.WholeNumber("volume", 0, MaxInt));
   I.OutputFile = R.Text("output");
   I.AlwaysEncode = R.Flag("alwaysEncode");
+  I.AudioTrack = static_cast<int>(R.WholeNumber("audioTrack", 1, MaxInt)) - 1;
   if (!R.Ok() || I.FilePath.empty()) return false;
   return ReadProfile(R, I.Profile) && ReadSettings(R, I.Settings) && ReadState(R, I.State) &&
          ReadRecord(R, "trim", &TrimFromJson, I.Trim) &&
@@ -289,6 +292,7 @@ TSavedItem SnapshotItem(const TMediaInfo& Item, const TProfileKeys& Keys) {
     S.Settings.emplace_back(Setting.Key, Item.*Setting.Field);
   S.Volume = Item.Volume;
   S.AlwaysEncode = Item.AlwaysEncode;
+  S.AudioTrack = Item.AudioTrack;
   if (Item.DurationEft) S.Trim = *Item.DurationEft;
   if (Item.CropEft) S.Crop = *Item.CropEft;
   if (Item.WaterMarkEft) S.WaterMark = *Item.WaterMarkEft;
@@ -309,6 +313,8 @@ void ApplySavedSettings(const TSavedItem& Saved, TMediaInfo& Item) {
       if (Key == Setting.Key) Item.*Setting.Field = Value;
   Item.Volume = Saved.Volume;
   Item.AlwaysEncode = Saved.AlwaysEncode;
+  // Without a saved choice the track the item was given when its file was probed stays.
+  if (Saved.AudioTrack >= 0) Item.AudioTrack = Saved.AudioTrack;
   Item.DurationEft = Saved.Trim ? std::make_unique<TDurationEft>(*Saved.Trim) : nullptr;
   Item.CropEft = Saved.Crop ? std::make_unique<TCropEft>(*Saved.Crop) : nullptr;
   Item.WaterMarkEft =
@@ -339,7 +345,7 @@ bool SameItem(const TSavedItem& A, const TSavedItem& B) {
   return A.FilePath == B.FilePath && A.Profile == B.Profile &&
          A.VideoCodecName == B.VideoCodecName && A.AudioCodecName == B.AudioCodecName &&
          A.Settings == B.Settings && A.Volume == B.Volume && A.AlwaysEncode == B.AlwaysEncode &&
-         SameRecord(A.Trim, B.Trim) && SameRecord(A.Crop, B.Crop) &&
+         A.AudioTrack == B.AudioTrack && SameRecord(A.Trim, B.Trim) && SameRecord(A.Crop, B.Crop) &&
          SameRecord(A.WaterMark, B.WaterMark) && A.State == B.State && A.OutputFile == B.OutputFile;
 }
 

@@ -41,6 +41,7 @@ struct TSavedItem {
   std::vector<std::pair<std::string, std::string>> Settings;
   int Volume = 0;
   bool AlwaysEncode = false;
+  int AudioTrack = -1;  // the item's sound track (TMediaInfo::AudioTrack)
   std::optional<TDurationEft> Trim;
   std::optional<TCropEft> Crop;
   std::optional<TWarterMarkEft> WaterMark;
@@ -84,7 +85,7 @@ TSavedItem SnapshotItem(const TMediaInfo& Item, const TProfileKeys& Keys);
 
 // Gives a restored item what Saved holds beyond its profile, which the caller has applied
 // already (through the row, so that the row shows it): the codec choices by name, the setting
-// texts, the volume and the effect records.
+// texts, the volume, the sound track and the effect records.
 void ApplySavedSettings(const TSavedItem& Saved, TMediaInfo& Item);
 
 // Whether two snapshots would be saved the same.

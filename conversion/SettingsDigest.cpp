@@ -36,6 +36,8 @@ class TFieldWriter {
 void WriteOptions(TFieldWriter& W, const TInputOptions& I, const TOutputOptions& O) {
   W("in.format", I.ForceFormat)("in.start", I.StartOffset)("in.program", I.ProgramId);
   W("in.extra", I.ExtraOptions);
+  // Only when chosen, so that the digests of items without a choice stay what they were.
+  if (I.AudioTrack >= 0) W("in.atrack", I.AudioTrack);
   W("ext", O.FileExt)("format", O.ForceFormat)("packetsize", O.PacketSize)("muxrate", O.MuxRate);
   W("muxdelay", O.MuxDelay)("muxpreload", O.MuxPreload);
   W("acodec", O.AudioEncoder)("apre", O.AudioPreset)("an", O.DisableAudio)("vol", O.AudioVol);

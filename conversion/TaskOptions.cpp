@@ -105,6 +105,7 @@ TInputOptions BuildInputOptions(const TMediaInfo& Item) {
   // The list opens every file with format detection, so no format is forced here.
   Options.ForceFormat.clear();
   if (TrimApplied(Item)) Options.StartOffset = Item.DurationEft->StartTime;
+  Options.AudioTrack = Item.AudioTrack;
   return Options;
 }
 

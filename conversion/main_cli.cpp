@@ -28,6 +28,7 @@
 #include "conversion/MediaFiles.h"
 #include "conversion/MediaItemData.h"
 #include "conversion/QtDispatcher.h"
+#include "conversion/SoundTracks.h"
 #include "conversion/TaskOptions.h"
 #include "conversion/cli/BatchLedger.h"
 #include "conversion/cli/CliArgs.h"
@@ -80,6 +81,21 @@ void OnSignal(int Signal) {
       unlink(Name);
   }
   _exit(Signal == SIGINT ? ExitInterrupted : 128 + Signal);
+}
+
+// The sound track the options ask for (-1: the source's default), or the reason the file has
+// none such in Why.
+int ChosenSoundTrack(const TCliArgs& A, const std::vector<TSoundTrack>& Tracks, std::string& Why) {
+  if (A.AudioTrack) {
+    if (*A.AudioTrack < static_cast<int>(Tracks.size())) return *A.AudioTrack;
+    Why = "there is no sound track " + std::to_string(*A.AudioTrack + 1) + " (the file has " +
+          std::to_string(Tracks.size()) + ")";
+  } else if (A.AudioLanguage) {
+    const int Track = SoundTrackInLanguage(Tracks, *A.AudioLanguage);
+    if (Track >= 0) return Track;
+    Why = "no sound track is in language \"" + *A.AudioLanguage + "\"";
+  }
+  return -1;
 }
 
 void StoreSettings(TMediaItemData& Data, const TCliArgs& A) {
@@ -257,8 +273,17 @@ void MakeItems(const TCliArgs& A, TProfile* Profile, TConsole& Console, TBatchLe
       ExitCode = ExitFailed;
       continue;
     }
+    std::string NoTrack;
+    const int Track = ChosenSoundTrack(A, Decoder.GetSoundTracks(), NoTrack);
+    if (!NoTrack.empty()) {
+      Console.Result({"FAILED", Files[I], NoTrack});
+      Ledger.NotOpened(Files[I], NoTrack);
+      ExitCode = ExitFailed;
+      continue;
+    }
     TMediaItemData& Data = Run.AddItem();
     Data.LoadMedia(Decoder);
+    if (Track >= 0) Data.Info().AudioTrack = Track;
     Tools.RandomName16(Data.Info().ItemName);
     Data.Info().ItemName += std::to_string(I);
     Data.ApplyProfile(Profile);

@@ -312,6 +312,10 @@ TStreamFacts TFFDecoder::GetStreamFacts() const {
   return Facts;
 }
 
+std::vector<TSoundTrack> TFFDecoder::GetSoundTracks() const {
+  return ReadSoundTracks(F->Input.get());
+}
+
 bool TFFDecoder::DecodeFrame(int StreamIndex) {
   if (!F->Input) {
     F->LastError = "file not loaded.";

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Bitmap24.h"
+#include "engine/FFSoundTracks.h"
 #include "engine/FFStreamFacts.h"
 
 struct AVFormatContext;
@@ -62,6 +63,8 @@ class TFFDecoder {
   int VideoStreamCount() const;
   // The streams the converter would take from the open file, as a stream copy sees them.
   TStreamFacts GetStreamFacts() const;
+  // Every sound track of the open file, in the file's order.
+  std::vector<TSoundTrack> GetSoundTracks() const;
 
   // Decodes the next picture of StreamIndex (-1: the first video stream). False at the end, on
   // an error or without video.

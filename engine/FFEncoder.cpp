@@ -25,6 +25,7 @@
 #include "engine/FFEncoderLimits.h"
 #include "engine/FFOutputPlan.h"
 #include "engine/FFRaii.h"
+#include "engine/FFSoundTracks.h"
 #include "engine/FFStreamFacts.h"
 #include "engine/FFStreams.h"
 #include "engine/FFTranscoder.h"
@@ -464,10 +465,30 @@ struct TFFEncoder::TImpl {
     }
     T.VideoIndex = ChooseStream(Ic, AVMEDIA_TYPE_VIDEO, Wish);
     T.AudioIndex = ChooseStream(Ic, AVMEDIA_TYPE_AUDIO, Wish);
+    if (T.In.AudioTrack >= 0 && !ChooseSoundTrack(T)) return false;
     if (T.VideoIndex < 0 && T.AudioIndex < 0) {
       LastError = T.InputName + ": no audio or video stream found.";
       return false;
     }
+    return true;
+  }
+
+  // The sound track the user chose instead of the best one; a file without it is refused, since
+  // converting another track would give the user sound they did not ask for.
+  bool ChooseSoundTrack(TTask& T) {
+    const int Index = SoundTrackStream(T.Input.get(), T.In.AudioTrack);
+    if (Index < 0) {
+      const size_t Count = ReadSoundTracks(T.Input.get()).size();
+      LastError = T.InputName + ": there is no sound track " + std::to_string(T.In.AudioTrack + 1) +
+                  " (the file has " + std::to_string(Count) + ").";
+      return false;
+    }
+    if (!T.Input->streams[Index]->codecpar->codec_id) {
+      LastError = T.InputName + ": sound track " + std::to_string(T.In.AudioTrack + 1) +
+                  " has no known codec.";
+      return false;
+    }
+    T.AudioIndex = Index;
     return true;
   }
 

@@ -27,6 +27,7 @@ struct TInputOptions {
   std::string ForceFormat;          // -f before the input; empty: detected
   int64_t StartOffset = UnsetTime;  // -ss before the input, microseconds
   int32_t ProgramId = -1;           // -programid; negative: not set
+  int32_t AudioTrack = -1;          // -map 0:a:N, the N-th sound track from 0; negative: the best
   std::string ExtraOptions;         // "name=value" lines (LF, CR LF or "<CRLF>")
 };
 

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/FFChapters.h"
 #include "engine/FFHookPicture.h"
 #include "engine/FFLogger.h"
 #include "engine/FFStreams.h"
@@ -676,6 +677,7 @@ struct TTranscoder::TImpl {
     if (!Any) return Fail("Nothing could be decoded from the input.");
     AddCover();
     SetOutputMetadata();
+    CopyChapters(Ic, Oc, Shift, TrimStart, TrimEnd);
     Oc->max_delay = static_cast<int>(Plan.MaxDelay >= 0 ? Plan.MaxDelay : 700000);
     TAVDict D;
     for (const auto& [K, V] : Plan.FormatOpts) D.Set(K, V);

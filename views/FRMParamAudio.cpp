@@ -6,14 +6,24 @@
 #include "catalogue/UnitPfDataAdapter.h"
 #include "conversion/MediaItemData.h"
 #include "views/FRMParamRows.h"
+#include "views/FRMVideoItem.h"
+#include "views/FRMVideoList.h"
 #include "views/Globals.h"
 #include "views/UnitParamRules.h"
+#include "views/UnitSoundTrackList.h"
 
 namespace {
 
 constexpr int ListWidth = 96;
 
 TMediaInfo* Current() { return PfDataAdapter ? PfDataAdapter->CurrentItem : nullptr; }
+
+// The source's sound tracks live with the item's row, which probed them.
+const std::vector<TSoundTrack>* TracksOf(const TMediaInfo* Item) {
+  if (!Item || !VideoListFrm) return nullptr;
+  const TVidoeItemFrm* Row = VideoListFrm->FindRow(Item->ItemName);
+  return Row ? &Row->Item().SoundTracks() : nullptr;
+}
 
 // The other views follow a change through the hub.
 void SettingsChanged(TMediaInfo* Item) {
@@ -26,17 +36,21 @@ TParamAudioFrm::TParamAudioFrm(QWidget* Parent) : TStripedPage(Parent) {
   setObjectName("ParamAudioFrm");
   resize(216, 140);
 
+  cbbATrack = MakePickList(this, "cbbATrack", ListWidth);
+  lblATrack = MakeBuddyLabel(this, "lblATrack", "", cbbATrack);
+  lblATrack->setText(tr("音轨:"));
   cbbACdc = MakePickList(this, "cbbACdc", ListWidth);
   lblACdc = MakeBuddyLabel(this, "lblACdc", "音频编码器:", cbbACdc);
   FRows = MakeSettingRows(this, AudioSettings(), ListWidth);
   cbbVolumn = MakePickList(this, "cbbVolumn", ListWidth);
   SetChoiceEntries(cbbVolumn, VolumeChoices(), DefaultVolumeIndex);
   lblVolumn = MakeBuddyLabel(this, "lblVolumn", "音量:", cbbVolumn);
-  TParamRows Layout = {{lblACdc, cbbACdc}};
+  TParamRows Layout = {{lblATrack, cbbATrack}, {lblACdc, cbbACdc}};
   for (const TSettingListRow<TAudioCodc>& R : FRows) Layout.push_back({R.Label, R.List});
   Layout.push_back({lblVolumn, cbbVolumn});
   LayOutRows(Layout);
 
+  connect(cbbATrack, &QComboBox::activated, this, &TParamAudioFrm::cbbATrackChange);
   connect(cbbACdc, &QComboBox::activated, this, &TParamAudioFrm::cbbACdcChange);
   for (const TSettingListRow<TAudioCodc>& R : FRows)
     connect(R.List, &QComboBox::activated, this, [this, R] { SettingPicked(R); });
@@ -54,6 +68,7 @@ std::vector<QComboBox*> TParamAudioFrm::Lists() const {
 }
 
 void TParamAudioFrm::FillControlData() {
+  FillSoundTracks();
   const TMediaInfo* Item = Current();
   if (!Item || !Item->Profile) return;
   const TProfile& P = *Item->Profile;
@@ -61,6 +76,17 @@ void TParamAudioFrm::FillControlData() {
   for (const auto& C : P.AudioCodecs) Names.push_back(C->Name);
   SetChoiceEntries(cbbACdc, Names, FindChoice(Names, P.DefaultAudioCodec));
   FillAudioSubItemData();
+}
+
+void TParamAudioFrm::FillSoundTracks() {
+  const TMediaInfo* Item = Current();
+  const std::vector<TSoundTrack>* Tracks = TracksOf(Item);
+  cbbATrack->clear();
+  if (!Item || !Tracks) return;
+  cbbATrack->addItems(SoundTrackEntries(*Tracks));
+  cbbATrack->setCurrentIndex(SoundTrackIndex(*Item, static_cast<int>(Tracks->size())));
+  // Full entries are wider than the list: the chosen one's whole text on hover.
+  cbbATrack->setToolTip(cbbATrack->currentText());
 }
 
 void TParamAudioFrm::FillAudioSubItemData() {
@@ -71,10 +97,23 @@ void TParamAudioFrm::FillAudioSubItemData() {
 void TParamAudioFrm::ResetControlsState(bool Clear, bool Enabled) {
   if (Clear) {
     for (QComboBox* List : Lists()) List->clear();
+    cbbATrack->clear();
     cbbVolumn->setCurrentIndex(DefaultVolumeIndex);
   }
   for (QComboBox* List : Lists()) List->setEnabled(Enabled);
   cbbVolumn->setEnabled(Enabled);
+  cbbATrack->setEnabled(Enabled);
+}
+
+void TParamAudioFrm::cbbATrackChange() {
+  TMediaInfo* Item = Current();
+  const std::vector<TSoundTrack>* Tracks = TracksOf(Item);
+  const int Index = cbbATrack->currentIndex();
+  if (!Item || !Tracks || Index < 0 || Index >= static_cast<int>(Tracks->size())) return;
+  cbbATrack->setToolTip(cbbATrack->currentText());
+  if (Item->AudioTrack == Index) return;
+  Item->AudioTrack = Index;
+  SettingsChanged(Item);
 }
 
 void TParamAudioFrm::cbbACdcChange() {

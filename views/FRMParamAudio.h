@@ -1,5 +1,6 @@
 #pragma once
-// The audio page " 音频设置" of the parameter page bar: the current item's audio codec, the
+// The audio page " 音频设置" of the parameter page bar: the source's sound track, the current
+// item's audio codec, the
 // settings that depend on it (one row per audio setting of the settings table that has a page
 // row), and the volume.
 
@@ -25,16 +26,21 @@ class TParamAudioFrm : public TStripedPage {
   // The list of the setting whose item field is Field (&TMediaInfo::SampleRate, ...), or nullptr.
   QComboBox* SettingList(std::string TMediaInfo::*Field) const;
 
+  QLabel* lblATrack = nullptr;
+  QComboBox* cbbATrack = nullptr;
   QLabel* lblACdc = nullptr;
   QComboBox* cbbACdc = nullptr;
   QLabel* lblVolumn = nullptr;
   QComboBox* cbbVolumn = nullptr;
 
  public slots:
+  void cbbATrackChange();
   void cbbACdcChange();
   void cbbVolumnChange();
 
  private:
+  // The current item's sound tracks in the track list, its choice selected.
+  void FillSoundTracks();
   void SettingPicked(const TSettingListRow<TAudioCodc>& Row);
   std::vector<QComboBox*> Lists() const;
 

@@ -20,6 +20,7 @@
 #include "views/UnitListLayout.h"
 #include "views/UnitProfilePictures.h"
 #include "views/UnitResources.h"
+#include "views/UnitSoundTrackList.h"
 
 namespace {
 
@@ -142,6 +143,7 @@ TVidoeItemFrm::~TVidoeItemFrm() = default;
 void TVidoeItemFrm::LoadMedia(const TProbedMedia& Media) {
   FItem.LoadFacts(Media.FilePath, Media.InfoText, Media.DurationUs, Media.HasVideo);
   FItem.SetSourceStreams(Media.Streams);
+  FItem.SetSoundTracks(Media.SoundTracks, InterfaceLanguage());
   FItem.Info().Tags = TagsFromSource(Media.Tags);
   const TMediaInfo& I = Info();
 

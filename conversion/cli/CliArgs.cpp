@@ -162,6 +162,18 @@ void SetVolume(TCliArgs& A, const std::string& V) {
   A.Volume = VolumeFromText(V);
 }
 
+void SetAudioTrack(TCliArgs& A, const std::string& V) {
+  if (!IsDigits(V) || V.size() > 4 || std::stoi(V) < 1)
+    throw TUsageError("--audio-track: \"" + V + "\" is not a track number of 1 or more");
+  A.AudioTrack = std::stoi(V) - 1;
+}
+
+void SetAudioLanguage(TCliArgs& A, const std::string& V) {
+  if (V.empty() || V.size() > 16 || V.find_first_of(" ,/") != std::string::npos)
+    throw TUsageError("--audio-language: \"" + V + "\" is not a language code (\"eng\", \"zh\")");
+  A.AudioLanguage = V;
+}
+
 void SetTrim(TCliArgs& A, const std::string& V) {
   std::vector<std::string> P = SplitAt(V, ',');
   if (P.size() != 2) throw TUsageError("--trim: want START,END");
@@ -275,6 +287,14 @@ std::vector<TCliOption> MakeCliOptions() {
       List.end(),
       {
           {"volume", "PERCENT", "Setting: the volume.", SetVolume},
+          {"audio-track", "N",
+           "Setting: the source's sound track N, counted from 1 as the details window lists "
+           "them.",
+           SetAudioTrack},
+          {"audio-language", "LANG",
+           "Setting: the source's first sound track in language LANG (\"eng\", \"zh\", "
+           "\"chi\").",
+           SetAudioLanguage},
           {"trim", "START,END", "Effect: keep START to END, times as hh:mm:ss or hh:mm:ss.zzz.",
            SetTrim},
           {"crop", "LEFT,TOP,RIGHT,BOTTOM", "Effect: cut margins, in percent of the picture.",
@@ -364,6 +384,8 @@ void CheckCombination(TCliArgs& A) {
     if (A.WaterMarkFont) A.WaterMark = ParseFont(*A.WaterMarkFont, *A.WaterMark);
   }
   if (A.Resume && A.Manifest.empty()) throw TUsageError("--resume needs --manifest");
+  if (A.AudioTrack && A.AudioLanguage)
+    throw TUsageError("--audio-track and --audio-language choose the same thing: give one");
   if (A.ListFiles) {
     if (A.ListProfiles) throw TUsageError("--list-files and --list-profiles exclude each other");
     if (A.Inputs.empty()) throw TUsageError("--list-files needs files or folders");

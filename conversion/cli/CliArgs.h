@@ -60,6 +60,9 @@ struct TCliArgs {
   // Tags given on the command line (rows of catalogue/TagSettings.h); they replace the source's.
   std::vector<std::pair<const TTagRow*, std::string>> Tags;
   std::optional<int> Volume;
+  // The sound track: by number (counted from 0 here) or by language.
+  std::optional<int> AudioTrack;
+  std::optional<std::string> AudioLanguage;
   std::optional<std::pair<int64_t, int64_t>> Trim;
   std::optional<std::array<double, 4>> Crop;  // left, top, right, bottom
   std::optional<TWaterMarkArgs> WaterMark;

@@ -41,6 +41,7 @@
 #include "app/UnitListSaver.h"
 #include "app/UnitSingleWindow.h"
 #include "catalogue/UnitPfDataAdapter.h"
+#include "common/TrackFixtures.h"
 #include "conversion/SavedList.h"
 #include "views/FRMAllParams.h"
 #include "views/FRMParamAudio.h"
@@ -209,6 +210,7 @@ class Session : public testing::Test {
     for (const char* Name : {"a.mkv", "b.mkv", "c.mkv"})
       ASSERT_TRUE(MakeClip(Media->File(Name), 64, 48, 2));
     ASSERT_TRUE(MakeClip(Media->File("b.avi"), 64, 48, 1));
+    ASSERT_TRUE(MakeTwoTrackFilm(Media->File("film.mkv")));
   }
   static void TearDownTestSuite() {
     delete Media;
@@ -600,4 +602,54 @@ TEST_F(Session, ASettingChangedWithoutTellingTheListIsKeptToo) {
   };
   EXPECT_EQ(RunMevrano(*qApp, O), 0);
   EXPECT_EQ(Saved, Wanted);
+}
+
+// The sound track picked on the audio page is saved with the row and comes back with it.
+TEST_F(Session, TheChosenSoundTrackComesBackWithItsRow) {
+  {
+    TMessageCatcher Catcher(true);
+    TStartupOptions O = Options();
+    O.Paths = {Media->File("film.mkv")};
+    TListSaver* Saver = nullptr;
+    O.OnListSaver = [&](TListSaver& S) { Saver = &S; };
+    O.OnRunning = [&](TMainApp&) {
+      TEndOnFatalFailure Guard;
+      ASSERT_TRUE(Saver);
+      GiveProfile(VideoListFrm->RowAt(0), 0);
+      QComboBox* Tracks = AllParamsFrm->AudioPage()->cbbATrack;
+      ASSERT_EQ(Tracks->count(), 2);
+      ASSERT_EQ(Tracks->currentIndex(), 0);
+      Saver->OnSaved = [&](bool Ok, const QString&) {
+        const TSavedList L = ReadSavedList();
+        if (Ok && L.Items.size() == 1 && L.Items[0].AudioTrack == 1) QCoreApplication::exit(0);
+      };
+      Tracks->setCurrentIndex(1);
+      emit Tracks->activated(1);
+      Saver->SaveNow();
+    };
+    ASSERT_EQ(RunMevrano(*qApp, O), 0);
+  }
+  // As if the window had been killed: the list is offered at the next start.
+  TSavedList Left = ReadSavedList();
+  ASSERT_EQ(Left.Items.size(), 1u);
+  EXPECT_EQ(Left.Items[0].AudioTrack, 1);
+  Left.Closed = false;
+  { std::ofstream(ListFile(), std::ios::binary) << SavedListToJson(Left).toStdString(); }
+
+  TMessageCatcher Catcher(true);
+  int Track = -2, Shown = -2;
+  TStartupOptions O = Options();
+  O.OnRunning = [&](TMainApp&) {
+    TEndOnFatalFailure Guard;
+    ASSERT_EQ(VideoListFrm->RowCount(), 1);
+    TVidoeItemFrm* Row = VideoListFrm->RowAt(0);
+    Track = Row->Info().AudioTrack;
+    GiveProfile(Row, 0);
+    Shown = AllParamsFrm->AudioPage()->cbbATrack->currentIndex();
+    QCoreApplication::exit(0);
+  };
+  EXPECT_EQ(RunMevrano(*qApp, O), 0);
+  EXPECT_EQ(Catcher.Messages.size(), 1u);
+  EXPECT_EQ(Track, 1);
+  EXPECT_EQ(Shown, 1);
 }

@@ -59,6 +59,7 @@ void FillItem(TMediaInfo& Item, const TProfile* P) {
   Item.OutputExt = "m4v";
   Item.Volume = 150;
   Item.AlwaysEncode = true;
+  Item.AudioTrack = 1;  // the source's second sound track
   Item.DurationEft = std::make_unique<TDurationEft>(TDurationEft{true, 1500000, 15, 2500000, 40});
   Item.CropEft = std::make_unique<TCropEft>(TCropEft{true, 10.5, 0, 12.25, 3});
   auto W = std::make_unique<TWarterMarkEft>();
@@ -115,6 +116,7 @@ TEST(SavedList, AnItemComesBackAsItWasLeft) {
     EXPECT_EQ(After.*S.Field, Before.*S.Field) << S.Key;
   EXPECT_EQ(After.Volume, 150);
   EXPECT_TRUE(After.AlwaysEncode);
+  EXPECT_EQ(After.AudioTrack, 1);
   ASSERT_TRUE(After.DurationEft && After.CropEft && After.WaterMarkEft);
   EXPECT_TRUE(After.DurationEft->Applied);
   EXPECT_EQ(After.DurationEft->StartTime, 1500000);
@@ -143,8 +145,10 @@ TEST(SavedList, AnItemWithoutEffectsOrProfileStaysWithout) {
   // A restored row that had no records before gets none (an empty record would mark the row).
   TMediaInfo After;
   After.DurationEft = std::make_unique<TDurationEft>();
+  After.AudioTrack = 1;  // what probing the file chose
   ApplySavedSettings(Saved, After);
   EXPECT_FALSE(After.DurationEft || After.CropEft || After.WaterMarkEft);
+  EXPECT_EQ(After.AudioTrack, 1);
 }
 
 TEST(SavedList, AProfileIsFoundByItsIdWhenTheCatalogueChanged) {
@@ -194,6 +198,8 @@ TEST(SavedList, DocumentsThatCannotBeReadSayWhy) {
       {"a text for a number", Edited("\"volume\": 150", "\"volume\": \"loud\""),
        TSavedListError::BadItem},
       {"a crop beyond the picture", Edited("\"left\": 10.5", "\"left\": 250"),
+       TSavedListError::BadItem},
+      {"a sound track counted from 0", Edited("\"audioTrack\": 2", "\"audioTrack\": 0"),
        TSavedListError::BadItem},
       {"an unknown font style", Edited("\"italic\"", "\"wavy\""), TSavedListError::BadItem},
       {"no file", Edited("\"file\":", "\"fiIe\":"), TSavedListError::BadItem},

@@ -65,9 +65,10 @@ class ParamPanels : public testing::Test {
   QComboBox* VList(const char* Name) { return Video().findChild<QComboBox*>(Name); }
   QComboBox* AList(const char* Name) { return Audio().findChild<QComboBox*>(Name); }
   std::vector<QComboBox*> PageLists() {
-    return {Commen().cbbExtName, Video().cbbVCdec,     VList("cbbFrmSize"), VList("cbbBitrate"),
-            VList("cbbFRate"),   VList("cbbZoom"),     VList("cbbScreen"),  Audio().cbbACdc,
-            AList("cbbSRate"),   AList("cbbABitrate"), AList("cbbAChanel"), Audio().cbbVolumn};
+    return {Commen().cbbExtName, Video().cbbVCdec,  VList("cbbFrmSize"),  VList("cbbBitrate"),
+            VList("cbbFRate"),   VList("cbbZoom"),  VList("cbbScreen"),   Audio().cbbATrack,
+            Audio().cbbACdc,     AList("cbbSRate"), AList("cbbABitrate"), AList("cbbAChanel"),
+            Audio().cbbVolumn};
   }
   std::vector<QComboBox*> QuickLists() {
     return {Quick().cbbScreen, Quick().cbbFrmSize, Quick().cbbVQuality, Quick().cbbAQuality};
@@ -374,7 +375,7 @@ TEST_F(ParamPanels, EveryListIsNamedByItsLabelAndTheMemoAndTitlesByTheirTexts) {
     L->buddy()->setEnabled(true);
     EXPECT_TRUE(L->buddy()->focusPolicy() & Qt::TabFocus) << L->objectName().toStdString();
   }
-  EXPECT_EQ(Buddies, 5 + 3 + 6 + 5);  // memo and four lists; general, video, audio pages
+  EXPECT_EQ(Buddies, 5 + 3 + 6 + 6);  // memo and four lists; general, video, audio pages
   QAccessibleInterface* Memo = QAccessible::queryAccessibleInterface(Quick().mmoProDescrip);
   EXPECT_EQ(Memo->text(QAccessible::Value), QStringLiteral("未选择方案"));
   const TFrameBar& Bar = *W->Pages->sfrmbrParams;

@@ -1,0 +1,79 @@
+// The audio page's sound track list: the tracks of the current item's source in the file's
+// order, the item's choice shown and a pick stored on the item, each item keeping its own.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLocale>
+
+#include "ParamsFixture.h"
+#include "catalogue/UnitPfDataAdapter.h"
+#include "common/TrackFixtures.h"
+#include "views/FRMAllParams.h"
+#include "views/FRMParamAudio.h"
+#include "views/FRMVideoItem.h"
+#include "views/UnitSoundTrackList.h"
+
+namespace {
+
+using TStrings = std::vector<std::string>;
+
+class SoundTrackPage : public testing::Test {
+ protected:
+  void SetUp() override {
+    // The entries' words and the interface's language are Chinese here.
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    ASSERT_TRUE(MakeTwoTrackFilm(Media.File("film.mkv")));
+    ASSERT_TRUE(MakeClip(Media.File("clip.mp4"), 64, 48));
+    W = std::make_unique<TParamsWorld>();
+    // The list adds the files from the last: the film is the top row.
+    Rows = W->Add({Media.File("clip.mp4"), Media.File("film.mkv")});
+    ASSERT_EQ(Rows.size(), 2u);
+  }
+  void TearDown() override {
+    W.reset();
+    QLocale::setDefault(QLocale::c());
+  }
+  TParamAudioFrm& Audio() { return *W->Pages->AudioPage(); }
+  void Show(TVidoeItemFrm* Row) {
+    W->Select(Row);
+    W->ChooseProfile(0);
+  }
+
+  TTempFolder Media;
+  std::unique_ptr<TParamsWorld> W;
+  std::vector<TVidoeItemFrm*> Rows;
+};
+
+}  // namespace
+
+TEST_F(SoundTrackPage, ListsTheSourcesTracksAndStoresThePick) {
+  EXPECT_EQ(InterfaceLanguage().substr(0, 2), "zh");
+  Show(Rows[0]);
+  EXPECT_EQ(Audio().lblATrack->text(), QStringLiteral("音轨:"));
+  EXPECT_EQ(Audio().lblATrack->buddy(), Audio().cbbATrack);
+  EXPECT_EQ(Entries(Audio().cbbATrack),
+            (TStrings{"1: eng, aac, 1 声道", "2: chi, aac, 2 声道, Second"}));
+  // The file marks track 1 as default; its language is known, so the interface's does not win.
+  EXPECT_EQ(Audio().cbbATrack->currentIndex(), 0);
+  EXPECT_EQ(Rows[0]->Info().AudioTrack, 0);
+
+  ASSERT_TRUE(Pick(Audio().cbbATrack, QStringLiteral("2: chi, aac, 2 声道, Second")));
+  EXPECT_EQ(Rows[0]->Info().AudioTrack, 1);
+
+  // Another item shows its own single track (the MP4 muxer tags it undetermined).
+  Show(Rows[1]);
+  EXPECT_EQ(Entries(Audio().cbbATrack), (TStrings{"1: 未定, aac, 1 声道"}));
+  EXPECT_EQ(Rows[1]->Info().AudioTrack, -1);
+  EXPECT_EQ(Audio().cbbATrack->currentIndex(), 0);
+
+  Show(Rows[0]);
+  EXPECT_EQ(Audio().cbbATrack->currentIndex(), 1);
+  EXPECT_EQ(Rows[0]->Info().AudioTrack, 1);
+
+  // No current item: the list empties and is disabled with the others.
+  W->Hub().SetCurrentItem(nullptr);
+  EXPECT_EQ(Audio().cbbATrack->count(), 0);
+  EXPECT_FALSE(Audio().cbbATrack->isEnabled());
+}
