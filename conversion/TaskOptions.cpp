@@ -118,10 +118,12 @@ bool IsDiscExt(const std::string& Ext) { return Ext == ".vcd" || Ext == ".svcd" 
 
 // A phone filmed upright gives a portrait picture (the prober reports its upright size); a
 // landscape frame size would squeeze it sideways, so the output is turned to portrait, and a
-// landscape aspect with it. Discs keep the sizes their players take.
+// landscape aspect with it. Discs keep the sizes their players take, and H.263 its few landscape
+// sizes (the converter letterboxes the picture into them).
 void TurnToSource(const TMediaInfo& Item, TOutputOptions& O) {
   int SourceW = 0, SourceH = 0, W = 0, H = 0;
-  if (IsDiscExt(O.FileExt) || !SplitFrameSize(Item.SourceFrameSize, SourceW, SourceH) ||
+  if (IsDiscExt(O.FileExt) || Item.VideoCodecId == "h263" ||
+      !SplitFrameSize(Item.SourceFrameSize, SourceW, SourceH) ||
       !SplitFrameSize(O.VideoFrameSize, W, H) || SourceH <= SourceW || W <= H)
     return;
   O.VideoFrameSize = std::to_string(H) + "x" + std::to_string(W);

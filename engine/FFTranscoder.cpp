@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/FFChapters.h"
+#include "engine/FFColour.h"
 #include "engine/FFHookPicture.h"
 #include "engine/FFLogger.h"
 #include "engine/FFStreams.h"
@@ -57,6 +58,7 @@ struct TStreamState {
   AVStream* Out = nullptr;
   AVRational Rate{0, 1};  // video: output frame rate
   bool UseFps = false;
+  TColourTags OutColours;  // video: what the output's pictures hold, fixed with its encoder
   bool DecoderDone = false;
   bool FilterDone = false;
   int64_t NextPts = AV_NOPTS_VALUE;  // input time base, before the shift
@@ -67,6 +69,7 @@ struct TStreamState {
   int64_t NextSamplePts = AV_NOPTS_VALUE;  // audio: encoder time base, after the last frame
   std::deque<TAVPacketPtr> Queue;
   THookPicture InPic, OutPic;
+  THookRect PictureRect;  // video: where the picture lies in the output frame, set with the encoder
   int InCount = 0, OutCount = 0;
   bool InHookOff = false, OutHookOff = false;
   // Stream copy. The decoding stage's view: packets go to the output as they are; the first
@@ -286,7 +289,10 @@ struct TTranscoder::TImpl {
       if (R.num <= 0 || av_q2d(R) > 240) R = S.In->avg_frame_rate;
       if (R.num <= 0 || R.den <= 0 || av_q2d(R) > 240) R = AVRational{25, 1};
     }
-    const AVRational Capped = CappedFrameRate(R, Plan.MaxFrameRate);
+    AVRational Capped = CappedFrameRate(R, Plan.MaxFrameRate);
+    // RealMedia states whole pictures a second (59.94 would read as 59): the nearest whole rate.
+    if (std::string(Oc->oformat->name) == "rm" && Capped.den > 1)
+      Capped = AVRational{std::max(1, static_cast<int>(std::lround(av_q2d(Capped)))), 1};
     const bool Changed = av_cmp_q(Capped, R) != 0;
     R = Capped;
     if (const AVRational* Supported = Plan.VideoCodec->supported_framerates) {
@@ -369,6 +375,27 @@ struct TTranscoder::TImpl {
     return Chain;
   }
 
+  // Colours, before the crop and the scale: an HDR source tone-mapped to BT.709, then the matrix
+  // and range the output's tags will state. The output's colours are chosen once, with its
+  // encoder; a source that changes later is converted to them.
+  std::string ColourFilters(TStreamState& S, const AVFrame* Fr, AVPixelFormat PixFmt) {
+    if (!S.HasEnc) {
+      int W = Plan.Width > 0 ? Plan.Width : Fr->width,
+          H = Plan.Height > 0 ? Plan.Height : Fr->height;
+      if (Plan.Width <= 0 && Plan.Height <= 0) UprightSize(Plan.Orientation, W, H);
+      S.OutColours = OutputColours(PictureColours(Fr), W, H, PixFmt, Plan.VideoCodec,
+                                   OutputCarriesColours(Plan.VideoCodec, Oc->oformat));
+    }
+    std::string Chain = ToneMapFilters(Fr);
+    const AVPixelFormat Shown =
+        Chain.empty() ? static_cast<AVPixelFormat>(Fr->format) : AV_PIX_FMT_YUV420P;
+    if (auto C = ColourConversionFilter(PictureColours(Fr), Shown, Fr->width, Fr->height,
+                                        S.OutColours, PixFmt);
+        !C.empty())
+      Chain += (Chain.empty() ? "" : ",") + C;
+    return Chain;
+  }
+
   bool BuildVideoGraph(TStreamState& S, const AVFrame* Fr) {
     const AVRational Tb = S.In->time_base;
     const AVRational Sar =
@@ -379,6 +406,9 @@ struct TTranscoder::TImpl {
     std::vector<std::string> Chain;
     if (auto T = TrimFilter("trim"); !T.empty()) Chain.push_back(T);
     for (const auto& F : SourcePictureFilters(Plan, Fr)) Chain.push_back(F);
+    const AVPixelFormat PixFmt =
+        S.HasEnc ? static_cast<AVPixelFormat>(S.EncFormat) : EncoderPixFmt(Fr->format);
+    if (auto F = ColourFilters(S, Fr, PixFmt); !F.empty()) Chain.push_back(F);
     int UprightW = Fr->width, UprightH = Fr->height;
     UprightSize(Plan.Orientation, UprightW, UprightH);
     const int CropW = UprightW - Plan.CropLeft - Plan.CropRight;
@@ -395,8 +425,6 @@ struct TTranscoder::TImpl {
     if (CropW != UprightW || CropH != UprightH)
       Chain.push_back(
           Fmt("crop=w=%d:h=%d:x=%d:y=%d:exact=1", CropW, CropH, Plan.CropLeft, Plan.CropTop));
-    const AVPixelFormat PixFmt =
-        S.HasEnc ? static_cast<AVPixelFormat>(S.EncFormat) : EncoderPixFmt(Fr->format);
     int W = Plan.Width > 0 ? Plan.Width : CropW;
     int H = Plan.Height > 0 ? Plan.Height : CropH;
     // Subsampled chroma needs whole chroma samples: round odd sizes down.
@@ -415,6 +443,13 @@ struct TTranscoder::TImpl {
     const AVRational UprightSar =
         UprightW == Fr->width ? Fr->sample_aspect_ratio : AVRational{Sar.den, Sar.num};
     for (const auto& F : FitFilters(CropW, CropH, UprightSar, W, H, Fields)) Chain.push_back(F);
+    if (!S.HasEnc) {
+      // Set before the encoding stage hears of the encoder, and never changed after.
+      const TPictureFit Fit = FitPicture(CropW, CropH, UprightSar, W, H, Plan);
+      S.PictureRect = Fit.Mode == TZoom::Letterbox
+                          ? THookRect{Fit.X, Fit.Y, Fit.X + Fit.ScaleW, Fit.Y + Fit.ScaleH}
+                          : THookRect{0, 0, W, H};
+    }
     if (S.UseFps) Chain.push_back(Fmt("fps=%d/%d", S.Rate.num, S.Rate.den));
     if (!Plan.VideoFilters.empty()) {
       Chain.push_back(Plan.VideoFilters);
@@ -543,6 +578,7 @@ struct TTranscoder::TImpl {
     E->sample_aspect_ratio = av_buffersink_get_sample_aspect_ratio(Sink);
     E->framerate = S.Rate;
     E->time_base = av_inv_q(S.Rate);
+    TagEncoder(E, S.OutColours);
     if (!OpenEncoder(S, Plan.VideoCodec, Plan.VideoOpts, "video",
                      "bit_rate, rate, width or height"))
       return false;
@@ -804,6 +840,10 @@ struct TTranscoder::TImpl {
     Info.TaskIndex = Env.TaskIndex;
     Info.Bitmap = &P.Bitmap;
     Info.FrameNumber = ++Count;
+    Info.Picture = THookRect{0, 0, P.Bitmap.Width, P.Bitmap.Height};
+    if (Output && !S.PictureRect.Empty() && S.PictureRect.Right <= P.Bitmap.Width &&
+        S.PictureRect.Bottom <= P.Bitmap.Height)
+      Info.Picture = S.PictureRect;
     Info.FramePTS =
         Fr->pts == AV_NOPTS_VALUE
             ? 0
