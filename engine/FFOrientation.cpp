@@ -75,7 +75,9 @@ void TUprightTurner::SetOrientation(const TOrientation& Orientation) {
 bool TUprightTurner::Build(const AVFrame* Fr) {
   FGraph.reset(avfilter_graph_alloc());
   if (!FGraph) return false;
-  FGraph->nb_threads = 1;
+  // Turning is cheap; a tone map works in floating point over whole pictures, and a phone's
+  // 4K HDR picture on one thread would keep the player from its rate.
+  FGraph->nb_threads = IsHdrTransfer(Fr->color_trc) ? 0 : 1;
   const AVRational Sar =
       Fr->sample_aspect_ratio.num > 0 ? Fr->sample_aspect_ratio : AVRational{1, 1};
   const std::string Args = Fmt("video_size=%dx%d:pix_fmt=%d:time_base=1/1:pixel_aspect=%d/%d",

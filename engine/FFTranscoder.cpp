@@ -161,6 +161,7 @@ struct TTranscoder::TImpl {
   std::condition_variable ItemChanged;
   std::deque<TItem> Items;
   std::thread EncodeStage;
+  bool Aborting = false;  // under ItemLock: the stage ends at once, whatever is queued
   TAVFramePtr Frame = MakeFrame();
   TAVFramePtr Filtered = MakeFrame();
   TAVPacketPtr Packet = MakePacket();
@@ -179,9 +180,12 @@ struct TTranscoder::TImpl {
 
   ~TImpl() {
     if (EncodeStage.joinable()) {
-      TItem Stop;
-      Stop.Kind = TItem::Abort;
-      Push(std::move(Stop), true);
+      // A flag rather than an item: queueing one could want memory that is not there.
+      {
+        std::lock_guard<std::mutex> L(ItemLock);
+        Aborting = true;
+      }
+      ItemChanged.notify_all();
       EncodeStage.join();
     }
   }
@@ -209,13 +213,28 @@ struct TTranscoder::TImpl {
       TItem I;
       {
         std::unique_lock<std::mutex> L(ItemLock);
-        ItemChanged.wait(L, [this] { return !Items.empty(); });
+        ItemChanged.wait(L, [this] { return !Items.empty() || Aborting; });
+        if (Aborting) return;
         I = std::move(Items.front());
         Items.pop_front();
         ItemChanged.notify_all();
       }
-      if (!HandleItem(I)) return;
+      if (!HandleItemGuarded(I)) return;
     }
+  }
+
+  // Nothing thrown on the encoding stage's thread (memory running out for a hook's picture)
+  // ends the program: the task fails, and the stage drains until the decoding stage sees it.
+  bool HandleItemGuarded(TItem& I) {
+    const bool Last = I.Kind == TItem::Finish || I.Kind == TItem::Abort;
+    try {
+      return HandleItem(I);
+    } catch (const std::bad_alloc&) {
+      Fail("out of memory");
+    } catch (...) {
+      Fail("internal error");
+    }
+    return !Last;
   }
 
   // The encoding stage's work on one item; false once the stage is over.
