@@ -1,9 +1,10 @@
 #pragma once
 // What the program remembers between starts, in the user's config folder
 // ($XDG_CONFIG_HOME/mevrano/mevrano.conf): the output folder the user chose, the main window's
-// position, the folder the open dialog was last in and the interface language. The catalogue is
-// never written.
+// geometry, the folder the open dialog was last in, whether removing rows asks first and the
+// interface language. The catalogue is never written.
 
+#include <QByteArray>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -29,12 +30,17 @@ void RememberOutputFolder(const QString& Folder);
 // leaves the hub's default and adds one line to the log.
 void RestoreOutputFolder(TPfDataAdapter& Hub);
 
-std::optional<QPoint> RememberedWindowPosition();
-void RememberWindowPosition(const QPoint& TopLeft);
+// The main window's place, size and state as QWidget::saveGeometry gives them (empty: none).
+QByteArray RememberedWindowGeometry();
+void RememberWindowGeometry(const QByteArray& Geometry);
 // Where a window of Size goes when TopLeft was remembered: there, while its title bar is still on
 // one of the Screens (available areas); nothing (then it is centred) when none shows it.
 std::optional<QPoint> PlaceRememberedWindow(const std::optional<QPoint>& TopLeft, const QSize& Size,
                                             const std::vector<QRect>& Screens);
+
+// The user ticked "不再询问" under the question before removing several rows or clearing the list.
+bool RemovalQuestionOff();
+void SetRemovalQuestionOff(bool Off);
 
 // The interface language the user chose in the menu ("zh_CN", "en"), or empty: the desktop's.
 QString RememberedLanguage();

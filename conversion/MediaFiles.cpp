@@ -1,6 +1,7 @@
 #include "conversion/MediaFiles.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "catalogue/UnitTools.h"
 
@@ -99,6 +100,16 @@ std::vector<std::string> DesktopMimeTypes() {
       if (std::find(Types.begin(), Types.end(), Type) == Types.end()) Types.push_back(Type);
   }
   return Types;
+}
+
+std::optional<TMediaKind> MediaKindOf(const std::string& FileName) {
+  const size_t Dot = FileName.find_last_of("./");
+  if (Dot == std::string::npos || FileName[Dot] != '.') return std::nullopt;
+  std::string Ext = FileName.substr(Dot + 1);
+  for (char& C : Ext) C = static_cast<char>(std::toupper(static_cast<unsigned char>(C)));
+  for (const TMediaExtension& E : MediaExtensions())
+    if (Ext == E.Extension) return E.Kind;
+  return std::nullopt;
 }
 
 std::vector<std::string> MediaFilesBelow(const std::string& Folder) {

@@ -3,6 +3,7 @@
 // and the MIME types the desktop knows them by. The open dialog's filter, the folder search of
 // the window and of mevrano-cli, and the desktop entry's MimeType are all made from it.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ struct TMediaExtension {
 
 // Every accepted extension, videos first, then sounds, then pictures.
 const std::vector<TMediaExtension>& MediaExtensions();
+// The kind of a file by its extension (any case); nothing for one the table does not hold.
+std::optional<TMediaKind> MediaKindOf(const std::string& FileName);
 
 // The open dialog's filter text, "Description|*.A;*.B;|...|All Files|*.*": all media, then
 // video, audio and picture files on their own, then every file.

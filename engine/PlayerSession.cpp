@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Dispatcher.h"
+#include "engine/FFColour.h"
 #include "engine/FFInputPolicy.h"
 #include "engine/FFLogger.h"
 #include "engine/FFStreams.h"
@@ -171,6 +172,7 @@ void TPlaySession::Snapshot(TBitmap24& Out) {
     Out.SetSize(0, 0);
     return;
   }
+  MatchScalerToPicture(Scaler.get(), F);
   Out.SetSize(F->width, F->height);
   uint8_t* Dst[4] = {Out.Pixels.data(), nullptr, nullptr, nullptr};
   int DstStride[4] = {Out.Stride, 0, 0, 0};
@@ -318,6 +320,10 @@ void TPlaySession::ReadTiming(TOpenResult& R) {
   R.FrameHeight = FVideoLane.Decoder->height;
   FUpright.SetOrientation(StreamOrientation(St));
   UprightSize(FUpright.Orientation(), R.FrameWidth, R.FrameHeight);
+  if (FBurnTrack) {
+    FBurner = std::make_unique<TSubtitleBurner>();
+    if (!FBurner->Open(FFormat.get(), *FBurnTrack)) FBurner.reset();
+  }
   AVRational Rate = av_guess_frame_rate(FFormat.get(), St, nullptr);
   if (Rate.num > 0 && Rate.den > 0)
     FFrameDuration = av_rescale_q(1, av_inv_q(Rate), AV_TIME_BASE_Q);
@@ -635,6 +641,7 @@ void TPlaySession::TakePicture() {
     FVideoLane.Landing = -1;
   }
   FUpright.Turn(F);
+  if (FBurner) FBurner->Draw(F, Pts);
   FNextPts = Pts;
   FHaveNext = true;
 }
@@ -689,6 +696,7 @@ void TPlaySession::Show(const AVFrame* Frame) {
       FScaler.release(), Frame->width, Frame->height, static_cast<AVPixelFormat>(Frame->format),
       Target.Width, Target.Height, AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr, nullptr));
   if (!FScaler) return;
+  MatchScalerToPicture(FScaler.get(), Frame);
   uint8_t* Dst[4] = {FDisplay.Pixels.data(), nullptr, nullptr, nullptr};
   int DstStride[4] = {FDisplay.Stride, 0, 0, 0};
   if (sws_scale(FScaler.get(), Frame->data, Frame->linesize, 0, Frame->height, Dst, DstStride) <= 0)

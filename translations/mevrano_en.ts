@@ -97,6 +97,13 @@
     </message>
 </context>
 <context>
+    <name>AppMessages</name>
+    <message>
+        <source>不再询问</source>
+        <translation>Do not ask again</translation>
+    </message>
+</context>
+<context>
     <name>Catalogue</name>
     <message>
         <source>***转换方案文件有错误, 已跳过: </source>
@@ -827,6 +834,10 @@ Feedback: %1</translation>
         <source>重置水印</source>
         <translation>Reset watermark</translation>
     </message>
+    <message>
+        <source>水印文字过长，最多 %1 个字符；超出的部分已去掉。</source>
+        <translation>The watermark text is too long: at most %1 characters; the rest has been removed.</translation>
+    </message>
 </context>
 <context>
     <name>TFloatConvertForm</name>
@@ -968,6 +979,27 @@ The output folder, the window position and the open-dialog folder will not be re
         <source>正在转换，停止所有任务并退出？</source>
         <translation>Converting. Stop all tasks and exit?</translation>
     </message>
+    <message numerus="yes">
+        <source>确定要移除所选的 %n 个文件吗？</source>
+        <translation>
+            <numerusform>Remove the %n selected file?</numerusform><numerusform>Remove the %n selected files?</numerusform></translation>
+    </message>
+    <message>
+        <source>确定要清空列表吗？</source>
+        <translation>Clear the list?</translation>
+    </message>
+    <message>
+        <source>继续转换</source>
+        <translation>Resume conversion</translation>
+    </message>
+    <message>
+        <source>暂停转换</source>
+        <translation>Pause conversion</translation>
+    </message>
+    <message>
+        <source>该文件正在转换，转换结束后才能修改效果。</source>
+        <translation>This file is being converted; its effects can be changed once the conversion has ended.</translation>
+    </message>
 </context>
 <context>
     <name>TParamAudioFrm</name>
@@ -993,6 +1025,54 @@ The output folder, the window position and the open-dialog folder will not be re
     <message>
         <source>不直接复制已符合方案的视频或音频, 一律重新编码</source>
         <translation>Do not copy video or audio that already fits the profile; always encode it again</translation>
+    </message>
+    <message>
+        <source>字幕:</source>
+        <translation>Subtitles:</translation>
+    </message>
+    <message>
+        <source>烧录字幕</source>
+        <translation>Burn in subtitles</translation>
+    </message>
+    <message>
+        <source>把选中的字幕画进画面 (在裁剪之后, 水印之前)</source>
+        <translation>Draw the chosen subtitles into the picture (after cropping, before the watermark)</translation>
+    </message>
+    <message>
+        <source>未定语言</source>
+        <translation>undetermined language</translation>
+    </message>
+    <message>
+        <source>中文</source>
+        <translation>Chinese</translation>
+    </message>
+    <message>
+        <source>英文</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>日文</source>
+        <translation>Japanese</translation>
+    </message>
+    <message>
+        <source>韩文</source>
+        <translation>Korean</translation>
+    </message>
+    <message>
+        <source> - 图形字幕, 不能使用</source>
+        <translation> - picture subtitles, cannot be used</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>Nothing</translation>
+    </message>
+    <message>
+        <source> - 此格式只能烧录</source>
+        <translation> - this format can only burn them in</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation>All</translation>
     </message>
 </context>
 <context>
@@ -1046,6 +1126,13 @@ The output folder, the window position and the open-dialog folder will not be re
     <message>
         <source>小提示：按住[Ctrl]或[Shift]可同时选中多个文件进行批量设置和转换</source>
         <translation>Tip: hold [Ctrl] or [Shift] to select several files and set up or convert them together</translation>
+    </message>
+</context>
+<context>
+    <name>TVideoListFrm</name>
+    <message>
+        <source>文件已在列表中, 未再添加: %1</source>
+        <translation>The file is already in the list, not added again: %1</translation>
     </message>
 </context>
 <context>

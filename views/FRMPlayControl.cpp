@@ -11,11 +11,14 @@
 #include <QVBoxLayout>
 
 #include "catalogue/UnitPfDataAdapter.h"
+#include "conversion/MediaFiles.h"
 #include "engine/FFPlayer.h"
 #include "views/Globals.h"
 #include "views/PlayerImages.h"
 #include "views/SeekBar.h"
+#include "views/UnitProfilePictures.h"
 #include "views/UnitSnapshot.h"
+#include "views/UnitSubtitleChoice.h"
 #include "views/VideoArea.h"
 
 namespace {
@@ -168,7 +171,7 @@ void TPlayControlFrm::ConnectControls() {
   connect(strckbrVolumn, &QSlider::valueChanged, this, &TPlayControlFrm::strckbrVolumnChange);
   connect(strckbrProcess, &QSlider::valueChanged, this, &TPlayControlFrm::strckbrProcessChange);
   connect(strckbrProcess, &TSeekBar::MouseDown, this, &TPlayControlFrm::strckbrProcessMouseDown);
-  connect(strckbrProcess, &TSeekBar::MouseUp, this, &TPlayControlFrm::strckbrProcessMouseDown);
+  connect(strckbrProcess, &TSeekBar::MouseUp, this, &TPlayControlFrm::strckbrProcessMouseUp);
   connect(cbbScreen, &QComboBox::currentIndexChanged, this, &TPlayControlFrm::cbbScreenChange);
   connect(spnlPlay, &TVideoArea::Resized, this, [this] {
     CentreStartButton();
@@ -198,6 +201,9 @@ void TPlayControlFrm::EnablePlayer(bool Enabled) {
       // A call of this player still running further up the stack holds its own reference.
       FFPlayer.reset();
     }
+    FPlaying = false;
+    FFollow.Reset();
+    spnlPlay->SetStillPicture(QImage());
     spnlPlay->ClearPicture();
     sbtbtnCanPlay->show();
     ResetControlPanelState(false);
@@ -216,7 +222,24 @@ void TPlayControlFrm::ResetControlPanelState(bool Enabled) {
 
 void TPlayControlFrm::StopAndRepaint() {
   if (FFPlayer) FFPlayer->StopPlayback();
+  FPlaying = false;
+  FResumeAfterDrag = false;
+  FFollow.Reset();
+  spnlPlay->SetStillPicture(QImage());
   spnlPlay->ClearPicture();
+}
+
+void TPlayControlFrm::SetBarPosition(int Position) {
+  FSettingBar = true;
+  strckbrProcess->setValue(Position);
+  FSettingBar = false;
+}
+
+void TPlayControlFrm::ResetTimes() {
+  lblTime->setText(QString::fromUtf8(ZeroTime));
+  lblDuration->setText(QString::fromUtf8(ZeroTime));
+  SetBarPosition(0);
+  SetPlayPauseImage(PlayImage::Play);
 }
 
 void TPlayControlFrm::CurrentItemChanged(TMediaInfo* Item) {
@@ -226,29 +249,41 @@ void TPlayControlFrm::CurrentItemChanged(TMediaInfo* Item) {
     spnlPlay->SetIdleText(QCoreApplication::translate("Preview", NoVideoText));
     spnlPlay->setAccessibleName(QCoreApplication::translate("Preview", NoVideoText));
     ResetControlPanelState(false);
+    ResetTimes();
     FItem = nullptr;  // the item may be freed next; nothing here may reach it any more
     return;
   }
-  if (FFPlayer && ItemChangeStopsPlayer(FFPlayer->PlayState())) {
+  // A still picture has ended as soon as it is up; it stays only for its own item.
+  if (FFPlayer && (ItemChangeStopsPlayer(FFPlayer->PlayState()) || FStill)) {
     StopAndRepaint();
     ResetControlPanelState(false);
-    strckbrProcess->setValue(0);
+    ResetTimes();
   }
   sbtbtnCanPlay->show();
   spnlPlay->SetIdleText(QString());
   spnlPlay->setAccessibleName(Q(Item->FileName));
   FItem = Item;
+  // Stopped, the bar still takes a click: it picks where the next play starts.
+  if (!FPlaying) strckbrProcess->setEnabled(FFPlayer != nullptr);
 }
 
-void TPlayControlFrm::sbtbtnCanPlayClick() {
-  if (!FFPlayer || !FItem) return;
+bool TPlayControlFrm::OpenItem(bool Paused) {
+  if (!FFPlayer || !FItem) return false;
   const auto Keep = FFPlayer;
-  const bool Opened = Keep->OpenMedia(FItem->FilePath, spnlPlay, false);
-  if (!Opened) AppendLog(Keep->LastErrorText());
-  SetPlayPauseImage(PlayImage::Pause);
+  FStill = MediaKindOf(FItem->FilePath) == TMediaKind::Picture;
+  Keep->SetBurnSubtitle(PreviewSubtitleOf(*FItem));
+  const bool Opened = Keep->OpenMedia(FItem->FilePath, spnlPlay, Paused);
+  if (!Opened) {
+    AppendLog(Keep->LastErrorText());
+    ResetControlPanelState(false);
+  }
+  SetPlayPauseImage(Paused ? PlayImage::Play : PlayImage::Pause);
   sbtbtnCanPlay->hide();
   if (Opened) spnlPlay->setAccessibleName(tr("正在播放 %1").arg(Q(FItem->FileName)));
+  return Opened;
 }
+
+void TPlayControlFrm::sbtbtnCanPlayClick() { OpenItem(false); }
 
 void TPlayControlFrm::keyPressEvent(QKeyEvent* Event) {
   // Space anywhere in the panel (a focused button presses itself instead): play or pause, or
@@ -274,49 +309,88 @@ void TPlayControlFrm::FFPlayerFileOpen(TFFPlayer& Sender, int64_t ADuration, int
   lblDuration->setText(D);
   lblTime->setText(QString::fromUtf8(ZeroTime));
   ResetControlPanelState(true);
+  FPlaying = true;
+  FFollow.Reset();
+  FSettingBar = true;
   strckbrProcess->setTickInterval(5);
   strckbrProcess->setTickPosition(QSlider::TicksBelow);
   strckbrProcess->setMaximum(strckbrProcess->width());
-  strckbrProcess->SetThumbVisible(ADuration > 0);
-  strckbrProcess->setValue(0);
-  FSyncGuard.Set();
+  FSettingBar = false;
+  // A still picture has nothing to seek in.
+  strckbrProcess->SetThumbVisible(ADuration > 0 && !FStill);
+  SetBarPosition(0);
+  // Sound alone: the row's sound picture instead of a black screen.
+  spnlPlay->SetStillPicture(AFrameWidth <= 0 ? QImage(AudioThumbnailPath()) : QImage());
 }
 
 void TPlayControlFrm::FFPlayerPosition(TFFPlayer& Sender, int64_t APTS) {
   // A report of a player already given up.
   if (&Sender != FFPlayer.get()) return;
+  // Still from before the user's seek: the bar and the time stay at the target, and the seek is
+  // asked again (the player drops one that comes while another is pending).
+  if (!FFollow.Follows(APTS)) {
+    Sender.SeekTo(FFollow.Target());
+    return;
+  }
   // About a hundred reports a second; the label changes once a second.
   const QString Elapsed = Q(PlayTimeCaption(APTS));
   if (lblTime->text() != Elapsed) lblTime->setText(Elapsed);
-  if (ReportMovesSeekBar(APTS, FDuration) && FSyncGuard.PositionArrived())
-    strckbrProcess->setValue(SeekBarPosition(APTS, strckbrProcess->maximum(), FDuration));
-  if (EndOfMediaReached(lblTime->text().toStdString(), lblDuration->text().toStdString()))
+  if (ReportMovesSeekBar(APTS, FDuration) && !strckbrProcess->isSliderDown())
+    SetBarPosition(SeekBarPosition(APTS, strckbrProcess->maximum(), FDuration));
+  // A still picture stays up at its end.
+  if (!FStill &&
+      EndOfMediaReached(lblTime->text().toStdString(), lblDuration->text().toStdString()))
     StopSequence();
 }
 
 void TPlayControlFrm::strckbrProcessChange() {
-  if (!FSyncGuard.BarChanged()) return;
-  if (FFPlayer)
-    FFPlayer->SeekTo(SeekBarTime(strckbrProcess->value(), strckbrProcess->maximum(), FDuration));
+  if (FSettingBar) return;
+  SeekOrCue(strckbrProcess->value());
 }
 
+void TPlayControlFrm::SeekOrCue(int Position) {
+  if (!FFPlayer) return;
+  if (!FPlaying) {
+    if (!OpenItem(true) || !FPlaying) return;
+    SetBarPosition(Position);
+  }
+  if (FStill || FDuration <= 0) return;
+  const int64_t Target = SeekBarTime(Position, strckbrProcess->maximum(), FDuration);
+  FFPlayer->SeekTo(Target);
+  FFollow.Sought(Target);
+  lblTime->setText(Q(PlayTimeCaption(Target)));
+}
+
+// Pressed while playing: paused until the release, so a drag shows the pictures it passes.
 void TPlayControlFrm::strckbrProcessMouseDown() {
-  if (FFPlayer) FFPlayer->PauseOrResume();
+  if (!FFPlayer || !FPlaying) return;
+  const TPlayState S = FFPlayer->PlayState();
+  if (S != TPlayState::psPlay && S != TPlayState::psResume) return;
+  FFPlayer->PauseOrResume();
+  FResumeAfterDrag = true;
+}
+
+void TPlayControlFrm::strckbrProcessMouseUp() {
+  if (!FResumeAfterDrag) return;
+  FResumeAfterDrag = false;
+  if (FFPlayer && FPlaying) FFPlayer->PauseOrResume();
 }
 
 void TPlayControlFrm::StopSequence() {
   StopAndRepaint();
   sbtbtnCanPlay->show();
-  strckbrProcess->setValue(0);
+  SetBarPosition(0);
+  lblTime->setText(QString::fromUtf8(ZeroTime));
   SetPlayPauseImage(PlayImage::Play);
   ResetControlPanelState(false);
   btnPlayPause->setEnabled(true);
+  strckbrProcess->setEnabled(FItem != nullptr);
 }
 
 void TPlayControlFrm::btnStopClick() { StopSequence(); }
 
 void TPlayControlFrm::btnPlayPauseClick() {
-  if (strckbrProcess->value() == 0 && !btnStop->isEnabled()) {
+  if (!FPlaying) {
     sbtbtnCanPlayClick();
     return;
   }

@@ -74,6 +74,7 @@ class TPlayControlFrm : public QFrame {
   void strckbrVolumnChange();
   void strckbrProcessChange();
   void strckbrProcessMouseDown();
+  void strckbrProcessMouseUp();
   void cbbScreenChange();
   void btnSnapClick();
 
@@ -92,8 +93,18 @@ class TPlayControlFrm : public QFrame {
   void ConnectControls();
   void MakePlayer();
   void LoadLibraries(bool AskFirst);
+  // Opens the current item, paused or playing; false when it did not open (or the item changed
+  // meanwhile).
+  bool OpenItem(bool Paused);
   void StopSequence();
   void StopAndRepaint();
+  // The bar moved by the panel itself, which is no seek.
+  void SetBarPosition(int Position);
+  // The user put the bar at Position: a seek while a file is open, else the item is opened
+  // paused there, so its picture shows and the next play starts from it.
+  void SeekOrCue(int Position);
+  // Both times "00:00:00", the bar at its start, the play picture.
+  void ResetTimes();
   void SetPlayPauseImage(int Index);
   void SetSilentImage(int Index);
   void CentreStartButton();
@@ -102,7 +113,14 @@ class TPlayControlFrm : public QFrame {
   std::shared_ptr<TFFPlayer> FFPlayer;
   TMediaInfo* FItem = nullptr;  // not owned
   int64_t FDuration = 0;
-  TSeekGuard FSyncGuard;
+  TSeekFollow FFollow;
+  bool FSettingBar = false;
+  // A file is open (from its file-open report to the stop).
+  bool FPlaying = false;
+  // The bar's press paused the playing file; its release resumes it.
+  bool FResumeAfterDrag = false;
+  // The open file is a still picture: it stays on the screen at its (immediate) end.
+  bool FStill = false;
   int FPlayPauseImage = PlayImage::Play;
   int FSilentImage = PlayImage::Sound;
 };

@@ -13,8 +13,25 @@ void TSeekBar::SetThumbVisible(bool Visible) {
 }
 
 void TSeekBar::mousePressEvent(QMouseEvent* Event) {
+  if (!isEnabled() || Event->button() != Qt::LeftButton) {
+    QSlider::mousePressEvent(Event);
+    return;
+  }
   // Told before the slider moves, so the owner can pause first.
-  if (isEnabled() && Event->button() == Qt::LeftButton) emit MouseDown();
+  emit MouseDown();
+  // A press beside the thumb puts it under the pointer (a seek goes where it is clicked, not a
+  // page further), and the slider then drags it from there.
+  QStyleOptionSlider Opt;
+  initStyleOption(&Opt);
+  const QRect Handle =
+      style()->subControlRect(QStyle::CC_Slider, &Opt, QStyle::SC_SliderHandle, this);
+  if (!Handle.contains(Event->position().toPoint())) {
+    const QRect Groove =
+        style()->subControlRect(QStyle::CC_Slider, &Opt, QStyle::SC_SliderGroove, this);
+    const int Span = Groove.width() - Handle.width();
+    const int At = Event->position().toPoint().x() - Groove.x() - Handle.width() / 2;
+    setValue(QStyle::sliderValueFromPosition(minimum(), maximum(), At, Span, Opt.upsideDown));
+  }
   QSlider::mousePressEvent(Event);
 }
 

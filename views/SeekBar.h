@@ -1,6 +1,7 @@
 #pragma once
 // A player's seek bar: a horizontal slider that can hide its thumb (nothing to seek in a file
-// of unknown length) and tells of every mouse press and release, on the thumb or beside it.
+// of unknown length) and tells of every mouse press and release, on the thumb or beside it. A
+// press beside the thumb moves it there at once and drags it from there.
 
 #include <QSlider>
 

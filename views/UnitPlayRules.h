@@ -35,6 +35,39 @@ class TSeekGuard {
   bool FSet = false;
 };
 
+// The preview panel's seek bar after a user's seek: the reports queued before the seek still
+// carry the old position, and the player takes no new seek while one is pending. Until a report
+// comes from near the target (or enough reports have come that the seek must have been lost)
+// the bar stays where the user put it, and the seek is asked for again.
+class TSeekFollow {
+ public:
+  // Near enough: the seek lands on a picture at or after its target.
+  static constexpr int64_t Near = 500000;
+  // Reports without landing after which the bar follows again anyway.
+  static constexpr int GiveUpAfter = 100;
+
+  void Sought(int64_t Target) {
+    FTarget = Target;
+    FWaiting = true;
+    FReports = 0;
+  }
+  void Reset() { FWaiting = false; }
+  bool Waiting() const { return FWaiting; }
+  int64_t Target() const { return FTarget; }
+  // A report arrived: true when the bar is to follow it.
+  bool Follows(int64_t Pts) {
+    if (!FWaiting) return true;
+    const int64_t Off = Pts > FTarget ? Pts - FTarget : FTarget - Pts;
+    if (Off <= Near || ++FReports >= GiveUpAfter) FWaiting = false;
+    return !FWaiting;
+  }
+
+ private:
+  int64_t FTarget = 0;
+  bool FWaiting = false;
+  int FReports = 0;
+};
+
 // Whether a position report may move the bar at all: never for a negative time or an unknown
 // duration.
 bool ReportMovesSeekBar(int64_t Pts, int64_t Duration);

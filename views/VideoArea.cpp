@@ -19,6 +19,12 @@ void TVideoArea::SetIdleText(const QString& Text) {
   update();
 }
 
+void TVideoArea::SetStillPicture(const QImage& Picture) {
+  if (FStill.isNull() && Picture.isNull()) return;
+  FStill = Picture;
+  update();
+}
+
 QRect TVideoArea::PictureRect() const {
   std::lock_guard<std::mutex> L(FLock);
   return FFresh ? FBackRect : FFrontRect;
@@ -91,6 +97,16 @@ void TVideoArea::paintEvent(QPaintEvent* Event) {
     return;
   }
   P.fillRect(Event->rect(), Qt::black);
+  if (!FStill.isNull()) {
+    // Fitted, at most twice its own size, so a small symbol does not turn to blur.
+    const QSize Fit =
+        FStill.size().scaled(size().boundedTo(FStill.size() * 2), Qt::KeepAspectRatio);
+    const QRect Where((width() - Fit.width()) / 2, (height() - Fit.height()) / 2, Fit.width(),
+                      Fit.height());
+    P.setRenderHint(QPainter::SmoothPixmapTransform);
+    P.drawImage(Where, FStill);
+    return;
+  }
   if (!FIdleText.isEmpty()) {
     P.setPen(QColor(200, 200, 200));
     P.drawText(rect(), Qt::AlignCenter, FIdleText);

@@ -21,6 +21,10 @@ class TVideoArea : public QWidget, public TDisplaySink {
   // The text shown in the middle while there is no picture (empty: plain black).
   void SetIdleText(const QString& Text);
   QString IdleText() const { return FIdleText; }
+  // A picture shown, fitted into the middle, while the player gives none (a sound file's
+  // picture); a null image: none.
+  void SetStillPicture(const QImage& Picture);
+  bool HasStillPicture() const { return !FStill.isNull(); }
 
   // Where the latest picture is drawn, in widget pixels; empty without a picture.
   QRect PictureRect() const;
@@ -44,6 +48,7 @@ class TVideoArea : public QWidget, public TDisplaySink {
   void TakeLatest();
 
   QString FIdleText;
+  QImage FStill;
   std::atomic<int> FScreenWidth{0};
   std::atomic<int> FScreenHeight{0};
   std::atomic<bool> FRepaintQueued{false};

@@ -109,10 +109,11 @@ void Erase(QLineEdit* Edit) {
 TEST(ParamConversion, SourceTagsAndTagsTypedOnThePageReachTheOutput) {
   TTempFolder Media;
   for (const char* Name : {"typed.mp4", "kept.mp4"})
-    ASSERT_TRUE(RunFfmpeg("-f lavfi -i testsrc=size=64x48:rate=25:duration=1 -f lavfi -i "
-                          "sine=duration=1 -pix_fmt yuv420p -shortest -metadata title=Source "
-                          "-metadata artist=Singer -metadata date=2019-06-01",
-                          Media.File(Name)));
+    ASSERT_TRUE(
+        RunFfmpeg("-f lavfi -i testsrc=size=64x48:rate=25:duration=1 -f lavfi -i "
+                  "sine=duration=1 -pix_fmt yuv420p -shortest -metadata title=Source "
+                  "-metadata artist=Singer -metadata date=2019-06-01",
+                  Media.File(Name)));
   TQtDispatcher Dispatcher;
   InstallDispatcher(&Dispatcher);
   {

@@ -8,7 +8,9 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QSlider>
+#include <QStyleOptionSlider>
 #include <QToolButton>
 #include <filesystem>
 #include <functional>
@@ -20,6 +22,7 @@
 #include "engine/FFPlayer.h"
 #include "views/FRMPlayControl.h"
 #include "views/SeekBar.h"
+#include "views/UnitProfilePictures.h"
 #include "views/VideoArea.h"
 
 namespace {
@@ -78,10 +81,44 @@ class PlayControlTest : public testing::Test {
     for (QWidget* W : PlayingControls()) N += W->isEnabled() ? 1 : 0;
     return N;
   }
+  // Stopped: play/pause and the seek bar (which picks where the next play starts) are enabled,
+  // the bar at its start and the time text back at zero.
   bool Stopped() const {
-    return !Panel->sbtbtnCanPlay->isHidden() && EnabledControls() == 1 &&
-           Panel->btnPlayPause->isEnabled() && Panel->PlayPauseImage() == PlayImage::Play &&
-           Panel->strckbrProcess->value() == 0;
+    return !Panel->sbtbtnCanPlay->isHidden() && EnabledControls() == 2 &&
+           Panel->btnPlayPause->isEnabled() && Panel->strckbrProcess->isEnabled() &&
+           Panel->PlayPauseImage() == PlayImage::Play && Panel->strckbrProcess->value() == 0 &&
+           Panel->lblTime->text() == QStringLiteral("00:00:00");
+  }
+  // The mouse on the seek bar as a user's hand gives it: a press at the place of bar value
+  // From, moves through Through, the release at the last place.
+  void Gesture(int From, const std::vector<int>& Through) {
+    TSeekBar* Bar = Panel->strckbrProcess;
+    QStyleOptionSlider Opt;
+    Opt.initFrom(Bar);
+    Opt.orientation = Qt::Horizontal;
+    Opt.minimum = Bar->minimum();
+    Opt.maximum = Bar->maximum();
+    const QRect Groove =
+        Bar->style()->subControlRect(QStyle::CC_Slider, &Opt, QStyle::SC_SliderGroove, Bar);
+    const QRect Handle =
+        Bar->style()->subControlRect(QStyle::CC_Slider, &Opt, QStyle::SC_SliderHandle, Bar);
+    auto Place = [&](int Value) {
+      const int X = QStyle::sliderPositionFromValue(Bar->minimum(), Bar->maximum(), Value,
+                                                    Groove.width() - Handle.width());
+      return QPointF(Groove.x() + Handle.width() / 2 + X, Bar->height() / 2);
+    };
+    auto Send = [&](QEvent::Type Type, int Value, Qt::MouseButtons Buttons) {
+      const QPointF At = Place(Value);
+      QMouseEvent E(Type, At, Bar->mapToGlobal(At), Qt::LeftButton, Buttons, Qt::NoModifier);
+      QApplication::sendEvent(Bar, &E);
+    };
+    Send(QEvent::MouseButtonPress, From, Qt::LeftButton);
+    int Last = From;
+    for (int V : Through) {
+      Send(QEvent::MouseMove, V, Qt::LeftButton);
+      Last = V;
+    }
+    Send(QEvent::MouseButtonRelease, Last, Qt::NoButton);
   }
   bool LogHas(const std::string& Text) const {
     for (const std::string& L : Hub->Log)
@@ -120,7 +157,8 @@ TEST_F(PlayControlTest, StartsOnlyWhenAskedAndEnablesTheControlsOnFileOpen) {
   Select(Item, Clip);
   EXPECT_FALSE(Panel->sbtbtnCanPlay->isHidden());
   EXPECT_TRUE(Panel->spnlPlay->IdleText().isEmpty());
-  EXPECT_EQ(EnabledControls(), 0);
+  EXPECT_EQ(EnabledControls(), 1) << "the seek bar alone";
+  EXPECT_TRUE(Panel->strckbrProcess->isEnabled());
 
   CountReports();
   int MaxBar = 0;
@@ -141,9 +179,10 @@ TEST_F(PlayControlTest, StartsOnlyWhenAskedAndEnablesTheControlsOnFileOpen) {
   EXPECT_TRUE(WaitFor([&] { return Panel->spnlPlay->HasPicture(); }));
   // 4:3 in the 220x157 screen at its own proportions.
   EXPECT_EQ(Panel->spnlPlay->PictureRect(), QRect(5, 0, 209, 157));
-  // Runs until the elapsed label reads the duration, then stops by itself.
+  // Runs until the elapsed label reads the duration, then stops by itself (and the stop puts
+  // the label back at zero).
   ASSERT_TRUE(WaitFor([&] { return Stopped(); }));
-  EXPECT_EQ(Panel->lblTime->text(), QStringLiteral("00:00:02"));
+  EXPECT_EQ(PlayTimeCaption(LastPts), "00:00:02");
   EXPECT_GT(MaxBar, 100) << "the thumb followed the reports";
   EXPECT_GT(Reports, 10);
   EXPECT_EQ(Panel->Player()->PlayState(), TPlayState::psStop);
@@ -320,6 +359,144 @@ TEST_F(PlayControlTest, SeekBarPressPausesReleaseResumesAndAMoveSeeks) {
   EXPECT_GE(LastPts, 17000000) << "a few reports after the move come from its place";
   EXPECT_GE(Panel->strckbrProcess->value(), 199) << "and the thumb was not pulled back";
   Panel->btnStopClick();
+}
+
+// A click or a drag on the seek bar while playing, paused or stopped: the position goes where the
+// mouse let go. Stopped, the file opens paused there (its picture shows) and the next play
+// starts from it. Each case waits for the reports that show the position, never for a time.
+TEST_F(PlayControlTest, TheSeekBarSeeksPlayingPausedAndStoppedByClickAndByDrag) {
+  const std::string Clip = Dir.File("ten.mp4");
+  ASSERT_TRUE(MakeClip(Clip, 64, 48, 10.0));
+  enum TState { AtPlay, AtPause, AtStop };
+  struct TCase {
+    TState State;
+    bool Drag;
+  };
+  // 168 of 224: 7.5 s of 10.
+  const int Target = 168;
+  const int64_t TargetPts = 7500000;
+  std::vector<int64_t> Seen;
+  for (const TCase C : {TCase{AtPlay, false}, TCase{AtPlay, true}, TCase{AtPause, false},
+                        TCase{AtPause, true}, TCase{AtStop, false}, TCase{AtStop, true}}) {
+    SCOPED_TRACE(std::string(C.State == AtPlay    ? "playing"
+                             : C.State == AtPause ? "paused"
+                                                  : "stopped") +
+                 (C.Drag ? ", drag" : ", click"));
+    TMediaInfo Item;
+    Select(Item, Clip);
+    CountReports();
+    Reports = 0;
+    Panel->sbtbtnCanPlay->click();
+    ASSERT_TRUE(WaitFor([&] { return Reports > 0; }));
+    ASSERT_LT(LastPts, 2000000);
+    if (C.State == AtPause) {
+      Panel->btnPlayPause->click();
+      ASSERT_EQ(Panel->Player()->PlayState(), TPlayState::psPause);
+    } else if (C.State == AtStop) {
+      Panel->btnStop->click();
+      ASSERT_TRUE(Stopped()) << "stop resets the time text";
+    }
+    const int64_t Before = LastPts;
+    Seen.clear();
+    AfterReport = [&](int) { Seen.push_back(LastPts); };
+    if (C.Drag)
+      Gesture(Target / 3, {Target / 2, Target * 3 / 4, Target});
+    else
+      Gesture(Target, {});
+    // Landed: a report from near the target.
+    auto Landed = [&] {
+      for (int64_t P : Seen)
+        if (P >= TargetPts - 300000 && P <= TargetPts + 1000000) return true;
+      return false;
+    };
+    ASSERT_TRUE(WaitFor(Landed));
+    EXPECT_NEAR(Panel->strckbrProcess->value(), Target, 3) << "the thumb stayed where it went";
+    if (C.State == AtPlay) {
+      // It jumped there: the report before the first near one came from the start.
+      size_t First = 0;
+      while (Seen[First] < TargetPts - 300000) ++First;
+      EXPECT_LT(First == 0 ? Before : Seen[First - 1], TargetPts - 2000000);
+      EXPECT_NE(Panel->Player()->PlayState(), TPlayState::psPause) << "released, it plays on";
+    } else {
+      // Paused there (stopped: opened paused), its picture on the screen and its time shown.
+      EXPECT_EQ(Panel->Player()->PlayState(), TPlayState::psPause);
+      EXPECT_TRUE(WaitFor([&] { return Panel->spnlPlay->HasPicture(); }));
+      EXPECT_EQ(Panel->lblTime->text(), QStringLiteral("00:00:07"));
+      EXPECT_EQ(Panel->PlayPauseImage(), PlayImage::Play);
+    }
+    if (C.State == AtStop) {
+      // The next play starts from there, not from the start.
+      Seen.clear();
+      Panel->btnPlayPause->click();
+      EXPECT_EQ(Panel->Player()->PlayState(), TPlayState::psResume);
+      ASSERT_TRUE(WaitFor([&] { return !Seen.empty(); }));
+      EXPECT_GE(Seen.front(), TargetPts - 300000);
+    }
+    AfterReport = nullptr;
+    Panel->btnStop->click();
+    EXPECT_TRUE(Stopped());
+  }
+}
+
+TEST_F(PlayControlTest, RemovingThePlayedItemClearsThePanel) {
+  const std::string Clip = Dir.File("clip.mp4");
+  ASSERT_TRUE(MakeClip(Clip, 64, 48, 4.0));
+  for (const bool Replaced : {false, true}) {
+    SCOPED_TRACE(Replaced ? "replaced" : "removed");
+    auto Item = std::make_unique<TMediaInfo>();
+    Select(*Item, Clip);
+    Panel->sbtbtnCanPlay->click();
+    ASSERT_TRUE(WaitFor([&] { return Panel->lblTime->text() != QStringLiteral("00:00:00"); }));
+    TMediaInfo Other;
+    if (Replaced)
+      Select(Other, Clip);
+    else
+      Hub->Hub().SetCurrentItem(nullptr);
+    Item.reset();
+    EXPECT_EQ(Panel->Player()->PlayState(), TPlayState::psStop);
+    EXPECT_EQ(Panel->lblTime->text(), QStringLiteral("00:00:00"));
+    EXPECT_EQ(Panel->lblDuration->text(), QStringLiteral("00:00:00"));
+    EXPECT_EQ(Panel->PlayPauseImage(), PlayImage::Play);
+    EXPECT_EQ(Panel->strckbrProcess->value(), 0);
+    EXPECT_FALSE(Panel->spnlPlay->HasPicture());
+    EXPECT_EQ(Panel->spnlPlay->IdleText(), Replaced ? QString() : QStringLiteral("无视频"));
+    EXPECT_EQ(Panel->sbtbtnCanPlay->isHidden(), !Replaced);
+    Hub->Hub().SetCurrentItem(nullptr);
+  }
+}
+
+TEST_F(PlayControlTest, APictureStaysUpAndASoundShowsTheSoundPicture) {
+  const std::string Still = Dir.File("still.png");
+  const std::string Tone = Dir.File("tone.wav");
+  ASSERT_TRUE(RunFfmpeg("-f lavfi -i testsrc=size=64x48 -frames:v 1", Still));
+  ASSERT_TRUE(MakeAudio(Tone, 3.0));
+  TMediaInfo Picture, Sound;
+  Select(Picture, Still);
+  CountReports();
+  Panel->sbtbtnCanPlay->click();
+  // Its one picture is its end; the end report leaves it on the screen.
+  ASSERT_TRUE(
+      WaitFor([&] { return Panel->Player()->PlayState() == TPlayState::psEnd && Reports > 0; }));
+  const int AtEnd = Reports;
+  ASSERT_TRUE(WaitFor([&] { return Reports > AtEnd || Panel->spnlPlay->HasPicture(); }));
+  EXPECT_TRUE(Panel->spnlPlay->HasPicture());
+  EXPECT_TRUE(Panel->btnStop->isEnabled());
+  EXPECT_FALSE(Panel->strckbrProcess->ThumbVisible()) << "nothing to seek in a picture";
+  EXPECT_FALSE(Panel->spnlPlay->HasStillPicture());
+
+  // Another item takes the picture down; a sound plays over the sound picture.
+  Select(Sound, Tone);
+  EXPECT_FALSE(Panel->spnlPlay->HasPicture());
+  Panel->sbtbtnCanPlay->click();
+  EXPECT_TRUE(Panel->spnlPlay->HasStillPicture());
+  const QImage Shown = Panel->spnlPlay->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  int Lit = 0;
+  for (int Y = 0; Y < Shown.height(); ++Y)
+    for (int X = 0; X < Shown.width(); ++X) Lit += qGray(Shown.pixel(X, Y)) > 40 ? 1 : 0;
+  EXPECT_GT(Lit, 200) << "the sound picture is painted, not a black screen";
+  Panel->btnStop->click();
+  EXPECT_FALSE(Panel->spnlPlay->HasStillPicture());
+  EXPECT_TRUE(Stopped());
 }
 
 TEST_F(PlayControlTest, GivingThePlayerUpAndTakingANewOne) {

@@ -193,4 +193,40 @@ TEST(PlayRulesTest, PlayPauseImageSwitch) {
   EXPECT_EQ(NextPlayPauseImage(PlayImage::Stop), PlayImage::Pause);
 }
 
+// After a user's seek the bar ignores the reports from before it, until one lands near the
+// target or so many came that the seek must have been lost.
+TEST(SeekFollow, WaitsForAReportNearTheTarget) {
+  struct TCase {
+    const char* Name;
+    std::vector<int64_t> Reports;  // after a seek to 7 s
+    std::vector<bool> Follows;
+  };
+  const std::vector<TCase> Cases = {
+      {"stale then landed",
+       {1 * Second, 7 * Second + 100000, 7 * Second + 200000},
+       {false, true, true}},
+      {"backwards, stale ahead", {9 * Second, 7 * Second - 400000}, {false, true}},
+      {"just outside", {7 * Second + TSeekFollow::Near + 1}, {false}},
+      {"just inside", {7 * Second - TSeekFollow::Near}, {true}},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TSeekFollow F;
+    EXPECT_TRUE(F.Follows(0)) << "no seek: every report";
+    F.Sought(7 * Second);
+    EXPECT_EQ(F.Target(), 7 * Second);
+    for (size_t I = 0; I < C.Reports.size(); ++I)
+      EXPECT_EQ(F.Follows(C.Reports[I]), C.Follows[I]) << I;
+  }
+  TSeekFollow Lost;
+  Lost.Sought(7 * Second);
+  int Ignored = 0;
+  while (!Lost.Follows(Second) && Ignored < 1000) ++Ignored;
+  EXPECT_EQ(Ignored, TSeekFollow::GiveUpAfter - 1);
+  EXPECT_FALSE(Lost.Waiting());
+  Lost.Sought(Second * 3);
+  Lost.Reset();
+  EXPECT_TRUE(Lost.Follows(0)) << "reset by a stop or an open";
+}
+
 }  // namespace
