@@ -41,7 +41,8 @@ struct TSavedItem {
   std::vector<std::pair<std::string, std::string>> Settings;
   int Volume = 0;
   bool AlwaysEncode = false;
-  int AudioTrack = -1;  // the item's sound track (TMediaInfo::AudioTrack)
+  int AudioTrack = -1;        // the item's sound track (TMediaInfo::AudioTrack)
+  TSubtitleChoice Subtitles;  // the item's subtitle choice (TMediaInfo::SubtitleChoice)
   std::optional<TDurationEft> Trim;
   std::optional<TCropEft> Crop;
   std::optional<TWarterMarkEft> WaterMark;

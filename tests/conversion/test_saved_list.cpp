@@ -60,6 +60,7 @@ void FillItem(TMediaInfo& Item, const TProfile* P) {
   Item.Volume = 150;
   Item.AlwaysEncode = true;
   Item.AudioTrack = 1;  // the source's second sound track
+  Item.SubtitleChoice = {{0, 2}, 1};
   Item.DurationEft = std::make_unique<TDurationEft>(TDurationEft{true, 1500000, 15, 2500000, 40});
   Item.CropEft = std::make_unique<TCropEft>(TCropEft{true, 10.5, 0, 12.25, 3});
   auto W = std::make_unique<TWarterMarkEft>();
@@ -117,6 +118,8 @@ TEST(SavedList, AnItemComesBackAsItWasLeft) {
   EXPECT_EQ(After.Volume, 150);
   EXPECT_TRUE(After.AlwaysEncode);
   EXPECT_EQ(After.AudioTrack, 1);
+  EXPECT_EQ(After.SubtitleChoice.Kept, (std::vector<int>{0, 2}));
+  EXPECT_EQ(After.SubtitleChoice.Burnt, 1);
   ASSERT_TRUE(After.DurationEft && After.CropEft && After.WaterMarkEft);
   EXPECT_TRUE(After.DurationEft->Applied);
   EXPECT_EQ(After.DurationEft->StartTime, 1500000);
@@ -200,6 +203,10 @@ TEST(SavedList, DocumentsThatCannotBeReadSayWhy) {
       {"a crop beyond the picture", Edited("\"left\": 10.5", "\"left\": 250"),
        TSavedListError::BadItem},
       {"a sound track counted from 0", Edited("\"audioTrack\": 2", "\"audioTrack\": 0"),
+       TSavedListError::BadItem},
+      {"a subtitle track counted from 0", Edited("\"burnSubtitle\": 2", "\"burnSubtitle\": 0"),
+       TSavedListError::BadItem},
+      {"a subtitle list that is no list", Edited("\"subtitles\": [", "\"subtitles\": 1, \"x\": ["),
        TSavedListError::BadItem},
       {"an unknown font style", Edited("\"italic\"", "\"wavy\""), TSavedListError::BadItem},
       {"no file", Edited("\"file\":", "\"fiIe\":"), TSavedListError::BadItem},
