@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "catalogue/TagSettings.h"
 #include "conversion/MediaItemData.h"
 
 namespace {
@@ -70,6 +71,11 @@ QJsonObject ItemToJson(const TSavedItem& I) {
   QJsonObject Settings;
   for (const auto& [Key, Value] : I.Settings) Settings[Q(Key)] = Q(Value);
   O["settings"] = Settings;
+  if (!I.Tags.empty()) {
+    QJsonObject Tags;
+    for (const auto& [Key, Value] : I.Tags) Tags[Q(Key)] = Q(Value);
+    O["tags"] = Tags;
+  }
   O["volume"] = I.Volume;
   if (I.AlwaysEncode) O["alwaysEncode"] = true;
   // Counted from 1, as the audio page shows it.
@@ -200,8 +206,9 @@ bool ReadProfile(TReader& Item, std::optional<TProfileKey>& Out) {
   return R.Ok();
 }
 
-bool ReadSettings(TReader& Item, std::vector<std::pair<std::string, std::string>>& Out) {
-  const std::optional<QJsonObject> O = Item.Object("settings");
+bool ReadTexts(TReader& Item, const char* Key,
+               std::vector<std::pair<std::string, std::string>>& Out) {
+  const std::optional<QJsonObject> O = Item.Object(Key);
   if (!O) return Item.Ok();
   for (auto It = O->begin(); It != O->end(); ++It) {
     if (!It.value().isString()) return false;
@@ -232,7 +239,8 @@ bool ItemFromJson(const QJsonValue& V, TSavedItem& I) {
   I.AlwaysEncode = R.Flag("alwaysEncode");
   I.AudioTrack = static_cast<int>(R.WholeNumber("audioTrack", 1, MaxInt)) - 1;
   if (!R.Ok() || I.FilePath.empty()) return false;
-  return ReadProfile(R, I.Profile) && ReadSettings(R, I.Settings) && ReadState(R, I.State) &&
+  return ReadProfile(R, I.Profile) && ReadTexts(R, "settings", I.Settings) &&
+         ReadTexts(R, "tags", I.Tags) && ReadState(R, I.State) &&
          ReadRecord(R, "trim", &TrimFromJson, I.Trim) &&
          ReadRecord(R, "crop", &CropFromJson, I.Crop) &&
          ReadRecord(R, "watermark", &WaterMarkFromJson, I.WaterMark);
@@ -293,6 +301,7 @@ TSavedItem SnapshotItem(const TMediaInfo& Item, const TProfileKeys& Keys) {
   S.Volume = Item.Volume;
   S.AlwaysEncode = Item.AlwaysEncode;
   S.AudioTrack = Item.AudioTrack;
+  for (const TTagRow& Row : TagSettings()) S.Tags.emplace_back(Row.CliOption, Item.Tags.*Row.Field);
   if (Item.DurationEft) S.Trim = *Item.DurationEft;
   if (Item.CropEft) S.Crop = *Item.CropEft;
   if (Item.WaterMarkEft) S.WaterMark = *Item.WaterMarkEft;
@@ -315,6 +324,9 @@ void ApplySavedSettings(const TSavedItem& Saved, TMediaInfo& Item) {
   Item.AlwaysEncode = Saved.AlwaysEncode;
   // Without a saved choice the track the item was given when its file was probed stays.
   if (Saved.AudioTrack >= 0) Item.AudioTrack = Saved.AudioTrack;
+  for (const TTagRow& Row : TagSettings())
+    for (const auto& [Key, Value] : Saved.Tags)
+      if (Key == Row.CliOption) StoreItemTag(Item.Tags, Row, Value);
   Item.DurationEft = Saved.Trim ? std::make_unique<TDurationEft>(*Saved.Trim) : nullptr;
   Item.CropEft = Saved.Crop ? std::make_unique<TCropEft>(*Saved.Crop) : nullptr;
   Item.WaterMarkEft =
@@ -345,8 +357,9 @@ bool SameItem(const TSavedItem& A, const TSavedItem& B) {
   return A.FilePath == B.FilePath && A.Profile == B.Profile &&
          A.VideoCodecName == B.VideoCodecName && A.AudioCodecName == B.AudioCodecName &&
          A.Settings == B.Settings && A.Volume == B.Volume && A.AlwaysEncode == B.AlwaysEncode &&
-         A.AudioTrack == B.AudioTrack && SameRecord(A.Trim, B.Trim) && SameRecord(A.Crop, B.Crop) &&
-         SameRecord(A.WaterMark, B.WaterMark) && A.State == B.State && A.OutputFile == B.OutputFile;
+         A.AudioTrack == B.AudioTrack && A.Tags == B.Tags && SameRecord(A.Trim, B.Trim) &&
+         SameRecord(A.Crop, B.Crop) && SameRecord(A.WaterMark, B.WaterMark) && A.State == B.State &&
+         A.OutputFile == B.OutputFile;
 }
 
 }  // namespace
