@@ -45,7 +45,7 @@ const std::vector<TTagRow>& TagSettings() {
        "N",
        "Tag: the output's track number.",
        "edtTrack",
-       "音轨:"},
+       "曲目号:"},
       {&TMediaTags::Genre,
        {"genre"},
        false,

@@ -336,7 +336,11 @@ void TConversionQueue::OnVideoOutputHook(TVideoHookInfo& Info) {
     Info.StopHook = true;
     return;
   }
-  TPaintedRect R = It->second.Painter->Paint(*Info.Bitmap);
+  // The place is a share of the picture, not of the bars a letterbox put round it.
+  const THookRect& P = Info.Picture;
+  const QRect Area = P.Empty() ? QRect(0, 0, Info.Bitmap->Width, Info.Bitmap->Height)
+                               : QRect(P.Left, P.Top, P.Right - P.Left, P.Bottom - P.Top);
+  TPaintedRect R = It->second.Painter->Paint(*Info.Bitmap, Area);
   if (R.Empty()) return;
   Info.ChangedRect.Left = R.Left;
   Info.ChangedRect.Top = R.Top;

@@ -11,6 +11,7 @@
 #include "catalogue/SettingTexts.h"
 #include "catalogue/UnitTools.h"
 #include "conversion/OutputNamePattern.h"
+#include "conversion/SubtitleSources.h"
 
 namespace {
 
@@ -118,10 +119,12 @@ bool IsDiscExt(const std::string& Ext) { return Ext == ".vcd" || Ext == ".svcd" 
 
 // A phone filmed upright gives a portrait picture (the prober reports its upright size); a
 // landscape frame size would squeeze it sideways, so the output is turned to portrait, and a
-// landscape aspect with it. Discs keep the sizes their players take.
+// landscape aspect with it. Discs keep the sizes their players take, and H.263 its few landscape
+// sizes (the converter letterboxes the picture into them).
 void TurnToSource(const TMediaInfo& Item, TOutputOptions& O) {
   int SourceW = 0, SourceH = 0, W = 0, H = 0;
-  if (IsDiscExt(O.FileExt) || !SplitFrameSize(Item.SourceFrameSize, SourceW, SourceH) ||
+  if (IsDiscExt(O.FileExt) || Item.VideoCodecId == "h263" ||
+      !SplitFrameSize(Item.SourceFrameSize, SourceW, SourceH) ||
       !SplitFrameSize(O.VideoFrameSize, W, H) || SourceH <= SourceW || W <= H)
     return;
   O.VideoFrameSize = std::to_string(H) + "x" + std::to_string(W);
@@ -290,6 +293,8 @@ TCopyConditions CopyConditionsOf(const TMediaInfo& Item) {
   C.AudioForbidden = Item.AudioCodec && Item.AudioCodec->NeverCopy;
   C.Trimmed = TrimApplied(Item);
   C.Watermark = Item.WaterMarkEft && Item.WaterMarkEft->Applied && !Item.WaterMarkEft->Text.empty();
+  // Burnt-in subtitles are drawn into the pictures as a watermark is.
+  C.Watermark = C.Watermark || Item.SubtitleChoice.Burnt >= 0;
   C.PhoneTarget = Item.Profile && Item.Profile->Name == "iPhone";
   return C;
 }
@@ -333,6 +338,7 @@ TOutputOptions BuildOutputOptions(const TMediaInfo& Item, const TTaskOptionsEnv&
   O.StreamInfo = StreamInfoOf(Item.Tags);
   ChooseOutputName(Item, Env, O);
   ApplyCrop(Item, Env, O);
+  ApplySubtitleChoice(Item, O);
   if (Env.Source) ApplyStreamCopy(*Env.Source, CopyConditionsOf(Item), O);
   return O;
 }

@@ -89,20 +89,27 @@ TWaterMarkPainter::TWaterMarkPainter(const TWarterMarkEft& Record)
 }
 
 TPaintedRect TWaterMarkPainter::Paint(uint8_t* Rgb, int Width, int Height, int Stride) const {
+  return Paint(Rgb, Width, Height, Stride, QRect(0, 0, Width, Height));
+}
+
+TPaintedRect TWaterMarkPainter::Paint(uint8_t* Rgb, int Width, int Height, int Stride,
+                                      const QRect& Area) const {
   TPaintedRect Changed;
-  if (FLayer.isNull() || !Rgb || Width <= 0 || Height <= 0) return Changed;
-  const int X = TextLeft(Width, FLeftPercent);
-  const int Y = TextTop(Height, FTopPercent);
+  const QRect Inside = Area & QRect(0, 0, Width, Height);
+  if (FLayer.isNull() || !Rgb || Inside.isEmpty()) return Changed;
+  const int X = TextLeft(Inside.width(), FLeftPercent);
+  const int Y = TextTop(Inside.height(), FTopPercent);
   if (X == INT_MAX || Y == INT_MAX) return Changed;
-  const QRect Target =
-      QRect(QPoint(X, Y) + FLayerOffset, FLayer.size()) & QRect(0, 0, Width, Height);
+  const QPoint At = Inside.topLeft() + QPoint(X, Y) + FLayerOffset;
+  const QRect Target = QRect(At, FLayer.size()) & Inside;
   if (Target.isEmpty()) return Changed;
 
   QImage Picture(Rgb, Width, Height, Stride, QImage::Format_RGB888);
   {
     QPainter P(&Picture);
+    P.setClipRect(Inside);
     P.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    P.drawImage(QPoint(X, Y) + FLayerOffset, FLayer);
+    P.drawImage(At, FLayer);
   }
   Changed.Left = Target.left();
   Changed.Top = Target.top();
@@ -113,6 +120,10 @@ TPaintedRect TWaterMarkPainter::Paint(uint8_t* Rgb, int Width, int Height, int S
 
 TPaintedRect TWaterMarkPainter::Paint(TBitmap24& Picture) const {
   return Paint(Picture.Pixels.data(), Picture.Width, Picture.Height, Picture.Stride);
+}
+
+TPaintedRect TWaterMarkPainter::Paint(TBitmap24& Picture, const QRect& Area) const {
+  return Paint(Picture.Pixels.data(), Picture.Width, Picture.Height, Picture.Stride, Area);
 }
 
 bool WaterMarkTextTooLong(const std::string& Utf8Text) {

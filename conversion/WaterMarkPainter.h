@@ -44,6 +44,10 @@ class TWaterMarkPainter {
   // pixels change; text beyond the edges is clipped. Every picture gets it, the first too.
   TPaintedRect Paint(uint8_t* Rgb, int Width, int Height, int Stride) const;
   TPaintedRect Paint(TBitmap24& Picture) const;
+  // The same within Area of the picture (the picture inside letterbox bars): the place is a
+  // share of Area's size and nothing outside Area changes.
+  TPaintedRect Paint(uint8_t* Rgb, int Width, int Height, int Stride, const QRect& Area) const;
+  TPaintedRect Paint(TBitmap24& Picture, const QRect& Area) const;
 
   const QFont& Font() const { return FFont; }
   QColor Color() const { return FColor; }

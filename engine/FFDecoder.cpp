@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/FFColour.h"
 #include "engine/FFInputPolicy.h"
 #include "engine/FFOrientation.h"
 #include "engine/FFOutputPlan.h"
@@ -382,6 +383,7 @@ bool TFFDecoder::CopyFrameToBitmap(TBitmap24& Bitmap) {
     F->LastError = "cannot convert the picture's pixel format.";
     return false;
   }
+  MatchScalerToPicture(F->Sws.get(), Fr);
   Bitmap.SetSize(Fr->width, Fr->height);
   uint8_t* Dst[4] = {Bitmap.Pixels.data(), nullptr, nullptr, nullptr};
   int DstStride[4] = {Bitmap.Stride, 0, 0, 0};

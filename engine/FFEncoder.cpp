@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cerrno>
 #include <climits>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
+#include <system_error>
 #include <new>
 #include <thread>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "engine/FFInputPolicy.h"
 #include "engine/FFLogger.h"
 #include "engine/FFOutputFile.h"
+#include "engine/FFEncoderLimits.h"
 #include "engine/FFOutputPlan.h"
 #include "engine/FFRaii.h"
 #include "engine/FFSoundTracks.h"
@@ -75,6 +78,24 @@ void CloseOutput(TTask& T, bool Remove = false) {
 // Only whole outputs remain: a failed task's file goes; a stopped task's file (the converter
 // wrote its trailer) stays when it reads back as media, with pictures when it was to have them
 // (stopped before the encoder gave its first picture, a video file would hold only sound).
+// Fits the small-string buffer: setting it allocates nothing.
+const char* const OutOfMemoryText = "out of memory";
+
+// Runs Step until it gets the memory it needs: what a task must still do once it has ended
+// (remove its file, report its end) is never left undone for want of memory, which comes back
+// as the other tasks end.
+template <class TStep>
+void WhileOutOfMemory(TStep&& Step) {
+  for (;;) {
+    try {
+      Step();
+      return;
+    } catch (const std::bad_alloc&) {
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
 void SettleOutput(TTask& T, const TTerminateInfo& Info) {
   bool Remove = Info.Failed;
   if (!Info.Finished && !Info.Failed && T.Output) {
@@ -207,17 +228,49 @@ struct TFFEncoder::TImpl {
     }));
   }
 
-  // With Lock held.
+  // With Lock held. A task whose thread cannot be made (no memory for its stack) waits for a
+  // running one to end and give its memory back; with none running, it fails.
   void LaunchMore() {
     while (Running < Concurrency && !Pending.empty() && !StopFlag) {
       const int Index = Pending.front();
       Pending.erase(Pending.begin());
       ++Running;
+      if (StartTaskThread(Index)) continue;
+      --Running;
+      if (Running > 0) {
+        Pending.insert(Pending.begin(), Index);
+        return;
+      }
+      FailUnstarted(Index);
+    }
+  }
+
+  bool StartTaskThread(int Index) {
+    try {
       Tasks[Index]->Thread = std::thread([this, Index] {
         YieldToInteractiveWork();
         RunTask(Index);
       });
+      return true;
+    } catch (const std::system_error&) {
+    } catch (const std::bad_alloc&) {
     }
+    return false;
+  }
+
+  // With Lock held: the task ends as if it had run out of memory on its own thread.
+  void FailUnstarted(int Index) {
+    TTask& T = *Tasks[Index];
+    TTerminateInfo Info;
+    Info.TaskIndex = T.Index;
+    Info.Failed = true;
+    Info.ErrorText = OutOfMemoryText;
+    WhileOutOfMemory([&] { SettleOutput(T, Info); });
+    T.Input.reset();
+    const bool Last = Running == 0 && Pending.empty();
+    if (Last) RunEnded = true;
+    Changed.notify_all();
+    WhileOutOfMemory([&] { PostTerminate(Info, Last); });
   }
 
   bool CallVideoHook(TVideoHookInfo& Info, bool Output) {
@@ -329,7 +382,11 @@ struct TFFEncoder::TImpl {
     try {
       return Convert(T);
     } catch (const std::bad_alloc&) {
-      Why = "out of memory";
+      Why = OutOfMemoryText;
+    } catch (const std::system_error& E) {
+      // A thread of the task's own (its encoding stage) that could not be made.
+      const int Code = E.code().value();
+      Why = Code == EAGAIN || Code == ENOMEM ? OutOfMemoryText : std::string("internal error");
     } catch (const std::exception& E) {
       Why = std::string("internal error: ") + E.what();
     } catch (...) {
@@ -339,14 +396,18 @@ struct TFFEncoder::TImpl {
     Info.TaskIndex = T.Index;
     Info.Failed = true;
     Info.ErrorText = Why;
-    EngineLog(TLogLevel::llError, "Task " + std::to_string(T.Index) + ": " + Why);
+    try {
+      EngineLog(TLogLevel::llError, "Task " + std::to_string(T.Index) + ": " + Why);
+    } catch (const std::bad_alloc&) {
+    }
     return Info;
   }
 
   void RunTask(int Index) {
     TTask& T = *Tasks[Index];  // tasks cannot be removed while the run lasts
     const TTerminateInfo Info = ConvertGuarded(T);
-    SettleOutput(T, Info);
+    // A failed output must go even while memory is short: the other tasks give theirs back.
+    WhileOutOfMemory([&] { SettleOutput(T, Info); });
     // The input is not needed any more; closing it now frees its buffers early.
     T.Input.reset();
 
@@ -357,7 +418,7 @@ struct TFFEncoder::TImpl {
     if (Last) RunEnded = true;
     Changed.notify_all();
     // Posted under the lock so that reports keep the order in which tasks ended.
-    PostTerminate(Info, Last);
+    WhileOutOfMemory([&] { PostTerminate(Info, Last); });
   }
 
   // AddTask's steps, with Lock held. False leaves the reason in LastError.
@@ -491,7 +552,9 @@ bool TFFEncoder::SetOutputFile(int TaskIndex, const std::string& FileName,
   TTask* T = F->TaskAt(TaskIndex);
   if (!T) return false;
   TOutputPlan Plan;
-  if (!BuildOutputPlan(Options, FileName, T->Facts, Plan, F->LastError)) return false;
+  if (!BuildOutputPlan(Options, FileName, T->Facts, Plan, F->LastError) ||
+      !CheckEncoderLimits(Options, T->Facts, Plan, F->LastError))
+    return false;
   if (StartsPastTheEnd(*T, Plan)) {
     F->LastError = StartPastEndText;
     return false;

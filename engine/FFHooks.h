@@ -29,6 +29,10 @@ struct TVideoHookInfo {
   // was drawn. Left unset, the whole bitmap is copied back when Update is true.
   bool HasChangedRect = false;
   THookRect ChangedRect;
+  // Where the source's picture lies in the bitmap: the whole bitmap, or (output stage of a
+  // letterboxed output) the part inside the black bars. Places given as shares of the picture
+  // (a watermark's) are shares of this rectangle.
+  THookRect Picture;
 };
 
 struct TAudioHookInfo {

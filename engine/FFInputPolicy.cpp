@@ -72,16 +72,18 @@ std::string LowerExtension(const std::string& FileName) {
 // FFmpeg's demuxer names may list aliases ("mov,mp4,m4a,..."): one of them matches.
 bool NameListHas(const char* Names, const char* Wanted) { return av_match_name(Wanted, Names) > 0; }
 
-// What the refusing opener saw on this thread during the current open: the first address that
-// was not a local file. Nested opens happen on the thread that opens the input.
-thread_local std::string GRefusedUrl;
+// What the refusing opener saw on this thread during the current open: an address that was not
+// a local file. Nested opens happen on the thread that opens the input. The thread's own state
+// is trivially destructible (no string): glibc ends the whole program when it cannot note a
+// thread-local destructor for want of memory.
+thread_local bool GRefusedUrl = false;
 
 // A playlist that names itself (or two that name each other) makes FFmpeg's HLS reader read it
 // again and again while it opens the input, growing without end. While an input is being opened
 // on this thread, every further file it opens is counted and its own file is refused.
 struct TOpenWatch {
   bool Active = false;
-  std::string OwnFile;     // the input's real path
+  const std::string* OwnFile = nullptr;  // the input's real path, held by the opening call
   bool OwnOpened = false;  // the input's own first open is not one of the files it names
   int Opens = 0;
   int Refusal = 0;  // the first AVERROR_PLAYLIST_* met
@@ -102,14 +104,14 @@ int WatchNestedOpen(const char* Url) {
   TOpenWatch& W = GOpenWatch;
   if (!W.Active) return 0;
   const std::string Path = RealPath(Url);
-  if (!W.OwnOpened && Path == W.OwnFile) {
+  if (!W.OwnOpened && Path == *W.OwnFile) {
     W.OwnOpened = true;
     return 0;
   }
   int Refusal = 0;
   if (++W.Opens > MaxOpensWhileOpening)
     Refusal = AVERROR_PLAYLIST_DEEP;
-  else if (Path == W.OwnFile)
+  else if (Path == *W.OwnFile)
     Refusal = AVERROR_PLAYLIST_LOOP;
   if (Refusal != 0 && W.Refusal == 0) W.Refusal = Refusal;
   return Refusal;
@@ -133,7 +135,7 @@ TIoOpen DefaultIoOpen() {
 int RefuseForeignOpen(AVFormatContext* S, AVIOContext** Pb, const char* Url, int Flags,
                       AVDictionary** Options) {
   if (!IsLocalFileUrl(Url)) {
-    if (GRefusedUrl.empty()) GRefusedUrl = Url;
+    GRefusedUrl = true;
     av_log(S, AV_LOG_ERROR, "Refused to open '%s': an input may only read local files\n", Url);
     return AVERROR(EPERM);
   }
@@ -230,13 +232,14 @@ int OpenInputSafely(AVFormatContext** Context, const std::string& FileName,
   TAVDict Local;
   AVDictionary** Opts = Options ? Options : Local.Address();
   ApplyInputRules(*Context, Format, Opts);
-  GRefusedUrl.clear();
-  GOpenWatch = TOpenWatch{true, RealPath(FileName.c_str())};
+  GRefusedUrl = false;
+  const std::string OwnFile = RealPath(FileName.c_str());
+  GOpenWatch = TOpenWatch{true, &OwnFile};
   Ret = avformat_open_input(Context, Url.c_str(), Format, Opts);
   const int PlaylistRefusal = GOpenWatch.Refusal;
   GOpenWatch = TOpenWatch{};
-  const bool Foreign = !GRefusedUrl.empty();
-  GRefusedUrl.clear();
+  const bool Foreign = GRefusedUrl;
+  GRefusedUrl = false;
   if (PlaylistRefusal != 0) {
     if (Ret >= 0) avformat_close_input(Context);
     return Refuse(Context, PlaylistRefusal);

@@ -3,10 +3,13 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <cstdarg>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <stdexcept>
 
 #include "engine/AliveToken.h"
@@ -62,8 +65,12 @@ void Deliver(TLogLevel Level, std::string Message) {
   });
 }
 
-// FFmpeg hands over pieces of lines; each thread collects its pieces until the line ends.
-thread_local std::string TLine;
+// FFmpeg hands over pieces of lines; each thread collects its pieces until the line ends. A
+// buffer of its own rather than a string: glibc ends the whole program when it cannot note a
+// thread-local destructor for want of memory. A longer line keeps its start.
+constexpr size_t LineRoom = 4096;
+thread_local char TLine[LineRoom];
+thread_local size_t TLineSize = 0;
 thread_local int TPrintPrefix = 1;
 
 void AVLogCallback(void* Avcl, int AVLevel, const char* Format, va_list Args) {
@@ -74,12 +81,20 @@ void AVLogCallback(void* Avcl, int AVLevel, const char* Format, va_list Args) {
   va_copy(Copy, Args);
   av_log_format_line2(Avcl, AVLevel, Format, Copy, Buf, sizeof(Buf), &TPrintPrefix);
   va_end(Copy);
-  TLine += Buf;
-  if (TLine.empty() || TLine.back() != '\n') return;
-  while (!TLine.empty() && (TLine.back() == '\n' || TLine.back() == '\r')) TLine.pop_back();
-  std::string Line;
-  Line.swap(TLine);
-  if (!Line.empty()) Deliver(Level, std::move(Line));
+  const size_t Piece = std::min(strlen(Buf), LineRoom - TLineSize);
+  memcpy(TLine + TLineSize, Buf, Piece);
+  TLineSize += Piece;
+  const size_t Length = strlen(Buf);
+  if (Length == 0 || Buf[Length - 1] != '\n') return;
+  size_t Size = TLineSize;
+  TLineSize = 0;
+  while (Size > 0 && (TLine[Size - 1] == '\n' || TLine[Size - 1] == '\r')) --Size;
+  if (Size == 0) return;
+  // Called from C: without memory for the line, the line is lost, not the program.
+  try {
+    Deliver(Level, std::string(TLine, Size));
+  } catch (const std::bad_alloc&) {
+  }
 }
 }  // namespace
 

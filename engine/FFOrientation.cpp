@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/FFColour.h"
 #include "engine/StringFormat.h"
 
 extern "C" {
@@ -74,7 +75,9 @@ void TUprightTurner::SetOrientation(const TOrientation& Orientation) {
 bool TUprightTurner::Build(const AVFrame* Fr) {
   FGraph.reset(avfilter_graph_alloc());
   if (!FGraph) return false;
-  FGraph->nb_threads = 1;
+  // Turning is cheap; a tone map works in floating point over whole pictures, and a phone's
+  // 4K HDR picture on one thread would keep the player from its rate.
+  FGraph->nb_threads = IsHdrTransfer(Fr->color_trc) ? 0 : 1;
   const AVRational Sar =
       Fr->sample_aspect_ratio.num > 0 ? Fr->sample_aspect_ratio : AVRational{1, 1};
   const std::string Args = Fmt("video_size=%dx%d:pix_fmt=%d:time_base=1/1:pixel_aspect=%d/%d",
@@ -94,8 +97,10 @@ bool TUprightTurner::Build(const AVFrame* Fr) {
   Inputs->filter_ctx = FSink;
   AVFilterInOut* In = Inputs.release();
   AVFilterInOut* Out = Outputs.release();
-  int Ret = avfilter_graph_parse_ptr(FGraph.get(), UprightFilters(FOrientation).c_str(), &In, &Out,
-                                     nullptr);
+  std::string Chain = ToneMapFilters(Fr);
+  if (const std::string Turn = UprightFilters(FOrientation); !Turn.empty())
+    Chain += (Chain.empty() ? "" : ",") + Turn;
+  int Ret = avfilter_graph_parse_ptr(FGraph.get(), Chain.c_str(), &In, &Out, nullptr);
   Inputs.reset(In);
   Outputs.reset(Out);
   if (Ret >= 0) Ret = avfilter_graph_config(FGraph.get(), nullptr);
@@ -106,12 +111,15 @@ bool TUprightTurner::Build(const AVFrame* Fr) {
   FWidth = Fr->width;
   FHeight = Fr->height;
   FFormat = Fr->format;
+  FTransfer = Fr->color_trc;
   return true;
 }
 
 bool TUprightTurner::Turn(AVFrame* Frame) {
-  if (FOrientation.Upright() || !Frame || Frame->width <= 0 || Frame->height <= 0) return true;
-  if (!FGraph || FWidth != Frame->width || FHeight != Frame->height || FFormat != Frame->format)
+  if (!Frame || Frame->width <= 0 || Frame->height <= 0) return true;
+  if (FOrientation.Upright() && !IsHdrTransfer(Frame->color_trc)) return true;
+  if (!FGraph || FWidth != Frame->width || FHeight != Frame->height || FFormat != Frame->format ||
+      FTransfer != Frame->color_trc)
     if (!Build(Frame)) return false;
   TAVFramePtr Copy = MakeFrame();
   TAVFramePtr Turned = MakeFrame();
@@ -123,7 +131,16 @@ bool TUprightTurner::Turn(AVFrame* Frame) {
   }
   // The decoder's times and flags as they were; the pixel shape turns with the picture, and a
   // matrix the decoder attached has been applied now.
+  // The colours are the filters' own: a tone-mapped picture is BT.709 now.
+  const AVColorSpace Matrix = Turned->colorspace;
+  const AVColorPrimaries Primaries = Turned->color_primaries;
+  const AVColorTransferCharacteristic Transfer = Turned->color_trc;
+  const AVColorRange Range = Turned->color_range;
   av_frame_copy_props(Turned.get(), Frame);
+  Turned->colorspace = Matrix;
+  Turned->color_primaries = Primaries;
+  Turned->color_trc = Transfer;
+  Turned->color_range = Range;
   const AVRational Sar = Frame->sample_aspect_ratio;
   if (FOrientation.Transposes() && Sar.num > 0 && Sar.den > 0)
     Turned->sample_aspect_ratio = AVRational{Sar.den, Sar.num};

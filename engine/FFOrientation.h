@@ -32,14 +32,16 @@ void UprightSize(const TOrientation& Orientation, int& Width, int& Height);
 // "turned 90° clockwise", "turned 180°, mirrored", "mirrored", ...; empty when upright.
 std::string OrientationText(const TOrientation& Orientation);
 
-// Stands decoded pictures upright in place, for the prober's and the player's pictures. The
-// filters are set up on the first picture and again when the pictures change size or format.
+// Stands decoded pictures upright in place, for the prober's and the player's pictures, and
+// tone-maps HDR ones to SDR with the converter's own chain (FFColour), so that the screen and the
+// thumbnails show what the outputs get. The filters are set up on the first picture and again
+// when the pictures change size, format or transfer.
 class TUprightTurner {
  public:
   void SetOrientation(const TOrientation& Orientation);
   const TOrientation& Orientation() const { return FOrientation; }
-  // Replaces Frame by its upright picture (times and properties kept); false, with the frame left
-  // as it was, when the filters fail.
+  // Replaces Frame by its upright SDR picture (times and properties kept, colours as filtered);
+  // false, with the frame left as it was, when the filters fail.
   bool Turn(AVFrame* Frame);
 
  private:
@@ -49,5 +51,5 @@ class TUprightTurner {
   TAVFilterGraphPtr FGraph;
   AVFilterContext* FSource = nullptr;
   AVFilterContext* FSink = nullptr;
-  int FWidth = 0, FHeight = 0, FFormat = -1;
+  int FWidth = 0, FHeight = 0, FFormat = -1, FTransfer = -1;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/FFColour.h"
 #include "engine/FFInputPolicy.h"
 #include "engine/FFOrientation.h"
 #include "engine/FFOutputPlan.h"
@@ -27,10 +28,6 @@ double StreamRate(const AVStream* St) {
 bool IsYuv420p8(int Format) {
   const auto F = static_cast<AVPixelFormat>(Format);
   return F == AV_PIX_FMT_YUV420P || F == AV_PIX_FMT_YUVJ420P;
-}
-
-bool IsHdrTransfer(AVColorTransferCharacteristic T) {
-  return T == AVCOL_TRC_SMPTE2084 || T == AVCOL_TRC_ARIB_STD_B67;
 }
 
 TVideoStreamFacts VideoFacts(const AVStream* St) {

@@ -15,9 +15,11 @@
 #include <vector>
 
 #include "engine/FFChapters.h"
+#include "engine/FFColour.h"
 #include "engine/FFHookPicture.h"
 #include "engine/FFLogger.h"
 #include "engine/FFStreams.h"
+#include "engine/FFSubtitles.h"
 #include "engine/FFTimestampJoin.h"
 #include "engine/StringFormat.h"
 #include "engine/WorkerThreads.h"
@@ -57,6 +59,7 @@ struct TStreamState {
   AVStream* Out = nullptr;
   AVRational Rate{0, 1};  // video: output frame rate
   bool UseFps = false;
+  TColourTags OutColours;  // video: what the output's pictures hold, fixed with its encoder
   bool DecoderDone = false;
   bool FilterDone = false;
   int64_t NextPts = AV_NOPTS_VALUE;  // input time base, before the shift
@@ -67,6 +70,7 @@ struct TStreamState {
   int64_t NextSamplePts = AV_NOPTS_VALUE;  // audio: encoder time base, after the last frame
   std::deque<TAVPacketPtr> Queue;
   THookPicture InPic, OutPic;
+  THookRect PictureRect;  // video: where the picture lies in the output frame, set with the encoder
   int InCount = 0, OutCount = 0;
   bool InHookOff = false, OutHookOff = false;
   // Stream copy. The decoding stage's view: packets go to the output as they are; the first
@@ -157,10 +161,12 @@ struct TTranscoder::TImpl {
   std::condition_variable ItemChanged;
   std::deque<TItem> Items;
   std::thread EncodeStage;
+  bool Aborting = false;  // under ItemLock: the stage ends at once, whatever is queued
   TAVFramePtr Frame = MakeFrame();
   TAVFramePtr Filtered = MakeFrame();
   TAVPacketPtr Packet = MakePacket();
   TAVPacketPtr EncPacket = MakePacket();
+  TSubtitleTracks Subs;
 
   bool Fail(std::string Text) {
     {
@@ -174,9 +180,12 @@ struct TTranscoder::TImpl {
 
   ~TImpl() {
     if (EncodeStage.joinable()) {
-      TItem Stop;
-      Stop.Kind = TItem::Abort;
-      Push(std::move(Stop), true);
+      // A flag rather than an item: queueing one could want memory that is not there.
+      {
+        std::lock_guard<std::mutex> L(ItemLock);
+        Aborting = true;
+      }
+      ItemChanged.notify_all();
       EncodeStage.join();
     }
   }
@@ -204,13 +213,28 @@ struct TTranscoder::TImpl {
       TItem I;
       {
         std::unique_lock<std::mutex> L(ItemLock);
-        ItemChanged.wait(L, [this] { return !Items.empty(); });
+        ItemChanged.wait(L, [this] { return !Items.empty() || Aborting; });
+        if (Aborting) return;
         I = std::move(Items.front());
         Items.pop_front();
         ItemChanged.notify_all();
       }
-      if (!HandleItem(I)) return;
+      if (!HandleItemGuarded(I)) return;
     }
+  }
+
+  // Nothing thrown on the encoding stage's thread (memory running out for a hook's picture)
+  // ends the program: the task fails, and the stage drains until the decoding stage sees it.
+  bool HandleItemGuarded(TItem& I) {
+    const bool Last = I.Kind == TItem::Finish || I.Kind == TItem::Abort;
+    try {
+      return HandleItem(I);
+    } catch (const std::bad_alloc&) {
+      Fail("out of memory");
+    } catch (...) {
+      Fail("internal error");
+    }
+    return !Last;
   }
 
   // The encoding stage's work on one item; false once the stage is over.
@@ -267,7 +291,10 @@ struct TTranscoder::TImpl {
       if (R.num <= 0 || av_q2d(R) > 240) R = S.In->avg_frame_rate;
       if (R.num <= 0 || R.den <= 0 || av_q2d(R) > 240) R = AVRational{25, 1};
     }
-    const AVRational Capped = CappedFrameRate(R, Plan.MaxFrameRate);
+    AVRational Capped = CappedFrameRate(R, Plan.MaxFrameRate);
+    // RealMedia states whole pictures a second (59.94 would read as 59): the nearest whole rate.
+    if (std::string(Oc->oformat->name) == "rm" && Capped.den > 1)
+      Capped = AVRational{std::max(1, static_cast<int>(std::lround(av_q2d(Capped)))), 1};
     const bool Changed = av_cmp_q(Capped, R) != 0;
     R = Capped;
     if (const AVRational* Supported = Plan.VideoCodec->supported_framerates) {
@@ -350,6 +377,27 @@ struct TTranscoder::TImpl {
     return Chain;
   }
 
+  // Colours, before the crop and the scale: an HDR source tone-mapped to BT.709, then the matrix
+  // and range the output's tags will state. The output's colours are chosen once, with its
+  // encoder; a source that changes later is converted to them.
+  std::string ColourFilters(TStreamState& S, const AVFrame* Fr, AVPixelFormat PixFmt) {
+    if (!S.HasEnc) {
+      int W = Plan.Width > 0 ? Plan.Width : Fr->width,
+          H = Plan.Height > 0 ? Plan.Height : Fr->height;
+      if (Plan.Width <= 0 && Plan.Height <= 0) UprightSize(Plan.Orientation, W, H);
+      S.OutColours = OutputColours(PictureColours(Fr), W, H, PixFmt, Plan.VideoCodec,
+                                   OutputCarriesColours(Plan.VideoCodec, Oc->oformat));
+    }
+    std::string Chain = ToneMapFilters(Fr);
+    const AVPixelFormat Shown =
+        Chain.empty() ? static_cast<AVPixelFormat>(Fr->format) : AV_PIX_FMT_YUV420P;
+    if (auto C = ColourConversionFilter(PictureColours(Fr), Shown, Fr->width, Fr->height,
+                                        S.OutColours, PixFmt);
+        !C.empty())
+      Chain += (Chain.empty() ? "" : ",") + C;
+    return Chain;
+  }
+
   bool BuildVideoGraph(TStreamState& S, const AVFrame* Fr) {
     const AVRational Tb = S.In->time_base;
     const AVRational Sar =
@@ -360,6 +408,9 @@ struct TTranscoder::TImpl {
     std::vector<std::string> Chain;
     if (auto T = TrimFilter("trim"); !T.empty()) Chain.push_back(T);
     for (const auto& F : SourcePictureFilters(Plan, Fr)) Chain.push_back(F);
+    const AVPixelFormat PixFmt =
+        S.HasEnc ? static_cast<AVPixelFormat>(S.EncFormat) : EncoderPixFmt(Fr->format);
+    if (auto F = ColourFilters(S, Fr, PixFmt); !F.empty()) Chain.push_back(F);
     int UprightW = Fr->width, UprightH = Fr->height;
     UprightSize(Plan.Orientation, UprightW, UprightH);
     const int CropW = UprightW - Plan.CropLeft - Plan.CropRight;
@@ -376,8 +427,13 @@ struct TTranscoder::TImpl {
     if (CropW != UprightW || CropH != UprightH)
       Chain.push_back(
           Fmt("crop=w=%d:h=%d:x=%d:y=%d:exact=1", CropW, CropH, Plan.CropLeft, Plan.CropTop));
-    const AVPixelFormat PixFmt =
-        S.HasEnc ? static_cast<AVPixelFormat>(S.EncFormat) : EncoderPixFmt(Fr->format);
+    // The burnt-in cues: after the crop, so none is cut off; drawn at the track's own times.
+    if (Subs.Burning()) {
+      const int64_t Ticks = av_rescale_q(Subs.BurnOffset(), AV_TIME_BASE_Q, Tb);
+      if (Ticks) Chain.push_back(Fmt("setpts=PTS%+" PRId64, Ticks));
+      Chain.push_back(Subs.BurnFilters());
+      if (Ticks) Chain.push_back(Fmt("setpts=PTS%+" PRId64, -Ticks));
+    }
     int W = Plan.Width > 0 ? Plan.Width : CropW;
     int H = Plan.Height > 0 ? Plan.Height : CropH;
     // Subsampled chroma needs whole chroma samples: round odd sizes down.
@@ -396,6 +452,13 @@ struct TTranscoder::TImpl {
     const AVRational UprightSar =
         UprightW == Fr->width ? Fr->sample_aspect_ratio : AVRational{Sar.den, Sar.num};
     for (const auto& F : FitFilters(CropW, CropH, UprightSar, W, H, Fields)) Chain.push_back(F);
+    if (!S.HasEnc) {
+      // Set before the encoding stage hears of the encoder, and never changed after.
+      const TPictureFit Fit = FitPicture(CropW, CropH, UprightSar, W, H, Plan);
+      S.PictureRect = Fit.Mode == TZoom::Letterbox
+                          ? THookRect{Fit.X, Fit.Y, Fit.X + Fit.ScaleW, Fit.Y + Fit.ScaleH}
+                          : THookRect{0, 0, W, H};
+    }
     if (S.UseFps) Chain.push_back(Fmt("fps=%d/%d", S.Rate.num, S.Rate.den));
     if (!Plan.VideoFilters.empty()) {
       Chain.push_back(Plan.VideoFilters);
@@ -524,6 +587,7 @@ struct TTranscoder::TImpl {
     E->sample_aspect_ratio = av_buffersink_get_sample_aspect_ratio(Sink);
     E->framerate = S.Rate;
     E->time_base = av_inv_q(S.Rate);
+    TagEncoder(E, S.OutColours);
     if (!OpenEncoder(S, Plan.VideoCodec, Plan.VideoOpts, "video",
                      "bit_rate, rate, width or height"))
       return false;
@@ -656,6 +720,7 @@ struct TTranscoder::TImpl {
       Any = true;
     }
     if (!Any) return Fail("Nothing could be decoded from the input.");
+    if (std::string E; !Subs.AddStreams(Oc, E)) return Fail(E);
     AddCover();
     SetOutputMetadata();
     CopyChapters(Ic, Oc, Shift, TrimStart, TrimEnd);
@@ -751,6 +816,13 @@ struct TTranscoder::TImpl {
     if (!S.OutCopy && S.Type == AVMEDIA_TYPE_VIDEO && (Pkt->flags & AV_PKT_FLAG_KEY) &&
         av_packet_make_writable(Pkt) >= 0)
       RetagHeader(Pkt->data, Pkt->size);
+    // Cues go in beside the pictures and sound of their time.
+    const int64_t Ts = Pkt->dts != AV_NOPTS_VALUE ? Pkt->dts : Pkt->pts;
+    if (Ts != AV_NOPTS_VALUE) {
+      std::string E;
+      const AVRational Tb = S.OutCopy ? S.In->time_base : S.Enc->time_base;
+      if (!Subs.MuxDue(Oc, av_rescale_q(Ts, Tb, AV_TIME_BASE_Q), E)) return Fail(E);
+    }
     Pkt->stream_index = S.Out->index;
     av_packet_rescale_ts(Pkt, S.OutCopy ? S.In->time_base : S.Enc->time_base, S.Out->time_base);
     const int Ret = av_interleaved_write_frame(Oc, Pkt);
@@ -785,6 +857,10 @@ struct TTranscoder::TImpl {
     Info.TaskIndex = Env.TaskIndex;
     Info.Bitmap = &P.Bitmap;
     Info.FrameNumber = ++Count;
+    Info.Picture = THookRect{0, 0, P.Bitmap.Width, P.Bitmap.Height};
+    if (Output && !S.PictureRect.Empty() && S.PictureRect.Right <= P.Bitmap.Width &&
+        S.PictureRect.Bottom <= P.Bitmap.Height)
+      Info.Picture = S.PictureRect;
     Info.FramePTS =
         Fr->pts == AV_NOPTS_VALUE
             ? 0
@@ -1043,6 +1119,8 @@ struct TTranscoder::TImpl {
     if (!TryWriteHeader(true)) return false;
     for (auto& S : States)
       if (S->Out && !S->OutCopy && !Encode(*S, nullptr, AVRational{0, 1})) return false;
+    std::string SubError;
+    if (!Subs.MuxDue(Oc, INT64_MAX, SubError)) return Fail(SubError);
     const int Ret = av_write_trailer(Oc);
     if (Ret < 0) return Fail("Error writing the end of the output file: " + AVErrorText(Ret));
     return true;
@@ -1074,6 +1152,7 @@ struct TTranscoder::TImpl {
                                               AVErrorText(Ret).c_str()));
         break;
       }
+      if (Subs.Wants(Packet->stream_index)) Subs.Feed(Packet.get());
       TStreamState* S = StateOf(Packet->stream_index);
       if (S && Joiner) Joiner->Join(Packet.get());
       const bool Ok = !S || S->DecoderDone || S->FilterDone ||
@@ -1082,6 +1161,12 @@ struct TTranscoder::TImpl {
       if (!Ok) return false;
     }
     return DrainDecoding();
+  }
+
+  void OpenSubtitles(int64_t StreamStart) {
+    const int64_t Lo = TrimStart != UnsetTime ? TrimStart : Plan.CopyTimestamps ? INT64_MIN : 0;
+    const int64_t Hi = TrimEnd != UnsetTime ? TrimEnd : INT64_MAX;
+    Subs.Open(Ic, Plan, Oc->oformat, Shift, StreamStart, Lo, Hi, Env.TaskIndex);
   }
 
   bool Run() {
@@ -1097,6 +1182,7 @@ struct TTranscoder::TImpl {
         EngineLog(TLogLevel::llWarning,
                   Fmt("Task %d: could not seek to position %.3f", Env.TaskIndex, Ts / 1e6));
     }
+    OpenSubtitles(StreamStart);
     for (auto& S : States)
       if (!S->Copy) StartEncodeStage();
     const bool Ok = DecodeAll();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Dispatcher.h"
+#include "engine/FFColour.h"
 #include "engine/FFInputPolicy.h"
 #include "engine/FFLogger.h"
 #include "engine/FFStreams.h"
@@ -172,6 +173,7 @@ void TPlaySession::Snapshot(TBitmap24& Out) {
     Out.SetSize(0, 0);
     return;
   }
+  MatchScalerToPicture(Scaler.get(), F);
   Out.SetSize(F->width, F->height);
   uint8_t* Dst[4] = {Out.Pixels.data(), nullptr, nullptr, nullptr};
   int DstStride[4] = {Out.Stride, 0, 0, 0};
@@ -319,6 +321,10 @@ void TPlaySession::ReadTiming(TOpenResult& R) {
   R.FrameHeight = FVideoLane.Decoder->height;
   FUpright.SetOrientation(StreamOrientation(St));
   UprightSize(FUpright.Orientation(), R.FrameWidth, R.FrameHeight);
+  if (FBurnTrack) {
+    FBurner = std::make_unique<TSubtitleBurner>();
+    if (!FBurner->Open(FFormat.get(), *FBurnTrack)) FBurner.reset();
+  }
   AVRational Rate = av_guess_frame_rate(FFormat.get(), St, nullptr);
   if (Rate.num > 0 && Rate.den > 0)
     FFrameDuration = av_rescale_q(1, av_inv_q(Rate), AV_TIME_BASE_Q);
@@ -636,6 +642,7 @@ void TPlaySession::TakePicture() {
     FVideoLane.Landing = -1;
   }
   FUpright.Turn(F);
+  if (FBurner) FBurner->Draw(F, Pts);
   FNextPts = Pts;
   FHaveNext = true;
 }
@@ -713,6 +720,7 @@ void TPlaySession::Show(const AVFrame* Frame) {
                                      SameSize ? SWS_POINT : SWS_FAST_BILINEAR, nullptr, nullptr,
                                      nullptr));
   if (!FScaler) return;
+  MatchScalerToPicture(FScaler.get(), Frame);
   if (sws_scale(FScaler.get(), Frame->data, Frame->linesize, 0, Frame->height, Dst, DstStride) <= 0)
     return;
   // A stopped playback's screen is cleared once it has ended; a picture from now on would

@@ -7,6 +7,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyle>
@@ -23,6 +24,7 @@
 #include "views/Globals.h"
 #include "views/PlayerImages.h"
 #include "views/UnitPlayRules.h"
+#include "views/UnitSubtitleChoice.h"
 #include "views/VideoArea.h"
 
 namespace {
@@ -140,6 +142,12 @@ TEffectForm::TEffectForm(QWidget* Owner) : QDialog(Owner) {
   ChooseColor = [this](const QColor& Current) -> std::optional<QColor> {
     const QColor C = QColorDialog::getColor(Current, this, QStringLiteral("颜色"));
     return C.isValid() ? std::optional<QColor>(C) : std::nullopt;
+  };
+  ShowWarning = [this](const QString& Message) {
+    // Not modal: it comes from a text change, and the player goes on behind it.
+    auto* Box = new QMessageBox(QMessageBox::Warning, windowTitle(), Message, QMessageBox::Ok, this);
+    Box->setAttribute(Qt::WA_DeleteOnClose);
+    Box->open();
   };
   BuildAreas();
   BuildControls();
@@ -299,7 +307,9 @@ QWidget* TEffectForm::BuildWaterMarkPage() {
   chkAlowWM->setObjectName(QStringLiteral("chkAlowWM"));
   chkAlowWM->setGeometry(16, 8, 680, 22);
   editWMContent = new QLineEdit(tsWarterM);
-  editWMContent->setMaxLength(MaxWaterMarkChars);
+  // Room for the bound in characters that take two UTF-16 units each, and one more, so that a
+  // longer text arrives whole enough to be told apart (LimitWaterMarkText) rather than cut quietly.
+  editWMContent->setMaxLength(2 * MaxWaterMarkChars + 1);
   editWMContent->setObjectName(QStringLiteral("editWMContent"));
   editWMContent->setGeometry(16, 40, 420, 24);
   editWMContent->setEnabled(false);
@@ -370,6 +380,7 @@ void TEffectForm::showEvent(QShowEvent* Event) {
 void TEffectForm::FormShow() {
   if (!PfDataAdapter || !PfDataAdapter->CurrentItem) return;
   FItem = PfDataAdapter->CurrentItem;
+  if (FFPlayer) FFPlayer->SetBurnSubtitle(PreviewSubtitleOf(*FItem));
   if (FFPlayer && FFPlayer->OpenMedia(FItem->FilePath, spnlOriginalVdo, false))
     SetPlayControlsEnabled(true);
   else if (FFPlayer)
@@ -432,6 +443,7 @@ void TEffectForm::SetPlayPauseImage(int Image) {
 
 void TEffectForm::OpenItem() {
   if (!FItem || !FFPlayer) return;
+  FFPlayer->SetBurnSubtitle(PreviewSubtitleOf(*FItem));
   if (!FFPlayer->OpenMedia(FItem->FilePath, spnlOriginalVdo, false)) Log(FFPlayer->LastErrorText());
   SetPlayPauseImage(PlayImage::Pause);
   sbtbtnCanPlay->hide();
@@ -669,8 +681,22 @@ void TEffectForm::chkAlowWMClick() {
 
 void TEffectForm::editWMContentChange() {
   if (FShowing) return;
+  LimitWaterMarkText();
   FWaterMark.SetText(Utf8(editWMContent->text()), FCrop.Geometry.KeptRect());
   ShowWaterMark();
+}
+
+// A text over the bound (typed or pasted) is cut to it, and the user is told so.
+void TEffectForm::LimitWaterMarkText() {
+  const QString Typed = editWMContent->text();
+  if (!WaterMarkTextTooLong(Utf8(Typed))) return;
+  int Units = 0;
+  for (int Chars = 0; Units < Typed.size() && Chars < MaxWaterMarkChars; ++Chars)
+    Units += Typed.at(Units).isHighSurrogate() && Units + 1 < Typed.size() ? 2 : 1;
+  FShowing = true;
+  editWMContent->setText(Typed.left(Units));
+  FShowing = false;
+  ShowWarning(QStringLiteral("水印文字过长，最多 %1 个字符；超出的部分已去掉。").arg(MaxWaterMarkChars));
 }
 
 void TEffectForm::PositionBoxChanged(QSpinBox* Box, bool Top) {

@@ -57,6 +57,8 @@ class TEffectForm : public QDialog {
   // one or nothing.
   std::function<std::optional<QFont>(const QFont&)> ChooseFont;
   std::function<std::optional<QColor>(const QColor&)> ChooseColor;
+  // A warning to the user (a watermark text over the bound); tests replace it.
+  std::function<void(const QString&)> ShowWarning;
 
   // Handlers of the window and its controls.
   void FormShow();
@@ -170,6 +172,7 @@ class TEffectForm : public QDialog {
   void ShowTrim();
   void ShowCrop();
   void ShowWaterMark();
+  void LimitWaterMarkText();
   void PositionBoxChanged(QSpinBox* Box, bool Top);
   void PositionBoxEmptied(QSpinBox* Box, bool Top);
   QFont SampleQFont() const;

@@ -167,6 +167,7 @@ class AllProfiles : public testing::Test {
   static void ExpectCodecs(const TJob& J);
   void ExpectIphoneLimits();
   void ExpectHonestTags();
+  void ExpectColourTags();
 
   static TPfDataAdapter* Hub;
   static TTempFolder* Dir;
@@ -185,6 +186,7 @@ TEST_F(AllProfiles, EachConvertsWithItsDefaultsAndIphoneProfilesPlayOnTheirGener
   ExpectItsCodecs();
   ExpectIphoneLimits();
   ExpectHonestTags();
+  ExpectColourTags();
 }
 
 void AllProfiles::ExpectItsCodecs() {
@@ -302,4 +304,29 @@ void AllProfiles::ExpectHonestTags() {
     EXPECT_LE(Picture * PerSec, L->PerSecond * 1.001);
   }
   EXPECT_GE(Tagged, 20);
+}
+
+// Every output that can state its colours states those of its pictures: the clip is untagged
+// SD, so BT.601 (under either of its tags) with limited range, whatever size the output has.
+void AllProfiles::ExpectColourTags() {
+  int Stated = 0;
+  for (const TJob& J : Jobs) {
+    TFacts F{J.Facts};
+    const std::string Codec = F.at("video.codec_name");
+    if (Codec.empty()) continue;
+    const std::string Format = F.at("format.format_name");
+    const bool Can = Codec == "h264" || Codec == "hevc" || Codec == "mpeg2video" ||
+                     Codec == "vp9" || Format.find("mp4") != std::string::npos ||
+                     Format.find("matroska") != std::string::npos;
+    SCOPED_TRACE(J.Ref + " " + Codec + " in " + Format);
+    const std::string Transfer = F.at("video.color_transfer");
+    EXPECT_TRUE(Transfer != "smpte2084" && Transfer != "arib-std-b67") << Transfer;
+    // 3GP shares the MP4 demuxer's name but cannot carry the tags.
+    if (!Can || J.Output.size() < 4 || J.Output.substr(J.Output.size() - 4) == ".3gp") continue;
+    ++Stated;
+    const std::string Matrix = F.at("video.color_space");
+    EXPECT_TRUE(Matrix == "smpte170m" || Matrix == "bt470bg") << Matrix;
+    EXPECT_EQ(F.at("video.color_range"), "tv");
+  }
+  EXPECT_GE(Stated, 15);
 }

@@ -220,6 +220,37 @@ TEST(Cli, ListsEveryProfileOnce) {
   EXPECT_TRUE(Refs.count("iphone/0"));
 }
 
+// A setting of the right form that the encoder cannot take fails that file with the field's name
+// (never replaced by a default), exit 1, and leaves no file.
+TEST(Cli, AValueTheEncoderCannotTakeFailsTheFileNamingTheField) {
+  TTempFolder Dir;
+  const std::string Clip = MakeClip(Dir, "clip.mkv", "64x48", 1);
+  const std::string Out = Dir / "out";
+  fs::create_directories(Out);
+  struct TCase {
+    std::vector<std::string> Setting;
+    std::string Field;
+  };
+  const std::vector<TCase> Cases = {
+      {{"--video-bitrate", "0K"}, "Video bit rate 0 kbit/s"},
+      {{"--audio-bitrate", "999999K"}, "Audio bit rate 999999 kbit/s"},
+      {{"--frame-rate", "0.001"}, "Frame rate 0.001"},
+      {{"--frame-size", "99998x99998"}, "Frame size 99998x99998"},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Field);
+    std::vector<std::string> Args = {"--profile", "video/0", "--output", Out};
+    Args.insert(Args.end(), C.Setting.begin(), C.Setting.end());
+    Args.push_back(Clip);
+    TRunResult R = Cli(Args);
+    EXPECT_EQ(R.ExitCode, 1) << R.Err;
+    const std::vector<std::string> Lines = NonEmptyLines(R.Out);
+    ASSERT_EQ(Lines.size(), 1u) << R.Out;
+    EXPECT_EQ(Lines[0].rfind("FAILED\t" + Clip + "\t" + C.Field, 0), 0u) << Lines[0];
+    EXPECT_TRUE(fs::is_empty(Out));
+  }
+}
+
 TEST(Cli, ABrokenInputFailsWhileTheOthersConvert) {
   TTempFolder Dir;
   std::string Good1 = MakeClip(Dir, "good1.mkv", "64x48", 1);

@@ -144,6 +144,29 @@ TEST(CliWatermark, PlacedOnTheOutputPictureWhenItIsSmallerThanTheSource) {
   ExpectWatermarkAtTheCentre(Plain, Marked);
 }
 
+TEST(CliWatermark, PlacedOnThePictureInsideLetterboxBars) {
+  TTempFolder Dir;
+  // A 256x96 source in a 128x96 frame: the picture is 128x48 between bars 24 rows high, and
+  // the watermark's top-left place is the picture's corner, not the bar's.
+  std::string Clip = MakeClip(Dir, "wide.mkv", "256x96", 1, "-c:v ffv1");
+  const std::vector<std::string> Letterbox = {"--zoom", "letterbox"};
+  TFrames Plain = ConvertAndDecode(Dir, Clip, "128x96", Letterbox, "plain");
+  TFrames Marked = ConvertAndDecode(Dir, Clip, "128x96",
+                                    {"--zoom", "letterbox", "--watermark", "WM", "--watermark-pos",
+                                     "0,0", "--watermark-font", "DejaVu Sans,12,#ffffff,bold"},
+                                    "marked");
+  ASSERT_EQ(Plain.Height, 96);
+  ASSERT_FALSE(Plain.Pictures.empty());
+  ASSERT_EQ(Plain.Pictures.size(), Marked.Pictures.size());
+  auto [X0, Y0] = ChangedCorner(Plain, Plain.Pictures[0], Marked.Pictures[0]);
+  EXPECT_LE(X0, 6);
+  EXPECT_GE(Y0, 22);
+  EXPECT_LE(Y0, 34);
+  // The bars stay black.
+  auto Bars = [](int, int Y) { return Y < 20 || Y >= 76; };
+  EXPECT_LT(MeanDiff(Plain, Plain.Pictures[0], Marked.Pictures[0], Bars), 1.0);
+}
+
 namespace {
 
 // The pictures of a file decoded by ffmpeg with Filter applied, as RGB24.

@@ -221,3 +221,40 @@ TEST(OutputRules, SoundIsTimedInSamplesWhateverTheSourcesClock) {
     for (size_t I = 1; I < Pts.size(); ++I) EXPECT_EQ(Pts[I] - Pts[I - 1], 2880) << "packet " << I;
   }
 }
+
+// H.263 knows five landscape sizes only: a portrait phone clip stays in one with bars at its
+// sides. RealMedia states whole pictures a second: 59.94 becomes 60, not 59.
+TEST(OutputRules, FixedSizesAndWholeRatesTakeEverySource) {
+  TTempFolder Dir;
+  const std::string Portrait = Dir / "portrait.mp4", Phone = Dir / "phone.mp4";
+  for (const std::string& Cmd :
+       {"-f lavfi -i color=c=white:size=360x640:rate=30:duration=1 -f lavfi -i "
+        "sine=duration=1 -c:v libx264 -pix_fmt yuv420p -c:a aac " +
+            ShellQuote(Portrait),
+        "-f lavfi -i testsrc2=size=320x180:rate=60000/1001:duration=1 -f lavfi -i "
+        "sine=duration=1 -c:v libx264 -c:a aac " +
+            ShellQuote(Phone)}) {
+    const TRunResult Made = RunCommand("ffmpeg -nostdin -v error -y " + Cmd);
+    ASSERT_EQ(Made.ExitCode, 0) << Made.Err;
+  }
+  for (const char* Profile : {"video/11", "mobile/0"}) {
+    SCOPED_TRACE(Profile);
+    const std::string Out = Convert(Dir, Portrait, std::string("--profile ") + Profile);
+    ASSERT_FALSE(Out.empty());
+    const auto F = ProbeFile(Out);
+    EXPECT_EQ(F.at("video.codec_name"), "h263");
+    ASSERT_EQ(F.at("video.width") + "x" + F.at("video.height"), "176x144");
+    // One grey picture: black columns at the sides, the white picture in the middle.
+    const TRunResult D = RunCommand("ffmpeg -nostdin -v error -i " + ShellQuote(Out) +
+                                    " -frames:v 1 -f rawvideo -pix_fmt gray -");
+    ASSERT_EQ(D.Out.size(), 176u * 144);
+    auto At = [&](int X, int Y) { return static_cast<uint8_t>(D.Out[Y * 176 + X]); };
+    EXPECT_LT(At(4, 72), 40);
+    EXPECT_LT(At(171, 72), 40);
+    EXPECT_GT(At(88, 72), 200);
+    EXPECT_GT(At(88, 4), 200);  // the picture's full height is kept
+  }
+  const std::string Rm = Convert(Dir, Phone, "--profile video/8");
+  ASSERT_FALSE(Rm.empty());
+  EXPECT_EQ(ProbeFile(Rm).at("video.r_frame_rate"), "60/1");
+}

@@ -186,4 +186,29 @@ TEST(ProcessFaults, ManyFilesUnderAnAddressSpaceLimitAllEndWell) {
   EXPECT_EQ(CountCleanFiles(Dir / "out"), Ok);
 }
 
+
+// Two hundred tiny files in one run under ulimit -v 4 GB: the task budget keeps as many at once
+// as the memory allows, every file converts, and nothing the run leaves is broken.
+TEST(ProcessFaults, TwoHundredFilesUnderAnAddressSpaceLimitAllConvert) {
+  TTempFolder Dir;
+  const std::string Clip = MakeClip(Dir, "clip.mkv", "64x48", 1, "-t 0.2");
+  constexpr int Files = 200;
+  const std::string Out = Dir / "out";
+  fs::create_directories(Out);
+  std::vector<std::string> Args = {"--profile", "video/0", "--output", Out};
+  for (int I = 0; I < Files; ++I) {
+    Args.push_back(Dir / ("clip" + std::to_string(I) + ".mkv"));
+    fs::copy_file(Clip, Args.back());
+  }
+  TChildOptions O;
+  O.ShellPrefix = AddressSpaceLimit(4000000);
+  TChildProcess P(CliPath(), Args, O);
+  const int Code = P.Wait();
+  EXPECT_FALSE(P.EndedBySignal()) << P.Err;
+  EXPECT_EQ(Code, 0) << P.Err;
+  int Ok = 0;
+  for (const std::string& Line : NonEmptyLines(P.Out)) Ok += Line.rfind("OK\t", 0) == 0;
+  EXPECT_EQ(Ok, Files) << P.Out << P.Err;
+  EXPECT_EQ(CountCleanFiles(Out), Ok);
+}
 }  // namespace

@@ -465,14 +465,14 @@ TEST_F(EncoderTest, ExistingOutputIsKeptUnlessReplacingAndEmptyOutputsAreDeleted
 
   // A task that fails before writing anything leaves no file behind.
   TOutputOptions Big = OutputRecord();
-  Big.VideoEncoder = "mpeg1video";
-  Big.VideoFrameSize = "4100x64";  // beyond what MPEG-1 can code
-  const auto F = Convert(In, InputRecord(), Tmp.Path("big.mpg"), Big);
+  Big.VideoEncoder = "h261";
+  Big.VideoFrameSize = "320x240";  // H.261 codes only 176x144 and 352x288: its encoder will not open
+  const auto F = Convert(In, InputRecord(), Tmp.Path("big.avi"), Big);
   ASSERT_TRUE(F.Accepted) << F.SetupError;
   EXPECT_TRUE(F.Task.Failed);
   EXPECT_FALSE(F.Task.Finished);
-  EXPECT_NE(F.Task.ErrorText.find("mpeg1video"), std::string::npos);
-  EXPECT_FALSE(fs::exists(Tmp.Path("big.mpg")));
+  EXPECT_NE(F.Task.ErrorText.find("h261"), std::string::npos);
+  EXPECT_FALSE(fs::exists(Tmp.Path("big.avi")));
 }
 
 TEST_F(EncoderTest, BrokenInputsAreRefusedByAddTask) {

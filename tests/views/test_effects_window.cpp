@@ -18,6 +18,7 @@
 #include "catalogue/UnitPfDataAdapter.h"
 #include "conversion/MediaItemData.h"
 #include "conversion/QtDispatcher.h"
+#include "conversion/WaterMarkPainter.h"
 #include "engine/FFDecoder.h"
 #include "engine/FFPlayer.h"
 #include "engine/MediaLibraries.h"
@@ -129,6 +130,42 @@ TEST_F(EffectsWindow, TheWatermarkPageStartsCheckedWithTheTextBoxOpenAndThePosit
   Finish();
   ASSERT_TRUE(Data.Info().WaterMarkEft);
   EXPECT_EQ(Data.Info().WaterMarkEft->Text, "Tom & Jerry");
+}
+
+// A text over the bound, typed or pasted in one piece, is cut to the bound (never inside a
+// character of two UTF-16 units) and the user is told; a text within it says nothing.
+TEST_F(EffectsWindow, AWatermarkTextOverTheBoundIsCutAndTheUserIsTold) {
+  TEffectForm& F = Open(&Data.Info(), 2);
+  QStringList Warnings;
+  F.ShowWarning = [&](const QString& Text) { Warnings << Text; };
+  const QString Wide = QString::fromUtf8("\xF0\x9F\x98\x80");  // one character, two units
+  struct TCase {
+    const char* Label;
+    QString Text;
+    bool Told;
+    QString Kept;
+  };
+  const QString Within = QString(MaxWaterMarkChars, QChar('a'));
+  const TCase Cases[] = {
+      {"AtTheBound", Within, false, Within},
+      {"OneOver", Within + "b", true, Within},
+      {"FarOver", QString(100000, QChar('x')), true, QString(MaxWaterMarkChars, QChar('x'))},
+      {"WideCharacters", Wide.repeated(MaxWaterMarkChars + 5), true,
+       Wide.repeated(MaxWaterMarkChars)},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Label);
+    Warnings.clear();
+    F.editWMContent->clear();
+    F.editWMContent->insert(C.Text);  // as a paste arrives
+    EXPECT_EQ(F.editWMContent->text(), C.Kept);
+    EXPECT_EQ(F.lblWMInfo->text(), C.Kept);
+    ASSERT_EQ(Warnings.size(), C.Told ? 1 : 0);
+    if (C.Told) EXPECT_TRUE(Warnings.front().contains(QString::number(MaxWaterMarkChars)));
+  }
+  Finish();
+  ASSERT_TRUE(Data.Info().WaterMarkEft);
+  EXPECT_EQ(QString::fromStdString(Data.Info().WaterMarkEft->Text), Wide.repeated(MaxWaterMarkChars));
 }
 
 TEST_F(EffectsWindow, AnEmptiedPositionBoxReadsZeroAndTheSampleGoesBackToTheFramesEdge) {
