@@ -9,6 +9,7 @@
 #include "catalogue/EntyDurationEft.h"
 #include "catalogue/EntyMetadata.h"
 #include "catalogue/EntyProfile.h"
+#include "catalogue/EntySubtitles.h"
 #include "catalogue/EntyVideoCodc.h"
 #include "catalogue/EntyWaterMarkEft.h"
 
@@ -62,6 +63,8 @@ class TMediaInfo {
   TMediaTags Tags;
   // The user's "总是重新编码": streams that already fit are encoded anyway.
   bool AlwaysEncode = false;
+  std::vector<TSubtitleSource> Subtitles;  // the source's subtitle tracks and files beside it
+  TSubtitleChoice SubtitleChoice;          // none kept, none burnt in unless the user picks
   // The source's sound track converted, counted from 0 in the file's order; -1: the one the
   // converter finds best (a source with one track or none).
   int AudioTrack = -1;

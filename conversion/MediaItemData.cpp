@@ -5,6 +5,7 @@
 #include "catalogue/SettingTexts.h"
 #include "catalogue/TagSettings.h"
 #include "catalogue/UnitTools.h"
+#include "conversion/SubtitleSources.h"
 #include "conversion/SoundTracks.h"
 #include "conversion/TaskOptions.h"
 #include "engine/FFDecoder.h"
@@ -52,6 +53,7 @@ void TMediaItemData::LoadMedia(TFFDecoder& Decoder) {
   LoadFacts(Decoder.ProbeFileName(), Decoder.FileInfoText(), Decoder.GetFileStreamInfo().Duration,
             Decoder.VideoStreamCount() > 0);
   FStreams = Decoder.GetStreamFacts();
+  FInfo.Subtitles = ProbeSubtitles(Decoder);
   FInfo.Tags = TagsFromSource(Decoder.GetFileStreamInfo().Tags);
   // A window-less caller has no interface language: the source's own default holds.
   SetSoundTracks(Decoder.GetSoundTracks(), std::string());

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "conversion/SubtitleSources.h"
 #include "engine/FFDecoder.h"
 #include "engine/MediaLibraries.h"
 
@@ -51,6 +52,7 @@ std::optional<TProbedMedia> ProbeMedia(const std::string& FileName, std::string*
   Media.Tags = std::move(Info.Tags);
   Media.HasVideo = Decoder.VideoStreamCount() > 0;
   Media.Streams = Decoder.GetStreamFacts();
+  Media.Subtitles = ProbeSubtitles(Decoder);
   Media.SoundTracks = Decoder.GetSoundTracks();
   if (Media.HasVideo) ReadFirstPicture(Decoder, Media);
   return Media;

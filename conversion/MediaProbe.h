@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "catalogue/EntySubtitles.h"
 #include "engine/FFSoundTracks.h"
 #include "engine/FFStreamFacts.h"
 
@@ -21,6 +22,8 @@ struct TProbedMedia {
   bool HasVideo = false;
   // The streams a conversion would take, for the stream-copy rule.
   TStreamFacts Streams;
+  // The source's subtitle tracks and the subtitle files beside it.
+  std::vector<TSubtitleSource> Subtitles;
   // Every sound track, in the file's order.
   std::vector<TSoundTrack> SoundTracks;
   // The source's own tags (catalogue/TagSettings.h reads the item's from them).

@@ -51,6 +51,10 @@ void WriteOptions(TFieldWriter& W, const TInputOptions& I, const TOutputOptions&
   W("minrate", O.VideoMinRate)("bt", O.VideoBitrateTolerance)("bufsize", O.VideoBufferSize);
   W("vsync", O.VideoSync)("vtag", O.VideoTag)("vf", O.VideoFilters)("vlang", O.VideoLanguage);
   W("scodec", O.SubtitleEncoder)("spre", O.SubtitlePreset)("sn", O.DisableSubtitle);
+  for (const TSubtitleTrack& T : O.SubtitleTracks)
+    W("map.s", T.FileName)("map.s.index", T.Index)("map.s.lang", T.Language);
+  W("burn", O.BurnSubtitle);
+  if (O.BurnSubtitle) W("burn.file", O.BurnTrack.FileName)("burn.index", O.BurnTrack.Index);
   W("copyts", O.CopyTimestamps);
   W("ss", O.StartOffset)("t", O.RecordingTime);
   const TStreamInfo& S = O.StreamInfo;

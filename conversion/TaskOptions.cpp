@@ -11,6 +11,7 @@
 #include "catalogue/SettingTexts.h"
 #include "catalogue/UnitTools.h"
 #include "conversion/OutputNamePattern.h"
+#include "conversion/SubtitleSources.h"
 
 namespace {
 
@@ -292,6 +293,8 @@ TCopyConditions CopyConditionsOf(const TMediaInfo& Item) {
   C.AudioForbidden = Item.AudioCodec && Item.AudioCodec->NeverCopy;
   C.Trimmed = TrimApplied(Item);
   C.Watermark = Item.WaterMarkEft && Item.WaterMarkEft->Applied && !Item.WaterMarkEft->Text.empty();
+  // Burnt-in subtitles are drawn into the pictures as a watermark is.
+  C.Watermark = C.Watermark || Item.SubtitleChoice.Burnt >= 0;
   C.PhoneTarget = Item.Profile && Item.Profile->Name == "iPhone";
   return C;
 }
@@ -335,6 +338,7 @@ TOutputOptions BuildOutputOptions(const TMediaInfo& Item, const TTaskOptionsEnv&
   O.StreamInfo = StreamInfoOf(Item.Tags);
   ChooseOutputName(Item, Env, O);
   ApplyCrop(Item, Env, O);
+  ApplySubtitleChoice(Item, O);
   if (Env.Source) ApplyStreamCopy(*Env.Source, CopyConditionsOf(Item), O);
   return O;
 }

@@ -28,6 +28,7 @@
 #include "conversion/MediaFiles.h"
 #include "conversion/MediaItemData.h"
 #include "conversion/QtDispatcher.h"
+#include "conversion/SubtitleSources.h"
 #include "conversion/SoundTracks.h"
 #include "conversion/TaskOptions.h"
 #include "conversion/cli/BatchLedger.h"
@@ -83,6 +84,24 @@ void OnSignal(int Signal) {
   _exit(Signal == SIGINT ? ExitInterrupted : 128 + Signal);
 }
 
+// The general page's subtitle choice, in its numbering.
+void StoreSubtitles(TMediaInfo& Item, const TCliArgs& A) {
+  const int Count = static_cast<int>(Item.Subtitles.size());
+  std::string Error;
+  if (A.Subtitles && !ParseSubtitleNumbers(*A.Subtitles, Count, Item.SubtitleChoice.Kept, Error))
+    throw TUsageError("--subtitles: " + Error + " (" + Item.FilePath + ")");
+  if (A.BurnSubtitles) {
+    const int N = *A.BurnSubtitles;
+    if (N > Count)
+      throw TUsageError("--burn-subtitles: " + Item.FilePath + " has " + std::to_string(Count) +
+                        " subtitle track(s)");
+    if (!Item.Subtitles[N - 1].Text)
+      throw TUsageError("--burn-subtitles: track " + std::to_string(N) + " of " + Item.FilePath +
+                        " holds pictures, which cannot be burnt in");
+    Item.SubtitleChoice.Burnt = N - 1;
+  }
+}
+
 // The sound track the options ask for (-1: the source's default), or the reason the file has
 // none such in Why.
 int ChosenSoundTrack(const TCliArgs& A, const std::vector<TSoundTrack>& Tracks, std::string& Why) {
@@ -115,6 +134,7 @@ void StoreSettings(TMediaItemData& Data, const TCliArgs& A) {
   for (const auto& [Row, Value] : A.Tags) StoreItemTag(Item.Tags, *Row, Value);
   if (A.Volume) Item.Volume = *A.Volume;
   Item.AlwaysEncode = A.AlwaysEncode;
+  StoreSubtitles(Item, A);
 
   // The effects editor, each effect applied.
   if (A.Trim) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // A 64-bit time field holding this value is not set, and the converter ignores it.
 constexpr int64_t UnsetTime = INT64_MIN;
@@ -20,6 +21,13 @@ struct TStreamInfo {
   std::string Comment;
   std::string Album;
   std::string Genre;
+};
+
+// A text subtitle track: the Index-th subtitle stream (from 0) of a file.
+struct TSubtitleTrack {
+  std::string FileName;  // empty: the task's input; else a subtitle file (any text encoding)
+  int Index = 0;
+  std::string Language;  // language tag of the output's stream; empty: the source's own
 };
 
 struct TInputOptions {
@@ -76,6 +84,12 @@ struct TOutputOptions {
   std::string SubtitleEncoder;         // -scodec
   std::string SubtitlePreset;          // -spre
   bool DisableSubtitle = false;        // -sn
+  // -map of subtitle streams: kept as streams in containers that take text subtitles (as
+  // mov_text in the MP4 family, as they are in Matroska); -c:s is SubtitleEncoder when given.
+  std::vector<TSubtitleTrack> SubtitleTracks;
+  // -vf subtitles=: the track drawn into the pictures, after the crop; Burn false: none.
+  bool BurnSubtitle = false;
+  TSubtitleTrack BurnTrack;
   bool CopyTimestamps = false;         // -copyts
   int64_t StartOffset = UnsetTime;     // -ss after the input, microseconds
   int64_t RecordingTime = UnsetTime;   // -t, microseconds

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/FFLogger.h"
 #include "engine/FFMpeg4Level.h"
 #include "engine/StringFormat.h"
 
@@ -671,6 +672,18 @@ bool FitToEncoders(const TInputFacts& In, TOutputPlan& Plan, std::string& Error)
   }
   return true;
 }
+
+// Subtitles never fail a task: what the output cannot carry is said in the log and left out.
+bool ApplySubtitles(const TOutputOptions& O, const AVCodec* SubtitleCodec, TOutputPlan& Plan) {
+  if (O.DisableSubtitle) return true;
+  Plan.SubtitleCodec = SubtitleCodec;
+  Plan.SubtitleTracks = O.SubtitleTracks;
+  Plan.BurnSubtitle = O.BurnSubtitle && Plan.Video;
+  Plan.BurnTrack = O.BurnTrack;
+  if (O.BurnSubtitle && !Plan.Video)
+    EngineLog(TLogLevel::llWarning, "Subtitles cannot be burnt in without a video stream.");
+  return true;
+}
 }  // namespace
 
 bool BuildOutputPlan(const TOutputOptions& O, const std::string& FileName, const TInputFacts& In,
@@ -694,7 +707,8 @@ bool BuildOutputPlan(const TOutputOptions& O, const std::string& FileName, const
          ApplyFrameSize(O, T ? T->Size : "", Plan, Error) &&
          CheckVideoFilters(O.VideoFilters, Plan, Error) && ApplyZoom(O, T, Plan, Error) &&
          ApplySourcePicture(In, T, Plan) && ApplyHooks(O, Plan, Error) &&
-         FitToEncoders(In, Plan, Error) && ApplyFastStart(Plan);
+         FitToEncoders(In, Plan, Error) && ApplyFastStart(Plan) &&
+         ApplySubtitles(O, SubtitleCodec, Plan);
 }
 
 namespace {

@@ -91,6 +91,13 @@ struct TOutputPlan {
   bool VideoCopy = false;
   bool AudioCopy = false;
 
+  // Subtitle streams kept (none with -sn); the encoder is SubtitleCodec, or when null the one
+  // the container takes (SubtitleCodecFor). The burnt-in track, when BurnSubtitle.
+  std::vector<TSubtitleTrack> SubtitleTracks;
+  const AVCodec* SubtitleCodec = nullptr;
+  bool BurnSubtitle = false;
+  TSubtitleTrack BurnTrack;
+
   bool VideoInputHook = false;
   bool VideoOutputHook = false;
   bool AudioHook = false;

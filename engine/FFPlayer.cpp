@@ -42,6 +42,7 @@ bool TFFPlayer::OpenMedia(const std::string& FileName, TDisplaySink* ScreenHandl
       FileName, ScreenHandle,
       TPositionReports([this](int64_t Pts) { DeliverPosition(Pts); }, FPlayback.Watch()), Paused,
       FAspectRatio, FAudioVolume, FMute);
+  S->SetBurnTrack(FBurnTrack);
   FSession = S;
   FSerial = ++FSerials;
   FSink = ScreenHandle;

@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/AliveToken.h"
 #include "engine/Bitmap24.h"
 #include "engine/FFDecoder.h"
+#include "engine/FFOptions.h"
 #include "engine/PlayState.h"
 #include "engine/PlayerDisplay.h"
 
@@ -53,6 +55,8 @@ class TFFPlayer {
   // 0: the video's own proportions, negative: fill the screen, positive: width / height.
   float AspectRatio() const { return FAspectRatio; }
   void SetAspectRatio(float Value);
+  // The subtitle track drawn into the pictures from the next OpenMedia on (none: nothing).
+  void SetBurnSubtitle(std::optional<TSubtitleTrack> Track) { FBurnTrack = std::move(Track); }
   // 0..128, default 128.
   int AudioVolume() const { return FAudioVolume; }
   void SetAudioVolume(int Value);
@@ -104,6 +108,7 @@ class TFFPlayer {
   int64_t FDuration = 0;
   std::string FLastErrorText;
   float FAspectRatio = 0;
+  std::optional<TSubtitleTrack> FBurnTrack;
   int FAudioVolume = 128;
   bool FMute = false;
   TBitmap24 FSnapshot;

@@ -19,6 +19,7 @@
 #include "engine/FFHookPicture.h"
 #include "engine/FFLogger.h"
 #include "engine/FFStreams.h"
+#include "engine/FFSubtitles.h"
 #include "engine/FFTimestampJoin.h"
 #include "engine/StringFormat.h"
 #include "engine/WorkerThreads.h"
@@ -165,6 +166,7 @@ struct TTranscoder::TImpl {
   TAVFramePtr Filtered = MakeFrame();
   TAVPacketPtr Packet = MakePacket();
   TAVPacketPtr EncPacket = MakePacket();
+  TSubtitleTracks Subs;
 
   bool Fail(std::string Text) {
     {
@@ -425,6 +427,13 @@ struct TTranscoder::TImpl {
     if (CropW != UprightW || CropH != UprightH)
       Chain.push_back(
           Fmt("crop=w=%d:h=%d:x=%d:y=%d:exact=1", CropW, CropH, Plan.CropLeft, Plan.CropTop));
+    // The burnt-in cues: after the crop, so none is cut off; drawn at the track's own times.
+    if (Subs.Burning()) {
+      const int64_t Ticks = av_rescale_q(Subs.BurnOffset(), AV_TIME_BASE_Q, Tb);
+      if (Ticks) Chain.push_back(Fmt("setpts=PTS%+" PRId64, Ticks));
+      Chain.push_back(Subs.BurnFilters());
+      if (Ticks) Chain.push_back(Fmt("setpts=PTS%+" PRId64, -Ticks));
+    }
     int W = Plan.Width > 0 ? Plan.Width : CropW;
     int H = Plan.Height > 0 ? Plan.Height : CropH;
     // Subsampled chroma needs whole chroma samples: round odd sizes down.
@@ -711,6 +720,7 @@ struct TTranscoder::TImpl {
       Any = true;
     }
     if (!Any) return Fail("Nothing could be decoded from the input.");
+    if (std::string E; !Subs.AddStreams(Oc, E)) return Fail(E);
     AddCover();
     SetOutputMetadata();
     CopyChapters(Ic, Oc, Shift, TrimStart, TrimEnd);
@@ -806,6 +816,13 @@ struct TTranscoder::TImpl {
     if (!S.OutCopy && S.Type == AVMEDIA_TYPE_VIDEO && (Pkt->flags & AV_PKT_FLAG_KEY) &&
         av_packet_make_writable(Pkt) >= 0)
       RetagHeader(Pkt->data, Pkt->size);
+    // Cues go in beside the pictures and sound of their time.
+    const int64_t Ts = Pkt->dts != AV_NOPTS_VALUE ? Pkt->dts : Pkt->pts;
+    if (Ts != AV_NOPTS_VALUE) {
+      std::string E;
+      const AVRational Tb = S.OutCopy ? S.In->time_base : S.Enc->time_base;
+      if (!Subs.MuxDue(Oc, av_rescale_q(Ts, Tb, AV_TIME_BASE_Q), E)) return Fail(E);
+    }
     Pkt->stream_index = S.Out->index;
     av_packet_rescale_ts(Pkt, S.OutCopy ? S.In->time_base : S.Enc->time_base, S.Out->time_base);
     const int Ret = av_interleaved_write_frame(Oc, Pkt);
@@ -1102,6 +1119,8 @@ struct TTranscoder::TImpl {
     if (!TryWriteHeader(true)) return false;
     for (auto& S : States)
       if (S->Out && !S->OutCopy && !Encode(*S, nullptr, AVRational{0, 1})) return false;
+    std::string SubError;
+    if (!Subs.MuxDue(Oc, INT64_MAX, SubError)) return Fail(SubError);
     const int Ret = av_write_trailer(Oc);
     if (Ret < 0) return Fail("Error writing the end of the output file: " + AVErrorText(Ret));
     return true;
@@ -1135,6 +1154,7 @@ struct TTranscoder::TImpl {
                                               AVErrorText(Ret).c_str()));
         break;
       }
+      if (Subs.Wants(Packet->stream_index)) Subs.Feed(Packet.get());
       TStreamState* S = StateOf(Packet->stream_index);
       if (S && Joiner) Joiner->Join(Packet.get());
       const bool Ok = !S || S->DecoderDone || S->FilterDone ||
@@ -1143,6 +1163,12 @@ struct TTranscoder::TImpl {
       if (!Ok) return false;
     }
     return DrainDecoding();
+  }
+
+  void OpenSubtitles(int64_t StreamStart) {
+    const int64_t Lo = TrimStart != UnsetTime ? TrimStart : Plan.CopyTimestamps ? INT64_MIN : 0;
+    const int64_t Hi = TrimEnd != UnsetTime ? TrimEnd : INT64_MAX;
+    Subs.Open(Ic, Plan, Oc->oformat, Shift, StreamStart, Lo, Hi, Env.TaskIndex);
   }
 
   bool Run() {
@@ -1158,6 +1184,7 @@ struct TTranscoder::TImpl {
         EngineLog(TLogLevel::llWarning,
                   Fmt("Task %d: could not seek to position %.3f", Env.TaskIndex, Ts / 1e6));
     }
+    OpenSubtitles(StreamStart);
     for (auto& S : States)
       if (!S->Copy) StartEncodeStage();
     const bool Ok = DecodeAll();

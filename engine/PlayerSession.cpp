@@ -320,6 +320,10 @@ void TPlaySession::ReadTiming(TOpenResult& R) {
   R.FrameHeight = FVideoLane.Decoder->height;
   FUpright.SetOrientation(StreamOrientation(St));
   UprightSize(FUpright.Orientation(), R.FrameWidth, R.FrameHeight);
+  if (FBurnTrack) {
+    FBurner = std::make_unique<TSubtitleBurner>();
+    if (!FBurner->Open(FFormat.get(), *FBurnTrack)) FBurner.reset();
+  }
   AVRational Rate = av_guess_frame_rate(FFormat.get(), St, nullptr);
   if (Rate.num > 0 && Rate.den > 0)
     FFrameDuration = av_rescale_q(1, av_inv_q(Rate), AV_TIME_BASE_Q);
@@ -637,6 +641,7 @@ void TPlaySession::TakePicture() {
     FVideoLane.Landing = -1;
   }
   FUpright.Turn(F);
+  if (FBurner) FBurner->Draw(F, Pts);
   FNextPts = Pts;
   FHaveNext = true;
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "engine/FFDecoder.h"
 #include "engine/FFOrientation.h"
 #include "engine/FFRaii.h"
+#include "engine/FFSubtitles.h"
 #include "engine/PlayState.h"
 #include "engine/PlayerAudio.h"
 #include "engine/PlayerDisplay.h"
@@ -76,6 +78,8 @@ class TPlaySession {
   TPlaySession(std::string FileName, TDisplaySink* Sink, TPositionReports Positions, bool Paused,
                float Aspect, int Volume, bool Mute);
   ~TPlaySession();
+  // Before Start: the subtitle track the pictures are shown with, as an output burns it in.
+  void SetBurnTrack(std::optional<TSubtitleTrack> Track) { FBurnTrack = std::move(Track); }
   TPlaySession(const TPlaySession&) = delete;
   TPlaySession& operator=(const TPlaySession&) = delete;
 
@@ -181,6 +185,8 @@ class TPlaySession {
   TDecodeLane FAudioLane;
   TSwrContextPtr FResampler;
   TSwsContextPtr FScaler;
+  std::unique_ptr<TSubtitleBurner> FBurner;  // play thread: the burnt-in subtitles drawn
+  std::optional<TSubtitleTrack> FBurnTrack;
   TUprightTurner FUpright;  // play thread: pictures shown upright
   TPlayerAudio FAudio;
   size_t FQueuedBytes = 0;

@@ -24,6 +24,7 @@
 #include "views/Globals.h"
 #include "views/PlayerImages.h"
 #include "views/UnitPlayRules.h"
+#include "views/UnitSubtitleChoice.h"
 #include "views/VideoArea.h"
 
 namespace {
@@ -379,6 +380,7 @@ void TEffectForm::showEvent(QShowEvent* Event) {
 void TEffectForm::FormShow() {
   if (!PfDataAdapter || !PfDataAdapter->CurrentItem) return;
   FItem = PfDataAdapter->CurrentItem;
+  if (FFPlayer) FFPlayer->SetBurnSubtitle(PreviewSubtitleOf(*FItem));
   if (FFPlayer && FFPlayer->OpenMedia(FItem->FilePath, spnlOriginalVdo, false))
     SetPlayControlsEnabled(true);
   else if (FFPlayer)
@@ -441,6 +443,7 @@ void TEffectForm::SetPlayPauseImage(int Image) {
 
 void TEffectForm::OpenItem() {
   if (!FItem || !FFPlayer) return;
+  FFPlayer->SetBurnSubtitle(PreviewSubtitleOf(*FItem));
   if (!FFPlayer->OpenMedia(FItem->FilePath, spnlOriginalVdo, false)) Log(FFPlayer->LastErrorText());
   SetPlayPauseImage(PlayImage::Pause);
   sbtbtnCanPlay->hide();

@@ -5,12 +5,15 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractItemView>
 #include <QMessageBox>
 
 #include "catalogue/UnitPfDataAdapter.h"
+#include "conversion/SubtitleSources.h"
 #include "views/FRMParamRows.h"
 #include "views/Globals.h"
 #include "views/UnitParamRules.h"
+#include "views/UnitSubtitleChoice.h"
 
 namespace {
 
@@ -31,7 +34,7 @@ QLineEdit* MakeTimeField(QWidget* Parent, const char* Name) {
 
 TParamCommenFrm::TParamCommenFrm(QWidget* Parent) : QFrame(Parent) {
   setObjectName("ParamCommenFrm");
-  resize(200, 118);
+  resize(200, 174);
   ShowWarning = [](QWidget* Owner, const QString& Text) {
     QMessageBox::warning(Owner, QString(), Text, QMessageBox::Ok);
   };
@@ -47,17 +50,60 @@ TParamCommenFrm::TParamCommenFrm(QWidget* Parent) : QFrame(Parent) {
   chkAlwaysEncode->setToolTip(QStringLiteral("不直接复制已符合方案的视频或音频, 一律重新编码"));
   chkAlwaysEncode->setEnabled(false);
 
+  cbbSubtitles = MakePickList(this, "cbbSubtitles", FieldWidth);
+  lblSubtitles = new QLabel(tr("字幕:"), this);
+  lblSubtitles->setObjectName("lblSubtitles");
+  lblSubtitles->setBuddy(cbbSubtitles);
+  chkBurnSubtitles = new QCheckBox(tr("烧录字幕"), this);
+  chkBurnSubtitles->setObjectName("chkBurnSubtitles");
+  chkBurnSubtitles->setToolTip(tr("把选中的字幕画进画面 (在裁剪之后, 水印之前)"));
+  chkBurnSubtitles->setEnabled(false);
+
   QGridLayout* Grid = LayOutParamRows(
       this,
       {{lblExtName, cbbExtName}, {lblStartTime, sTimePickerStart}, {lblEndTime, sTimePickerEnd}},
       QMargins(8, 1, 6, 1), 28, 0);
   Grid->setRowMinimumHeight(3, 28);
   Grid->addWidget(chkAlwaysEncode, 3, 0, 1, 2, Qt::AlignLeft | Qt::AlignVCenter);
+  Grid->setRowMinimumHeight(4, 28);
+  Grid->addWidget(lblSubtitles, 4, 0, Qt::AlignLeft | Qt::AlignVCenter);
+  Grid->addWidget(cbbSubtitles, 4, 1, Qt::AlignLeft | Qt::AlignVCenter);
+  Grid->setRowMinimumHeight(5, 28);
+  Grid->addWidget(chkBurnSubtitles, 5, 0, 1, 2, Qt::AlignLeft | Qt::AlignVCenter);
 
   connect(cbbExtName, &QComboBox::activated, this, &TParamCommenFrm::cbbExtNameChange);
   connect(sTimePickerStart, &QLineEdit::textEdited, this, &TParamCommenFrm::sTimePickerStartChange);
   connect(sTimePickerEnd, &QLineEdit::textEdited, this, &TParamCommenFrm::sTimePickerEndChange);
   connect(chkAlwaysEncode, &QCheckBox::clicked, this, &TParamCommenFrm::chkAlwaysEncodeClick);
+  connect(cbbSubtitles, &QComboBox::activated, this, &TParamCommenFrm::cbbSubtitlesChange);
+  connect(chkBurnSubtitles, &QCheckBox::clicked, this, &TParamCommenFrm::cbbSubtitlesChange);
+}
+
+void TParamCommenFrm::FillSubtitles() {
+  const TMediaInfo* Item = Current();
+  cbbSubtitles->clear();
+  if (!Item) return;
+  const bool Soft = ExtensionTakesSoftSubtitles(Item->OutputExt);
+  const int Count = static_cast<int>(Item->Subtitles.size());
+  cbbSubtitles->addItems(SubtitleEntries(*Item, Soft));
+  // The list is as narrow as the page; its entries open at their whole width.
+  cbbSubtitles->view()->setMinimumWidth(cbbSubtitles->view()->sizeHintForColumn(0) + 8);
+  cbbSubtitles->setCurrentIndex(SubtitleRowOf(Item->SubtitleChoice, Count));
+  cbbSubtitles->setEnabled(Count > 0);
+  // Where the output takes no text subtitles, a chosen track can only be burnt in.
+  chkBurnSubtitles->setEnabled(Count > 0 && Soft);
+  chkBurnSubtitles->setChecked(Item->SubtitleChoice.Burnt >= 0);
+}
+
+void TParamCommenFrm::cbbSubtitlesChange() {
+  TMediaInfo* Item = Current();
+  if (!Item) return;
+  const int Count = static_cast<int>(Item->Subtitles.size());
+  Item->SubtitleChoice =
+      SubtitleChoiceOf(cbbSubtitles->currentIndex(), chkBurnSubtitles->isChecked(), Count,
+                       ExtensionTakesSoftSubtitles(Item->OutputExt));
+  FillSubtitles();
+  if (PfDataAdapter) PfDataAdapter->ItemSettingsChanged(Item);
 }
 
 void TParamCommenFrm::FillControlData() {
@@ -68,6 +114,7 @@ void TParamCommenFrm::FillControlData() {
   SetChoiceEntries(cbbExtName, P.ExtNames, FindChoice(P.ExtNames, P.DefaultExt));
   sTimePickerEnd->setText(QString::fromStdString(Item->Duration));
   chkAlwaysEncode->setChecked(Item->AlwaysEncode);
+  FillSubtitles();
 }
 
 void TParamCommenFrm::ResetControlsState(bool Clear, bool Enabled) {
@@ -79,12 +126,23 @@ void TParamCommenFrm::ResetControlsState(bool Clear, bool Enabled) {
   cbbExtName->setEnabled(Enabled);
   if (Clear) chkAlwaysEncode->setChecked(false);
   chkAlwaysEncode->setEnabled(Enabled);
+  if (Clear) {
+    cbbSubtitles->clear();
+    chkBurnSubtitles->setChecked(false);
+  }
+  cbbSubtitles->setEnabled(Enabled && cbbSubtitles->count() > 1);
+  chkBurnSubtitles->setEnabled(Enabled && cbbSubtitles->count() > 1);
 }
 
 void TParamCommenFrm::cbbExtNameChange() {
   TMediaInfo* Item = Current();
   if (!Item) return;
   Item->OutputExt = PickedText(cbbExtName);
+  // A track kept as a stream becomes burnt in where the new container takes no text subtitles.
+  if (!ExtensionTakesSoftSubtitles(Item->OutputExt) && Item->SubtitleChoice.Burnt < 0 &&
+      !Item->SubtitleChoice.Kept.empty())
+    Item->SubtitleChoice = {{}, Item->SubtitleChoice.Kept.front()};
+  FillSubtitles();
   if (PfDataAdapter) PfDataAdapter->ItemSettingsChanged(Item);
 }
 

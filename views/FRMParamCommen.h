@@ -1,7 +1,8 @@
 #pragma once
 // The general page " 一般设置" of the parameter page bar: the output extension of the current item
 // and its start and end times (shown, never edited), and whether streams that already fit the
-// profile are encoded anyway ("总是重新编码", kept per item).
+// profile are encoded anyway ("总是重新编码", kept per item); the subtitle tracks kept as streams
+// ("字幕:") or the one burnt into the pictures ("烧录字幕").
 
 #include <QFrame>
 #include <QString>
@@ -34,10 +35,18 @@ class TParamCommenFrm : public QFrame {
   QLabel* lblEndTime = nullptr;
   QLineEdit* sTimePickerEnd = nullptr;
   QCheckBox* chkAlwaysEncode = nullptr;
+  QLabel* lblSubtitles = nullptr;
+  QComboBox* cbbSubtitles = nullptr;
+  QCheckBox* chkBurnSubtitles = nullptr;
 
  public slots:
   void cbbExtNameChange();
   void sTimePickerStartChange();
   void sTimePickerEndChange();
   void chkAlwaysEncodeClick();
+  void cbbSubtitlesChange();
+
+ private:
+  // The subtitle list and box for the current item and its output extension.
+  void FillSubtitles();
 };

@@ -17,6 +17,7 @@
 #include "views/SeekBar.h"
 #include "views/UnitProfilePictures.h"
 #include "views/UnitSnapshot.h"
+#include "views/UnitSubtitleChoice.h"
 #include "views/VideoArea.h"
 
 namespace {
@@ -268,6 +269,7 @@ bool TPlayControlFrm::OpenItem(bool Paused) {
   if (!FFPlayer || !FItem) return false;
   const auto Keep = FFPlayer;
   FStill = MediaKindOf(FItem->FilePath) == TMediaKind::Picture;
+  Keep->SetBurnSubtitle(PreviewSubtitleOf(*FItem));
   const bool Opened = Keep->OpenMedia(FItem->FilePath, spnlPlay, Paused);
   if (!Opened) {
     AppendLog(Keep->LastErrorText());

@@ -143,6 +143,7 @@ TVidoeItemFrm::~TVidoeItemFrm() = default;
 void TVidoeItemFrm::LoadMedia(const TProbedMedia& Media) {
   FItem.LoadFacts(Media.FilePath, Media.InfoText, Media.DurationUs, Media.HasVideo);
   FItem.SetSourceStreams(Media.Streams);
+  FItem.Info().Subtitles = Media.Subtitles;
   FItem.SetSoundTracks(Media.SoundTracks, InterfaceLanguage());
   FItem.Info().Tags = TagsFromSource(Media.Tags);
   const TMediaInfo& I = Info();

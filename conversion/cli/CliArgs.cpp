@@ -162,6 +162,14 @@ void SetVolume(TCliArgs& A, const std::string& V) {
   A.Volume = VolumeFromText(V);
 }
 
+void SetBurnSubtitles(TCliArgs& A, const std::string& V) {
+  const bool Digits = !V.empty() && V.size() < 6 &&
+                      V.find_first_not_of("0123456789") == std::string::npos;
+  if (!Digits || std::stoi(V) < 1)
+    throw TUsageError("--burn-subtitles: \"" + V + "\" is not a track number from 1");
+  A.BurnSubtitles = std::stoi(V);
+}
+
 void SetAudioTrack(TCliArgs& A, const std::string& V) {
   if (!IsDigits(V) || V.size() > 4 || std::stoi(V) < 1)
     throw TUsageError("--audio-track: \"" + V + "\" is not a track number of 1 or more");
@@ -305,6 +313,12 @@ std::vector<TCliOption> MakeCliOptions() {
            "The watermark's font: "
            "\"FAMILY,POINTS,#RRGGBB[,bold][,italic][,underline][,strikeout]\".",
            [](A Args, V Value) { Args.WaterMarkFont = Value; }},
+          {"subtitles", "all|none|N[,M...]",
+           "Setting: the subtitle tracks kept as streams, numbered from 1 as the general page "
+           "lists them (the source's tracks, then the subtitle files beside it).",
+           [](A Args, V Value) { Args.Subtitles = Value; }},
+          {"burn-subtitles", "N", "Setting: draw subtitle track N into the pictures.",
+           SetBurnSubtitles},
           {"always-encode", nullptr,
            "Setting: encode every stream, also one that already fits the profile and would be "
            "copied as it is.",

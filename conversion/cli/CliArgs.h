@@ -64,6 +64,8 @@ struct TCliArgs {
   std::optional<int> AudioTrack;
   std::optional<std::string> AudioLanguage;
   std::optional<std::pair<int64_t, int64_t>> Trim;
+  std::optional<std::string> Subtitles;  // "all", "none", "N[,M...]"
+  std::optional<int> BurnSubtitles;      // the track drawn into the pictures, from 1
   std::optional<std::array<double, 4>> Crop;  // left, top, right, bottom
   std::optional<TWaterMarkArgs> WaterMark;
   std::optional<std::pair<double, double>> WaterMarkPos;

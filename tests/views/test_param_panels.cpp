@@ -27,6 +27,7 @@
 #include "views/FRMVideoItem.h"
 #include "views/FRMVideoList.h"
 #include "views/Globals.h"
+#include "views/UnitSubtitleChoice.h"
 
 namespace {
 
@@ -342,6 +343,59 @@ TEST_F(ParamPanels, AlwaysEncodeIsKeptPerItem) {
   EXPECT_FALSE(First.AlwaysEncode);
 }
 
+// "字幕:" lists none, each track and all; a pick keeps tracks as streams, "烧录字幕" burns the
+// picked one in instead; the choice stays with its item.
+TEST_F(ParamPanels, TheSubtitleListKeepsOrBurnsInTheItemsTracks) {
+  Rows[0]->Info().Subtitles.resize(2);
+  Rows[0]->Info().Subtitles[1].FileName = "/films/a.zh.srt";
+  TMediaInfo& Item = WithProfile(Rows[0]);
+  QComboBox* List = Commen().cbbSubtitles;
+  ASSERT_EQ(List->count(), 4);  // none, two tracks, all
+  EXPECT_TRUE(List->isEnabled());
+  EXPECT_TRUE(List->itemText(2).contains("a.zh.srt"));
+  List->setCurrentIndex(3);
+  List->activated(3);
+  EXPECT_EQ(Item.SubtitleChoice.Kept, (std::vector<int>{0, 1}));
+  List->setCurrentIndex(2);
+  List->activated(2);
+  EXPECT_EQ(Item.SubtitleChoice.Kept, (std::vector<int>{1}));
+  Commen().chkBurnSubtitles->click();
+  EXPECT_TRUE(Item.SubtitleChoice.Kept.empty());
+  EXPECT_EQ(Item.SubtitleChoice.Burnt, 1);
+  ASSERT_TRUE(PreviewSubtitleOf(Item));
+  EXPECT_EQ(PreviewSubtitleOf(Item)->FileName, "/films/a.zh.srt");
+  // The other item has no tracks: nothing to pick.
+  WithProfile(Rows[1]);
+  EXPECT_FALSE(Commen().cbbSubtitles->isEnabled());
+  EXPECT_FALSE(Commen().chkBurnSubtitles->isEnabled());
+  W->Select(Rows[0]);
+  EXPECT_EQ(Commen().cbbSubtitles->currentIndex(), 2);
+  EXPECT_TRUE(Commen().chkBurnSubtitles->isChecked());
+}
+
+TEST(SubtitleChoice, RowsAndTheBurnBoxMapToTheChoiceAndBack) {
+  struct TCase {
+    int Row;
+    bool Burn, Soft;
+    std::vector<int> Kept;
+    int Burnt;
+  } Cases[] = {
+      {0, false, true, {}, -1},  {1, false, true, {0}, -1}, {3, false, true, {0, 1}, -1},
+      {3, true, true, {}, 0},    {2, true, true, {}, 1},    {2, false, false, {}, 1},
+      {3, false, false, {}, -1},  // no "all" where tracks can only be burnt in
+  };
+  for (const TCase& C : Cases) {
+    const TSubtitleChoice Got = SubtitleChoiceOf(C.Row, C.Burn, 2, C.Soft);
+    EXPECT_EQ(Got.Kept, C.Kept) << C.Row << C.Burn << C.Soft;
+    EXPECT_EQ(Got.Burnt, C.Burnt) << C.Row << C.Burn << C.Soft;
+    if (C.Soft && !(C.Row == 3 && C.Burn)) EXPECT_EQ(SubtitleRowOf(Got, 2), C.Row);
+  }
+  TMediaInfo Item;
+  Item.Subtitles.resize(2);
+  EXPECT_EQ(SubtitleEntries(Item, true).size(), 4);
+  EXPECT_EQ(SubtitleEntries(Item, false).size(), 3);
+}
+
 TEST_F(ParamPanels, AStartTimeNotBeforeTheEndIsRefusedWithAWarning) {
   TMediaInfo& Item = WithProfile(Rows[0]);
   std::vector<QString> Warnings;
@@ -375,7 +429,7 @@ TEST_F(ParamPanels, EveryListIsNamedByItsLabelAndTheMemoAndTitlesByTheirTexts) {
     L->buddy()->setEnabled(true);
     EXPECT_TRUE(L->buddy()->focusPolicy() & Qt::TabFocus) << L->objectName().toStdString();
   }
-  EXPECT_EQ(Buddies, 5 + 3 + 6 + 6);  // memo and four lists; general, video, audio pages
+  EXPECT_EQ(Buddies, 5 + 4 + 6 + 6);  // memo and four lists; general, video, audio pages
   QAccessibleInterface* Memo = QAccessible::queryAccessibleInterface(Quick().mmoProDescrip);
   EXPECT_EQ(Memo->text(QAccessible::Value), QStringLiteral("未选择方案"));
   const TFrameBar& Bar = *W->Pages->sfrmbrParams;

@@ -1,0 +1,566 @@
+#include "engine/FFSubtitles.h"
+
+#include <iconv.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "engine/FFLogger.h"
+#include "engine/FFOutputPlan.h"
+#include "engine/FFStreams.h"
+#include "engine/StringFormat.h"
+
+extern "C" {
+#include <libavfilter/avfilter.h>
+#include <libavfilter/buffersink.h>
+#include <libavfilter/buffersrc.h>
+#include <libavutil/mathematics.h>
+#include <libavutil/pixdesc.h>
+}
+
+namespace {
+bool ValidUtf8(const std::string& S) {
+  size_t I = 0;
+  while (I < S.size()) {
+    const auto C = static_cast<unsigned char>(S[I]);
+    int More = C < 0x80 ? 0 : (C >> 5) == 6 ? 1 : (C >> 4) == 14 ? 2 : (C >> 3) == 30 ? 3 : -1;
+    if (More < 0 || C == 0xC0 || C == 0xC1) return false;
+    for (int K = 1; K <= More; ++K)
+      if (I + K >= S.size() || (static_cast<unsigned char>(S[I + K]) >> 6) != 2) return false;
+    I += More + 1;
+  }
+  return true;
+}
+
+bool Recode(const std::string& In, const char* From, std::string& Out) {
+  iconv_t Cd = iconv_open("UTF-8", From);
+  if (Cd == reinterpret_cast<iconv_t>(-1)) return false;
+  Out.clear();
+  char* Src = const_cast<char*>(In.data());
+  size_t Left = In.size();
+  char Buf[4096];
+  bool Ok = true;
+  while (Left > 0) {
+    char* Dst = Buf;
+    size_t Room = sizeof(Buf);
+    const size_t R = iconv(Cd, &Src, &Left, &Dst, &Room);
+    Out.append(Buf, Dst - Buf);
+    if (R == static_cast<size_t>(-1) && errno != E2BIG) {
+      Ok = false;
+      break;
+    }
+  }
+  iconv_close(Cd);
+  return Ok;
+}
+
+bool IsTextCodec(AVCodecID Id) {
+  const AVCodecDescriptor* D = avcodec_descriptor_get(Id);
+  return D && (D->props & AV_CODEC_PROP_TEXT_SUB);
+}
+
+// The Index-th subtitle stream of Ic (from 0), or -1.
+int NthSubtitleStream(const AVFormatContext* Ic, int Index) {
+  int N = 0;
+  for (unsigned I = 0; I < Ic->nb_streams; ++I)
+    if (Ic->streams[I]->codecpar->codec_type == AVMEDIA_TYPE_SUBTITLE && N++ == Index)
+      return static_cast<int>(I);
+  return -1;
+}
+
+// Whether a subtitle file has a cue with a start and a positive length.
+bool HasTimedCues(const std::string& File) {
+  AVFormatContext* Raw = nullptr;
+  if (avformat_open_input(&Raw, File.c_str(), nullptr, nullptr) < 0) return false;
+  TAVInputContextPtr Ic(Raw);
+  TAVPacketPtr P = MakePacket();
+  bool Any = false;
+  while (!Any && av_read_frame(Raw, P.get()) >= 0) {
+    Any = Raw->streams[P->stream_index]->codecpar->codec_type == AVMEDIA_TYPE_SUBTITLE &&
+          P->pts != AV_NOPTS_VALUE && P->duration > 0;
+    av_packet_unref(P.get());
+  }
+  return Any;
+}
+
+std::string TrackName(const TSubtitleTrack& T) {
+  return T.FileName.empty() ? Fmt("subtitle stream %d of the input", T.Index + 1)
+                            : "subtitle file '" + T.FileName + "'";
+}
+
+constexpr size_t MaxSubtitleFileBytes = 64u << 20;
+}  // namespace
+
+bool SubtitleTextToUtf8(const std::string& Bytes, std::string& Utf8, std::string& Why) {
+  auto Starts = [&](const char* Bom, size_t N) { return Bytes.compare(0, N, Bom, N) == 0; };
+  bool Ok = true;
+  if (Starts("\xEF\xBB\xBF", 3)) {
+    Utf8 = Bytes.substr(3);
+    Ok = ValidUtf8(Utf8);
+  } else if (Starts("\xFF\xFE", 2)) {
+    Ok = Recode(Bytes.substr(2), "UTF-16LE", Utf8);
+  } else if (Starts("\xFE\xFF", 2)) {
+    Ok = Recode(Bytes.substr(2), "UTF-16BE", Utf8);
+  } else if (ValidUtf8(Bytes)) {
+    Utf8 = Bytes;
+  } else {
+    Ok = Recode(Bytes, "GB18030", Utf8);
+  }
+  if (!Ok || Utf8.find('\0') != std::string::npos) {
+    Why = "it is not text in a known encoding";
+    return false;
+  }
+  return true;
+}
+
+TTempFile::~TTempFile() {
+  if (!FName.empty()) unlink(FName.c_str());
+}
+
+bool TTempFile::Create(const std::string& Text, const std::string& Ext) {
+  const char* Dir = getenv("TMPDIR");
+  std::string Pattern = std::string(Dir && *Dir ? Dir : "/tmp") + "/mevrano-sub-XXXXXX" + Ext;
+  const int Fd = mkstemps(Pattern.data(), static_cast<int>(Ext.size()));
+  if (Fd < 0) return false;
+  FName = Pattern;
+  size_t Done = 0;
+  while (Done < Text.size()) {
+    const ssize_t N = write(Fd, Text.data() + Done, Text.size() - Done);
+    if (N <= 0) break;
+    Done += static_cast<size_t>(N);
+  }
+  return close(Fd) == 0 && Done == Text.size();
+}
+
+bool PrepareSubtitleFile(const std::string& FileName, TTempFile& Copy, std::string& Why) {
+  std::ifstream In(FileName, std::ios::binary);
+  if (!In) {
+    Why = "it cannot be read";
+    return false;
+  }
+  std::string Bytes(MaxSubtitleFileBytes + 1, '\0');
+  In.read(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
+  Bytes.resize(static_cast<size_t>(In.gcount()));
+  if (Bytes.size() > MaxSubtitleFileBytes) {
+    Why = "it is too large for a subtitle file";
+    return false;
+  }
+  std::string Text;
+  if (!SubtitleTextToUtf8(Bytes, Text, Why)) return false;
+  // The copy keeps the extension only when it is a plain one: the name goes into filter graphs.
+  std::string Ext;
+  const size_t Dot = FileName.find_last_of("./");
+  if (Dot != std::string::npos && FileName[Dot] == '.' && FileName.size() - Dot <= 5) {
+    Ext = FileName.substr(Dot);
+    for (size_t I = 1; I < Ext.size(); ++I)
+      if (!isalnum(static_cast<unsigned char>(Ext[I]))) Ext.clear();
+  }
+  if (!Copy.Create(Text, Ext.size() > 1 ? Ext : ".txt")) {
+    Why = "no temporary copy could be written";
+    return false;
+  }
+  AVFormatContext* Raw = nullptr;
+  if (avformat_open_input(&Raw, Copy.Name().c_str(), nullptr, nullptr) < 0) {
+    Why = "it is no subtitle file FFmpeg reads";
+    return false;
+  }
+  TAVInputContextPtr Ic(Raw);
+  avformat_find_stream_info(Raw, nullptr);
+  const int S = NthSubtitleStream(Raw, 0);
+  if (S < 0 || !IsTextCodec(Raw->streams[S]->codecpar->codec_id)) {
+    Why = "it holds no text subtitles";
+    return false;
+  }
+  return true;
+}
+
+std::string QuoteFilterArg(const std::string& Text) {
+  std::string Out = "'";
+  for (char C : Text) Out += C == '\'' ? std::string("'\\''") : std::string(1, C);
+  return Out + "'";
+}
+
+const AVCodec* SubtitleCodecFor(const AVOutputFormat* Format, AVCodecID Source) {
+  if (!Format) return nullptr;
+  const std::string Name = Format->name;
+  if (Name == "webm") return avcodec_find_encoder(AV_CODEC_ID_WEBVTT);
+  if (Name.find("matroska") != std::string::npos) {
+    if (Source == AV_CODEC_ID_ASS || Source == AV_CODEC_ID_SSA)
+      return avcodec_find_encoder(AV_CODEC_ID_ASS);
+    if (Source == AV_CODEC_ID_WEBVTT) return avcodec_find_encoder(AV_CODEC_ID_WEBVTT);
+    return avcodec_find_encoder(AV_CODEC_ID_SUBRIP);
+  }
+  // 3GP players show no timed text; there it is burnt in or nothing.
+  if (Name == "3gp" || Name == "3g2") return nullptr;
+  if (avformat_query_codec(Format, AV_CODEC_ID_MOV_TEXT, FF_COMPLIANCE_NORMAL) == 1)
+    return avcodec_find_encoder(AV_CODEC_ID_MOV_TEXT);
+  return nullptr;
+}
+
+std::vector<TSubtitleStreamInfo> ListSubtitleStreams(const AVFormatContext* Input) {
+  std::vector<TSubtitleStreamInfo> List;
+  if (!Input) return List;
+  for (unsigned I = 0; I < Input->nb_streams; ++I) {
+    const AVStream* S = Input->streams[I];
+    if (S->codecpar->codec_type != AVMEDIA_TYPE_SUBTITLE) continue;
+    TSubtitleStreamInfo Info;
+    Info.Codec = avcodec_get_name(S->codecpar->codec_id);
+    Info.Text = IsTextCodec(S->codecpar->codec_id);
+    if (const AVDictionaryEntry* E = av_dict_get(S->metadata, "language", nullptr, 0))
+      if (std::string(E->value) != "und") Info.Language = E->value;
+    if (const AVDictionaryEntry* E = av_dict_get(S->metadata, "title", nullptr, 0))
+      Info.Title = E->value;
+    List.push_back(Info);
+  }
+  return List;
+}
+
+bool ContainerTakesTextSubtitles(const AVOutputFormat* Format) {
+  return SubtitleCodecFor(Format, AV_CODEC_ID_SUBRIP) != nullptr;
+}
+
+namespace {
+struct TTrack {
+  TSubtitleTrack Wish;
+  int InIndex = -1;  // stream of the task's input; -1: a file of its own
+  TAVInputContextPtr File;
+  TTempFile Copy;
+  TAVCodecContextPtr Dec, Enc;
+  std::string Language;
+  int64_t Offset = 0;
+  int Cues = 0, Broken = 0;
+  AVStream* Out = nullptr;
+};
+}  // namespace
+
+struct TSubtitleTracks::TImpl {
+  std::vector<std::unique_ptr<TTrack>> Tracks;
+  int64_t Lo = 0, Hi = INT64_MAX;
+  int TaskIndex = -1;
+  std::mutex Lock;
+  std::multimap<int64_t, std::pair<TTrack*, TAVPacketPtr>> Pending;  // by output microseconds
+  // The burnt-in track.
+  bool Burn = false;
+  std::string BurnFile;
+  int BurnIndex = 0;
+  int64_t BurnOffset = 0;
+  TTempFile BurnCopy;
+
+  void Log(const std::string& Text) {
+    EngineLog(TLogLevel::llWarning, Fmt("Task %d: %s", TaskIndex, Text.c_str()));
+  }
+
+  // A cue decoded from Pkt, timed for the output and encoded; false when it was left out.
+  void Cue(TTrack& T, AVPacket* Pkt) {
+    AVSubtitle Sub{};
+    int Got = 0;
+    if (avcodec_decode_subtitle2(T.Dec.get(), &Sub, &Got, Pkt) < 0 || !Got) return;
+    const AVRational Tb = T.File ? T.File->streams[0]->time_base : T.Dec->pkt_timebase;
+    int64_t Base = Sub.pts;
+    if (Base == AV_NOPTS_VALUE && Pkt->pts != AV_NOPTS_VALUE)
+      Base = av_rescale_q(Pkt->pts, Tb, AV_TIME_BASE_Q);
+    int64_t Start = Base + int64_t(Sub.start_display_time) * 1000 - T.Offset;
+    int64_t End = Start;
+    // A cue longer than a day is a negative length read as unsigned.
+    constexpr uint32_t DayMs = 86400000;
+    if (Pkt->duration < 0)
+      End = Start;
+    else if (Sub.end_display_time > Sub.start_display_time && Sub.end_display_time < DayMs)
+      End = Base + int64_t(Sub.end_display_time) * 1000 - T.Offset;
+    else if (Pkt->duration > 0)
+      End = Start + av_rescale_q(Pkt->duration, Tb, AV_TIME_BASE_Q);
+    if (Base == AV_NOPTS_VALUE || End <= Start || Sub.num_rects == 0) {
+      T.Broken += Base == AV_NOPTS_VALUE || End <= Start;
+      avsubtitle_free(&Sub);
+      return;
+    }
+    Start = std::max(Start, Lo);
+    End = std::min(End, Hi);
+    if (End <= Start) {
+      avsubtitle_free(&Sub);
+      return;
+    }
+    Sub.pts = Start;
+    Sub.start_display_time = 0;
+    Sub.end_display_time = static_cast<uint32_t>((End - Start) / 1000);
+    std::vector<uint8_t> Buf(1 << 20);
+    const int N =
+        avcodec_encode_subtitle(T.Enc.get(), Buf.data(), static_cast<int>(Buf.size()), &Sub);
+    avsubtitle_free(&Sub);
+    if (N <= 0) return;
+    TAVPacketPtr P = MakePacket();
+    if (av_new_packet(P.get(), N) < 0) return;
+    memcpy(P->data, Buf.data(), N);
+    P->pts = P->dts = Start;
+    P->duration = End - Start;
+    ++T.Cues;
+    std::lock_guard<std::mutex> L(Lock);
+    Pending.emplace(Start, std::make_pair(&T, std::move(P)));
+  }
+
+  bool OpenCodecs(TTrack& T, const AVStream* In, const AVCodec* Wanted,
+                  const AVOutputFormat* Format) {
+    if (OpenStreamDecoder(In, 1, T.Dec) < 0) return false;
+    const AVCodec* C = Wanted ? Wanted : SubtitleCodecFor(Format, In->codecpar->codec_id);
+    if (!C) return false;
+    T.Enc.reset(avcodec_alloc_context3(C));
+    if (!T.Enc) return false;
+    T.Enc->time_base = AV_TIME_BASE_Q;
+    if (T.Dec->subtitle_header && T.Dec->subtitle_header_size > 0) {
+      T.Enc->subtitle_header = static_cast<uint8_t*>(av_mallocz(T.Dec->subtitle_header_size + 1));
+      if (!T.Enc->subtitle_header) return false;
+      memcpy(T.Enc->subtitle_header, T.Dec->subtitle_header, T.Dec->subtitle_header_size);
+      T.Enc->subtitle_header_size = T.Dec->subtitle_header_size;
+    }
+    return avcodec_open2(T.Enc.get(), C, nullptr) >= 0;
+  }
+
+  void OpenTrack(AVFormatContext* Input, const TSubtitleTrack& W, const TOutputPlan& Plan,
+                 const AVOutputFormat* Format, int64_t Offset, int64_t StreamStart) {
+    auto T = std::make_unique<TTrack>();
+    T->Wish = W;
+    const AVStream* In = nullptr;
+    std::string Why;
+    if (W.FileName.empty()) {
+      T->InIndex = NthSubtitleStream(Input, W.Index);
+      if (T->InIndex < 0) return Log(TrackName(W) + " does not exist; it is left out.");
+      In = Input->streams[T->InIndex];
+      T->Offset = Offset;
+    } else {
+      if (!PrepareSubtitleFile(W.FileName, T->Copy, Why))
+        return Log(TrackName(W) + " is left out: " + Why + ".");
+      AVFormatContext* Raw = nullptr;
+      if (avformat_open_input(&Raw, T->Copy.Name().c_str(), nullptr, nullptr) < 0)
+        return Log(TrackName(W) + " is left out: it cannot be opened.");
+      T->File.reset(Raw);
+      avformat_find_stream_info(Raw, nullptr);
+      const int S = NthSubtitleStream(Raw, 0);
+      In = Raw->streams[S];
+      // Keep only that stream's packets in reach: the cue times need its time base first.
+      if (S != 0) std::swap(Raw->streams[0], Raw->streams[S]);
+      T->Offset = Offset - StreamStart;
+    }
+    if (!IsTextCodec(In->codecpar->codec_id))
+      return Log(TrackName(W) + " holds picture subtitles, which are not kept; it is left out.");
+    if (!OpenCodecs(*T, In, Plan.SubtitleCodec, Format))
+      return Log(TrackName(W) + " is left out: no encoder takes it into this container.");
+    const AVDictionaryEntry* Lang = av_dict_get(In->metadata, "language", nullptr, 0);
+    T->Language = !W.Language.empty() ? W.Language : Lang ? Lang->value : "";
+    if (T->File) {
+      TAVPacketPtr P = MakePacket();
+      const int Kept = T->File->streams[0]->index;
+      while (av_read_frame(T->File.get(), P.get()) >= 0) {
+        if (P->stream_index == Kept) Cue(*T, P.get());
+        av_packet_unref(P.get());
+      }
+      if (T->Broken > 0 && T->Cues == 0)
+        return Log(TrackName(W) + " is left out: none of its cues has sound times.");
+      if (T->Cues == 0) return Log(TrackName(W) + " is left out: it has no cues.");
+    }
+    Tracks.push_back(std::move(T));
+  }
+
+  // The burnt-in track, checked by drawing it once, so that a broken one never stops the
+  // pictures.
+  void OpenBurn(AVFormatContext* Input, const TSubtitleTrack& W, int64_t Offset,
+                int64_t StreamStart) {
+    std::string Why;
+    if (W.FileName.empty()) {
+      const int S = NthSubtitleStream(Input, W.Index);
+      if (S < 0) return Log(TrackName(W) + " does not exist; nothing is burnt in.");
+      if (!IsTextCodec(Input->streams[S]->codecpar->codec_id))
+        return Log(TrackName(W) + " holds picture subtitles, which cannot be burnt in yet.");
+      BurnFile = Input->url;
+      BurnIndex = W.Index;
+      BurnOffset = Offset;
+    } else {
+      if (!PrepareSubtitleFile(W.FileName, BurnCopy, Why))
+        return Log(TrackName(W) + " is not burnt in: " + Why + ".");
+      if (!HasTimedCues(BurnCopy.Name()))
+        return Log(TrackName(W) + " is not burnt in: none of its cues has sound times.");
+      BurnFile = BurnCopy.Name();
+      BurnIndex = 0;
+      BurnOffset = Offset - StreamStart;
+    }
+    TFilterGraph G;
+    AVFilterInOut *In = nullptr, *Out = nullptr;
+    const std::string Desc = "nullsrc=s=32x32:d=0.04," + SubtitlesFilter() + ",nullsink";
+    int Ret =
+        G.Renew() ? avfilter_graph_parse2(G.Graph.get(), Desc.c_str(), &In, &Out) : AVERROR(ENOMEM);
+    avfilter_inout_free(&In);
+    avfilter_inout_free(&Out);
+    if (Ret >= 0) Ret = avfilter_graph_config(G.Graph.get(), nullptr);
+    if (Ret < 0) return Log(TrackName(W) + " is not burnt in: " + AVErrorText(Ret) + ".");
+    Burn = true;
+  }
+
+  std::string SubtitlesFilter() const {
+    return "subtitles=" +
+           QuoteFilterArg("filename=" + QuoteFilterArg(BurnFile) + Fmt(":si=%d", BurnIndex));
+  }
+};
+
+TSubtitleTracks::TSubtitleTracks() : F(std::make_unique<TImpl>()) {}
+TSubtitleTracks::~TSubtitleTracks() = default;
+
+void TSubtitleTracks::Open(AVFormatContext* Input, const TOutputPlan& Plan,
+                           const AVOutputFormat* Format, int64_t Offset, int64_t StreamStart,
+                           int64_t Lo, int64_t Hi, int TaskIndex) {
+  F->Lo = Lo;
+  F->Hi = Hi;
+  F->TaskIndex = TaskIndex;
+  if (!Plan.SubtitleTracks.empty() && !Plan.SubtitleCodec && !ContainerTakesTextSubtitles(Format))
+    F->Log(std::string("the ") + Format->name +
+           " container takes no text subtitles; they are left out (burn one in instead).");
+  else
+    for (const auto& W : Plan.SubtitleTracks)
+      F->OpenTrack(Input, W, Plan, Format, Offset, StreamStart);
+  if (Plan.BurnSubtitle) F->OpenBurn(Input, Plan.BurnTrack, Offset, StreamStart);
+}
+
+bool TSubtitleTracks::Wants(int Index) const {
+  for (const auto& T : F->Tracks)
+    if (T->InIndex == Index) return true;
+  return false;
+}
+
+void TSubtitleTracks::Feed(const AVPacket* Pkt) {
+  for (auto& T : F->Tracks)
+    if (T->InIndex == Pkt->stream_index) {
+      TAVPacketPtr P = MakePacket();
+      if (av_packet_ref(P.get(), Pkt) >= 0) F->Cue(*T, P.get());
+    }
+}
+
+bool TSubtitleTracks::AddStreams(AVFormatContext* Output, std::string& Error) {
+  for (auto& T : F->Tracks) {
+    AVStream* St = avformat_new_stream(Output, nullptr);
+    if (!St || avcodec_parameters_from_context(St->codecpar, T->Enc.get()) < 0) {
+      Error = "Could not set up a subtitle stream.";
+      return false;
+    }
+    St->time_base = AVRational{1, 1000};
+    if (!T->Language.empty()) av_dict_set(&St->metadata, "language", T->Language.c_str(), 0);
+    T->Out = St;
+  }
+  return true;
+}
+
+bool TSubtitleTracks::MuxDue(AVFormatContext* Output, int64_t UntilUs, std::string& Error) {
+  for (;;) {
+    std::pair<TTrack*, TAVPacketPtr> Next;
+    {
+      std::lock_guard<std::mutex> L(F->Lock);
+      if (F->Pending.empty() || F->Pending.begin()->first > UntilUs) break;
+      Next = std::move(F->Pending.begin()->second);
+      F->Pending.erase(F->Pending.begin());
+    }
+    if (!Next.first->Out) continue;
+    AVPacket* P = Next.second.get();
+    P->stream_index = Next.first->Out->index;
+    av_packet_rescale_ts(P, AV_TIME_BASE_Q, Next.first->Out->time_base);
+    const int Ret = av_interleaved_write_frame(Output, P);
+    if (Ret < 0) {
+      Error = "Error writing the output file: " + AVErrorText(Ret);
+      return false;
+    }
+  }
+  if (UntilUs == INT64_MAX)
+    for (const auto& T : F->Tracks)
+      if (T->Broken > 0)
+        F->Log(Fmt("%d cue(s) of %s with broken times were left out.", T->Broken,
+                   TrackName(T->Wish).c_str()));
+  return true;
+}
+
+std::string TSubtitleTracks::BurnFilters() const { return F->Burn ? F->SubtitlesFilter() : ""; }
+
+int64_t TSubtitleTracks::BurnOffset() const { return F->BurnOffset; }
+
+void TSubtitleTracks::DropBurn(const std::string& Why) {
+  if (!F->Burn) return;
+  F->Burn = false;
+  F->Log("the subtitles are not burnt in: " + Why);
+}
+
+bool TSubtitleTracks::Burning() const { return F->Burn; }
+
+struct TSubtitleBurner::TImpl {
+  TSubtitleTracks Tracks;
+  TFilterGraph Graph;
+  int Width = 0, Height = 0, Format = -1;
+  bool Broken = false;
+  TAVFramePtr Drawn = MakeFrame();
+
+  bool Build(const AVFrame* Fr) {
+    Width = Fr->width;
+    Height = Fr->height;
+    Format = Fr->format;
+    if (!Graph.Renew()) return false;
+    const AVRational Sar =
+        Fr->sample_aspect_ratio.num > 0 ? Fr->sample_aspect_ratio : AVRational{1, 1};
+    const std::string Args = Fmt("video_size=%dx%d:pix_fmt=%d:time_base=1/%d:pixel_aspect=%d/%d",
+                                 Fr->width, Fr->height, Fr->format, AV_TIME_BASE, Sar.num, Sar.den);
+    AVFilterGraph* G = Graph.Graph.get();
+    if (avfilter_graph_create_filter(&Graph.Source, avfilter_get_by_name("buffer"), "in",
+                                     Args.c_str(), nullptr, G) < 0 ||
+        avfilter_graph_create_filter(&Graph.Sink, avfilter_get_by_name("buffersink"), "out",
+                                     nullptr, nullptr, G) < 0)
+      return false;
+    TAVFilterInOutPtr Outputs(avfilter_inout_alloc()), Inputs(avfilter_inout_alloc());
+    if (!Outputs || !Inputs) return false;
+    Outputs->name = av_strdup("in");
+    Outputs->filter_ctx = Graph.Source;
+    Inputs->name = av_strdup("out");
+    Inputs->filter_ctx = Graph.Sink;
+    // The picture keeps its own format, so the player's scaler sees what it saw before.
+    const std::string Desc = Tracks.BurnFilters() + ",format=pix_fmts=" +
+                             av_get_pix_fmt_name(static_cast<AVPixelFormat>(Fr->format));
+    AVFilterInOut* In = Inputs.release();
+    AVFilterInOut* Out = Outputs.release();
+    int Ret = avfilter_graph_parse_ptr(G, Desc.c_str(), &In, &Out, nullptr);
+    Inputs.reset(In);
+    Outputs.reset(Out);
+    if (Ret >= 0) Ret = avfilter_graph_config(G, nullptr);
+    return Ret >= 0;
+  }
+};
+
+TSubtitleBurner::TSubtitleBurner() : F(std::make_unique<TImpl>()) {}
+TSubtitleBurner::~TSubtitleBurner() = default;
+
+bool TSubtitleBurner::Open(AVFormatContext* Input, const TSubtitleTrack& Track) {
+  TOutputPlan Plan;
+  Plan.BurnSubtitle = true;
+  Plan.BurnTrack = Track;
+  const int64_t Start = Input->start_time != AV_NOPTS_VALUE ? Input->start_time : 0;
+  // Pictures come timed from the file's start, as an output without a trim is.
+  F->Tracks.Open(Input, Plan, nullptr, Start, Start, INT64_MIN, INT64_MAX, -1);
+  return F->Tracks.Burning();
+}
+
+void TSubtitleBurner::Draw(AVFrame* Frame, int64_t Us) {
+  if (F->Broken || !F->Tracks.Burning() || Frame->width <= 0) return;
+  if (!F->Graph || Frame->width != F->Width || Frame->height != F->Height ||
+      Frame->format != F->Format) {
+    if (!F->Build(Frame)) {
+      F->Broken = true;
+      EngineLog(TLogLevel::llWarning, "Player: the subtitles cannot be drawn.");
+      return;
+    }
+  }
+  const int64_t Pts = Frame->pts;
+  TAVFramePtr In(av_frame_clone(Frame));
+  if (!In) return;
+  In->pts = Us + F->Tracks.BurnOffset();
+  if (av_buffersrc_add_frame(F->Graph.Source, In.get()) < 0) return;
+  av_frame_unref(F->Drawn.get());
+  if (av_buffersink_get_frame(F->Graph.Sink, F->Drawn.get()) < 0) return;
+  av_frame_unref(Frame);
+  av_frame_move_ref(Frame, F->Drawn.get());
+  Frame->pts = Pts;
+}

@@ -1,0 +1,75 @@
+#include "views/UnitSubtitleChoice.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include "conversion/SubtitleSources.h"
+
+namespace {
+QString Tr(const char* Text) { return QCoreApplication::translate("TParamCommenFrm", Text); }
+
+QString LanguageName(const std::string& Code) {
+  if (Code.empty()) return Tr("未定语言");
+  if (Code == "chi" || Code == "zho") return Tr("中文");
+  if (Code == "eng") return Tr("英文");
+  if (Code == "jpn") return Tr("日文");
+  if (Code == "kor") return Tr("韩文");
+  return QString::fromStdString(Code);
+}
+}  // namespace
+
+std::optional<TSubtitleTrack> PreviewSubtitleOf(const TMediaInfo& Item) {
+  TOutputOptions O;
+  ApplySubtitleChoice(Item, O);
+  if (!O.BurnSubtitle) return std::nullopt;
+  return O.BurnTrack;
+}
+
+QString SubtitleTrackText(const TSubtitleSource& S, int Number) {
+  QString Text = QString::number(Number) + ": ";
+  if (!S.FileName.empty())
+    Text += QFileInfo(QString::fromStdString(S.FileName)).fileName() + " (" +
+            LanguageName(S.Language) + ")";
+  else
+    Text += LanguageName(S.Language) +
+            (S.Title.empty() ? QString() : " " + QString::fromStdString(S.Title)) + " (" +
+            QString::fromStdString(S.Codec) + ")";
+  if (!S.Text) Text += Tr(" - 图形字幕, 不能使用");
+  return Text;
+}
+
+QStringList SubtitleEntries(const TMediaInfo& Item, bool Soft) {
+  QStringList List{Tr("无")};
+  const int Count = static_cast<int>(Item.Subtitles.size());
+  for (int I = 0; I < Count; ++I) {
+    QString Text = SubtitleTrackText(Item.Subtitles[I], I + 1);
+    if (!Soft && Item.Subtitles[I].Text) Text += Tr(" - 此格式只能烧录");
+    List << Text;
+  }
+  if (Soft && Count > 1) List << Tr("全部");
+  return List;
+}
+
+TSubtitleChoice SubtitleChoiceOf(int Row, bool Burn, int Count, bool Soft) {
+  TSubtitleChoice C;
+  if (Row >= 1 && Row <= Count) {
+    if (Burn || !Soft)
+      C.Burnt = Row - 1;
+    else
+      C.Kept = {Row - 1};
+  } else if (Row == Count + 1 && Soft && Count > 1) {
+    // Only one track can be drawn into the pictures: the first.
+    if (Burn)
+      C.Burnt = 0;
+    else
+      for (int I = 0; I < Count; ++I) C.Kept.push_back(I);
+  }
+  return C;
+}
+
+int SubtitleRowOf(const TSubtitleChoice& Choice, int Count) {
+  if (Choice.Burnt >= 0 && Choice.Burnt < Count) return Choice.Burnt + 1;
+  if (Count > 1 && static_cast<int>(Choice.Kept.size()) == Count) return Count + 1;
+  if (Choice.Kept.size() == 1 && Choice.Kept[0] < Count) return Choice.Kept[0] + 1;
+  return 0;
+}
