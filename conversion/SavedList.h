@@ -45,6 +45,7 @@ struct TSavedItem {
   // The item's tags by their command-line names (catalogue/TagSettings.h); none saved: the
   // source's own, read again.
   std::vector<std::pair<std::string, std::string>> Tags;
+  TSubtitleChoice Subtitles;  // the item's subtitle choice (TMediaInfo::SubtitleChoice)
   std::optional<TDurationEft> Trim;
   std::optional<TCropEft> Crop;
   std::optional<TWarterMarkEft> WaterMark;

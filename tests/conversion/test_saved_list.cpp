@@ -60,6 +60,7 @@ void FillItem(TMediaInfo& Item, const TProfile* P) {
   Item.Volume = 150;
   Item.AlwaysEncode = true;
   Item.AudioTrack = 1;  // the source's second sound track
+  Item.SubtitleChoice = {{0, 2}, 1};
   Item.Tags.Title = "夏天 \"live\"";
   Item.Tags.Year = "1999";
   Item.DurationEft = std::make_unique<TDurationEft>(TDurationEft{true, 1500000, 15, 2500000, 40});
@@ -119,6 +120,8 @@ TEST(SavedList, AnItemComesBackAsItWasLeft) {
   EXPECT_EQ(After.Volume, 150);
   EXPECT_TRUE(After.AlwaysEncode);
   EXPECT_EQ(After.AudioTrack, 1);
+  EXPECT_EQ(After.SubtitleChoice.Kept, (std::vector<int>{0, 2}));
+  EXPECT_EQ(After.SubtitleChoice.Burnt, 1);
   EXPECT_EQ(After.Tags.Title, "夏天 \"live\"");
   EXPECT_EQ(After.Tags.Year, "1999");
   EXPECT_TRUE(After.Tags.Artist.empty()) << "a tag left empty stays empty";
@@ -211,6 +214,10 @@ TEST(SavedList, DocumentsThatCannotBeReadSayWhy) {
       {"a crop beyond the picture", Edited("\"left\": 10.5", "\"left\": 250"),
        TSavedListError::BadItem},
       {"a sound track counted from 0", Edited("\"audioTrack\": 2", "\"audioTrack\": 0"),
+       TSavedListError::BadItem},
+      {"a subtitle track counted from 0", Edited("\"burnSubtitle\": 2", "\"burnSubtitle\": 0"),
+       TSavedListError::BadItem},
+      {"a subtitle list that is no list", Edited("\"subtitles\": [", "\"subtitles\": 1, \"x\": ["),
        TSavedListError::BadItem},
       {"an unknown font style", Edited("\"italic\"", "\"wavy\""), TSavedListError::BadItem},
       {"a tag that is no text", Edited("\"year\": \"1999\"", "\"year\": 1999"),
