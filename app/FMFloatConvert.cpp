@@ -110,9 +110,13 @@ class TProfileDelegate : public QStyledItemDelegate {
     // Measured with the window's own font, whatever the list draws with.
     const QFontMetrics Metrics(FWindow->font());
     const std::string Description =
-        DescriptionLine(Profile->Description,
+        DescriptionLine(Profile->Description, R.right() - X,
                         [&](const std::string& T) { return Metrics.horizontalAdvance(Q(T)); });
-    P->drawText(QRect(X, R.top() + 25, R.right() - X, 18), Flags, Q(Description));
+    // The list may draw with a wider font than the window's: what does not fit the room as
+    // drawn is cut with "…" too, never clipped mid-letter (the entry's tooltip has it whole).
+    const QString Line =
+        P->fontMetrics().elidedText(Q(Description), Qt::ElideRight, R.right() - X);
+    P->drawText(QRect(X, R.top() + 25, R.right() - X, 18), Flags, Line);
     P->restore();
   }
 

@@ -34,6 +34,7 @@
 #include "app/UnitShortcuts.h"
 #include "app/UnitStartupPaths.h"
 #include "app/UnitUserSettings.h"
+#include "app/UnitWindowLayout.h"
 #include "catalogue/UnitPfDataAdapter.h"
 #include "catalogue/UnitTools.h"
 #include "conversion/DataFolder.h"
@@ -44,6 +45,7 @@
 #include "views/FRMQuickParams.h"
 #include "views/FRMVideoList.h"
 #include "views/Globals.h"
+#include "views/UnitAddFiles.h"
 #include "views/UnitEffectRecords.h"
 
 namespace {
@@ -256,7 +258,9 @@ void TMainApp::CreateMenus() {
 void TMainApp::CreateLayout() {
   auto* Client = new QWidget(this);
   Client->setObjectName("MainClient");
-  Client->setFixedSize(1199, 650);
+  // Resizable down to a small laptop screen; the list, the log and the columns' free parts
+  // take what the window gains.
+  Client->setMinimumSize(MinimumClientSize);
   auto* Column = new QVBoxLayout(Client);
   Column->setContentsMargins(0, 0, 0, 0);
   Column->setSpacing(0);
@@ -292,8 +296,16 @@ void TMainApp::CreateLayout() {
   }
   Column->addWidget(panelContent, 1);
   setCentralWidget(Client);
-  // fixed single border: the window keeps the size of its client area and menu
-  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  resize(DesignClientSize + QSize(0, menuBar()->sizeHint().height()));
+  // Before the first showing, so that the window manager is handed the place and size at once;
+  // restoring after the window is framed would count the frame twice.
+  FGeometryRestored = restoreGeometry(RememberedWindowGeometry());
+}
+
+// The list takes most of what the window gains in height, the log below it the rest.
+void TMainApp::resizeEvent(QResizeEvent* Event) {
+  QMainWindow::resizeEvent(Event);
+  if (CtrlPanelFrm) CtrlPanelFrm->setFixedHeight(ControlPanelHeight(centralWidget()->height()));
 }
 
 void TMainApp::showEvent(QShowEvent* Event) {
@@ -328,7 +340,7 @@ void TMainApp::FormShow() {
   LeftColumn->addWidget(VideoListFrm, 1);
   CtrlPanelFrm = new TCtrlPanelFrm(panelLeft);
   CtrlPanelFrm->OnOpenCvtWnd = [this] { PopupCvtWndFromPanel(); };
-  CtrlPanelFrm->setFixedHeight(116);
+  CtrlPanelFrm->setFixedHeight(ControlPanelHeight(centralWidget()->height()));
   LeftColumn->addWidget(CtrlPanelFrm);
   // 4: the quick parameter panel at the top of the middle column, at its design height
   auto* PlayColumn = static_cast<QVBoxLayout*>(panelPlay->layout());
@@ -351,9 +363,10 @@ void TMainApp::FormShow() {
   // where it was left last time while that is on a screen, else centred on the desktop
   std::vector<QRect> Screens;
   for (QScreen* Each : QGuiApplication::screens()) Screens.push_back(Each->availableGeometry());
-  if (const auto At =
-          PlaceRememberedWindow(RememberedWindowPosition(), frameGeometry().size(), Screens)) {
-    move(*At);
+  const bool OnScreen = FGeometryRestored && PlaceRememberedWindow(frameGeometry().topLeft(),
+                                                                   frameGeometry().size(), Screens);
+  if (OnScreen) {
+    // restoreGeometry has put it there already
   } else if (QScreen* S = screen()) {
     const QRect Free = S->availableGeometry();
     move(Free.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
@@ -425,7 +438,11 @@ void TMainApp::actAddFileExecute() {
 void TMainApp::AddChosenFiles(const QStringList& Files) {
   FCommands.FilesAddedByFileCommand();
   ApplyCommands();
-  if (VideoListFrm) VideoListFrm->AddFiles(Files);
+  if (!VideoListFrm) return;
+  std::vector<std::string> Names;
+  Names.reserve(Files.size());
+  for (const QString& F : Files) Names.push_back(F.toStdString());
+  VideoListFrm->AddNewFiles(Names);
 }
 
 void TMainApp::actAddDicExecute() {
@@ -436,9 +453,10 @@ void TMainApp::actAddDicExecute() {
 
 void TMainApp::AddChosenFolder(const std::string& Folder) {
   if (!PFTools || !VideoListFrm) return;
-  const std::vector<std::string> Files =
-      PFTools->FindMediaFiles(Folder, dlgOpenMainFilter.toStdString());
-  if (!Files.empty()) VideoListFrm->AddFiles(Files);
+  std::vector<std::string> Files = PFTools->FindMediaFiles(Folder, dlgOpenMainFilter.toStdString());
+  // The file system gives them in no particular order.
+  SortNaturally(Files);
+  if (!Files.empty()) VideoListFrm->AddNewFiles(Files);
 }
 
 void TMainApp::AddDroppedPaths(const std::vector<std::string>& Paths) {
@@ -466,7 +484,7 @@ void TMainApp::AddStartupPaths(const std::vector<std::string>& Paths) {
     // not survive a QString.
     FCommands.FilesAddedByFileCommand();
     ApplyCommands();
-    if (VideoListFrm) VideoListFrm->AddFiles(Sorted.Files);
+    if (VideoListFrm) VideoListFrm->AddNewFiles(Sorted.Files);
   }
   for (const std::string& F : Sorted.Folders) AddChosenFolder(F);
 }
@@ -479,11 +497,27 @@ void TMainApp::AddHandedFiles(const std::vector<std::string>& Paths) {
 }
 
 void TMainApp::actRmvItemExecute() {
-  if (VideoListFrm) VideoListFrm->RemoveSelected();
+  if (!VideoListFrm) return;
+  const int Rows = static_cast<int>(VideoListFrm->Selection().Entries().size());
+  if (!RemovalConfirmed(Rows, tr("确定要移除所选的 %n 个文件吗？", "", Rows))) return;
+  VideoListFrm->RemoveSelected();
 }
 
 void TMainApp::actClearAllExecute() {
-  if (VideoListFrm) VideoListFrm->ClearAll();
+  if (!VideoListFrm) return;
+  // Every row goes: asked as soon as there is one.
+  const int Rows = VideoListFrm->RowCount();
+  if (Rows > 0 && !RemovalConfirmed(2, tr("确定要清空列表吗？"))) return;
+  VideoListFrm->ClearAll();
+}
+
+bool TMainApp::RemovalConfirmed(int Rows, const QString& Question) {
+  if (!RemovalAsks(Rows, RemovalQuestionOff())) return true;
+  bool DontAsk = false;
+  const bool Yes = AppQuestionDontAsk(this, Question, DontAsk);
+  // Kept only with a yes: a tick beside a no must not make the next removal silent.
+  if (Yes && DontAsk) SetRemovalQuestionOff(true);
+  return Yes;
 }
 
 void TMainApp::actSelectAllExecute() {
@@ -540,6 +574,11 @@ void TMainApp::SetPauseImage(int Index) {
   QAction* Pause = Action(A::actCvtPause);
   Pause->setIcon(MainImage(Index));
   Pause->setProperty("ImageIndex", Index);
+  // What the picture shows is what the command does next: its words say the same (the toolbar
+  // button's text, and so what a screen reader says, follows the action's).
+  const QString Words = Index == PauseImageResume ? tr("继续转换") : tr("暂停转换");
+  Pause->setText(Words);
+  Pause->setToolTip(Words);
 }
 
 // The image tells pause from resume; it is not reset when a run ends, so after a stop while
@@ -591,6 +630,12 @@ void TMainApp::actEffectExecute() { RunEffectEditor(1, false); }
 
 void TMainApp::RunEffectEditor(int StartPage, bool ReleasePreview) {
   if (!PfDataAdapter || !PfDataAdapter->CurrentItem) return;
+  // A running task has its options already: a change now would not reach it and would stay
+  // for the next run unseen.
+  if (PfDataAdapter->CurrentItem->Converting) {
+    AppMessage(this, tr("该文件正在转换，转换结束后才能修改效果。"));
+    return;
+  }
   // Only one player may show video at a time.
   if (ReleasePreview) EnablePreviewPlayer(false);
   {
@@ -601,6 +646,8 @@ void TMainApp::RunEffectEditor(int StartPage, bool ReleasePreview) {
   if (ReleasePreview) EnablePreviewPlayer(true);
   TMediaInfo* Item = PfDataAdapter ? PfDataAdapter->CurrentItem : nullptr;
   if (VideoListFrm && Item) VideoListFrm->SetEffectMark(HasAnyEffect(*Item));
+  // The general page shows the span a trim leaves.
+  if (AllParamsFrm && Item && Item->Profile && !Item->Converting) AllParamsFrm->FillControlData();
 }
 
 void TMainApp::EnablePreviewPlayer(bool Enabled) {
@@ -687,7 +734,7 @@ void TMainApp::ReleaseAll() {
     OnReleasing = nullptr;
     Releasing();
   }
-  if (FShown) RememberWindowPosition(pos());
+  if (FShown) RememberWindowGeometry(saveGeometry());
   if (PlayControlFrm) {
     // The player stops and goes before its screen does.
     PlayControlFrm->EnablePlayer(false);

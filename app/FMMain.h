@@ -145,6 +145,7 @@ class TMainApp : public QMainWindow, public TMainWindowLink {
  protected:
   void showEvent(QShowEvent* Event) override;
   void closeEvent(QCloseEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
 
  private:
   void CreateActions();
@@ -166,6 +167,9 @@ class TMainApp : public QMainWindow, public TMainWindowLink {
   // The list's run reports reach the window through these (set when the list is made).
   void ConnectListRun();
   void SetPauseImage(int Index);
+  static constexpr int PauseImageResume = 10;
+  // Asks before Rows rows go, unless the rule says not to; true: remove.
+  bool RemovalConfirmed(int Rows, const QString& Question);
   // The settings file cannot be written: one line in the log and one notice, naming Folder.
   void SettingsUnwritable(const QString& Folder);
 
@@ -177,6 +181,7 @@ class TMainApp : public QMainWindow, public TMainWindowLink {
   TFloatConvertForm* FFloatConvert = nullptr;
   TItmDetailFM* FItmDetail = nullptr;
   bool FShown = false;
+  bool FGeometryRestored = false;
   std::unique_ptr<TAfterRun> FAfterRun;
   std::unique_ptr<TDesktopNotifier> FNotifier;
   int FPauseImage = 6;

@@ -69,10 +69,19 @@ std::string CutToAnsiBytes(const std::string& Text, int MaxBytes) {
   return Text.substr(0, Pos);
 }
 
-std::string DescriptionLine(const std::string& Description,
+std::string DescriptionLine(const std::string& Description, int MaxWidth,
                             const std::function<int(const std::string&)>& Measure) {
-  if (Measure(Description) <= DescriptionMaxWidth) return Description;
-  return CutToAnsiBytes(Description, DescriptionCutBytes) + "..";
+  const int Width = std::min(MaxWidth, DescriptionMaxWidth);
+  if (Measure(Description) <= Width) return Description;
+  // The first 48 bytes, then whole characters less until the line and its "…" fit the width.
+  static const std::string Ellipsis = "\u2026";
+  std::string Cut = CutToAnsiBytes(Description, DescriptionCutBytes);
+  while (!Cut.empty() && Measure(Cut + Ellipsis) > Width) {
+    std::size_t End = Cut.size() - 1;
+    while (End > 0 && (static_cast<unsigned char>(Cut[End]) & 0xC0) == 0x80) --End;
+    Cut.erase(End);
+  }
+  return Cut + Ellipsis;
 }
 
 bool THoverMemory::Take(const std::string& Text) {

@@ -41,11 +41,12 @@ int ScrollDownIndex(int Count, int Index);
 // split: one that would not fit whole is left out with everything after it.
 std::string CutToAnsiBytes(const std::string& Text, int MaxBytes);
 
-// The description line of a profile entry: the whole description when Measure (its width in
-// pixels with the window's font) is at most 450, otherwise its first 48 bytes and "..".
+// The description line of a profile entry drawn MaxWidth pixels wide: the whole description when
+// Measure (its width in pixels with the window's font) is at most MaxWidth and 450, otherwise at
+// most its first 48 bytes, cut at a character to fit with the "…" that follows.
 inline constexpr int DescriptionMaxWidth = 450;
 inline constexpr int DescriptionCutBytes = 48;
-std::string DescriptionLine(const std::string& Description,
+std::string DescriptionLine(const std::string& Description, int MaxWidth,
                             const std::function<int(const std::string&)>& Measure);
 
 // The hover memory of one list: the text of the entry last taken under the pointer. Taking an

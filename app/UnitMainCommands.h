@@ -49,6 +49,9 @@ struct TMainActionInfo {
 const std::array<TMainActionInfo, MainActionCount>& MainActionTable();
 const TMainActionInfo& MainActionInfo(TMainAction Action);
 
+// Whether removing Rows rows asks first: more than one, unless the user asked not to be asked.
+inline bool RemovalAsks(int Rows, bool QuestionOff) { return Rows > 1 && !QuestionOff; }
+
 // Which commands are enabled. Starts with the states of the action list; each method applies one
 // rule of the window's enabling.
 class TCommandEnabling {

@@ -1,9 +1,13 @@
 #include "app/UnitMessages.h"
 
+#include <QCheckBox>
+#include <QCoreApplication>
+
 namespace {
 
 TMessageSink Sink;
 bool SinkAnswer = true;
+bool SinkDontAsk = false;
 
 QString Caption() { return QString::fromUtf8(AppTitle); }
 
@@ -38,7 +42,26 @@ bool AppQuestion(QWidget* Parent, const QString& Text, bool DefaultYes) {
                                DefaultYes ? QMessageBox::Yes : QMessageBox::No) == QMessageBox::Yes;
 }
 
+bool AppQuestionDontAsk(QWidget* Parent, const QString& Text, bool& DontAsk) {
+  if (Sink) {
+    Sink(Text, QMessageBox::Question, true);
+    DontAsk = SinkDontAsk;
+    return SinkAnswer;
+  }
+  QMessageBox Box(QMessageBox::Question, Caption(), Text, QMessageBox::Yes | QMessageBox::No,
+                  Parent);
+  Box.setDefaultButton(QMessageBox::No);
+  auto* Tick = new QCheckBox(QCoreApplication::translate("AppMessages", "不再询问"), &Box);
+  Box.setCheckBox(Tick);
+  const bool Yes = Box.exec() == QMessageBox::Yes;
+  DontAsk = Tick->isChecked();
+  return Yes;
+}
+
 void SetMessageSink(TMessageSink NewSink, bool Answer) {
   Sink = std::move(NewSink);
   SinkAnswer = Answer;
+  SinkDontAsk = false;
 }
+
+void SetSinkDontAsk(bool DontAsk) { SinkDontAsk = DontAsk; }

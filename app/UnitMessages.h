@@ -23,5 +23,11 @@ void AppMessageNonBlocking(QWidget* Parent, const QString& Text,
 // answers DefaultYes.
 bool AppQuestion(QWidget* Parent, const QString& Text, bool DefaultYes = false);
 
+// The same question with a "不再询问" check box under it; DontAsk tells whether it was ticked
+// (with a sink: the sink's tick, see SetSinkDontAsk).
+bool AppQuestionDontAsk(QWidget* Parent, const QString& Text, bool& DontAsk);
+
 // Installs a sink (empty: boxes again). SinkAnswer: what AppQuestion returns meanwhile.
 void SetMessageSink(TMessageSink Sink, bool SinkAnswer = true);
+// Whether the sink ticks "不再询问" when it answers a question that has the box.
+void SetSinkDontAsk(bool DontAsk);

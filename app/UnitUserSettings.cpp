@@ -13,7 +13,8 @@ namespace {
 
 const char* const OutputFolderKey = "Folders/Output";
 const char* const OpenFolderKey = "Folders/OpenDialog";
-const char* const WindowPositionKey = "MainWindow/Position";
+const char* const WindowGeometryKey = "MainWindow/Geometry";
+const char* const RemovalQuestionOffKey = "Questions/RemovalOff";
 
 // QSettings writes the way the kept list is written (QSaveFile: a new file, synced, renamed over
 // the old one; its atomic sync is on by default and must stay so).
@@ -79,13 +80,13 @@ void RestoreOutputFolder(TPfDataAdapter& Hub) {
                 Hub.OutputPath);
 }
 
-std::optional<QPoint> RememberedWindowPosition() {
-  const QVariant Value = Settings().value(WindowPositionKey);
-  if (!Value.isValid()) return std::nullopt;
-  return Value.toPoint();
-}
+QByteArray RememberedWindowGeometry() { return Settings().value(WindowGeometryKey).toByteArray(); }
 
-void RememberWindowPosition(const QPoint& TopLeft) { Store(WindowPositionKey, TopLeft); }
+void RememberWindowGeometry(const QByteArray& Geometry) { Store(WindowGeometryKey, Geometry); }
+
+bool RemovalQuestionOff() { return Settings().value(RemovalQuestionOffKey, false).toBool(); }
+
+void SetRemovalQuestionOff(bool Off) { Store(RemovalQuestionOffKey, Off); }
 
 std::optional<QPoint> PlaceRememberedWindow(const std::optional<QPoint>& TopLeft, const QSize& Size,
                                             const std::vector<QRect>& Screens) {

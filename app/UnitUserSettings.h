@@ -1,8 +1,10 @@
 #pragma once
 // What the program remembers between starts, in the user's config folder
 // ($XDG_CONFIG_HOME/mevrano/mevrano.conf): the output folder the user chose, the main window's
-// position, and the folder the open dialog was last in. The catalogue is never written.
+// geometry, the folder the open dialog was last in, and whether removing rows asks first. The
+// catalogue is never written.
 
+#include <QByteArray>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -28,12 +30,17 @@ void RememberOutputFolder(const QString& Folder);
 // leaves the hub's default and adds one line to the log.
 void RestoreOutputFolder(TPfDataAdapter& Hub);
 
-std::optional<QPoint> RememberedWindowPosition();
-void RememberWindowPosition(const QPoint& TopLeft);
+// The main window's place, size and state as QWidget::saveGeometry gives them (empty: none).
+QByteArray RememberedWindowGeometry();
+void RememberWindowGeometry(const QByteArray& Geometry);
 // Where a window of Size goes when TopLeft was remembered: there, while its title bar is still on
 // one of the Screens (available areas); nothing (then it is centred) when none shows it.
 std::optional<QPoint> PlaceRememberedWindow(const std::optional<QPoint>& TopLeft, const QSize& Size,
                                             const std::vector<QRect>& Screens);
+
+// The user ticked "不再询问" under the question before removing several rows or clearing the list.
+bool RemovalQuestionOff();
+void SetRemovalQuestionOff(bool Off);
 
 void RememberOpenFolder(const QString& Folder);
 // Where the open dialog starts: the folder it was last in while it exists, else the user's videos

@@ -41,6 +41,11 @@ int64_t EstimateOutputBytes(const TMediaInfo& Item, int64_t DurationUs,
   long long A = ParseBitrateKbit(Item.AudioBitrate).value_or(192);
   if (Copied.Audio && Source.Audio.BitRate > 0) A = Source.Audio.BitRate / 1000;
   A /= 8;
+  // Only the streams the output will have: a source without pictures gives no video stream,
+  // whatever the profile encodes (unless nothing is known of the source's streams).
+  const bool StreamsKnown = Source.HasVideo || Source.HasAudio;
+  if (StreamsKnown && !Source.HasVideo) V = 0;
+  if (StreamsKnown && !Source.HasAudio) A = 0;
   int64_t Seconds = 0;
   if (!Item.DurationEft)
     Seconds = DurationUs > 0 ? DurationUs / 1000000 : 0;

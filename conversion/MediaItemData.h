@@ -92,6 +92,7 @@ std::string LengthText(int64_t DurationUs);
 // the audio rate the same of AudioBitrate (192 when it is none); the seconds come from the trim
 // record (applied, positive length) or the source duration.
 // A copied stream counts with the source's own rate (Source's bit/s) instead of the item's.
+// A stream the source does not have counts nothing (when Source knows any of its streams).
 int64_t EstimateOutputBytes(const TMediaInfo& Item, int64_t DurationUs,
                             const TCopiedStreams& Copied = {}, const TStreamFacts& Source = {});
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "catalogue/TagSettings.h"
 #include "conversion/MediaItemData.h"
 
 namespace {
@@ -70,10 +71,22 @@ QJsonObject ItemToJson(const TSavedItem& I) {
   QJsonObject Settings;
   for (const auto& [Key, Value] : I.Settings) Settings[Q(Key)] = Q(Value);
   O["settings"] = Settings;
+  if (!I.Tags.empty()) {
+    QJsonObject Tags;
+    for (const auto& [Key, Value] : I.Tags) Tags[Q(Key)] = Q(Value);
+    O["tags"] = Tags;
+  }
   O["volume"] = I.Volume;
   if (I.AlwaysEncode) O["alwaysEncode"] = true;
   // Counted from 1, as the audio page shows it.
   if (I.AudioTrack >= 0) O["audioTrack"] = I.AudioTrack + 1;
+  // The general page's numbers, from 1.
+  if (!I.Subtitles.Kept.empty()) {
+    QJsonArray Kept;
+    for (int K : I.Subtitles.Kept) Kept.append(K + 1);
+    O["subtitles"] = Kept;
+  }
+  if (I.Subtitles.Burnt >= 0) O["burnSubtitle"] = I.Subtitles.Burnt + 1;
   if (I.Trim) O["trim"] = TrimToJson(*I.Trim);
   if (I.Crop) O["crop"] = CropToJson(*I.Crop);
   if (I.WaterMark) O["watermark"] = WaterMarkToJson(*I.WaterMark);
@@ -112,6 +125,20 @@ class TReader {
     const double N = Number(Key, Low, High);
     if (N != std::floor(N)) return Fail<double>();
     return N;
+  }
+  // Whole numbers from 1, each made one less; none without the key.
+  std::vector<int> Numbers(const char* Key) {
+    const QJsonValue V = FObject.value(Key);
+    std::vector<int> List;
+    if (V.isUndefined()) return List;
+    if (!V.isArray()) return Fail<std::vector<int>>();
+    for (const QJsonValue& N : V.toArray()) {
+      if (!N.isDouble() || N.toDouble() < 1 || N.toDouble() > 1e6 ||
+          N.toDouble() != std::floor(N.toDouble()))
+        return Fail<std::vector<int>>();
+      List.push_back(static_cast<int>(N.toDouble()) - 1);
+    }
+    return List;
   }
   std::optional<QJsonObject> Object(const char* Key) {
     const QJsonValue V = FObject.value(Key);
@@ -200,8 +227,9 @@ bool ReadProfile(TReader& Item, std::optional<TProfileKey>& Out) {
   return R.Ok();
 }
 
-bool ReadSettings(TReader& Item, std::vector<std::pair<std::string, std::string>>& Out) {
-  const std::optional<QJsonObject> O = Item.Object("settings");
+bool ReadTexts(TReader& Item, const char* Key,
+               std::vector<std::pair<std::string, std::string>>& Out) {
+  const std::optional<QJsonObject> O = Item.Object(Key);
   if (!O) return Item.Ok();
   for (auto It = O->begin(); It != O->end(); ++It) {
     if (!It.value().isString()) return false;
@@ -231,8 +259,11 @@ bool ItemFromJson(const QJsonValue& V, TSavedItem& I) {
   I.OutputFile = R.Text("output");
   I.AlwaysEncode = R.Flag("alwaysEncode");
   I.AudioTrack = static_cast<int>(R.WholeNumber("audioTrack", 1, MaxInt)) - 1;
+  I.Subtitles.Kept = R.Numbers("subtitles");
+  I.Subtitles.Burnt = static_cast<int>(R.WholeNumber("burnSubtitle", 1, MaxInt)) - 1;
   if (!R.Ok() || I.FilePath.empty()) return false;
-  return ReadProfile(R, I.Profile) && ReadSettings(R, I.Settings) && ReadState(R, I.State) &&
+  return ReadProfile(R, I.Profile) && ReadTexts(R, "settings", I.Settings) &&
+         ReadTexts(R, "tags", I.Tags) && ReadState(R, I.State) &&
          ReadRecord(R, "trim", &TrimFromJson, I.Trim) &&
          ReadRecord(R, "crop", &CropFromJson, I.Crop) &&
          ReadRecord(R, "watermark", &WaterMarkFromJson, I.WaterMark);
@@ -293,6 +324,8 @@ TSavedItem SnapshotItem(const TMediaInfo& Item, const TProfileKeys& Keys) {
   S.Volume = Item.Volume;
   S.AlwaysEncode = Item.AlwaysEncode;
   S.AudioTrack = Item.AudioTrack;
+  S.Subtitles = Item.SubtitleChoice;
+  for (const TTagRow& Row : TagSettings()) S.Tags.emplace_back(Row.CliOption, Item.Tags.*Row.Field);
   if (Item.DurationEft) S.Trim = *Item.DurationEft;
   if (Item.CropEft) S.Crop = *Item.CropEft;
   if (Item.WaterMarkEft) S.WaterMark = *Item.WaterMarkEft;
@@ -315,6 +348,10 @@ void ApplySavedSettings(const TSavedItem& Saved, TMediaInfo& Item) {
   Item.AlwaysEncode = Saved.AlwaysEncode;
   // Without a saved choice the track the item was given when its file was probed stays.
   if (Saved.AudioTrack >= 0) Item.AudioTrack = Saved.AudioTrack;
+  Item.SubtitleChoice = Saved.Subtitles;
+  for (const TTagRow& Row : TagSettings())
+    for (const auto& [Key, Value] : Saved.Tags)
+      if (Key == Row.CliOption) StoreItemTag(Item.Tags, Row, Value);
   Item.DurationEft = Saved.Trim ? std::make_unique<TDurationEft>(*Saved.Trim) : nullptr;
   Item.CropEft = Saved.Crop ? std::make_unique<TCropEft>(*Saved.Crop) : nullptr;
   Item.WaterMarkEft =
@@ -345,8 +382,10 @@ bool SameItem(const TSavedItem& A, const TSavedItem& B) {
   return A.FilePath == B.FilePath && A.Profile == B.Profile &&
          A.VideoCodecName == B.VideoCodecName && A.AudioCodecName == B.AudioCodecName &&
          A.Settings == B.Settings && A.Volume == B.Volume && A.AlwaysEncode == B.AlwaysEncode &&
-         A.AudioTrack == B.AudioTrack && SameRecord(A.Trim, B.Trim) && SameRecord(A.Crop, B.Crop) &&
-         SameRecord(A.WaterMark, B.WaterMark) && A.State == B.State && A.OutputFile == B.OutputFile;
+         A.AudioTrack == B.AudioTrack && A.Subtitles.Kept == B.Subtitles.Kept &&
+         A.Subtitles.Burnt == B.Subtitles.Burnt && A.Tags == B.Tags && SameRecord(A.Trim, B.Trim) &&
+         SameRecord(A.Crop, B.Crop) && SameRecord(A.WaterMark, B.WaterMark) && A.State == B.State &&
+         A.OutputFile == B.OutputFile;
 }
 
 }  // namespace

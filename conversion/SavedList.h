@@ -42,6 +42,10 @@ struct TSavedItem {
   int Volume = 0;
   bool AlwaysEncode = false;
   int AudioTrack = -1;  // the item's sound track (TMediaInfo::AudioTrack)
+  // The item's tags by their command-line names (catalogue/TagSettings.h); none saved: the
+  // source's own, read again.
+  std::vector<std::pair<std::string, std::string>> Tags;
+  TSubtitleChoice Subtitles;  // the item's subtitle choice (TMediaInfo::SubtitleChoice)
   std::optional<TDurationEft> Trim;
   std::optional<TCropEft> Crop;
   std::optional<TWarterMarkEft> WaterMark;
@@ -85,7 +89,7 @@ TSavedItem SnapshotItem(const TMediaInfo& Item, const TProfileKeys& Keys);
 
 // Gives a restored item what Saved holds beyond its profile, which the caller has applied
 // already (through the row, so that the row shows it): the codec choices by name, the setting
-// texts, the volume, the sound track and the effect records.
+// texts, the volume, the sound track, the tags and the effect records.
 void ApplySavedSettings(const TSavedItem& Saved, TMediaInfo& Item);
 
 // Whether two snapshots would be saved the same.

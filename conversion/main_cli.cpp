@@ -28,8 +28,8 @@
 #include "conversion/MediaFiles.h"
 #include "conversion/MediaItemData.h"
 #include "conversion/QtDispatcher.h"
-#include "conversion/SubtitleSources.h"
 #include "conversion/SoundTracks.h"
+#include "conversion/SubtitleSources.h"
 #include "conversion/TaskOptions.h"
 #include "conversion/cli/BatchLedger.h"
 #include "conversion/cli/CliArgs.h"
@@ -84,22 +84,24 @@ void OnSignal(int Signal) {
   _exit(Signal == SIGINT ? ExitInterrupted : 128 + Signal);
 }
 
-// The general page's subtitle choice, in its numbering.
-void StoreSubtitles(TMediaInfo& Item, const TCliArgs& A) {
-  const int Count = static_cast<int>(Item.Subtitles.size());
-  std::string Error;
-  if (A.Subtitles && !ParseSubtitleNumbers(*A.Subtitles, Count, Item.SubtitleChoice.Kept, Error))
-    throw TUsageError("--subtitles: " + Error + " (" + Item.FilePath + ")");
+// The subtitle choice the options ask for, in the general page's numbering; the reason the file
+// has no such track in Why.
+TSubtitleChoice ChosenSubtitles(const TCliArgs& A, const std::vector<TSubtitleSource>& Tracks,
+                                std::string& Why) {
+  TSubtitleChoice C;
+  const int Count = static_cast<int>(Tracks.size());
+  if (A.Subtitles && !ParseSubtitleNumbers(*A.Subtitles, Count, C.Kept, Why)) return C;
   if (A.BurnSubtitles) {
     const int N = *A.BurnSubtitles;
     if (N > Count)
-      throw TUsageError("--burn-subtitles: " + Item.FilePath + " has " + std::to_string(Count) +
-                        " subtitle track(s)");
-    if (!Item.Subtitles[N - 1].Text)
-      throw TUsageError("--burn-subtitles: track " + std::to_string(N) + " of " + Item.FilePath +
-                        " holds pictures, which cannot be burnt in");
-    Item.SubtitleChoice.Burnt = N - 1;
+      Why = "there is no subtitle track " + std::to_string(N) + " (the file has " +
+            std::to_string(Count) + ")";
+    else if (!Tracks[N - 1].Text)
+      Why = "subtitle track " + std::to_string(N) + " holds pictures, which cannot be burnt in";
+    else
+      C.Burnt = N - 1;
   }
+  return C;
 }
 
 // The sound track the options ask for (-1: the source's default), or the reason the file has
@@ -134,7 +136,6 @@ void StoreSettings(TMediaItemData& Data, const TCliArgs& A) {
   for (const auto& [Row, Value] : A.Tags) StoreItemTag(Item.Tags, *Row, Value);
   if (A.Volume) Item.Volume = *A.Volume;
   Item.AlwaysEncode = A.AlwaysEncode;
-  StoreSubtitles(Item, A);
 
   // The effects editor, each effect applied.
   if (A.Trim) {
@@ -301,9 +302,17 @@ void MakeItems(const TCliArgs& A, TProfile* Profile, TConsole& Console, TBatchLe
       ExitCode = ExitFailed;
       continue;
     }
+    const TSubtitleChoice Subtitles = ChosenSubtitles(A, ProbeSubtitles(Decoder), NoTrack);
+    if (!NoTrack.empty()) {
+      Console.Result({"FAILED", Files[I], NoTrack});
+      Ledger.NotOpened(Files[I], NoTrack);
+      ExitCode = ExitFailed;
+      continue;
+    }
     TMediaItemData& Data = Run.AddItem();
     Data.LoadMedia(Decoder);
     if (Track >= 0) Data.Info().AudioTrack = Track;
+    Data.Info().SubtitleChoice = Subtitles;
     Tools.RandomName16(Data.Info().ItemName);
     Data.Info().ItemName += std::to_string(I);
     Data.ApplyProfile(Profile);

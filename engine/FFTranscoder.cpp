@@ -1147,6 +1147,8 @@ struct TTranscoder::TImpl {
         if (IoError < 0 && IoError != AVERROR_EOF)
           return Fail("Error reading the input: " + AVErrorText(IoError));
         if (Ret == AVERROR(EIO)) return Fail("Error reading the input: " + AVErrorText(Ret));
+        // Not the end either: the demuxer had no memory for the next packet.
+        if (Ret == AVERROR(ENOMEM)) return Fail("out of memory");
         if (Ret != AVERROR_EOF)
           EngineLog(TLogLevel::llWarning, Fmt("Task %d: error reading the input: %s", Env.TaskIndex,
                                               AVErrorText(Ret).c_str()));

@@ -3,6 +3,8 @@
 // TDisplaySink (a widget that paints the latest picture), and the player hands it pictures already
 // scaled to the rectangle the aspect rule gives, so each shown frame is converted once.
 
+#include <cstdint>
+
 #include "engine/Bitmap24.h"
 
 // A rectangle inside the screen, in pixels.
@@ -26,6 +28,22 @@ class TDisplaySink {
   // the UI thread (which may be waiting for the player), e.g. it stores the picture under a lock
   // and asks the widget to repaint through a queued call.
   virtual void ShowPicture(const TBitmap24& Picture, const TDisplayRect& Target) = 0;
+  // A sink that paints 32-bit pixels (0xffRRGGBB words in the machine's byte order) may lend the
+  // player the buffer of its next picture, so the player converts straight into it and nothing
+  // is copied again before painting. Called on the player's thread with the picture's size; the
+  // buffer stays the player's until PresentBuffer. The default lends none (ShowPicture is used).
+  struct TPictureBuffer {
+    uint8_t* Pixels = nullptr;
+    int Stride = 0;  // bytes from one row to the next
+  };
+  virtual TPictureBuffer PictureBuffer(int Width, int Height) {
+    (void)Width;
+    (void)Height;
+    return {};
+  }
+  // The buffer PictureBuffer lent holds a whole picture of Target's size: show it at Target.
+  // Called on the player's thread, under ShowPicture's rules.
+  virtual void PresentBuffer(const TDisplayRect& Target) { (void)Target; }
   // Playback has been stopped: the screen goes back to black. Called on the UI thread.
   virtual void ClearPicture() {}
 };

@@ -12,6 +12,7 @@
 extern "C" {
 #include <libavutil/channel_layout.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/pixdesc.h>
 }
 
 namespace {
@@ -690,21 +691,45 @@ void TPlaySession::Show(const AVFrame* Frame) {
   const TDisplayRect Target =
       AspectRectangle(W, H, Frame->width, Frame->height, FAspect.load(), SampleAspect);
   if (Target.Empty()) return;
-  if (FDisplay.Width != Target.Width || FDisplay.Height != Target.Height)
-    FDisplay.SetSize(Target.Width, Target.Height);
-  FScaler.reset(sws_getCachedContext(
-      FScaler.release(), Frame->width, Frame->height, static_cast<AVPixelFormat>(Frame->format),
-      Target.Width, Target.Height, AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr, nullptr));
+  const auto Format = static_cast<AVPixelFormat>(Frame->format);
+  // Straight into the sink's own 32-bit buffer where it lends one; not for a picture with an
+  // alpha channel, whose alpha would land in the byte the screen takes as opaque.
+  const AVPixFmtDescriptor* Desc = av_pix_fmt_desc_get(Format);
+  const bool HasAlpha = Desc && (Desc->flags & AV_PIX_FMT_FLAG_ALPHA);
+  TDisplaySink::TPictureBuffer Lent;
+  if (!HasAlpha) Lent = FSink->PictureBuffer(Target.Width, Target.Height);
+  const bool Direct = Lent.Pixels != nullptr;
+  uint8_t* Dst[4] = {nullptr, nullptr, nullptr, nullptr};
+  int DstStride[4] = {0, 0, 0, 0};
+  if (Direct) {
+    Dst[0] = Lent.Pixels;
+    DstStride[0] = Lent.Stride;
+  } else {
+    if (FDisplay.Width != Target.Width || FDisplay.Height != Target.Height)
+      FDisplay.SetSize(Target.Width, Target.Height);
+    Dst[0] = FDisplay.Pixels.data();
+    DstStride[0] = FDisplay.Stride;
+  }
+  // The cheapest exact conversion: at the picture's own size no filter at all (swscale's
+  // unscaled converters), otherwise the fast bilinear one, which costs well under half of the
+  // full bilinear filter at the preview's sizes.
+  const bool SameSize = Target.Width == Frame->width && Target.Height == Frame->height;
+  FScaler.reset(sws_getCachedContext(FScaler.release(), Frame->width, Frame->height, Format,
+                                     Target.Width, Target.Height,
+                                     Direct ? AV_PIX_FMT_RGB32 : AV_PIX_FMT_RGB24,
+                                     SameSize ? SWS_POINT : SWS_FAST_BILINEAR, nullptr, nullptr,
+                                     nullptr));
   if (!FScaler) return;
   MatchScalerToPicture(FScaler.get(), Frame);
-  uint8_t* Dst[4] = {FDisplay.Pixels.data(), nullptr, nullptr, nullptr};
-  int DstStride[4] = {FDisplay.Stride, 0, 0, 0};
   if (sws_scale(FScaler.get(), Frame->data, Frame->linesize, 0, Frame->height, Dst, DstStride) <= 0)
     return;
   // A stopped playback's screen is cleared once it has ended; a picture from now on would
   // only flash up before that.
   if (FStop.load()) return;
-  FSink->ShowPicture(FDisplay, Target);
+  if (Direct)
+    FSink->PresentBuffer(Target);
+  else
+    FSink->ShowPicture(FDisplay, Target);
 }
 
 void TPlaySession::DoSeek(int64_t Target) {

@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include <fstream>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "engine/Dispatcher.h"
 #include "engine/FFPlayer.h"
@@ -24,19 +26,36 @@
 namespace {
 using std::chrono::steady_clock;
 
-// An off-screen screen: each picture is copied into place, the way a widget paints it.
+// An off-screen screen of 32-bit pixels, as a window's: the player converts each picture into
+// the sink's work buffer, which is copied into place, the way a widget paints it.
 class TOffscreenSink : public TDisplaySink {
  public:
-  TOffscreenSink(int W, int H) { FScreen.SetSize(W, H); }
+  TOffscreenSink(int W, int H) : FW(W), FH(H), FScreen(static_cast<size_t>(W) * H) {}
   void ScreenSize(int& Width, int& Height) override {
-    Width = FScreen.Width;
-    Height = FScreen.Height;
+    Width = FW;
+    Height = FH;
+  }
+  TPictureBuffer PictureBuffer(int Width, int Height) override {
+    FWork.resize(static_cast<size_t>(Width) * Height);
+    FWorkW = Width;
+    return {reinterpret_cast<uint8_t*>(FWork.data()), Width * 4};
+  }
+  void PresentBuffer(const TDisplayRect& Target) override {
+    std::lock_guard<std::mutex> L(FLock);
+    for (int Y = 0; Y < Target.Height && Y + Target.Top < FH; ++Y)
+      std::memcpy(&FScreen[static_cast<size_t>(Y + Target.Top) * FW + Target.Left],
+                  &FWork[static_cast<size_t>(Y) * FWorkW],
+                  static_cast<size_t>(std::min(Target.Width, FW - Target.Left)) * 4);
+    ++FPictures;
   }
   void ShowPicture(const TBitmap24& Picture, const TDisplayRect& Target) override {
     std::lock_guard<std::mutex> L(FLock);
-    for (int Y = 0; Y < Target.Height && Y + Target.Top < FScreen.Height; ++Y)
-      std::memcpy(FScreen.Row(Y + Target.Top) + Target.Left * 3, Picture.Row(Y),
-                  static_cast<size_t>(Target.Width) * 3);
+    for (int Y = 0; Y < Target.Height && Y + Target.Top < FH; ++Y) {
+      const uint8_t* Src = Picture.Row(Y);
+      uint32_t* Dst = &FScreen[static_cast<size_t>(Y + Target.Top) * FW + Target.Left];
+      for (int X = 0; X < Target.Width && X + Target.Left < FW; ++X, Src += 3)
+        Dst[X] = 0xff000000u | Src[0] << 16 | Src[1] << 8 | Src[2];
+    }
     ++FPictures;
   }
   long Pictures() {
@@ -45,8 +64,11 @@ class TOffscreenSink : public TDisplaySink {
   }
 
  private:
+  const int FW, FH;
   std::mutex FLock;
-  TBitmap24 FScreen;
+  std::vector<uint32_t> FScreen;  // under FLock
+  std::vector<uint32_t> FWork;    // the player's thread
+  int FWorkW = 0;
   long FPictures = 0;
 };
 

@@ -12,7 +12,7 @@ PACKAGES=(
   libgtest-dev ffmpeg
   gstreamer1.0-tools gstreamer1.0-plugins-base-apps gstreamer1.0-plugins-good gstreamer1.0-libav
   clang libclang-rt-14-dev
-  xvfb xauth imagemagick xdotool time
+  xvfb xauth imagemagick xdotool x11-utils time openbox wmctrl
   desktop-file-utils appstream qt6-translations-l10n
   dbus-daemon
   parallel

@@ -112,7 +112,9 @@ void TParamCommenFrm::FillControlData() {
   const TProfile& P = *Item->Profile;
   // The selection shows the profile's default, also when the item holds another extension.
   SetChoiceEntries(cbbExtName, P.ExtNames, FindChoice(P.ExtNames, P.DefaultExt));
-  sTimePickerEnd->setText(QString::fromStdString(Item->Duration));
+  const TGeneralTimes Times = GeneralPageTimes(*Item);
+  sTimePickerStart->setText(QString::fromStdString(Times.Start));
+  sTimePickerEnd->setText(QString::fromStdString(Times.End));
   chkAlwaysEncode->setChecked(Item->AlwaysEncode);
   FillSubtitles();
 }

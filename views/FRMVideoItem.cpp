@@ -15,6 +15,7 @@
 #include "catalogue/UnitPfDataAdapter.h"
 #include "catalogue/TagSettings.h"
 #include "conversion/MediaProbe.h"
+#include "views/ElidedLabel.h"
 #include "views/Globals.h"
 #include "views/MainWindowLink.h"
 #include "views/UnitListLayout.h"
@@ -26,6 +27,7 @@ namespace {
 
 constexpr int ThumbWidth = 62;
 constexpr int ThumbHeight = 41;
+constexpr int HoverStripWidth = 20;  // the up, down and remove buttons
 
 QLabel* MakeLabel(QWidget* Parent, const char* Name, const QString& Text, Qt::Alignment Align) {
   auto* L = new QLabel(Text, Parent);
@@ -75,8 +77,9 @@ TVidoeItemFrm::TVidoeItemFrm(TMediaItemData& Item, TRowHost* List, QWidget* Pare
   imgSlit->setToolTip(QStringLiteral("点击查看媒体信息"));
   imgSlit->setCursor(Qt::PointingHandCursor);
 
-  lblSourceName = MakeLabel(spnlVideoItem, "lblSourceName", QStringLiteral("未知"),
-                            Qt::AlignLeft | Qt::AlignVCenter);
+  lblSourceName = new TElidedLabel(QStringLiteral("未知"), spnlVideoItem);
+  lblSourceName->setObjectName("lblSourceName");
+  lblSourceName->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   sprgrsbrCvt = new QProgressBar(spnlVideoItem);
   sprgrsbrCvt->setObjectName("sprgrsbrCvt");
   sprgrsbrCvt->setRange(0, 100);
@@ -95,9 +98,10 @@ TVidoeItemFrm::TVidoeItemFrm(TMediaItemData& Item, TRowHost* List, QWidget* Pare
   ShowProfilePicture(nullptr);
   imgProfile->setToolTip(QStringLiteral("选择转换方案"));
 
-  lblProfileName = MakeLabel(spnlVideoItem, "lblProfileName", QStringLiteral("请选择转换方案"),
-                             Qt::AlignLeft | Qt::AlignVCenter);
-  lblProfileName->setWordWrap(true);
+  // One line, cut with "…": a wrapped name would leave its last letters on a line of their own.
+  lblProfileName = new TElidedLabel(QStringLiteral("请选择转换方案"), spnlVideoItem);
+  lblProfileName->setObjectName("lblProfileName");
+  lblProfileName->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   lblSize_C = MakeLabel(spnlVideoItem, "lblSize_C", QStringLiteral("未知"), Qt::AlignCenter);
   lblStatu = MakeLabel(spnlVideoItem, "lblStatu", QStringLiteral("未转换"), Qt::AlignCenter);
   lblCvtFigures = MakeLabel(spnlVideoItem, "lblCvtFigures", QString(), Qt::AlignCenter);
@@ -184,6 +188,7 @@ void TVidoeItemFrm::ApplyProfile(TProfile* P) {
   imgProfile->setToolTip(FullName + QStringLiteral("\n") + QString::fromStdString(P->Description));
   ShowProfilePicture(P);
   lblProfileName->setText(FullName);
+  lblProfileName->setToolTip(FullName);
   RefreshRow();
 }
 
@@ -266,7 +271,8 @@ void TVidoeItemFrm::LayoutColumns() {
   X += HeaderSectionWidths[4];
   lblSize_C->setGeometry(X, 0, HeaderSectionWidths[5], H);
   X += HeaderSectionWidths[5];
-  const int StatusWidth = std::max(HeaderSectionWidths[6], W - X);
+  // The hover buttons stand in a strip at the right edge that the status never reaches.
+  const int StatusWidth = std::max(W - X - HoverStripWidth, 1);
   if (!lblCvtFigures->isHidden()) {
     // The status above, speed and time left below it.
     lblStatu->setGeometry(X, 2, StatusWidth, 18);
@@ -275,9 +281,11 @@ void TVidoeItemFrm::LayoutColumns() {
     lblStatu->setGeometry(X, 0, StatusWidth, H);
   }
 
-  btnDel->move(W - 20, 3);
-  btnDown->move(W - 38, 3);
-  btnUp->move(W - 56, 3);
+  // Up, down and remove stacked in the strip.
+  const int StripX = W - HoverStripWidth + (HoverStripWidth - 16) / 2;
+  btnUp->move(StripX, 1);
+  btnDown->move(StripX, 18);
+  btnDel->move(StripX, 35);
   for (QWidget* B : {btnUp, btnDown, btnDel}) B->raise();
 }
 

@@ -10,8 +10,10 @@
 
 #include "conversion/ItemState.h"
 #include "conversion/MediaItemData.h"
+#include "views/ElidedLabel.h"
 
 class QLabel;
+
 class QProgressBar;
 class QToolButton;
 struct TProbedMedia;
@@ -79,12 +81,12 @@ class TVidoeItemFrm : public QFrame {
   QToolButton* btnPopupEffect = nullptr;
   QFrame* spnlImgBorder = nullptr;
   QLabel* imgSlit = nullptr;
-  QLabel* lblSourceName = nullptr;
+  TElidedLabel* lblSourceName = nullptr;
   QProgressBar* sprgrsbrCvt = nullptr;
   QLabel* lblExt = nullptr;
   QLabel* lblLength = nullptr;
   QLabel* imgProfile = nullptr;
-  QLabel* lblProfileName = nullptr;
+  TElidedLabel* lblProfileName = nullptr;
   QLabel* lblSize_C = nullptr;
   QLabel* lblStatu = nullptr;
   QLabel* lblCvtFigures = nullptr;  // speed and time left while converting

@@ -1,6 +1,7 @@
 #include "views/FRMVideoList.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
@@ -25,6 +26,7 @@
 #include "views/FRMVideoItem.h"
 #include "views/Globals.h"
 #include "views/MainWindowLink.h"
+#include "views/UnitAddFiles.h"
 #include "views/UnitListLayout.h"
 #include "views/UnitResources.h"
 
@@ -144,8 +146,21 @@ void TVideoListFrm::AddFiles(const QStringList& Names) {
   AddFiles(List);
 }
 
+void TVideoListFrm::AddNewFiles(const std::vector<std::string>& Names) {
+  std::vector<std::string> Listed;
+  Listed.reserve(FRows.size());
+  for (const TVidoeItemFrm* Row : FRows) Listed.push_back(Row->Info().FilePath);
+  std::vector<std::string> Known;
+  const std::vector<std::string> New = FilesNotListed(Names, Listed, Known);
+  for (const std::string& K : Known)
+    AppendLog(QCoreApplication::translate("TVideoListFrm", "文件已在列表中, 未再添加: %1")
+                  .arg(QString::fromStdString(K))
+                  .toStdString());
+  if (!New.empty()) AddFiles(New);
+}
+
 void TVideoListFrm::AddFiles(const std::vector<std::string>& Names) {
-  for (int I = static_cast<int>(Names.size()) - 1; I >= 0; --I) {
+  for (int I = 0; I < static_cast<int>(Names.size()); ++I) {
     // A file that does not open gets no row; nothing is logged.
     const std::optional<TProbedMedia> Media = ProbeMedia(Names[I]);
     if (!Media) continue;
@@ -374,7 +389,7 @@ void TVideoListFrm::dropEvent(QDropEvent* Event) {
   std::vector<std::string> Files;
   for (const std::string& P : Paths)
     if (QFileInfo(QString::fromStdString(P)).isFile()) Files.push_back(P);
-  AddFiles(Files);
+  AddNewFiles(Files);
 }
 
 // Selection host: the rows as the selection rules see them.
@@ -411,8 +426,17 @@ void TVideoListFrm::FreeRow(const std::string& Name) {
   // The row may be the one whose button is being handled: it goes once that has returned.
   Row->hide();
   Row->deleteLater();
+  if (FRows.empty()) ShowGuides();
   if (!FHoldLayout) LayoutRows();
   ListChanged();
+}
+
+// The empty list shows how to start again.
+void TVideoListFrm::ShowGuides() {
+  FGuidesShown = true;
+  imgGuideInfo->show();
+  imgIdxpic->show();
+  PlaceGuides();
 }
 
 TMediaInfo* TVideoListFrm::CurrentItem() const {

@@ -38,9 +38,11 @@ class TVideoListFrm : public QFrame, public TRowHost, private TSelectionHost {
   explicit TVideoListFrm(QWidget* Owner);
   ~TVideoListFrm() override;
 
-  // Adds one row per file that opens, taking the names from the last to the first: one add shows
-  // its files in reverse order, below the rows already there. Paths are UTF-8.
+  // Adds one row per file that opens, in the order given, below the rows already there. Paths
+  // are UTF-8.
   void AddFiles(const std::vector<std::string>& Names);
+  // The same for the files not in the list yet; each one already there gets a log line instead.
+  void AddNewFiles(const std::vector<std::string>& Names);
   void AddFiles(const QStringList& Names);
 
   // From a row's buttons.
@@ -154,6 +156,7 @@ class TVideoListFrm : public QFrame, public TRowHost, private TSelectionHost {
   void LayoutRows();
   void RemoveRowsAtOnce(const std::function<void()>& Remove);
   void PlaceGuides();
+  void ShowGuides();
 
   // The run's reports.
   TVidoeItemFrm* RowOf(const TMediaItemData& Item) const;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "conversion/MediaItemData.h"
+
 namespace {
 
 char Fold(char C) { return C >= 'a' && C <= 'z' ? static_cast<char>(C - 'a' + 'A') : C; }
@@ -98,8 +100,16 @@ const std::vector<std::string>& VolumeChoices() {
   return Choices;
 }
 
+TGeneralTimes GeneralPageTimes(const TMediaInfo& Item) {
+  const TDurationEft* Trim = Item.DurationEft.get();
+  if (Trim && Trim->Applied && Trim->DurationTime > 0)
+    return {LengthText(Trim->StartTime), LengthText(Trim->StartTime + Trim->DurationTime)};
+  return {ZeroTimeText, Item.Duration};
+}
+
 TPanelAction ActionOnProfile(const TMediaInfo* Current, const TProfile* Announced) {
-  return Current && Announced ? TPanelAction::EnableAndFill : TPanelAction::Unchanged;
+  if (!Current || !Announced) return TPanelAction::Unchanged;
+  return Current->Converting ? TPanelAction::DisableAndFill : TPanelAction::EnableAndFill;
 }
 
 TPanelAction ActionOnItem(const TMediaInfo* Item) {

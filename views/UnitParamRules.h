@@ -54,6 +54,13 @@ std::string ProfileMemoText(const TProfile& P);
 bool StartTimeAccepted(const std::string& Start, const std::string& End);
 inline constexpr const char* StartTimeWarningText = "开始时间不能大于或等于结束时间";
 inline constexpr const char* ZeroTimeText = "00:00:00";
+// What the start and end fields show for Item: the trimmed span when a trim is applied, else
+// the start of the file and its whole length.
+struct TGeneralTimes {
+  std::string Start;
+  std::string End;
+};
+TGeneralTimes GeneralPageTimes(const TMediaInfo& Item);
 
 // ---- audio page
 
@@ -71,7 +78,8 @@ enum class TPanelAction {
   ClearAndDisable,
 };
 // A profile was announced while Current is the hub's current item: with both there the controls
-// become editable and are filled (also for a converting item); otherwise nothing changes.
+// are filled, editable unless the item is converting (its task has its options already);
+// otherwise nothing changes.
 TPanelAction ActionOnProfile(const TMediaInfo* Current, const TProfile* Announced);
 // An item was announced: an item with a profile is filled, editable unless it is converting; no
 // item, or one without a profile, clears and disables.

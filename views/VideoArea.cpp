@@ -35,22 +35,22 @@ void TVideoArea::ScreenSize(int& Width, int& Height) {
   Height = FScreenHeight.load();
 }
 
-void TVideoArea::ShowPicture(const TBitmap24& Picture, const TDisplayRect& Target) {
-  if (Picture.Empty()) return;
-  // The one copy of this picture: into the player's own buffer, outside the lock, so the UI
-  // thread never waits for a copy; and in the screen's own pixel format, so painting it is a
-  // plain copy with no conversion on the UI thread.
-  if (FWork.width() != Picture.Width || FWork.height() != Picture.Height)
-    FWork = QImage(Picture.Width, Picture.Height, QImage::Format_RGB32);
-  for (int Y = 0; Y < Picture.Height; ++Y) {
-    const uint8_t* Src = Picture.Row(Y);
-    auto* Dst = reinterpret_cast<QRgb*>(FWork.scanLine(Y));
-    for (int X = 0; X < Picture.Width; ++X, Src += 3) Dst[X] = qRgb(Src[0], Src[1], Src[2]);
-  }
+TDisplaySink::TPictureBuffer TVideoArea::PictureBuffer(int Width, int Height) {
+  if (Width <= 0 || Height <= 0) return {};
+  // The player's own buffer: the UI thread never touches it, so it is written outside the lock,
+  // already in the screen's pixel format, and painting it is a plain copy.
+  if (FWork.width() != Width || FWork.height() != Height)
+    FWork = QImage(Width, Height, QImage::Format_RGB32);
+  if (FWork.isNull()) return {};
+  return {FWork.bits(), static_cast<int>(FWork.bytesPerLine())};
+}
+
+void TVideoArea::PresentBuffer(const TDisplayRect& Target) {
+  if (FWork.isNull() || FWork.width() != Target.Width || FWork.height() != Target.Height) return;
   {
     std::lock_guard<std::mutex> L(FLock);
     FBack.swap(FWork);
-    FBackRect = QRect(Target.Left, Target.Top, Picture.Width, Picture.Height);
+    FBackRect = QRect(Target.Left, Target.Top, Target.Width, Target.Height);
     FFresh = true;
   }
   // One repaint request in flight at a time; the UI thread may be busy (or waiting for this
@@ -61,11 +61,33 @@ void TVideoArea::ShowPicture(const TBitmap24& Picture, const TDisplayRect& Targe
         [this, HandOff = TQueuedHandOff()] {
           HandOff.Arrive();
           FRepaintQueued.store(false);
-          update();
+          QRect Next;
+          {
+            std::lock_guard<std::mutex> L(FLock);
+            Next = FFresh ? FBackRect : QRect();
+          }
+          // A picture in the place of the last one repaints only that place: the black around
+          // it is already on the screen.
+          if (!Next.isEmpty() && Next == FFrontRect)
+            update(Next);
+          else
+            update();
           HandOff.Leave();
         },
         Qt::QueuedConnection);
   }
+}
+
+void TVideoArea::ShowPicture(const TBitmap24& Picture, const TDisplayRect& Target) {
+  if (Picture.Empty()) return;
+  const TPictureBuffer Buffer = PictureBuffer(Picture.Width, Picture.Height);
+  if (!Buffer.Pixels) return;
+  for (int Y = 0; Y < Picture.Height; ++Y) {
+    const uint8_t* Src = Picture.Row(Y);
+    auto* Dst = reinterpret_cast<QRgb*>(Buffer.Pixels + static_cast<ptrdiff_t>(Y) * Buffer.Stride);
+    for (int X = 0; X < Picture.Width; ++X, Src += 3) Dst[X] = qRgb(Src[0], Src[1], Src[2]);
+  }
+  PresentBuffer({Target.Left, Target.Top, Picture.Width, Picture.Height});
 }
 
 void TVideoArea::ClearPicture() {

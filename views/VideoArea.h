@@ -1,7 +1,7 @@
 #pragma once
-// The black screen a player paints into. The player's thread hands over pictures already scaled
-// to their place; the widget keeps the latest one and paints it unscaled at that place, with a
-// centred text instead while it has none. Used by the preview panel and the effects editor.
+// The black screen a player paints into. The player's thread converts its pictures, already
+// scaled to their place, straight into the widget's next image; the widget keeps the latest one
+// and paints it unscaled at that place, with a centred text instead while it has none. Used by the preview panel and the effects editor.
 
 #include <QImage>
 #include <QRect>
@@ -30,9 +30,13 @@ class TVideoArea : public QWidget, public TDisplaySink {
   QRect PictureRect() const;
   bool HasPicture() const { return !PictureRect().isEmpty(); }
 
-  // TDisplaySink: ScreenSize and ShowPicture run on the player's thread.
+  // TDisplaySink: ScreenSize, ShowPicture, PictureBuffer and PresentBuffer run on the player's
+  // thread.
   void ScreenSize(int& Width, int& Height) override;
   void ShowPicture(const TBitmap24& Picture, const TDisplayRect& Target) override;
+  // The player converts its pictures straight into the widget's next image.
+  TPictureBuffer PictureBuffer(int Width, int Height) override;
+  void PresentBuffer(const TDisplayRect& Target) override;
   void ClearPicture() override;
 
  signals:

@@ -59,16 +59,33 @@ TEST(FloatConvertRules, CutCountsWideCharactersAsTwoBytesAndNeverSplitsOne) {
   for (const auto& C : Cases) EXPECT_EQ(CutToAnsiBytes(C.Text, C.Max), C.Cut) << C.Text;
 }
 
-TEST(FloatConvertRules, DescriptionOf450PixelsIsWholeOf451IsCutAfter48Bytes) {
-  // 30 wide characters, 60 bytes in the code page
-  std::string Description;
-  for (int I = 0; I < 30; ++I) Description += "视";
-  auto Width = [](int W) { return [W](const std::string&) { return W; }; };
-  EXPECT_EQ(DescriptionLine(Description, Width(450)), Description);
-  std::string First24;
-  for (int I = 0; I < 24; ++I) First24 += "视";
-  EXPECT_EQ(DescriptionLine(Description, Width(451)), First24 + "..");
-  EXPECT_EQ(DescriptionLine(std::string(60, 'x'), Width(451)), std::string(48, 'x') + "..");
+TEST(FloatConvertRules, DescriptionWiderThan450OrItsRoomIsCutAtACharacterWithAnEllipsis) {
+  // 15 pixels per character, whatever its script.
+  auto Measure = [](const std::string& T) {
+    int Chars = 0;
+    for (unsigned char C : T) Chars += (C & 0xC0) != 0x80;
+    return 15 * Chars;
+  };
+  auto Times = [](const std::string& Piece, int N) {
+    std::string Out;
+    for (int I = 0; I < N; ++I) Out += Piece;
+    return Out;
+  };
+  const std::string Ellipsis = "\u2026";
+  const struct {
+    std::string Description;
+    int Room;
+    std::string Line;
+  } Cases[] = {
+      {Times("视", 30), 600, Times("视", 30)},             // 450 pixels: whole
+      {Times("视", 31), 600, Times("视", 24) + Ellipsis},  // 48 bytes, then "…"
+      {Times("x", 60), 600, Times("x", 29) + Ellipsis},    // 48 letters do not fit 450
+      {Times("视", 31), 200, Times("视", 12) + Ellipsis},  // a narrow list cuts further
+      {Times("视", 10), 120, Times("视", 7) + Ellipsis},   // under 450 but wider than its room
+      {Times("视", 8), 120, Times("视", 8)},
+  };
+  for (const auto& C : Cases)
+    EXPECT_EQ(DescriptionLine(C.Description, C.Room, Measure), C.Line) << C.Room;
 }
 
 TEST(FloatConvertRules, CategoryLinesSplitByTheCommaTextRule) {

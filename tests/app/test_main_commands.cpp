@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QSplitter>
+#include <functional>
 
 #include "AppFixture.h"
 #include "app/AppGlobals.h"
@@ -20,9 +21,12 @@
 #include "app/FMMain.h"
 #include "app/FRMCtrlPanel.h"
 #include "app/UnitMainCommands.h"
+#include "app/UnitMessages.h"
+#include "app/UnitUserSettings.h"
 #include "catalogue/EntyMediaInfo.h"
 #include "catalogue/UnitPfDataAdapter.h"
 #include "views/FMItmDetail.h"
+#include "views/FRMVideoItem.h"
 #include "views/FRMVideoList.h"
 #include "views/Globals.h"
 
@@ -188,6 +192,8 @@ TEST_F(MainWindow, FileCommandEnablesClearButFolderCommandDoesNot) {
   ASSERT_TRUE(MakeClip(Media.File("a.mp4"), 64, 48));
   ASSERT_TRUE(MakeClip(Media.File("b.mkv"), 64, 48));
   ASSERT_TRUE(MakeAudio(Media.File("c.mp3")));
+  TTempFolder Other;
+  ASSERT_TRUE(MakeClip(Other.File("d.mp4"), 64, 48));
 
   Main->AddChosenFolder(Media.Path());
   EXPECT_EQ(VideoListFrm->RowCount(), 3);
@@ -195,7 +201,7 @@ TEST_F(MainWindow, FileCommandEnablesClearButFolderCommandDoesNot) {
 
   Main->dlgOpenMain = [&](QWidget*, const QString& Filter) {
     EXPECT_TRUE(Filter.contains("*.MP4 *.mp4"));
-    return QStringList{QString::fromStdString(Media.File("a.mp4"))};
+    return QStringList{QString::fromStdString(Other.File("d.mp4"))};
   };
   Main->Action(A::actAddFile)->trigger();
   EXPECT_EQ(VideoListFrm->RowCount(), 4);
@@ -203,6 +209,66 @@ TEST_F(MainWindow, FileCommandEnablesClearButFolderCommandDoesNot) {
   EXPECT_TRUE(On(A::actSelectAll));
   // nothing is selected yet, so the row commands stay off
   EXPECT_FALSE(On(A::actRmvItem));
+}
+
+// A folder's files arrive in the natural order of their names, the dialog's in the order picked.
+TEST_F(MainWindow, FilesArriveInTheirNaturalOrFormerOrder) {
+  TTempFolder Media;
+  for (const char* N : {"clip10.mp4", "clip2.mp4", "clip1.mp4"})
+    ASSERT_TRUE(MakeClip(Media.File(N), 64, 48));
+  TTempFolder Picked;
+  for (const char* N : {"z.mp4", "m.mp4"}) ASSERT_TRUE(MakeClip(Picked.File(N), 64, 48));
+  Main->AddChosenFolder(Media.Path());
+  Main->AddChosenFiles(
+      {QString::fromStdString(Picked.File("z.mp4")), QString::fromStdString(Picked.File("m.mp4"))});
+  std::vector<std::string> Names;
+  for (int I = 0; I < VideoListFrm->RowCount(); ++I)
+    Names.push_back(VideoListFrm->RowAt(I)->Info().FileName);
+  EXPECT_EQ(Names,
+            (std::vector<std::string>{"clip1.mp4", "clip2.mp4", "clip10.mp4", "z.mp4", "m.mp4"}));
+}
+
+// Clearing and removing several rows ask first; one row goes without a word. A "不再询问" ticked
+// with a yes is kept; with a no it is not.
+TEST_F(MainWindow, ClearingOrRemovingSeveralRowsAsksFirst) {
+  TTempFolder Media;
+  for (const char* N : {"a.mp4", "b.mp4", "c.mp4"}) ASSERT_TRUE(MakeClip(Media.File(N), 64, 48));
+  auto Fill = [&] {
+    Main->AddChosenFolder(Media.Path());
+    ASSERT_EQ(VideoListFrm->RowCount(), 3);
+  };
+  auto SelectAll = [&] { Main->Action(A::actSelectAll)->trigger(); };
+  auto SelectFirst = [&] { VideoListFrm->RowAt(0)->spnlVideoItemMouseDown(Qt::NoModifier); };
+  auto Remove = [&] { Main->actRmvItemExecute(); };
+  auto Clear = [&] { Main->actClearAllExecute(); };
+  const struct {
+    const char* What;
+    std::function<void()> Select, Command;
+    bool Answer, Tick;
+    int Questions, RowsLeft;
+    bool RememberedAfter;
+  } Cases[] = {
+      {"clear, no", [] {}, Clear, false, false, 1, 3, false},
+      {"remove three, no", SelectAll, Remove, false, false, 1, 3, false},
+      {"remove one", SelectFirst, Remove, false, false, 0, 2, false},
+      {"remove the two left, no with the tick", SelectAll, Remove, false, true, 1, 2, false},
+      {"clear, yes", [] {}, Clear, true, false, 1, 0, false},
+      {"remove three, yes with the tick", SelectAll, Remove, true, true, 1, 0, true},
+      {"clear after the tick", [] {}, Clear, false, false, 0, 0, true},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.What);
+    if (VideoListFrm->RowCount() == 0) Fill();
+    C.Select();
+    TMessageCatcher Asked(C.Answer);
+    SetSinkDontAsk(C.Tick);
+    C.Command();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(static_cast<int>(Asked.Messages.size()), C.Questions);
+    for (const auto& M : Asked.Messages) EXPECT_EQ(M.Icon, QMessageBox::Question);
+    EXPECT_EQ(VideoListFrm->RowCount(), C.RowsLeft);
+    EXPECT_EQ(RemovalQuestionOff(), C.RememberedAfter);
+  }
 }
 
 TEST_F(MainWindow, CancelledOpenDialogChangesNothing) {

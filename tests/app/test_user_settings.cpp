@@ -94,21 +94,21 @@ TEST_F(UserSettings, StartingWithTheDefaultRemembersNothing) {
   EXPECT_EQ(RememberedOutputFolder(), QString());
 }
 
-TEST_F(UserSettings, MainWindowReopensWhereItWasLeft) {
-  const QPoint Where(123, 77);
+TEST_F(UserSettings, MainWindowReopensWhereAndAsLargeAsItWasLeft) {
+  const QRect Where(123, 77, 1300, 820);
   {
     TMainApp Main;
     Main.show();
     ProcessEvents();
-    Main.move(Where);
+    Main.setGeometry(Where);
     ProcessEvents();
-    ASSERT_EQ(Main.pos(), Where);
+    ASSERT_EQ(Main.geometry(), Where);
   }
-  EXPECT_EQ(RememberedWindowPosition(), Where);
+  EXPECT_FALSE(RememberedWindowGeometry().isEmpty());
   TMainApp Again;
   Again.show();
   ProcessEvents();
-  EXPECT_EQ(Again.pos(), Where);
+  EXPECT_EQ(Again.geometry(), Where);
 }
 
 TEST(WindowPlacement, RememberedPositionOnlyWhileItsTitleBarIsOnAScreen) {
@@ -159,11 +159,11 @@ TEST_F(UserSettings, AWriteReplacesTheSettingsFileWhole) {
   ASSERT_TRUE(fs::exists(File));
   struct stat Before {};
   ASSERT_EQ(stat(File.c_str(), &Before), 0);
-  RememberWindowPosition(QPoint(12, 34));
+  RememberWindowGeometry(QByteArray("geometry"));
   struct stat After {};
   ASSERT_EQ(stat(File.c_str(), &After), 0);
   EXPECT_NE(After.st_ino, Before.st_ino);
-  EXPECT_EQ(RememberedWindowPosition(), QPoint(12, 34));
+  EXPECT_EQ(RememberedWindowGeometry(), QByteArray("geometry"));
   EXPECT_EQ(RememberedOutputFolder(), Q(Default()));
   // Nothing beside it but the file itself (no temporary file left behind).
   int Entries = 0;

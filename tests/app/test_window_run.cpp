@@ -5,23 +5,32 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QLabel>
 #include <QMenu>
+#include <QTimer>
+#include <QToolButton>
 #include <filesystem>
+#include <functional>
 
 #include "AppFixture.h"
+#include "app/AppGlobals.h"
 #include "app/FMMain.h"
+#include "app/FRMToolBar.h"
 #include "app/UnitAfterRun.h"
 #include "app/UnitRunNotice.h"
 #include "catalogue/UnitPfDataAdapter.h"
 #include "conversion/QtDispatcher.h"
 #include "engine/Dispatcher.h"
 #include "engine/FFEncoder.h"
+#include "views/FRMAllParams.h"
+#include "views/FRMParamCommen.h"
 #include "views/FRMQuickParams.h"
 #include "views/FRMVideoItem.h"
 #include "views/FRMVideoList.h"
@@ -71,6 +80,8 @@ class WindowRun : public testing::Test {
         RunFfmpeg("-f lavfi -i testsrc=size=160x120:rate=25:duration=12 -f lavfi -i "
                   "sine=frequency=440:duration=12 -pix_fmt yuv420p -shortest",
                   Media->File("long.mkv")));
+    // The same file twice is one row: the second row needs a file of its own.
+    fs::copy_file(Media->File("long.mkv"), Media->File("long2.mkv"));
   }
   static void TearDownTestSuite() {
     delete Media;
@@ -95,10 +106,10 @@ class WindowRun : public testing::Test {
     InstallDispatcher(nullptr);
   }
   bool On(A Which) const { return Main->Action(Which)->isEnabled(); }
-  // Two rows of the long clip, both selected with the catalogue's first profile.
+  // Two rows of the long clip (two copies), both selected with the catalogue's first profile.
   void AddTwoWithProfile() {
-    const QString F = QString::fromStdString(Media->File("long.mkv"));
-    Main->AddChosenFiles({F, F});
+    Main->AddChosenFiles({QString::fromStdString(Media->File("long.mkv")),
+                          QString::fromStdString(Media->File("long2.mkv"))});
     Main->Action(A::actSelectAll)->trigger();
     PfDataAdapter->SetCurrentProfile(PfDataAdapter->FindCatalogProfiles("apple")->front().get());
   }
@@ -110,6 +121,15 @@ class WindowRun : public testing::Test {
   void WaitForEnd() {
     while (VideoListFrm->Converting()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     ProcessEvents();
+  }
+  void ExpectPauseWords(const QString& Words) const {
+    QAction* Pause = Main->Action(A::actCvtPause);
+    EXPECT_EQ(Pause->text(), Words);
+    EXPECT_EQ(Pause->toolTip(), Words);
+    QAccessibleInterface* Said = QAccessible::queryAccessibleInterface(ToolBarFrm->tbtnPause);
+    ASSERT_TRUE(Said);
+    EXPECT_EQ(Said->text(QAccessible::Name), Words);
+    EXPECT_EQ(Said->text(QAccessible::Description), Words);
   }
   QStringList Statuses() const {
     QStringList S;
@@ -197,9 +217,12 @@ TEST_F(WindowRun, PauseImageIsKeptAcrossRunsSoTheNextRunsFirstUseResumes) {
   WaitForProgress();
   ASSERT_TRUE(VideoListFrm->Converting());
   EXPECT_EQ(Main->PauseImageIndex(), 6);
+  ExpectPauseWords("暂停转换");
   Main->Action(A::actCvtPause)->trigger();
   EXPECT_EQ(Main->PauseImageIndex(), 10);
   EXPECT_EQ(Main->Action(A::actCvtPause)->property("ImageIndex").toInt(), 10);
+  // The picture shows resume: so do the name, the hint and what a screen reader says.
+  ExpectPauseWords("继续转换");
   EXPECT_EQ(Statuses(), QStringList(2, "暂停中"));
   Main->Action(A::actCvtStop)->trigger();  // stopped while paused (the catcher says Yes)
   WaitForEnd();
@@ -215,6 +238,7 @@ TEST_F(WindowRun, PauseImageIsKeptAcrossRunsSoTheNextRunsFirstUseResumes) {
   ASSERT_TRUE(VideoListFrm->Converting());
   Main->Action(A::actCvtPause)->trigger();  // first use: resume
   EXPECT_EQ(Main->PauseImageIndex(), 6);
+  ExpectPauseWords("暂停转换");
   EXPECT_EQ(Statuses(), QStringList(2, "转换中..."));
   Main->Action(A::actCvtPause)->trigger();  // second use: pause
   EXPECT_EQ(Main->PauseImageIndex(), 10);
@@ -262,6 +286,47 @@ TEST_F(WindowRun, CloseAndExitDuringARunAskThenStopAndEndWithTheRun) {
   ExpectOnlyReadableOutputs();
   EXPECT_EQ(Calls.Quits, 0);  // the after-run choice is not for a stopped run
   EXPECT_TRUE(Calls.Notices.empty());
+}
+
+// A converting row keeps the settings its task was given: the effects editor refuses it (from
+// the toolbar's command and the row's wand) and its parameter lists are not editable.
+TEST_F(WindowRun, AConvertingRowsEffectsAndParametersCannotChange) {
+  AddTwoWithProfile();
+  Main->Action(A::actConvert)->trigger();
+  WaitForProgress();
+  ASSERT_TRUE(VideoListFrm->Converting());
+  TVidoeItemFrm* Row = VideoListFrm->RowAt(0);
+  Row->spnlVideoItemMouseDown(Qt::NoModifier);
+  ASSERT_EQ(PfDataAdapter->CurrentItem, &Row->Info());
+  EXPECT_FALSE(On(A::actClip));
+  EXPECT_FALSE(On(A::actEffect));
+  // Any editor that opened anyway is closed at once and counted.
+  int Opened = 0;
+  const auto CloseEditors = [&] {
+    if (QWidget* Modal = QApplication::activeModalWidget()) {
+      ++Opened;
+      Modal->close();
+    }
+  };
+  TMessageCatcher Told;
+  for (const auto& Open : std::vector<std::function<void()>>{[&] { Row->btnPopupEffectClick(); },
+                                                             [&] { Main->actClipExecute(); },
+                                                             [&] { Main->actEffectExecute(); }}) {
+    QTimer::singleShot(0, CloseEditors);
+    Open();
+    ProcessEvents();
+  }
+  EXPECT_EQ(Opened, 0);
+  // The commands the menus run directly say why.
+  ASSERT_EQ(Told.Messages.size(), 2u);
+  EXPECT_EQ(Told.Messages[0].Text, QString("该文件正在转换，转换结束后才能修改效果。"));
+  EXPECT_FALSE(Row->Info().CropEft || Row->Info().DurationEft || Row->Info().WaterMarkEft);
+  // The parameter lists show the row's settings without taking changes.
+  PfDataAdapter->SetCurrentProfile(PfDataAdapter->FindCatalogProfiles("apple")->front().get());
+  EXPECT_FALSE(AllParamsFrm->CommenPage()->cbbExtName->isEnabled());
+  EXPECT_FALSE(QuickParamsFrm->cbbVQuality->isEnabled());
+  Main->Action(A::actCvtStop)->trigger();
+  WaitForEnd();
 }
 
 TEST_F(WindowRun, AfterRunMenuChoosesWhatTheEndOfARunDoes) {

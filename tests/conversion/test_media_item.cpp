@@ -139,6 +139,31 @@ TEST(MediaItem, SizeEstimates) {
   EXPECT_EQ(Unknown.RefreshSize(), 0);
 }
 
+// A sound file under a video profile makes no video stream, so its estimate has none.
+TEST(MediaItem, SizeEstimateCountsOnlyTheStreamsTheSourceHas) {
+  const struct {
+    const char* What;
+    bool HasVideo, HasAudio;
+    int64_t Want;
+  } Cases[] = {
+      {"both", true, true, (96 + 16) * 60 * 1024},
+      {"sound only", false, true, 16 * 60 * 1024},
+      {"pictures only", true, false, 96 * 60 * 1024},
+      {"nothing known of the streams", false, false, (96 + 16) * 60 * 1024},
+  };
+  for (const auto& C : Cases) {
+    TMediaItemData D;
+    D.LoadFacts("/m/clip.mp4", InfoWithVideo, 60000000, C.HasVideo);
+    TStreamFacts Streams;
+    Streams.HasVideo = C.HasVideo;
+    Streams.HasAudio = C.HasAudio;
+    D.SetSourceStreams(Streams);
+    D.Info().VideoBitrate = "768K";
+    D.Info().AudioBitrate = "128K";
+    EXPECT_EQ(D.RefreshSize(), C.Want) << C.What;
+  }
+}
+
 TEST(MediaItem, ADefaultBitRateIsTheItemsOwnCodecChoicesOnceStored) {
   TProfileFixture F;
   TMediaItemData D;

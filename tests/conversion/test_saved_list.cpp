@@ -60,6 +60,9 @@ void FillItem(TMediaInfo& Item, const TProfile* P) {
   Item.Volume = 150;
   Item.AlwaysEncode = true;
   Item.AudioTrack = 1;  // the source's second sound track
+  Item.SubtitleChoice = {{0, 2}, 1};
+  Item.Tags.Title = "夏天 \"live\"";
+  Item.Tags.Year = "1999";
   Item.DurationEft = std::make_unique<TDurationEft>(TDurationEft{true, 1500000, 15, 2500000, 40});
   Item.CropEft = std::make_unique<TCropEft>(TCropEft{true, 10.5, 0, 12.25, 3});
   auto W = std::make_unique<TWarterMarkEft>();
@@ -117,6 +120,11 @@ TEST(SavedList, AnItemComesBackAsItWasLeft) {
   EXPECT_EQ(After.Volume, 150);
   EXPECT_TRUE(After.AlwaysEncode);
   EXPECT_EQ(After.AudioTrack, 1);
+  EXPECT_EQ(After.SubtitleChoice.Kept, (std::vector<int>{0, 2}));
+  EXPECT_EQ(After.SubtitleChoice.Burnt, 1);
+  EXPECT_EQ(After.Tags.Title, "夏天 \"live\"");
+  EXPECT_EQ(After.Tags.Year, "1999");
+  EXPECT_TRUE(After.Tags.Artist.empty()) << "a tag left empty stays empty";
   ASSERT_TRUE(After.DurationEft && After.CropEft && After.WaterMarkEft);
   EXPECT_TRUE(After.DurationEft->Applied);
   EXPECT_EQ(After.DurationEft->StartTime, 1500000);
@@ -146,6 +154,12 @@ TEST(SavedList, AnItemWithoutEffectsOrProfileStaysWithout) {
   TMediaInfo After;
   After.DurationEft = std::make_unique<TDurationEft>();
   After.AudioTrack = 1;  // what probing the file chose
+  // A list saved without tags (by an older program) leaves the ones read from the source.
+  TSavedItem Untagged = Saved;
+  Untagged.Tags.clear();
+  After.Tags.Title = "from the source";
+  ApplySavedSettings(Untagged, After);
+  EXPECT_EQ(After.Tags.Title, "from the source");
   ApplySavedSettings(Saved, After);
   EXPECT_FALSE(After.DurationEft || After.CropEft || After.WaterMarkEft);
   EXPECT_EQ(After.AudioTrack, 1);
@@ -201,7 +215,13 @@ TEST(SavedList, DocumentsThatCannotBeReadSayWhy) {
        TSavedListError::BadItem},
       {"a sound track counted from 0", Edited("\"audioTrack\": 2", "\"audioTrack\": 0"),
        TSavedListError::BadItem},
+      {"a subtitle track counted from 0", Edited("\"burnSubtitle\": 2", "\"burnSubtitle\": 0"),
+       TSavedListError::BadItem},
+      {"a subtitle list that is no list", Edited("\"subtitles\": [", "\"subtitles\": 1, \"x\": ["),
+       TSavedListError::BadItem},
       {"an unknown font style", Edited("\"italic\"", "\"wavy\""), TSavedListError::BadItem},
+      {"a tag that is no text", Edited("\"year\": \"1999\"", "\"year\": 1999"),
+       TSavedListError::BadItem},
       {"no file", Edited("\"file\":", "\"fiIe\":"), TSavedListError::BadItem},
   };
   TSavedList Read;

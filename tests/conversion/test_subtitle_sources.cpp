@@ -144,9 +144,15 @@ TEST(CliSubtitles, KeptTracksAndABurntInTrackInTheGeneralPagesNumbering) {
   EXPECT_GT(Differ(Frame(Plain, 1.5), Frame(Drawn, 1.5)), 20);
   EXPECT_EQ(Differ(Frame(Plain, 0.5), Frame(Drawn, 0.5)), 0);
 
-  for (const char* Bad : {"--subtitles 3", "--burn-subtitles 5", "--burn-subtitles 0"}) {
-    const TRunResult R = Cli("bad", Bad);
-    EXPECT_EQ(R.ExitCode, 2) << Bad;
-    EXPECT_NE(R.Err.find("subtitle"), std::string::npos) << Bad << ": " << R.Err;
+  // A file without the track asked for fails with the reason; a number that is none is a
+  // usage error.
+  for (const char* Missing : {"--subtitles 3", "--burn-subtitles 5"}) {
+    const TRunResult R = Cli("missing", Missing);
+    EXPECT_EQ(R.ExitCode, 1) << Missing;
+    EXPECT_NE(R.Out.find("FAILED"), std::string::npos) << Missing << ": " << R.Out;
+    EXPECT_NE(R.Out.find("subtitle track"), std::string::npos) << Missing << ": " << R.Out;
   }
+  const TRunResult Usage = Cli("usage", "--burn-subtitles 0");
+  EXPECT_EQ(Usage.ExitCode, 2);
+  EXPECT_NE(Usage.Err.find("--burn-subtitles"), std::string::npos) << Usage.Err;
 }

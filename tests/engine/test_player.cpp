@@ -559,6 +559,115 @@ TEST(PlayerTest, TwoPlayersDoNotDisturbEachOther) {
   EXPECT_EQ(SinkB.LastTarget(), AspectRectangle(345, 260, 160, 120, 0));
 }
 
+// A screen that lends the player its 32-bit buffer, with rows longer than the picture so a
+// player that ignored the stride would show it; keeps a copy of the last picture presented.
+class TLendingSink : public TDisplaySink {
+ public:
+  TLendingSink(int W, int H) : FW(W), FH(H) {}
+  void ScreenSize(int& Width, int& Height) override {
+    Width = FW;
+    Height = FH;
+  }
+  TPictureBuffer PictureBuffer(int Width, int Height) override {
+    FStride = Width + 8;
+    FWork.assign(static_cast<size_t>(FStride) * Height, 0x12345678u);
+    return {reinterpret_cast<uint8_t*>(FWork.data()), FStride * 4};
+  }
+  void PresentBuffer(const TDisplayRect& Target) override {
+    std::lock_guard<std::mutex> L(FLock);
+    ++FPresented;
+    FTarget = Target;
+    FLast.assign(static_cast<size_t>(Target.Width) * Target.Height, 0);
+    for (int Y = 0; Y < Target.Height; ++Y)
+      std::copy_n(&FWork[static_cast<size_t>(Y) * FStride], Target.Width,
+                  &FLast[static_cast<size_t>(Y) * Target.Width]);
+  }
+  void ShowPicture(const TBitmap24&, const TDisplayRect&) override {
+    std::lock_guard<std::mutex> L(FLock);
+    ++FShown;
+  }
+  int Presented() {
+    std::lock_guard<std::mutex> L(FLock);
+    return FPresented;
+  }
+  int Shown() {
+    std::lock_guard<std::mutex> L(FLock);
+    return FShown;
+  }
+  std::vector<uint32_t> Last(TDisplayRect& Target) {
+    std::lock_guard<std::mutex> L(FLock);
+    Target = FTarget;
+    return FLast;
+  }
+
+ private:
+  const int FW, FH;
+  std::vector<uint32_t> FWork;  // the player's thread
+  int FStride = 0;
+  std::mutex FLock;
+  int FPresented = 0, FShown = 0;
+  TDisplayRect FTarget;
+  std::vector<uint32_t> FLast;
+};
+
+TEST(PlayerTest, PicturesAreConvertedStraightIntoALentScreenBuffer) {
+  const std::string Colour =
+      PlayerMedia::Clip("colour-64x48.mp4",
+                        "-f lavfi -i color=c=0x2060C0:s=64x48:r=10:d=0.5 -c:v libx264 "
+                        "-preset ultrafast -pix_fmt yuv420p OUT");
+  const std::string Translucent = PlayerMedia::Clip(
+      "translucent.png", "-f lavfi -i color=c=red@0.5:s=64x48 -frames:v 1 -pix_fmt rgba OUT");
+  struct TCase {
+    const char* Name;
+    std::string File;
+    int ScreenW, ScreenH;
+    bool Lent;  // false: the picture has alpha and goes through ShowPicture instead
+  };
+  const TCase Cases[] = {
+      {"scaled to the screen", Colour, 220, 157, true},
+      {"at its own size", Colour, 64, 48, true},
+      {"still picture at its own size", PlayerMedia::StillPicture(), 64, 48, true},
+      {"still picture scaled", PlayerMedia::StillPicture(), 220, 157, true},
+      {"picture with alpha", Translucent, 64, 48, false},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TWatchedPlayer W;
+    TLendingSink Sink(C.ScreenW, C.ScreenH);
+    ASSERT_TRUE(W.Player.OpenMedia(C.File, &Sink, true)) << W.Player.LastErrorText();
+    ASSERT_TRUE(PumpUntil([&] { return Sink.Presented() + Sink.Shown() > 0; }));
+    EXPECT_EQ(Sink.Presented() > 0, C.Lent);
+    EXPECT_EQ(Sink.Shown() > 0, !C.Lent);
+    if (!C.Lent) continue;
+    TDisplayRect Target;
+    const std::vector<uint32_t> Px = Sink.Last(Target);
+    EXPECT_EQ(Target, AspectRectangle(C.ScreenW, C.ScreenH, 64, 48, 0));
+    ASSERT_EQ(Px.size(), static_cast<size_t>(Target.Width) * Target.Height);
+    const TBitmap24 Snap = W.Player.CurrentFrameBitmap();
+    const bool OwnSize = Target.Width == 64 && Target.Height == 48;
+    int Opaque = 0, Wrong = 0;
+    for (int Y = 0; Y < Target.Height; ++Y)
+      for (int X = 0; X < Target.Width; ++X) {
+        const uint32_t P = Px[static_cast<size_t>(Y) * Target.Width + X];
+        Opaque += (P >> 24) == 0xff ? 1 : 0;
+        int R = 0x20, G = 0x60, B = 0xC0;
+        if (C.File != Colour) {
+          // The still picture at its own size matches the snapshot, pixel for pixel.
+          if (!OwnSize) continue;
+          const uint8_t* S = Snap.Row(Y) + X * 3;
+          R = S[0], G = S[1], B = S[2];
+        }
+        const bool Near = std::abs(static_cast<int>(P >> 16 & 0xff) - R) <= 6 &&
+                          std::abs(static_cast<int>(P >> 8 & 0xff) - G) <= 6 &&
+                          std::abs(static_cast<int>(P & 0xff) - B) <= 6;
+        Wrong += Near ? 0 : 1;
+      }
+    EXPECT_EQ(Opaque, Target.Width * Target.Height);
+    EXPECT_EQ(Wrong, 0);
+    W.Player.StopPlayback();
+  }
+}
+
 TEST(PlayerTest, FileInfoTextIsTheProbersDescription) {
   const std::string File = PlayerMedia::SoundAndPicture(2);
   TWatchedPlayer W;

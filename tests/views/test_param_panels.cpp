@@ -233,7 +233,9 @@ TEST_F(ParamPanels, VolumePicksStoreThePercentageAndStayUntilAClear) {
   EXPECT_EQ(Audio().cbbVolumn->currentText(), QStringLiteral("100%"));
 }
 
-TEST_F(ParamPanels, AConvertingItemIsShownReadOnlyUntilAProfileIsAnnounced) {
+// The task has its options already: nothing on the panels may change it, whatever is announced,
+// until it is no longer converting.
+TEST_F(ParamPanels, AConvertingItemIsShownReadOnlyEvenWhenAProfileIsAnnounced) {
   TMediaInfo& Item = WithProfile(Rows[0]);
   ASSERT_TRUE(Pick(Quick().cbbFrmSize, QStringLiteral("CIF")));
   Item.Converting = true;
@@ -246,8 +248,34 @@ TEST_F(ParamPanels, AConvertingItemIsShownReadOnlyUntilAProfileIsAnnounced) {
   EXPECT_FALSE(Pick(VList("cbbFrmSize"), QStringLiteral("QCIF")));
 
   W->Hub().SetCurrentProfile(W->Profile(0));
+  for (QComboBox* L : QuickLists()) EXPECT_FALSE(L->isEnabled()) << L->objectName().toStdString();
+  for (QComboBox* L : PageLists()) EXPECT_FALSE(L->isEnabled()) << L->objectName().toStdString();
+
+  Item.Converting = false;
+  W->Hub().SetCurrentItem(&Item);
   for (QComboBox* L : QuickLists()) EXPECT_TRUE(L->isEnabled()) << L->objectName().toStdString();
   for (QComboBox* L : PageLists()) EXPECT_TRUE(L->isEnabled()) << L->objectName().toStdString();
+}
+
+TEST_F(ParamPanels, TheGeneralPageShowsTheTrimmedSpan) {
+  TMediaInfo& Item = WithProfile(Rows[0]);
+  W->Hub().SetCurrentItem(&Item);
+  EXPECT_EQ(Commen().sTimePickerStart->text(), QStringLiteral("00:00:00"));
+  EXPECT_EQ(Commen().sTimePickerEnd->text(), QString::fromStdString(Item.Duration));
+  Item.DurationEft = std::make_unique<TDurationEft>();
+  Item.DurationEft->Applied = true;
+  Item.DurationEft->StartTime = 62000000;
+  Item.DurationEft->DurationTime = 3000000;
+  W->Hub().SetCurrentItem(nullptr);
+  W->Hub().SetCurrentItem(&Item);
+  EXPECT_EQ(Commen().sTimePickerStart->text(), QStringLiteral("00:01:02"));
+  EXPECT_EQ(Commen().sTimePickerEnd->text(), QStringLiteral("00:01:05"));
+  // A trim that is not applied leaves the whole length.
+  Item.DurationEft->Applied = false;
+  W->Hub().SetCurrentItem(nullptr);
+  W->Hub().SetCurrentItem(&Item);
+  EXPECT_EQ(Commen().sTimePickerStart->text(), QStringLiteral("00:00:00"));
+  EXPECT_EQ(Commen().sTimePickerEnd->text(), QString::fromStdString(Item.Duration));
 }
 
 TEST_F(ParamPanels, NoCurrentItemClearsAndDisablesEverything) {

@@ -123,8 +123,8 @@ TEST(Announcements, TheDecisionTable) {
   Converting.Converting = true;
 
   EXPECT_EQ(ActionOnProfile(&Editable, &Plain), TPanelAction::EnableAndFill);
-  // A profile announcement makes the lists editable also for a converting item.
-  EXPECT_EQ(ActionOnProfile(&Converting, &Plain), TPanelAction::EnableAndFill);
+  // A converting item's lists are shown but not editable, whatever announced them.
+  EXPECT_EQ(ActionOnProfile(&Converting, &Plain), TPanelAction::DisableAndFill);
   EXPECT_EQ(ActionOnProfile(nullptr, &Plain), TPanelAction::Unchanged);
   EXPECT_EQ(ActionOnProfile(&Editable, nullptr), TPanelAction::Unchanged);
   EXPECT_EQ(ActionOnItem(&Editable), TPanelAction::EnableAndFill);

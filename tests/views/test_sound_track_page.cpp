@@ -27,8 +27,8 @@ class SoundTrackPage : public testing::Test {
     ASSERT_TRUE(MakeTwoTrackFilm(Media.File("film.mkv")));
     ASSERT_TRUE(MakeClip(Media.File("clip.mp4"), 64, 48));
     W = std::make_unique<TParamsWorld>();
-    // The list adds the files from the last: the film is the top row.
-    Rows = W->Add({Media.File("clip.mp4"), Media.File("film.mkv")});
+    // The list adds the files in their order: the film is the top row.
+    Rows = W->Add({Media.File("film.mkv"), Media.File("clip.mp4")});
     ASSERT_EQ(Rows.size(), 2u);
   }
   void TearDown() override {

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QImage>
+#include <QScreen>
+#include <algorithm>
 #include <thread>
 
 #include "views/VideoArea.h"
@@ -91,6 +94,79 @@ TEST(VideoAreaTest, LatestOfManyPicturesWins) {
   EXPECT_EQ(Area.PictureRect(), QRect(4, 4, 8, 8));
   EXPECT_EQ(qBlue(Img.pixel(8, 8)), 250);
   EXPECT_TRUE(IsBlack(Img.pixel(1, 1)));
+}
+
+// Counts the paint events a widget receives.
+struct TPaintCounter : QObject {
+  int Paints = 0;
+  bool eventFilter(QObject*, QEvent* E) override {
+    if (E->type() == QEvent::Paint) ++Paints;
+    return false;
+  }
+};
+
+// Runs events until the widget has been painted more than Before times; false after 10 s.
+bool WaitForPaint(const TPaintCounter& Counter, int Before) {
+  const QDeadlineTimer Limit(10000);
+  while (Counter.Paints <= Before && !Limit.hasExpired())
+    QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  return Counter.Paints > Before;
+}
+
+// The player's way: converts into the buffer the widget lends, then presents it; from a thread
+// of its own.
+void LendFromPlayerThread(TVideoArea& Area, QRgb Colour, const TDisplayRect& Target) {
+  std::thread T([&] {
+    const TDisplaySink::TPictureBuffer B = Area.PictureBuffer(Target.Width, Target.Height);
+    ASSERT_NE(B.Pixels, nullptr);
+    ASSERT_GE(B.Stride, Target.Width * 4);
+    for (int Y = 0; Y < Target.Height; ++Y)
+      std::fill_n(reinterpret_cast<QRgb*>(B.Pixels + Y * B.Stride), Target.Width, Colour);
+    Area.PresentBuffer(Target);
+  });
+  T.join();
+}
+
+TEST(VideoAreaTest, LentPicturesReachTheScreenAndAMovedOneLeavesNoTrace) {
+  TVideoArea Area;
+  Area.resize(40, 20);
+  TPaintCounter Counter;
+  Area.installEventFilter(&Counter);
+  Area.show();
+  ASSERT_TRUE(WaitForPaint(Counter, 0)) << "shown, it is painted once";
+  struct TStep {
+    const char* Name;
+    QRgb Colour;
+    TDisplayRect Target;
+  };
+  // The second picture lands where the first was (only that place is repainted); the third
+  // moves, and where the others were must turn black on the screen itself.
+  const TStep Steps[] = {
+      {"first", qRgb(250, 0, 0), {5, 3, 20, 10}},
+      {"same place", qRgb(0, 250, 0), {5, 3, 20, 10}},
+      {"moved", qRgb(0, 0, 250), {28, 6, 9, 9}},
+  };
+  for (const TStep& S : Steps) {
+    SCOPED_TRACE(S.Name);
+    const int Before = Counter.Paints;
+    LendFromPlayerThread(Area, S.Colour, S.Target);
+    ASSERT_TRUE(WaitForPaint(Counter, Before));
+    const QImage Img =
+        Area.screen()->grabWindow(Area.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_GE(Img.width(), 40);
+    ASSERT_GE(Img.height(), 20);
+    const QRect Expected(S.Target.Left, S.Target.Top, S.Target.Width, S.Target.Height);
+    int Wrong = 0;
+    for (int Y = 0; Y < 20; ++Y)
+      for (int X = 0; X < 40; ++X) {
+        const QRgb Got = Img.pixel(X, Y);
+        Wrong += (Expected.contains(X, Y) ? (Got & 0xffffff) == (S.Colour & 0xffffff)
+                                          : IsBlack(Got))
+                     ? 0
+                     : 1;
+      }
+    EXPECT_EQ(Wrong, 0);
+  }
 }
 
 // Counts the pixels that are not black in the middle third of the image.

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "catalogue/UnitPfDataAdapter.h"
@@ -100,9 +101,9 @@ class VideoList : public testing::Test {
 
   static std::string F(const char* Name) { return Media->File(Name); }
 
-  // Adds a, b.b and c: rows c, b.b, a from the top.
+  // Rows c, b.b, a from the top.
   void AddThree() {
-    List->AddFiles(std::vector<std::string>{F("a.mp4"), F("b.b.mp4"), F("c.mkv")});
+    List->AddFiles(std::vector<std::string>{F("c.mkv"), F("b.b.mp4"), F("a.mp4")});
   }
 
   std::vector<std::string> FileNames() const {
@@ -143,18 +144,18 @@ class VideoList : public testing::Test {
 
 TTempFolder* VideoList::Media = nullptr;
 
-TEST_F(VideoList, OneAddShowsItsFilesInReverseOrderAndSkipsFilesThatDoNotOpen) {
+TEST_F(VideoList, OneAddShowsItsFilesInTheOrderGivenAndSkipsFilesThatDoNotOpen) {
   EXPECT_FALSE(List->imgGuideInfo->isHidden());
   EXPECT_FALSE(List->imgIdxpic->isHidden());
   List->AddFiles(std::vector<std::string>{F("a.mp4"), F("broken.mp4"), F("b.b.mp4"),
                                           F("missing.mp4"), F("c.mkv")});
-  EXPECT_EQ(FileNames(), (std::vector<std::string>{"c.mkv", "b.b.mp4", "a.mp4"}));
+  EXPECT_EQ(FileNames(), (std::vector<std::string>{"a.mp4", "b.b.mp4", "c.mkv"}));
   EXPECT_TRUE(List->imgGuideInfo->isHidden());
   EXPECT_TRUE(List->imgIdxpic->isHidden());
   EXPECT_TRUE(Hub->Log.empty()) << Hub->Log.front();
 
   // Item names: 16 letters and the file's position in the list it was added with.
-  const std::string Positions[] = {"4", "2", "0"};
+  const std::string Positions[] = {"0", "2", "4"};
   for (int I = 0; I < 3; ++I) {
     const std::string Name = List->RowAt(I)->Info().ItemName;
     ASSERT_EQ(Name.size(), 17u);
@@ -169,7 +170,7 @@ TEST_F(VideoList, OneAddShowsItsFilesInReverseOrderAndSkipsFilesThatDoNotOpen) {
 
   // A second add goes below, and the same file twice gets two rows.
   List->AddFiles(std::vector<std::string>{F("a.mp4")});
-  EXPECT_EQ(FileNames(), (std::vector<std::string>{"c.mkv", "b.b.mp4", "a.mp4", "a.mp4"}));
+  EXPECT_EQ(FileNames(), (std::vector<std::string>{"a.mp4", "b.b.mp4", "c.mkv", "a.mp4"}));
   EXPECT_NE(List->RowAt(2)->Info().ItemName, List->RowAt(3)->Info().ItemName);
 }
 
@@ -261,7 +262,7 @@ TEST_F(VideoList, ThumbnailShowsTheFirstPicture) {
 
 TEST_F(VideoList, PressesSelectThroughTheRows) {
   List->AddFiles(
-      std::vector<std::string>{F("a.mp4"), F("b.b.mp4"), F("c.mkv"), F("pic.png"), F("tone.wav")});
+      std::vector<std::string>{F("tone.wav"), F("pic.png"), F("c.mkv"), F("b.b.mp4"), F("a.mp4")});
   // Rows top to bottom: tone, pic, c, b.b, a.
   TVidoeItemFrm* R[5];
   for (int I = 0; I < 5; ++I) R[I] = List->RowAt(I);
@@ -385,6 +386,45 @@ TEST_F(VideoList, RemoveSelectedKeepsConvertingRowsAndClearAllTakesEverything) {
   FlushDeletes();
 }
 
+TEST_F(VideoList, AFileAlreadyListedIsNotAddedAgainAndTheLogNamesIt) {
+  AddThree();
+  Hub->Log.clear();
+  List->AddNewFiles(std::vector<std::string>{F("a.mp4"), F("tone.wav"), F("tone.wav")});
+  EXPECT_EQ(FileNames(), (std::vector<std::string>{"c.mkv", "b.b.mp4", "a.mp4", "tone.wav"}));
+  ASSERT_EQ(Hub->Log.size(), 2u);
+  EXPECT_NE(Hub->Log[0].find(F("a.mp4")), std::string::npos) << Hub->Log[0];
+  EXPECT_NE(Hub->Log[1].find(F("tone.wav")), std::string::npos) << Hub->Log[1];
+}
+
+TEST_F(VideoList, TheGuideComesBackWhenTheListBecomesEmpty) {
+  const struct {
+    const char* What;
+    std::function<void(TVideoListFrm&)> Empty;
+  } Ways[] = {
+      {"clear", [](TVideoListFrm& L) { L.ClearAll(); }},
+      {"remove the selection",
+       [](TVideoListFrm& L) {
+         L.SelectAll();
+         L.RemoveSelected();
+       }},
+      {"each row's button",
+       [](TVideoListFrm& L) {
+         while (L.RowCount() > 0) L.RemoveItem(L.RowAt(0));
+       }},
+  };
+  for (const auto& W : Ways) {
+    AddThree();
+    ASSERT_TRUE(List->imgGuideInfo->isHidden()) << W.What;
+    List->RemoveItem(List->RowAt(0));
+    EXPECT_TRUE(List->imgGuideInfo->isHidden()) << W.What << ": rows are left";
+    W.Empty(*List);
+    EXPECT_EQ(List->RowCount(), 0) << W.What;
+    EXPECT_FALSE(List->imgGuideInfo->isHidden()) << W.What;
+    EXPECT_FALSE(List->imgIdxpic->isHidden()) << W.What;
+    FlushDeletes();
+  }
+}
+
 class ProfileFixture {
  public:
   ProfileFixture() {
@@ -429,6 +469,67 @@ TEST_F(VideoList, AProfileChosenForTheSelectionStopsAtAConvertingItem) {
   EXPECT_EQ(List->RowAt(0)->Info().Profile, nullptr);
   EXPECT_EQ(List->RowAt(1)->Info().Profile, nullptr);
   EXPECT_EQ(List->RowAt(1)->lblProfileName->text(), QStringLiteral("请选择转换方案"));
+}
+
+// A name wider than its column is cut with "…" on one line; the whole name stays the label's
+// text and its tooltip.
+TEST_F(VideoList, LongNamesAreElidedOnOneLineWithTheWholeNameAsTooltip) {
+  TTempFolder Dir;
+  const std::string Long = Dir.File(std::string(60, 'n') + ".mp4");
+  std::filesystem::copy_file(F("a.mp4"), Long);
+  List->AddFiles(std::vector<std::string>{F("a.mp4"), Long});
+  List->show();
+  ProfileFixture Short, Wide;
+  Wide.P.FullName = "iPhone 4S / iPhone 5 高清 MP4 视频 (H.264, AAC 立体声)";
+  List->RowAt(0)->ApplyProfile(&Short.P);
+  List->RowAt(1)->ApplyProfile(&Wide.P);
+  struct TLook {
+    const TElidedLabel* Label;
+    QString Whole;
+    bool Cut;
+  };
+  const TLook Looks[] = {
+      {List->RowAt(0)->lblSourceName, "a.mp4", false},
+      {List->RowAt(1)->lblSourceName, QString::fromStdString(std::string(60, 'n') + ".mp4"), true},
+      {List->RowAt(0)->lblProfileName, QString::fromStdString(Short.P.FullName), false},
+      {List->RowAt(1)->lblProfileName, QString::fromStdString(Wide.P.FullName), true},
+  };
+  for (const TLook& L : Looks) {
+    EXPECT_EQ(L.Label->text(), L.Whole);
+    EXPECT_EQ(L.Label->toolTip(), L.Whole);
+    EXPECT_EQ(L.Label->Elided(), L.Cut) << L.Whole.toStdString();
+    EXPECT_FALSE(L.Label->wordWrap());
+    if (L.Cut) {
+      EXPECT_TRUE(L.Label->ShownText().endsWith(QChar(0x2026)))
+          << L.Label->ShownText().toStdString();
+      EXPECT_LE(L.Label->fontMetrics().horizontalAdvance(L.Label->ShownText()),
+                L.Label->contentsRect().width());
+    }
+  }
+}
+
+// The up, down and remove buttons a pointer over the row shows stay clear of the status text.
+TEST_F(VideoList, HoverButtonsNeverCoverTheStatus) {
+  AddThree();
+  List->show();
+  TVidoeItemFrm* Row = List->RowAt(0);
+  for (bool Running : {false, true}) {
+    if (Running) {
+      ShowConverting(Row, 30);
+      Row->ShowRunFigures("2.0x", "00:00:10");
+    }
+    QEnterEvent Enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(Row, &Enter);
+    ASSERT_TRUE(Row->btnUp->isVisibleTo(Row));
+    for (QWidget* B : {static_cast<QWidget*>(Row->btnUp), static_cast<QWidget*>(Row->btnDown),
+                       static_cast<QWidget*>(Row->btnDel)}) {
+      EXPECT_FALSE(B->geometry().intersects(Row->lblStatu->geometry()))
+          << B->objectName().toStdString() << (Running ? " running" : "");
+      EXPECT_FALSE(B->geometry().intersects(Row->lblCvtFigures->geometry()) &&
+                   Row->lblCvtFigures->isVisible());
+      EXPECT_TRUE(Row->rect().contains(B->geometry()));
+    }
+  }
 }
 
 TEST_F(VideoList, TheProfilePictureOpensThePopupForItsOwnRow) {
