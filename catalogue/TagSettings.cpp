@@ -4,6 +4,8 @@
 
 #include <cctype>
 
+#include "catalogue/TextLanguage.h"
+
 const std::vector<TTagRow>& TagSettings() {
   static const std::vector<TTagRow> Rows = {
       {&TMediaTags::Title,
@@ -13,7 +15,7 @@ const std::vector<TTagRow>& TagSettings() {
        "TEXT",
        "Tag: the output's title.",
        "edtTitle",
-       "标题:"},
+       QT_TRANSLATE_NOOP("TParamMetadataFrm", "标题:")},
       {&TMediaTags::Artist,
        {"artist", "author", "album_artist"},
        false,
@@ -21,7 +23,7 @@ const std::vector<TTagRow>& TagSettings() {
        "TEXT",
        "Tag: the output's artist (author).",
        "edtArtist",
-       "艺术家:"},
+       QT_TRANSLATE_NOOP("TParamMetadataFrm", "艺术家:")},
       {&TMediaTags::Album,
        {"album"},
        false,
@@ -29,7 +31,7 @@ const std::vector<TTagRow>& TagSettings() {
        "TEXT",
        "Tag: the output's album.",
        "edtAlbum",
-       "专辑:"},
+       QT_TRANSLATE_NOOP("TParamMetadataFrm", "专辑:")},
       {&TMediaTags::Year,
        {"date", "year"},
        true,
@@ -37,7 +39,7 @@ const std::vector<TTagRow>& TagSettings() {
        "YEAR",
        "Tag: the output's year.",
        "edtYear",
-       "年份:"},
+       QT_TRANSLATE_NOOP("TParamMetadataFrm", "年份:")},
       {&TMediaTags::Track,
        {"track"},
        true,
@@ -45,7 +47,7 @@ const std::vector<TTagRow>& TagSettings() {
        "N",
        "Tag: the output's track number.",
        "edtTrack",
-       "曲目号:"},
+       QT_TRANSLATE_NOOP("TParamMetadataFrm", "曲目号:")},
       {&TMediaTags::Genre,
        {"genre"},
        false,
@@ -53,7 +55,7 @@ const std::vector<TTagRow>& TagSettings() {
        "TEXT",
        "Tag: the output's genre.",
        "edtGenre",
-       "流派:"},
+       QT_TRANSLATE_NOOP("TParamMetadataFrm", "流派:")},
       {&TMediaTags::Comment,
        {"comment", "description"},
        false,
@@ -61,7 +63,7 @@ const std::vector<TTagRow>& TagSettings() {
        "TEXT",
        "Tag: the output's comment.",
        "edtComment",
-       "注释:"},
+       QT_TRANSLATE_NOOP("TParamMetadataFrm", "注释:")},
   };
   return Rows;
 }

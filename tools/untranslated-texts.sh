@@ -9,10 +9,13 @@ cd "$(dirname "$0")/.."
 folders=("$@")
 [ ${#folders[@]} -gt 0 ] || folders=(app views conversion catalogue)
 han='[\x{4e00}-\x{9fff}]'
-grep -rnP --include='*.cpp' --include='*.h' "\"[^\"]*$han" "${folders[@]}" |
+# -B1: a literal alone on its line is judged with the line before it (an open tr( call).
+grep -rnP -B1 --include='*.cpp' --include='*.h' "\"[^\"]*$han" "${folders[@]}" |
+  perl -CSD -ne 'if (/^(\S+?)-(\d+)-(.*)$/) { $prev = $3; next } next if /^--$/;
+    if (/^(\S+?:\d+:)\s*"/ && $prev =~ /(\btr|translate|QT_TRANSLATE_NOOP|QT_TR_NOOP)\s*\((\s*"[^"]*",)?\s*$|"\s*$|^\s*"\w+",\s*$/) { $prev = $_; next }
+    $prev = $_; s/^(\S+?:\d+:)\s*(".*)$/$1 $2/; print' |
   # the code part of the line only
   perl -CSD -pe 's{^(\S+?:\d+:)(.*?)\s*//.*$}{$1$2}' |
   grep -P "\"[^\"]*$han" |
-  grep -vP "^\S+:\d+:\s*\"" |
   grep -vP "(\btr|translate|QT_TRANSLATE_NOOP|QT_TR_NOOP)\s*\(\s*(\"[^\"]*\",\s*)?\"[^\"]*$han" |
   grep -vP '"(微软雅黑|中文|语言 / Language)"' || true

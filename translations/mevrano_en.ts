@@ -982,7 +982,9 @@ The output folder, the window position and the open-dialog folder will not be re
     <message numerus="yes">
         <source>确定要移除所选的 %n 个文件吗？</source>
         <translation>
-            <numerusform>Remove the %n selected file?</numerusform><numerusform>Remove the %n selected files?</numerusform></translation>
+            <numerusform>Remove the %n selected file?</numerusform>
+            <numerusform>Remove the %n selected files?</numerusform>
+        </translation>
     </message>
     <message>
         <source>确定要清空列表吗？</source>
@@ -1073,6 +1075,37 @@ The output folder, the window position and the open-dialog folder will not be re
     <message>
         <source>全部</source>
         <translation>All</translation>
+    </message>
+</context>
+<context>
+    <name>TParamMetadataFrm</name>
+    <message>
+        <source>标题:</source>
+        <translation>Title:</translation>
+    </message>
+    <message>
+        <source>艺术家:</source>
+        <translation>Artist:</translation>
+    </message>
+    <message>
+        <source>专辑:</source>
+        <translation>Album:</translation>
+    </message>
+    <message>
+        <source>年份:</source>
+        <translation>Year:</translation>
+    </message>
+    <message>
+        <source>曲目号:</source>
+        <translation>Track number:</translation>
+    </message>
+    <message>
+        <source>流派:</source>
+        <translation>Genre:</translation>
+    </message>
+    <message>
+        <source>注释:</source>
+        <translation>Comment:</translation>
     </message>
 </context>
 <context>

@@ -32,6 +32,7 @@
 #include "catalogue/UnitPfDataAdapter.h"
 #include "conversion/InterfaceLanguage.h"
 #include "views/FMEffects.h"
+#include "views/FRMParamFrameBar.h"
 #include "views/FRMVideoList.h"
 #include "views/Globals.h"
 
@@ -145,6 +146,13 @@ class Languages : public testing::Test {
     const TProfileList* Profiles = PfDataAdapter->FindCatalogProfiles("apple");
     EXPECT_TRUE(Profiles && !Profiles->empty());
     if (Profiles && !Profiles->empty()) PfDataAdapter->SetCurrentProfile(Profiles->front().get());
+    // Every parameter page open, the tag page too (shown only for profiles with tags).
+    TFrameBar* Pages = Main->findChild<TFrameBar*>();
+    EXPECT_TRUE(Pages);
+    for (int Page = 0; Pages && Page < 4; ++Page) {
+      Pages->SetItemVisible(Page, true);
+      Pages->SetItemOpen(Page, true);
+    }
     ProcessEvents();
     std::vector<TSeen> Seen;
     Walk(Main.get(), Seen);
@@ -201,7 +209,7 @@ TEST_F(Languages, EnglishInterfaceHasNoChineseBesideTheUsersData) {
   for (const char* Expected :
        {"   &File   ", "Choose a profile:", "Detailed conversion settings", "Video preview",
         "Edit video effects", "Categories", "  Trim length  ", "Video encoder:", "Not converted",
-        "Takes effect at the next start", "Snapshot"})
+        "Takes effect at the next start", "Snapshot", "Title:"})
     EXPECT_EQ(All.count(Expected), 1u) << Expected;
 }
 
@@ -209,7 +217,7 @@ TEST_F(Languages, ChineseInterfaceShowsItsOwnTexts) {
   const std::set<QString> All = Texts(WalkEverything(TTextLanguage::Chinese));
   for (const char* Expected :
        {"   文件(&F)   ", "选择转换方案:", "详细转换参数设置", "视频预览", "编辑影片效果",
-        "转换分类", "  时长编辑  ", "视频编码器:", "未转换", "下次启动时生效", "视频截图"})
+        "转换分类", "  时长编辑  ", "视频编码器:", "未转换", "下次启动时生效", "视频截图", "标题:"})
     EXPECT_EQ(All.count(QString::fromUtf8(Expected)), 1u) << Expected;
 }
 
