@@ -2,6 +2,8 @@
 
 #include "engine/StringFormat.h"
 
+#include <algorithm>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -87,11 +89,22 @@ std::string ToneMapFilters(const AVFrame* Fr) {
                          : AVCOL_SPC_BT2020_NCL;
   const char* Range = Fr->color_range == AVCOL_RANGE_JPEG ? "full" : "limited";
   // Hable's curve at a nominal peak of 100 nits, without desaturation: the usual FFmpeg chain.
-  return Fmt(
+  std::string Chain = Fmt(
       "zscale=tin=%d:pin=%d:min=%d:rin=%s:t=linear:npl=100,format=gbrpf32le,"
       "zscale=p=bt709,tonemap=tonemap=hable:desat=0,"
       "zscale=t=bt709:m=bt709:r=limited,format=yuv420p",
       static_cast<int>(Fr->color_trc), Primaries, Matrix, Range);
+  // zimg takes and makes only whole chroma samples (and 4:2:0 leaves it), so an odd-sized
+  // picture is padded by a line or column for the chain and cut back to its own size after.
+  const AVPixFmtDescriptor* D = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(Fr->format));
+  const int StepW = std::max(2, D ? 1 << D->log2_chroma_w : 1);
+  const int StepH = std::max(2, D ? 1 << D->log2_chroma_h : 1);
+  const int PadW = (Fr->width + StepW - 1) / StepW * StepW;
+  const int PadH = (Fr->height + StepH - 1) / StepH * StepH;
+  if (Fr->width > 0 && Fr->height > 0 && (PadW != Fr->width || PadH != Fr->height))
+    Chain = Fmt("pad=%d:%d:0:0,", PadW, PadH) + Chain +
+            Fmt(",crop=%d:%d:0:0:exact=1", Fr->width, Fr->height);
+  return Chain;
 }
 
 TColourTags AssumedColours(int Width, int Height) {

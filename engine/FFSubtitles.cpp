@@ -251,7 +251,8 @@ struct TSubtitleTracks::TImpl {
   TTempFile BurnCopy;
 
   void Log(const std::string& Text) {
-    EngineLog(TLogLevel::llWarning, Fmt("Task %d: %s", TaskIndex, Text.c_str()));
+    EngineLog(TLogLevel::llWarning, TaskIndex >= 0 ? Fmt("Task %d: %s", TaskIndex, Text.c_str())
+                                                   : "Player: " + Text);
   }
 
   // A cue decoded from Pkt, timed for the output and encoded; false when it was left out.

@@ -16,5 +16,8 @@ int FuzzMediaProbe(const std::uint8_t* Data, std::size_t Size);
 // The task options assembly over an item whose texts (and effect values) come from the bytes.
 int FuzzTaskOptions(const std::uint8_t* Data, std::size_t Size);
 
+// A subtitle file's bytes: read as text in its encoding, then prepared as a file beside a source.
+int FuzzSubtitleFile(const std::uint8_t* Data, std::size_t Size);
+
 // Ends the program with Why on stderr when Rule does not hold.
 void FuzzCheck(bool Rule, const char* Why);

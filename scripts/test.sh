@@ -44,7 +44,7 @@ if [ -n "${MEVRANO_FUZZ_SECONDS:-}" ]; then
   CC=clang CXX=clang++ BUILD_DIR="$FUZZ" "$ROOT/scripts/build.sh" \
     -DMEVRANO_FUZZ=ON -DMEVRANO_SANITIZE=address,undefined -DMEVRANO_TESTS=OFF \
     "-DMEVRANO_LAYERS=engine;catalogue;conversion" "${SANITIZER_BUILD[@]}"
-  for t in comma_text catalogue_profile media_probe task_options; do
+  for t in comma_text catalogue_profile media_probe task_options subtitle_file; do
     mkdir -p "$FUZZ/corpus/$t" "$FUZZ/crashes"
     echo "fuzz_$t: $MEVRANO_FUZZ_SECONDS s"
     # A picture may legitimately need most of FFmpeg's 16k x 16k limit, hence the memory bound.

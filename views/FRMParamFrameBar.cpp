@@ -1,5 +1,6 @@
 #include "views/FRMParamFrameBar.h"
 
+#include <QResizeEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -29,6 +30,7 @@ int TFrameBar::AddItem(const QString& Caption, TCreateFrame CreateFrame, bool Vi
   Item.Title = new QToolButton(this);
   Item.Title->setObjectName(QStringLiteral("sfrmbrParamsTitle%1").arg(Index));
   Item.Title->setText(Caption);
+  Item.Caption = Caption;
   Item.Title->setCheckable(true);
   Item.Title->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   Item.Title->setArrowType(Qt::RightArrow);
@@ -43,7 +45,24 @@ int TFrameBar::AddItem(const QString& Caption, TCreateFrame CreateFrame, bool Vi
           [this, Index](bool Checked) { SetItemOpen(Index, Checked); });
   FItems.push_back(std::move(Item));
   ShowItem(FItems.back());
+  FitTitle(FItems.back());
   return Index;
+}
+
+void TFrameBar::resizeEvent(QResizeEvent* Event) {
+  QWidget::resizeEvent(Event);
+  for (const TItem& Item : FItems) FitTitle(Item);
+}
+
+// What the title's arrow, padding and spacing leave of its width goes to the caption.
+void TFrameBar::FitTitle(const TItem& Item) {
+  QToolButton* T = Item.Title;
+  const int Room = T->width() - T->iconSize().width() - TitleTextInset;
+  const QString Shown = T->fontMetrics().elidedText(Item.Caption, Qt::ElideRight, Room);
+  const bool Cut = Shown != Item.Caption;
+  T->setText(Shown);
+  T->setToolTip(Cut ? Item.Caption : QString());
+  T->setAccessibleName(Cut ? Item.Caption : QString());
 }
 
 void TFrameBar::SetItemVisible(int Index, bool Visible) {

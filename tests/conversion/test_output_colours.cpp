@@ -61,11 +61,11 @@ TStats Stats(const std::string& File, const std::string& Filters = "") {
 
 // The RGB colour of each of the seven upper bars of SMPTE bars in the first picture, as FFmpeg
 // decodes the file: by its tags, and without tags as BT.601.
-std::vector<int> BarColours(const std::string& File) {
+std::vector<int> BarColours(const std::string& File, const std::string& Filters = "") {
   const int W = 70, H = 48;
-  const TRunResult R =
-      RunCommand("ffmpeg -nostdin -v error -i " + ShellQuote(File) +
-                 " -frames:v 1 -vf scale=70:48:flags=area,format=rgb24 -f rawvideo -");
+  const TRunResult R = RunCommand(
+      "ffmpeg -nostdin -v error -i " + ShellQuote(File) + " -frames:v 1 -vf " +
+      ShellQuote(Filters + "scale=70:48:flags=area,format=rgb24") + " -f rawvideo -");
   std::vector<int> Out;
   if (R.Out.size() < size_t(W) * H * 3) return Out;
   for (int Bar = 0; Bar < 7; ++Bar)
@@ -113,6 +113,35 @@ TEST(OutputColours, HdrSourcesBecomeBt709SdrAsFfmpegsToneMapMakesThem) {
       EXPECT_NEAR(Got.Luma, Want.Luma, Want.Luma * 0.1);
       EXPECT_NEAR(Got.Saturation, Want.Saturation, Want.Saturation * 0.1);
     }
+  }
+}
+
+// zimg needs whole chroma samples; an odd-sized HDR picture converts all the same, its bars
+// coloured as FFmpeg's chain colours it padded to even.
+TEST(OutputColours, OddSizedHdrSourcesBecomeBt709Sdr) {
+  TTempFolder Dir;
+  const std::string Source =
+      Make(Dir, "pq-odd.mkv",
+           "-f lavfi -i smptebars=size=69x47:rate=25:duration=1 -vf format=yuv420p10le -c:v ffv1 "
+           "-color_primaries bt2020 -color_trc smpte2084 -colorspace bt2020nc");
+  const std::vector<int> Want =
+      BarColours(Source,
+                 "pad=70:48:0:0,zscale=t=linear:npl=100,format=gbrpf32le,zscale=p=bt709,"
+                 "tonemap=tonemap=hable:desat=0,zscale=t=bt709:m=bt709:r=tv,format=yuv420p,"
+                 "crop=69:47:0:0:exact=1,");
+  ASSERT_EQ(Want.size(), 21u);
+  // H.264 MP4 says BT.709; the AVI's MPEG-4 cannot, so holds the BT.601 of its SD size.
+  for (const char* Profile : {"video/0", "video/1"}) {
+    SCOPED_TRACE(Profile);
+    const std::string Out = Convert(Dir, Source, Profile);
+    ASSERT_FALSE(Out.empty());
+    auto F = ProbeFile(Out);
+    EXPECT_EQ(F["video.pix_fmt"], "yuv420p");
+    if (std::string(Profile) == "video/0") {
+      EXPECT_EQ(F["video.color_transfer"], "bt709");
+      EXPECT_EQ(F["video.color_space"], "bt709");
+    }
+    EXPECT_LE(LargestDifference(BarColours(Out), Want), 10);
   }
 }
 

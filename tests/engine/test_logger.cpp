@@ -29,6 +29,9 @@ struct TLine {
 class LoggerTest : public ::testing::Test {
  protected:
   void SetUp() override { PrepareEngine(); }
+  // The level is the process's, not the logger's: a case that changes it puts it back, so the
+  // cases of this program pass in any order and all in one go.
+  void TearDown() override { TFFLogger().SetLevel(TLogLevel::llInfo); }
   void Collect(TFFLogger& L) {
     L.OnLog = [this](uint64_t T, TLogLevel Lv, const std::string& M) {
       Lines.push_back({T, Lv, M, GetDispatcher().IsUiThread()});

@@ -27,6 +27,7 @@ const TTarget Targets[] = {
     {"catalogue_profile", FuzzCatalogueProfile},
     {"media_probe", FuzzMediaProbe},
     {"task_options", FuzzTaskOptions},
+    {"subtitle_file", FuzzSubtitleFile},
 };
 
 std::vector<fs::path> CorpusFiles(const char* Corpus) {

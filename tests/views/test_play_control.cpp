@@ -410,12 +410,22 @@ TEST_F(PlayControlTest, TheSeekBarSeeksPlayingPausedAndStoppedByClickAndByDrag) 
       return false;
     };
     ASSERT_TRUE(WaitFor(Landed));
-    EXPECT_NEAR(Panel->strckbrProcess->value(), Target, 3) << "the thumb stayed where it went";
     if (C.State == AtPlay) {
-      // It jumped there: the report before the first near one came from the start.
+      // Playing on, the thumb follows the reports from where it went: never pulled back before
+      // the target, never ahead of the last report.
+      const int AtLastReport = static_cast<int>(LastPts * Panel->strckbrProcess->maximum() / 10000000);
+      EXPECT_GE(Panel->strckbrProcess->value(), Target - 3) << "the thumb stayed where it went";
+      EXPECT_LE(Panel->strckbrProcess->value(), AtLastReport + 3) << "and follows the reports";
+    } else {
+      EXPECT_NEAR(Panel->strckbrProcess->value(), Target, 3) << "the thumb stayed where it went";
+    }
+    if (C.State == AtPlay) {
+      // It jumped there rather than played its way: the report before the first near one came
+      // from the start (a click) or from the drag's last point on the way (5.6 s), over a
+      // second behind, whichever of the drag's pictures the player managed to show.
       size_t First = 0;
       while (Seen[First] < TargetPts - 300000) ++First;
-      EXPECT_LT(First == 0 ? Before : Seen[First - 1], TargetPts - 2000000);
+      EXPECT_GT(Seen[First] - (First == 0 ? Before : Seen[First - 1]), 1000000);
       EXPECT_NE(Panel->Player()->PlayState(), TPlayState::psPause) << "released, it plays on";
     } else {
       // Paused there (stopped: opened paused), its picture on the screen and its time shown.
