@@ -22,7 +22,7 @@ QPixmap CategoryImage(int Index) {
   return QPixmap(ResourcePath(QString("cat%1.png").arg(Index)));
 }
 
-QPixmap SplashPicture() { return QPixmap(ResourcePath("splash.png")); }
+QPixmap SplashPicture() { return QPixmap(LanguageResourcePath("splash.png")); }
 
 QIcon ProgramIcon() {
   QIcon Icon;

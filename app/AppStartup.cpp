@@ -9,11 +9,12 @@
 #include "app/FMLoad.h"
 #include "app/FMMain.h"
 #include "app/UnitExitSignals.h"
-#include "app/UnitQtTranslations.h"
+#include "app/UnitLanguage.h"
 #include "app/UnitSession.h"
 #include "app/UnitSingleWindow.h"
 #include "app/UnitStartupPaths.h"
 #include "catalogue/UnitPfDataAdapter.h"
+#include "conversion/DataFolder.h"
 #include "conversion/QtDispatcher.h"
 #include "engine/Dispatcher.h"
 #include "views/Globals.h"
@@ -64,8 +65,9 @@ int RunMevrano(QApplication& App, const TStartupOptions& Options) {
   Font.setFamilies({"微软雅黑", "Microsoft YaHei", "WenQuanYi Micro Hei"});
   Font.setPixelSize(12);
   App.setFont(Font);
-  // Qt's own dialogs and menus in Chinese like the rest; said in the log when they cannot be.
-  const QString QtTextsNote = InstallQtTranslations(App);
+  // The texts, the catalogue's names and Qt's own dialogs in one language; said in the log when
+  // a translation cannot be found.
+  const QStringList LanguageNotes = SetUpLanguage(App, QString::fromStdString(ProgramDataFolder()));
 
   // 2: the splash is on screen during everything that follows
   auto Splash = std::make_unique<TLoadFm>();
@@ -76,13 +78,15 @@ int RunMevrano(QApplication& App, const TStartupOptions& Options) {
 
   // 3: the main window, with the hub (the whole catalogue is read here) and the tools
   auto Main = std::make_unique<TMainApp>();
-  if (!QtTextsNote.isEmpty()) PfDataAdapter->AppendLog(QtTextsNote.toStdString());
+  for (const QString& Note : LanguageNotes) PfDataAdapter->AppendLog(Note.toStdString());
   // A fresh home has no documents folder yet: without the default output folder every
   // conversion to it would fail. A folder the user chose is never created here.
   std::string FolderError;
   if (!CreateDefaultOutputFolder(PfDataAdapter->OutputPath, FolderError))
-    PfDataAdapter->AppendLog("***默认输出目录无法创建: " + PfDataAdapter->OutputPath + " (" +
-                             FolderError + ")");
+    PfDataAdapter->AppendLog(QCoreApplication::translate("Log", "***默认输出目录无法创建: %1 (%2)")
+                                 .arg(QString::fromStdString(PfDataAdapter->OutputPath),
+                                      QString::fromStdString(FolderError))
+                                 .toStdString());
   // 4: the skin
   Main->SwitchSkinOn(QString::fromStdString(PfDataAdapter->AppPath) + "Skin");
   // 5, 6: pause, then the fade-out

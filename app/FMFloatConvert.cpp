@@ -15,7 +15,9 @@
 
 #include "app/AppResources.h"
 #include "app/UnitFloatAccess.h"
+#include "catalogue/EntyGeneral.h"
 #include "catalogue/UnitPfDataAdapter.h"
+#include "catalogue/UnitPfDataService.h"
 #include "views/Globals.h"
 #include "views/UnitProfilePictures.h"
 
@@ -70,8 +72,13 @@ class TCategoryDelegate : public QStyledItemDelegate {
     P->setPen(Text);
     P->setFont(Option.font);
     const int X = R.left() + (Icon.isNull() ? 0 : Icon.width()) + 14;
-    P->drawText(QRect(X, R.top() + 7, R.right() - X, R.height() - 7),
-                Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, Q(Line.ViewName));
+    // A name longer than the column (English ones are) goes on two lines rather than being cut.
+    const QVariant Shown = Index.data(EntryDisplayNameRole);
+    const QString Name = Shown.isValid() ? Shown.toString() : Q(Line.ViewName);
+    const bool Fits = QFontMetrics(Option.font).horizontalAdvance(Name) <= R.right() - X;
+    P->drawText(QRect(X, R.top() + (Fits ? 7 : 1), R.right() - X, R.height() - (Fits ? 7 : 1)),
+                Qt::AlignLeft | Qt::AlignTop | (Fits ? Qt::TextSingleLine : Qt::TextWordWrap),
+                Name);
     P->restore();
   }
 };
@@ -110,12 +117,11 @@ class TProfileDelegate : public QStyledItemDelegate {
     // Measured with the window's own font, whatever the list draws with.
     const QFontMetrics Metrics(FWindow->font());
     const std::string Description =
-        DescriptionLine(Profile->Description, R.right() - X,
+        DescriptionLine(Profile->DisplayDescription(), R.right() - X,
                         [&](const std::string& T) { return Metrics.horizontalAdvance(Q(T)); });
     // The list may draw with a wider font than the window's: what does not fit the room as
     // drawn is cut with "…" too, never clipped mid-letter (the entry's tooltip has it whole).
-    const QString Line =
-        P->fontMetrics().elidedText(Q(Description), Qt::ElideRight, R.right() - X);
+    const QString Line = P->fontMetrics().elidedText(Q(Description), Qt::ElideRight, R.right() - X);
     P->drawText(QRect(X, R.top() + 25, R.right() - X, 18), Flags, Line);
     P->restore();
   }
@@ -157,7 +163,7 @@ TFloatConvertForm::TFloatConvertForm(QWidget* Owner)
   auto* Left = new QVBoxLayout(scrlbxCatelog);
   Left->setContentsMargins(0, 0, 0, 0);
   Left->setSpacing(0);
-  spnlCattitle = new QLabel("转换分类", scrlbxCatelog);
+  spnlCattitle = new QLabel(tr("转换分类"), scrlbxCatelog);
   spnlCattitle->setObjectName("spnlCattitle");
   spnlCattitle->setFixedHeight(26);
   spnlCattitle->setAlignment(Qt::AlignCenter);
@@ -173,14 +179,14 @@ TFloatConvertForm::TFloatConvertForm(QWidget* Owner)
   auto* Right = new QVBoxLayout(scrlbxProList);
   Right->setContentsMargins(0, 0, 0, 0);
   Right->setSpacing(0);
-  btnScrollUP = new QPushButton("上一项", scrlbxProList);
+  btnScrollUP = new QPushButton(tr("上一项"), scrlbxProList);
   btnScrollUP->setObjectName("btnScrollUP");
   btnScrollUP->setFixedHeight(24);
   btnScrollUP->setFocusPolicy(Qt::NoFocus);
   lstProfiles = MakeList(scrlbxProList, "lstProfiles");
   lstProfiles->setItemDelegate(new TProfileDelegate(this, lstProfiles));
   ExposeFloatColumn(lstProfiles, [this](int Row) { PressProfile(Row); });
-  btnScrollDown = new QPushButton("下一项", scrlbxProList);
+  btnScrollDown = new QPushButton(tr("下一项"), scrlbxProList);
   btnScrollDown->setObjectName("btnScrollDown");
   btnScrollDown->setFixedHeight(24);
   btnScrollDown->setFocusPolicy(Qt::NoFocus);
@@ -210,19 +216,30 @@ TFloatConvertForm::TFloatConvertForm(QWidget* Owner)
   lstCatelog->installEventFilter(this);
   lstProfiles->installEventFilter(this);
   scrlbxProList->installEventFilter(this);
-  setAccessibleName("选择转换方案");
-  lstCatelog->setAccessibleName("转换分类");
-  lstProfiles->setAccessibleName("转换方案");
+  setAccessibleName(tr("选择转换方案"));
+  lstCatelog->setAccessibleName(tr("转换分类"));
+  lstProfiles->setAccessibleName(tr("转换方案"));
 }
 
 void TFloatConvertForm::FormShow() {
   lstCatelog->clear();
   if (!PfDataAdapter) return;
-  for (const std::string& Line : PfDataAdapter->GetCatalogLines()) {
+  const TStringList& Lines = PfDataAdapter->GetCatalogLines();
+  const std::vector<TCatalogLine>& Catalogs = PfDataAdapter->DataService->General->Catalogs;
+  for (std::size_t N = 0; N < Lines.size(); ++N) {
     auto* Item = new QListWidgetItem(lstCatelog);
-    Item->setData(EntryTextRole, Q(Line));
+    Item->setData(EntryTextRole, Q(Lines[N]));
+    // The lines hold the catalogue's own names; another language's form is shown beside them.
+    QString Name = Q(SplitCategoryLine(Lines[N]).ViewName);
+    if (N < Catalogs.size()) {
+      const TProfileAdp& C = *Catalogs[N].Catalog;
+      if (&C.DisplayViewName() != &C.ViewName) {
+        Name = Q(C.DisplayViewName());
+        Item->setData(EntryDisplayNameRole, Name);
+      }
+    }
     // Drawn by the delegate, named for screen readers.
-    Item->setData(Qt::AccessibleTextRole, Q(SplitCategoryLine(Line).ViewName));
+    Item->setData(Qt::AccessibleTextRole, Name);
   }
 }
 
@@ -237,9 +254,9 @@ void TFloatConvertForm::FillProfiles(const std::string& CategoryName) {
         Item->setData(EntryTextRole, Q(ProfileEntryText(Count)));
         Item->setData(EntryProfileRole, QVariant::fromValue(static_cast<void*>(P.get())));
         // the column is narrower than a long description: the whole text on hovering
-        Item->setToolTip(Q(ProfileEntryTitle(*P)) + "\n" + Q(P->Description));
+        Item->setToolTip(Q(ProfileEntryTitle(*P)) + "\n" + Q(P->DisplayDescription()));
         Item->setData(Qt::AccessibleTextRole, Q(ProfileEntryTitle(*P)));
-        Item->setData(Qt::AccessibleDescriptionRole, Q(P->Description));
+        Item->setData(Qt::AccessibleDescriptionRole, Q(P->DisplayDescription()));
         ++Count;
       }
     }

@@ -22,6 +22,8 @@ class TProfile;
 // for profiles, the carried TProfile.
 inline constexpr int EntryTextRole = Qt::UserRole + 1;
 inline constexpr int EntryProfileRole = Qt::UserRole + 2;
+// A catalogue line's name in the interface language, when the catalogue gives one for it.
+inline constexpr int EntryDisplayNameRole = Qt::UserRole + 3;
 
 class TFloatConvertForm : public QWidget {
   Q_OBJECT

@@ -28,6 +28,7 @@
 #include "app/UnitAbout.h"
 #include "app/UnitAccessNames.h"
 #include "app/UnitHubOrder.h"
+#include "app/UnitLanguage.h"
 #include "app/UnitMessages.h"
 #include "app/UnitOpenFilter.h"
 #include "app/UnitRunNotice.h"
@@ -90,7 +91,7 @@ QFrame* Panel(QWidget* Parent, const char* Name) {
 
 TMainApp::TMainApp(QWidget* Parent) : QMainWindow(Parent) {
   setObjectName("MainApp");
-  setWindowTitle(QString::fromUtf8(AppTitle));
+  setWindowTitle(AppTitleText());
   MainApp = this;
   MainLink = this;
 
@@ -121,7 +122,8 @@ TMainApp::TMainApp(QWidget* Parent) : QMainWindow(Parent) {
   PfDataAdapter->AddProfileListener(HubName, [this](TProfile* P) { CurrentProfileChanged(P); });
   PfDataAdapter->AddItemListener(HubName, [this](TMediaInfo* I) { CurrentItemChanged(I); });
   if (!PfDataAdapter->Loaded)
-    PfDataAdapter->AppendLog("***转换方案加载失败: " + PfDataAdapter->LoadErrorText);
+    PfDataAdapter->AppendLog(
+        tr("***转换方案加载失败: %1").arg(Q(PfDataAdapter->LoadErrorText)).toStdString());
 
   FLinks = ReadInstallationLinks(Q(PfDataAdapter->AppPath));
   FAfterRun = std::make_unique<TAfterRun>(this, DesktopAfterRunPlatform());
@@ -147,9 +149,9 @@ TMainApp::~TMainApp() {
 
 void TMainApp::CreateActions() {
   for (const TMainActionInfo& Info : MainActionTable()) {
-    auto* Act = new QAction(QString::fromUtf8(Info.Caption), this);
+    auto* Act = new QAction(QCoreApplication::translate("MainCommands", Info.Caption), this);
     Act->setObjectName(Info.Name);
-    if (*Info.Hint) Act->setToolTip(QString::fromUtf8(Info.Hint));
+    if (*Info.Hint) Act->setToolTip(QCoreApplication::translate("MainCommands", Info.Hint));
     if (Info.ImageIndex >= 0) Act->setIcon(MainImage(Info.ImageIndex));
     Act->setEnabled(Info.EnabledAtStart);
     Act->setVisible(Info.VisibleAtStart);
@@ -184,18 +186,18 @@ void TMainApp::CreateMenus() {
   QMenuBar* Bar = menuBar();
   Bar->setObjectName("mmMain");
 
-  mnuFile = Bar->addMenu("   文件(&F)   ");
+  mnuFile = Bar->addMenu(tr("   文件(&F)   "));
   mnuFile->addAction(Action(A::actAddFile));
   mnuFile->addAction(Action(A::actAddDic));
   mnuFile->addSeparator();
   // The details command is run from the rows; its menu entry stays hidden.
-  QAction* Property = EntryFor(Action(A::actItemProperty), "属性", "", mnuFile, false);
+  QAction* Property = EntryFor(Action(A::actItemProperty), tr("属性"), "", mnuFile, false);
   Property->setVisible(false);
   mnuFile->addAction(Property);
   mnuFile->addSeparator();
   mnuFile->addAction(Action(A::actExit));
 
-  mnuEdit = Bar->addMenu("   编辑(&E)   ");
+  mnuEdit = Bar->addMenu(tr("   编辑(&E)   "));
   mnuEdit->addAction(Action(A::actRmvItem));
   mnuEdit->addAction(Action(A::actClearAll));
   mnuEdit->addSeparator();
@@ -207,21 +209,21 @@ void TMainApp::CreateMenus() {
   mnuEdit->addAction(Action(A::actEffect));
   mnuEdit->addAction(Action(A::actAddClone));
 
-  mnuConvert = Bar->addMenu("   转换(&C)   ");
+  mnuConvert = Bar->addMenu(tr("   转换(&C)   "));
   mnuConvert->addAction(Action(A::actConvert));
   mnuConvert->addAction(Action(A::actCvtPause));
   mnuConvert->addAction(Action(A::actCvtStop));
   mnuConvert->addSeparator();
-  mnuAfterRun = mnuConvert->addMenu("转换后动作");
+  mnuAfterRun = mnuConvert->addMenu(tr("转换后动作"));
   mnuAfterRun->setObjectName("mnuAfterRun");
   auto* AfterGroup = new QActionGroup(mnuAfterRun);
   const std::pair<const char*, TAfterRunChoice> AfterChoices[] = {
-      {"无", TAfterRunChoice::Nothing},
-      {"打开输出目录", TAfterRunChoice::OpenFolder},
-      {"退出", TAfterRunChoice::Exit},
-      {"关机", TAfterRunChoice::PowerOff}};
+      {QT_TR_NOOP("无"), TAfterRunChoice::Nothing},
+      {QT_TR_NOOP("打开输出目录"), TAfterRunChoice::OpenFolder},
+      {QT_TR_NOOP("退出"), TAfterRunChoice::Exit},
+      {QT_TR_NOOP("关机"), TAfterRunChoice::PowerOff}};
   for (const auto& [Caption, Choice] : AfterChoices) {
-    QAction* Entry = mnuAfterRun->addAction(Caption);
+    QAction* Entry = mnuAfterRun->addAction(tr(Caption));
     Entry->setCheckable(true);
     Entry->setChecked(Choice == TAfterRunChoice::Nothing);
     AfterGroup->addAction(Entry);
@@ -229,29 +231,33 @@ void TMainApp::CreateMenus() {
             [this, Choice = Choice] { FAfterRun->SetChoice(Choice); });
   }
 
-  mnuTools = Bar->addMenu("   工具(&T)   ");
-  QMenu* Skins = mnuTools->addMenu("界面皮肤");
+  mnuTools = Bar->addMenu(tr("   工具(&T)   "));
+  QMenu* Skins = mnuTools->addMenu(tr("界面皮肤"));
   InertEntry(Skins, "Fashion", true);
   InertEntry(Skins, "Classic");
   mnuTools->addAction(Action(A::actSettings));
   mnuTools->addSeparator();
-  InertEntry(mnuTools, "查看输出目录");
+  InertEntry(mnuTools, tr("查看输出目录"));
   mnuTools->menuAction()->setVisible(false);
 
-  mnuHelp = Bar->addMenu("   帮助(&H)   ");
+  mnuHelp = Bar->addMenu(tr("   帮助(&H)   "));
   mnuHelp->addAction(Action(A::actHelpOnline));
   mnuHelp->addSeparator();
   mnuHelp->addAction(Action(A::actContactUs));
   mnuHelp->addAction(Action(A::actAboutUs));
 
+  mnuLanguage = MakeLanguageMenu(this);
+  Bar->addMenu(mnuLanguage);
+
   pmMainFile = new QMenu(this);
   pmMainFile->setObjectName("pmMainFile");
   pmMainFile->setToolTipsVisible(true);
-  pmMainFile->addAction(EntryFor(Action(A::actAddFile), "添加文件...", "添加媒体文件", pmMainFile));
+  pmMainFile->addAction(
+      EntryFor(Action(A::actAddFile), tr("添加文件..."), tr("添加媒体文件"), pmMainFile));
   pmMainFile->addAction(Action(A::actAddDic));
   pmMainRmv = new QMenu(this);
   pmMainRmv->setObjectName("pmMainRmv");
-  pmMainRmv->addAction(EntryFor(Action(A::actRmvItem), "移除", "移除所选项", pmMainRmv));
+  pmMainRmv->addAction(EntryFor(Action(A::actRmvItem), tr("移除"), tr("移除所选项"), pmMainRmv));
   pmMainRmv->addAction(Action(A::actClearAll));
 }
 
@@ -317,12 +323,13 @@ void TMainApp::showEvent(QShowEvent* Event) {
 
 void TMainApp::SettingsUnwritable(const QString& Folder) {
   if (PfDataAdapter)
-    PfDataAdapter->AppendLog("***设置无法保存, 文件夹不可写: " + Folder.toStdString());
+    PfDataAdapter->AppendLog(tr("***设置无法保存, 文件夹不可写: %1").arg(Folder).toStdString());
   // Not waited for: it may come while the window closes.
-  AppMessageNonBlocking(this,
-                        "设置无法保存到文件夹 " + Folder +
-                            "\n输出目录、窗口位置和打开文件的目录在下次启动时不会被记住。",
-                        QMessageBox::Warning);
+  AppMessageNonBlocking(
+      this,
+      tr("设置无法保存到文件夹 %1\n输出目录、窗口位置和打开文件的目录在下次启动时不会被记住。")
+          .arg(Folder),
+      QMessageBox::Warning);
 }
 
 void TMainApp::FormShow() {
@@ -378,16 +385,17 @@ void TMainApp::FormShow() {
 }
 
 void TMainApp::ShowLoadFailure() {
-  AppMessageNonBlocking(
-      this, "转换方案加载失败, 程序使用已读取的部分继续运行.\n" + Q(PfDataAdapter->LoadErrorText),
-      QMessageBox::Warning);
+  AppMessageNonBlocking(this,
+                        tr("转换方案加载失败, 程序使用已读取的部分继续运行.\n%1")
+                            .arg(Q(PfDataAdapter->LoadErrorText)),
+                        QMessageBox::Warning);
 }
 
 bool TMainApp::SwitchSkinOn(const QString& SkinFolder) {
   QFile Sheet(SkinFolder + "/Aluminium.qss");
   if (!Sheet.open(QIODevice::ReadOnly | QIODevice::Text)) {
     if (PfDataAdapter)
-      PfDataAdapter->AppendLog("***皮肤文件无法读取: " + Sheet.fileName().toStdString());
+      PfDataAdapter->AppendLog(tr("***皮肤文件无法读取: %1").arg(Sheet.fileName()).toStdString());
     return false;
   }
   qApp->setStyleSheet(QString::fromUtf8(Sheet.readAll()));
@@ -478,7 +486,7 @@ void TMainApp::AddDroppedPaths(const std::vector<std::string>& Paths) {
 void TMainApp::AddStartupPaths(const std::vector<std::string>& Paths) {
   const TCommandLinePaths Sorted = SortCommandLinePaths(Paths, QDir::currentPath().toStdString());
   for (const std::string& P : Sorted.Missing)
-    if (PfDataAdapter) PfDataAdapter->AppendLog("***文件不存在: " + P);
+    if (PfDataAdapter) PfDataAdapter->AppendLog(tr("***文件不存在: %1").arg(Q(P)).toStdString());
   if (!Sorted.Files.empty()) {
     // As the open dialog adds them, but as bytes: a name in another encoding than UTF-8 would
     // not survive a QString.
@@ -596,26 +604,26 @@ void TMainApp::actCvtPauseExecute() {
 
 void TMainApp::actCvtStopExecute() {
   if (!VideoListFrm || !VideoListFrm->Converting()) return;
-  if (!AppQuestion(this, "确定要停止所有转换中的任务吗")) return;
+  if (!AppQuestion(this, tr("确定要停止所有转换中的任务吗"))) return;
   ConversionStopping();
   VideoListFrm->StopAll();
 }
 
 void TMainApp::RunProgress(int Percent) {
   if (Percent < 0) return;
-  setWindowTitle(QString("[%1%] %2").arg(Percent).arg(QString::fromUtf8(AppTitle)));
+  setWindowTitle(QString("[%1%] %2").arg(Percent).arg(AppTitleText()));
 }
 
 void TMainApp::RunEnded(const TRunTally& Tally, bool StoppedByUser) {
   ConversionEnded();
-  setWindowTitle(QString::fromUtf8(AppTitle));
+  setWindowTitle(AppTitleText());
   if (FExitAfterRun) {
     // Stopped to end the program: nothing else is done after this run.
     QApplication::exit(0);
     return;
   }
   if (FNotifier && RunNoticeWanted(Tally, isActiveWindow()))
-    FNotifier->Notify(QString::fromUtf8(AppTitle), RunNoticeText(Tally));
+    FNotifier->Notify(AppTitleText(), RunNoticeText(Tally));
   FAfterRun->RunEnded(Tally.Finished, StoppedByUser,
                       PfDataAdapter ? PfDataAdapter->OutputPath : std::string());
 }
@@ -704,7 +712,7 @@ void TMainApp::ExitProgram(bool Ask) {
 bool TMainApp::StopRunToExit(bool Ask) {
   if (!ListConverting()) return false;
   if (FExitAfterRun) return true;
-  if (Ask && !AppQuestion(this, "正在转换，停止所有任务并退出？")) return true;
+  if (Ask && !AppQuestion(this, tr("正在转换，停止所有任务并退出？"))) return true;
   FExitAfterRun = true;
   ConversionStopping();
   VideoListFrm->StopAll();

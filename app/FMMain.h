@@ -112,6 +112,7 @@ class TMainApp : public QMainWindow, public TMainWindowLink {
   QMenu* mnuConvert = nullptr;
   QMenu* mnuTools = nullptr;
   QMenu* mnuHelp = nullptr;
+  QMenu* mnuLanguage = nullptr;
   QMenu* pmMainFile = nullptr;
   QMenu* pmMainRmv = nullptr;
   // Layout.

@@ -25,8 +25,8 @@
 
 namespace {
 
-const char* const NoProfileText = "请为媒体文件选择转换方案";
-const char* const BadFolderText = "路径不存在或发生错误!";
+const char* const NoProfileText = QT_TRANSLATE_NOOP("TCtrlPanelFrm", "请为媒体文件选择转换方案");
+const char* const BadFolderText = QT_TRANSLATE_NOOP("TCtrlPanelFrm", "路径不存在或发生错误!");
 
 QString Q(const std::string& Text) { return QString::fromStdString(Text); }
 
@@ -51,7 +51,7 @@ TCtrlPanelFrm::TCtrlPanelFrm(QWidget* Owner) : QFrame(Owner) {
   mmoLog->setObjectName("mmoLog");
   mmoLog->setReadOnly(true);
   mmoLog->setMinimumSize(461, 24);
-  mmoLog->setPlainText("系统操作日志");
+  mmoLog->setPlainText(tr("系统操作日志"));
   Rows->addWidget(mmoLog, 1);
 
   connect(btnOpenCvtWnd, &QToolButton::clicked, this, &TCtrlPanelFrm::btnOpenCvtWndClick);
@@ -69,7 +69,7 @@ TCtrlPanelFrm::TCtrlPanelFrm(QWidget* Owner) : QFrame(Owner) {
 QHBoxLayout* TCtrlPanelFrm::CreateProfileRow() {
   auto* ProfileRow = new QHBoxLayout;
   ProfileRow->setSpacing(4);
-  lblProfileTitle = new QLabel("选择转换方案:", panelCPMain);
+  lblProfileTitle = new QLabel(tr("选择转换方案:"), panelCPMain);
   lblProfileTitle->setObjectName("lblProfileTitle");
   lblProfileTitle->setFixedWidth(90);
   edtProfileName = new QLineEdit(panelCPMain);
@@ -82,7 +82,7 @@ QHBoxLayout* TCtrlPanelFrm::CreateProfileRow() {
   btnOpenCvtWnd = new QToolButton(panelCPMain);
   btnOpenCvtWnd->setObjectName("btnOpenCvtWnd");
   btnOpenCvtWnd->setFixedSize(25, 22);
-  btnOpenCvtWnd->setToolTip("选择转换方案");
+  btnOpenCvtWnd->setToolTip(tr("选择转换方案"));
   btnOpenCvtWnd->setIcon(SmallImage(0));
   ProfileRow->addWidget(lblProfileTitle);
   ProfileRow->addWidget(edtProfileName);
@@ -95,7 +95,7 @@ QHBoxLayout* TCtrlPanelFrm::CreateProfileRow() {
 QHBoxLayout* TCtrlPanelFrm::CreateFolderRow() {
   auto* FolderRow = new QHBoxLayout;
   FolderRow->setSpacing(4);
-  lblOutputTitle = new QLabel("输出文件目录:", panelCPMain);
+  lblOutputTitle = new QLabel(tr("输出文件目录:"), panelCPMain);
   lblOutputTitle->setObjectName("lblOutputTitle");
   lblOutputTitle->setFixedWidth(90);
   edtOutputBro = new QLineEdit(panelCPMain);
@@ -106,15 +106,15 @@ QHBoxLayout* TCtrlPanelFrm::CreateFolderRow() {
   btnOutputBrowse->setObjectName("btnOutputBrowse");
   btnOutputBrowse->setText("...");
   btnOutputBrowse->setFixedSize(25, 22);
-  btnOutputBrowse->setToolTip("浏览");
-  btnOutputOpen = new QPushButton("打开", panelCPMain);
+  btnOutputBrowse->setToolTip(tr("浏览"));
+  btnOutputOpen = new QPushButton(tr("打开"), panelCPMain);
   btnOutputOpen->setObjectName("btnOutputOpen");
   btnOutputOpen->setFixedSize(74, 24);
-  btnOutputOpen->setToolTip("打开输出文件目录");
+  btnOutputOpen->setToolTip(tr("打开输出文件目录"));
   btnOutputOpen->setIcon(SmallImage(1));
   btnPopupLogFile = new QToolButton(panelCPMain);
   btnPopupLogFile->setObjectName("btnPopupLogFile");
-  btnPopupLogFile->setToolTip("点击查看日志详情");
+  btnPopupLogFile->setToolTip(tr("点击查看日志详情"));
   btnPopupLogFile->setIcon(SmallImage(3));
   btnPopupLogFile->setVisible(false);
   FolderRow->addWidget(lblOutputTitle);
@@ -151,16 +151,16 @@ TCtrlPanelFrm::~TCtrlPanelFrm() {
 }
 
 void TCtrlPanelFrm::CurrentProfileChanged(TProfile* Profile) {
-  edtProfileName->setText(Profile ? Q(Profile->FullName) : QString());
+  edtProfileName->setText(Profile ? Q(Profile->DisplayFullName()) : QString());
 }
 
 void TCtrlPanelFrm::CurrentItemChanged(TMediaInfo* Item) {
   if (!Item)
     edtProfileName->clear();
   else if (!Item->Profile)
-    edtProfileName->setText(NoProfileText);
+    edtProfileName->setText(tr(NoProfileText));
   else
-    edtProfileName->setText(Q(Item->Profile->FullName));
+    edtProfileName->setText(Q(Item->Profile->DisplayFullName()));
 }
 
 void TCtrlPanelFrm::WriteLog(const QString& Text, bool Replace) {
@@ -183,7 +183,7 @@ void TCtrlPanelFrm::btnOutputOpenClick() {
   if (OutputFolderExists(Folder.toStdString()))
     OpenLink(this, QUrl::fromLocalFile(Folder));
   else
-    AppMessage(this, BadFolderText, QMessageBox::Warning);
+    AppMessage(this, tr(BadFolderText), QMessageBox::Warning);
 }
 
 void TCtrlPanelFrm::btnOutputBrowseClick() {
@@ -210,9 +210,9 @@ void TCtrlPanelFrm::edtOutputBroChange() {
     // While the box is up the field loses the focus, which must not start another check.
     if (FDeferMessages)
       QTimer::singleShot(0, this,
-                         [this] { AppMessage(this, BadFolderText, QMessageBox::Warning); });
+                         [this] { AppMessage(this, tr(BadFolderText), QMessageBox::Warning); });
     else
-      AppMessage(this, BadFolderText, QMessageBox::Warning);
+      AppMessage(this, tr(BadFolderText), QMessageBox::Warning);
   }
   FChecking = false;
 }

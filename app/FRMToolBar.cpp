@@ -82,13 +82,13 @@ TToolBarFrm::TToolBarFrm(QWidget* Owner, const std::function<QAction*(TMainActio
   spnlInfo = new QFrame(this);
   spnlInfo->setObjectName("spnlInfo");
   spnlInfo->setFixedSize(600, 49);
-  lblTipInfo = new QLabel("非常感谢您使用Mevrano系列视频转换软件!", spnlInfo);
+  lblTipInfo = new QLabel(tr("非常感谢您使用Mevrano系列视频转换软件!"), spnlInfo);
   lblTipInfo->setObjectName("lblTipInfo");
   lblTipInfo->setFont(InfoFont(13));
   lblTipInfo->move(24, 5);
   lblTipInfo->adjustSize();
   lblTipInfo1 =
-      new QLabel("小提示：按住[Ctrl]或[Shift]可同时选中多个文件进行批量设置和转换", spnlInfo);
+      new QLabel(tr("小提示：按住[Ctrl]或[Shift]可同时选中多个文件进行批量设置和转换"), spnlInfo);
   lblTipInfo1->setObjectName("lblTipInfo1");
   lblTipInfo1->setFont(InfoFont(12));
   lblTipInfo1->move(24, 27);

@@ -6,6 +6,7 @@
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,33 +18,33 @@
 namespace {
 
 // Short names of the controls whose hint is empty, by object name.
-const QHash<QString, QString>& ShortNames() {
-  static const QHash<QString, QString> Names = {
-      {"edtOutputBro", "输出目录"},
-      {"edtProfileName", "转换方案"},
-      {"mmoLog", "系统操作日志"},
-      {"scrlbxVLContent", "媒体列表"},
-      {"scrlbxAPContent", "详细转换参数设置"},
-      {"mmoMdInfo", "媒体文件信息"},
-      {"spnlPlay", "无视频"},
-      {"shdrcntrlHeader", "列表标题"},
-      {"lstCatelog", "转换分类"},
-      {"lstProfiles", "转换方案"},
-      {"btnOutputBrowse", "浏览输出目录"},
-      {"btnOutputOpen", "打开输出目录"},
-      {"btnOpenCvtWnd", "选择转换方案"},
-      {"btnPopupLogFile", "日志"},
-      {"btnDetailsParams", "详细参数设置"},
-      {"mmoProDescrip", "当前选择的转换方案"},
-      {"cbbScreen", "显示比例"},
-      {"strckbrProcess", "播放进度"},
-      {"btnPlayPause", "播放/暂停"},
-      {"btnStop", "停止"},
-      {"btnSilent", "静音"},
-      {"strckbrVolumn", "音量"},
+const QHash<QString, const char*>& ShortNames() {
+  static const QHash<QString, const char*> Names = {
+      {"edtOutputBro", QT_TRANSLATE_NOOP("AccessNames", "输出目录")},
+      {"edtProfileName", QT_TRANSLATE_NOOP("AccessNames", "转换方案")},
+      {"mmoLog", QT_TRANSLATE_NOOP("AccessNames", "系统操作日志")},
+      {"scrlbxVLContent", QT_TRANSLATE_NOOP("AccessNames", "媒体列表")},
+      {"scrlbxAPContent", QT_TRANSLATE_NOOP("AccessNames", "详细转换参数设置")},
+      {"mmoMdInfo", QT_TRANSLATE_NOOP("AccessNames", "媒体文件信息")},
+      {"spnlPlay", QT_TRANSLATE_NOOP("AccessNames", "无视频")},
+      {"shdrcntrlHeader", QT_TRANSLATE_NOOP("AccessNames", "列表标题")},
+      {"lstCatelog", QT_TRANSLATE_NOOP("AccessNames", "转换分类")},
+      {"lstProfiles", QT_TRANSLATE_NOOP("AccessNames", "转换方案")},
+      {"btnOutputBrowse", QT_TRANSLATE_NOOP("AccessNames", "浏览输出目录")},
+      {"btnOutputOpen", QT_TRANSLATE_NOOP("AccessNames", "打开输出目录")},
+      {"btnOpenCvtWnd", QT_TRANSLATE_NOOP("AccessNames", "选择转换方案")},
+      {"btnPopupLogFile", QT_TRANSLATE_NOOP("AccessNames", "日志")},
+      {"btnDetailsParams", QT_TRANSLATE_NOOP("AccessNames", "详细参数设置")},
+      {"mmoProDescrip", QT_TRANSLATE_NOOP("AccessNames", "当前选择的转换方案")},
+      {"cbbScreen", QT_TRANSLATE_NOOP("AccessNames", "显示比例")},
+      {"strckbrProcess", QT_TRANSLATE_NOOP("AccessNames", "播放进度")},
+      {"btnPlayPause", QT_TRANSLATE_NOOP("AccessNames", "播放/暂停")},
+      {"btnStop", QT_TRANSLATE_NOOP("AccessNames", "停止")},
+      {"btnSilent", QT_TRANSLATE_NOOP("AccessNames", "静音")},
+      {"strckbrVolumn", QT_TRANSLATE_NOOP("AccessNames", "音量")},
       // Qt's own overflow buttons of the menu bar and the toolbar
-      {"qt_menubar_ext_button", "更多菜单"},
-      {"qt_toolbar_ext_button", "更多工具"},
+      {"qt_menubar_ext_button", QT_TRANSLATE_NOOP("AccessNames", "更多菜单")},
+      {"qt_toolbar_ext_button", QT_TRANSLATE_NOOP("AccessNames", "更多工具")},
   };
   return Names;
 }
@@ -98,7 +99,8 @@ void GiveAccessibleNames(QWidget* Root) {
     if (Named(W) || IsScrollBarOfAView(W)) continue;
     QString Name = W->toolTip().section('\n', 0, 0).trimmed();
     if (Name.isEmpty()) Name = BuddyText(Root, W);
-    if (Name.isEmpty()) Name = ShortNames().value(W->objectName());
+    if (Name.isEmpty())
+      Name = QCoreApplication::translate("AccessNames", ShortNames().value(W->objectName()));
     if (!Name.isEmpty()) W->setAccessibleName(Name);
   }
 }

@@ -1,6 +1,7 @@
 #include "app/UnitAfterRun.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QGuiApplication>
@@ -32,7 +33,7 @@ class TDesktopAfterRunPlatform : public TAfterRunPlatform {
     }
     QDBusConnection Bus = QDBusConnection::systemBus();
     if (!Bus.isConnected()) {
-      Reason = "无法连接系统总线";
+      Reason = QCoreApplication::translate("Log", "无法连接系统总线").toStdString();
       return false;
     }
     QDBusMessage Call =
@@ -58,15 +59,15 @@ std::unique_ptr<TAfterRunPlatform> DesktopAfterRunPlatform() {
 TPowerOffCountdown::TPowerOffCountdown(QWidget* Parent, int Seconds)
     : QDialog(Parent), FLeft(Seconds) {
   setObjectName("PowerOffCountdown");
-  setWindowTitle(QString::fromUtf8(AppTitle));
+  setWindowTitle(AppTitleText());
   auto* Column = new QVBoxLayout(this);
   lblCountdown = new QLabel(this);
   lblCountdown->setObjectName("lblCountdown");
   Column->addWidget(lblCountdown);
   auto* Buttons = new QHBoxLayout;
-  btnNow = new QPushButton("立即关机", this);
+  btnNow = new QPushButton(QCoreApplication::translate("TPowerOffCountdown", "立即关机"), this);
   btnNow->setObjectName("btnNow");
-  btnCancel = new QPushButton("取消", this);
+  btnCancel = new QPushButton(QCoreApplication::translate("TPowerOffCountdown", "取消"), this);
   btnCancel->setObjectName("btnCancel");
   btnCancel->setDefault(true);  // Enter must not power the computer off by surprise
   Buttons->addStretch(1);
@@ -93,7 +94,9 @@ void TPowerOffCountdown::Tick() {
 }
 
 void TPowerOffCountdown::ShowLeft() {
-  lblCountdown->setText(QString("转换已完成, 计算机将在 %1 秒后关机.").arg(FLeft));
+  lblCountdown->setText(
+      QCoreApplication::translate("TPowerOffCountdown", "转换已完成, 计算机将在 %1 秒后关机.")
+          .arg(FLeft));
 }
 
 TAfterRun::TAfterRun(QWidget* Owner, std::unique_ptr<TAfterRunPlatform> Platform)
@@ -131,5 +134,8 @@ void TAfterRun::CountdownEnded(bool Accepted) {
   FCountdown = nullptr;
   if (!Accepted) return;
   std::string Reason;
-  if (!FPlatform->PowerOff(Reason) && Log) Log("***关机失败: " + Reason);
+  if (!FPlatform->PowerOff(Reason) && Log)
+    Log(QCoreApplication::translate("Log", "***关机失败: %1")
+            .arg(QString::fromStdString(Reason))
+            .toStdString());
 }

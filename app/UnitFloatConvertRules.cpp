@@ -27,7 +27,7 @@ int CategoryIconIndex(const std::string& Icon, int IconCount) {
 std::string ProfileEntryText(int Position) { return "Profile" + std::to_string(Position); }
 
 std::string ProfileEntryTitle(const TProfile& Profile) {
-  return Profile.FullName + "(." + Profile.DefaultExt + ")";
+  return Profile.DisplayFullName() + "(." + Profile.DefaultExt + ")";
 }
 
 bool ScrollButtonsEnabled(int ProfileCount) { return ProfileCount >= 9; }

@@ -1,5 +1,6 @@
 #include "app/UnitLinks.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QSettings>
@@ -37,10 +38,13 @@ bool OpenLink(QWidget* Owner, const QUrl& Url) {
 }
 
 QString NothingOpensText(const QUrl& Url) {
-  if (!Url.isLocalFile()) return "没有找到可以打开此网址的程序:\n" + Url.toString();
+  if (!Url.isLocalFile())
+    return QCoreApplication::translate("Mevrano", "没有找到可以打开此网址的程序:\n%1")
+        .arg(Url.toString());
   const QString Path = Url.toLocalFile();
-  if (QFileInfo(Path).isDir()) return "没有找到可以打开此文件夹的程序:\n" + Path;
-  return "没有找到可以打开此文件的程序:\n" + Path;
+  if (QFileInfo(Path).isDir())
+    return QCoreApplication::translate("Mevrano", "没有找到可以打开此文件夹的程序:\n%1").arg(Path);
+  return QCoreApplication::translate("Mevrano", "没有找到可以打开此文件的程序:\n%1").arg(Path);
 }
 
 void SetLinkOpener(std::function<bool(const QUrl&)> Opener) { GOpener = std::move(Opener); }

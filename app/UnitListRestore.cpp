@@ -1,5 +1,6 @@
 #include "app/UnitListRestore.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -16,34 +17,42 @@
 #include "views/Globals.h"
 #include "views/UnitEffectRecords.h"
 
-const char* const RestoreQuestion = "上次的列表没有正常关闭，是否恢复？";
+const char* const RestoreQuestion =
+    QT_TRANSLATE_NOOP("Mevrano", "上次的列表没有正常关闭，是否恢复？");
 
 namespace {
 
-const char* ErrorWords(TSavedListError E) {
+QString ErrorWords(TSavedListError E) {
   switch (E) {
     case TSavedListError::Empty:
-      return "文件为空";
+      return QCoreApplication::translate("Log", "文件为空");
     case TSavedListError::NotJson:
-      return "文件已损坏或不完整";
+      return QCoreApplication::translate("Log", "文件已损坏或不完整");
     case TSavedListError::NotAList:
-      return "不是本程序的列表文件";
+      return QCoreApplication::translate("Log", "不是本程序的列表文件");
     case TSavedListError::FutureVersion:
-      return "由更新版本的程序写入";
+      return QCoreApplication::translate("Log", "由更新版本的程序写入");
     case TSavedListError::BadItem:
-      return "列表中有无法读取的项";
+      return QCoreApplication::translate("Log", "列表中有无法读取的项");
     case TSavedListError::None:
       break;
   }
-  return "";
+  return QString();
 }
 
 void SweepUnfinishedOutputs(const TSessionSlot& Slot, const TRestoreEnv& Env) {
   TUnfinishedOutputs Outputs(Slot.OutputsFile());
-  Outputs.Sweep([&](const std::string& File) { Env.Log("已删除上次未完成的输出文件: " + File); },
-                [&](const QString& KeptAs) {
-                  Env.Log("***未完成输出文件的记录无法读取, 已另存为 " + KeptAs.toStdString());
-                });
+  Outputs.Sweep(
+      [&](const std::string& File) {
+        Env.Log(QCoreApplication::translate("Log", "已删除上次未完成的输出文件: %1")
+                    .arg(QString::fromStdString(File))
+                    .toStdString());
+      },
+      [&](const QString& KeptAs) {
+        Env.Log(QCoreApplication::translate("Log", "***未完成输出文件的记录无法读取, 已另存为 %1")
+                    .arg(KeptAs)
+                    .toStdString());
+      });
 }
 
 // The list the last run left, when there is one to offer back.
@@ -56,9 +65,13 @@ std::optional<TSavedList> ReadLastList(const TSessionSlot& Slot, const TRestoreE
   File.close();
   if (Error != TSavedListError::None) {
     const QString Aside = KeepAside(Slot.ListFile());
-    Env.Log(std::string("***上次的列表无法读取 (") + ErrorWords(Error) + "), " +
-            (Aside.isEmpty() ? "列表文件保留原处: " + Slot.ListFile().toStdString()
-                             : "已另存为 " + Aside.toStdString()));
+    const QString Where =
+        Aside.isEmpty()
+            ? QCoreApplication::translate("Log", "列表文件保留原处: %1").arg(Slot.ListFile())
+            : QCoreApplication::translate("Log", "已另存为 %1").arg(Aside);
+    Env.Log(QCoreApplication::translate("Log", "***上次的列表无法读取 (%1), %2")
+                .arg(ErrorWords(Error), Where)
+                .toStdString());
     return std::nullopt;
   }
   if (List.Closed || List.Items.empty()) return std::nullopt;
@@ -71,7 +84,9 @@ void RestoreRow(TVidoeItemFrm& Row, const TSavedItem& Saved, const TProfileKeys&
     if (const TProfile* P = Keys.Find(*Saved.Profile))
       Row.ApplyProfile(const_cast<TProfile*>(P));
     else
-      Env.Log("***上次使用的转换方案已不存在: " + Saved.FilePath);
+      Env.Log(QCoreApplication::translate("Log", "***上次使用的转换方案已不存在: %1")
+                  .arg(QString::fromStdString(Saved.FilePath))
+                  .toStdString());
   }
   ApplySavedSettings(Saved, Row.Info());
   Row.SetEffectLook(HasAnyEffect(Row.Info()));
@@ -95,9 +110,13 @@ int RestoreLastList(TMainApp& Main, TListSaver& Saver, const TSessionSlot& Slot,
     if (QFileInfo(QString::fromStdString(I.FilePath)).isFile())
       Present.push_back(&I);
     else
-      Env.Log("***上次列表中的文件已不存在: " + I.FilePath);
+      Env.Log(QCoreApplication::translate("Log", "***上次列表中的文件已不存在: %1")
+                  .arg(QString::fromStdString(I.FilePath))
+                  .toStdString());
   }
-  if (Present.empty() || !VideoListFrm || !Env.Ask(QString::fromUtf8(RestoreQuestion))) return 0;
+  if (Present.empty() || !VideoListFrm ||
+      !Env.Ask(QCoreApplication::translate("Mevrano", RestoreQuestion)))
+    return 0;
 
   const TProfileKeys Keys(PfDataAdapter && PfDataAdapter->DataService
                               ? PfDataAdapter->DataService->General.get()
@@ -108,7 +127,9 @@ int RestoreLastList(TMainApp& Main, TListSaver& Saver, const TSessionSlot& Slot,
     // One at a time: each file's row is the one it adds (a file that no longer opens adds none).
     Main.AddChosenFiles(QStringList{QString::fromStdString(Saved->FilePath)});
     if (VideoListFrm->RowCount() == Before) {
-      Env.Log("***上次列表中的文件无法打开: " + Saved->FilePath);
+      Env.Log(QCoreApplication::translate("Log", "***上次列表中的文件无法打开: %1")
+                  .arg(QString::fromStdString(Saved->FilePath))
+                  .toStdString());
       continue;
     }
     RestoreRow(*VideoListFrm->RowAt(VideoListFrm->RowCount() - 1), *Saved, Keys, Saver, Env);

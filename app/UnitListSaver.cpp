@@ -1,5 +1,6 @@
 #include "app/UnitListSaver.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <algorithm>
 
@@ -103,7 +104,10 @@ void TListSaver::SetOutcome(const TVidoeItemFrm& Row, TSavedState State,
 
 void TListSaver::OutputMade(const TVidoeItemFrm& Row, const std::string& OutFile) {
   FOutcomes[Row.Info().ItemName] = {TSavedState::Converting, OutFile};
-  if (!FOutputs.Add(OutFile) && Log) Log("***无法记录正在写入的输出文件: " + OutFile);
+  if (!FOutputs.Add(OutFile) && Log)
+    Log(QCoreApplication::translate("Log", "***无法记录正在写入的输出文件: %1")
+            .arg(QString::fromStdString(OutFile))
+            .toStdString());
 }
 
 void TListSaver::TaskEnded(const TVidoeItemFrm& Row, bool Finished) {
@@ -122,7 +126,9 @@ void TListSaver::RunEnded() {
 
 void TListSaver::Written(bool Ok, const QString& Error) {
   if (!Ok && !FFailing && Log)
-    Log("***列表无法保存: " + StateFolder().toStdString() + " (" + Error.toStdString() + ")");
+    Log(QCoreApplication::translate("Log", "***列表无法保存: %1 (%2)")
+            .arg(StateFolder(), Error)
+            .toStdString());
   FFailing = !Ok;
   if (OnSaved) OnSaved(Ok, Error);
 }

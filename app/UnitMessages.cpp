@@ -3,13 +3,15 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 
+QString AppTitleText() { return QCoreApplication::translate("Mevrano", AppTitle); }
+
 namespace {
 
 TMessageSink Sink;
 bool SinkAnswer = true;
 bool SinkDontAsk = false;
 
-QString Caption() { return QString::fromUtf8(AppTitle); }
+QString Caption() { return AppTitleText(); }
 
 }  // namespace
 

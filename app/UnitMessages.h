@@ -2,12 +2,16 @@
 // The program's message boxes go through here, so that a test can catch what a user would be
 // shown instead of having a modal box wait for a click.
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QString>
 #include <functional>
 
-// The program's title: the main window's caption and the caption of its message boxes.
-inline constexpr const char* AppTitle = "Mevrano苹果iPhone视频转换器 2.0.1";
+// The program's title: the main window's caption and the caption of its message boxes; the
+// untranslated key, and the title in the interface language.
+inline constexpr const char* AppTitle =
+    QT_TRANSLATE_NOOP("Mevrano", "Mevrano苹果iPhone视频转换器 2.0.1");
+QString AppTitleText();
 
 // Receives each message instead of a box: its text, and whether the box would have waited
 // (modal) or was left open while the program went on.

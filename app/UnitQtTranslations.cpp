@@ -17,6 +17,8 @@ QString InstallQtTranslations(QCoreApplication& App, const QString& Folder) {
   auto* Translator = new QTranslator(&App);
   if (Translator->load(QtCatalogue, Folder) && App.installTranslator(Translator)) return QString();
   delete Translator;
-  return QString("未找到Qt的中文翻译 %1/%2.qm (软件包 qt6-translations-l10n), 系统对话框将显示英文")
+  return QCoreApplication::translate(
+             "Log",
+             "未找到Qt的中文翻译 %1/%2.qm (软件包 qt6-translations-l10n), 系统对话框将显示英文")
       .arg(Folder, QtCatalogue);
 }

@@ -1,12 +1,15 @@
 #include "app/UnitRunNotice.h"
 
+#include <QCoreApplication>
 #include <QDBusMessage>
 #include <QStringList>
 #include <QVariantMap>
 
 QString RunNoticeText(const TRunTally& Tally) {
-  QString Text = QString("已转换 %1 个文件").arg(Tally.Finished);
-  if (Tally.Failed > 0) Text += QString(", %1 个失败").arg(Tally.Failed);
+  QString Text =
+      QCoreApplication::translate("Mevrano", "已转换 %n 个文件", nullptr, Tally.Finished);
+  if (Tally.Failed > 0)
+    Text += QCoreApplication::translate("Mevrano", ", %n 个失败", nullptr, Tally.Failed);
   return Text;
 }
 

@@ -1,5 +1,7 @@
 #include "app/UnitSession.h"
 
+#include <QCoreApplication>
+
 #include "app/FMMain.h"
 #include "app/UnitListRestore.h"
 #include "app/UnitListSaver.h"
@@ -17,7 +19,9 @@ void Log(const std::string& Line) {
 
 TSession::TSession(TMainApp& Main) : FSlot(std::make_unique<TSessionSlot>()) {
   if (!FSlot->Taken() || !VideoListFrm) {
-    Log("***列表无法保存: 状态目录不可用 " + StateFolder().toStdString());
+    Log(QCoreApplication::translate("Log", "***列表无法保存: 状态目录不可用 %1")
+            .arg(StateFolder())
+            .toStdString());
     return;
   }
   const TGeneral* Catalogue = PfDataAdapter && PfDataAdapter->DataService

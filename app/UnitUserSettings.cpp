@@ -1,5 +1,6 @@
 #include "app/UnitUserSettings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +16,7 @@ const char* const OutputFolderKey = "Folders/Output";
 const char* const OpenFolderKey = "Folders/OpenDialog";
 const char* const WindowGeometryKey = "MainWindow/Geometry";
 const char* const RemovalQuestionOffKey = "Questions/RemovalOff";
+const char* const LanguageKey = "Interface/Language";
 
 // QSettings writes the way the kept list is written (QSaveFile: a new file, synced, renamed over
 // the old one; its atomic sync is on by default and must stay so).
@@ -76,8 +78,10 @@ void RestoreOutputFolder(TPfDataAdapter& Hub) {
     return;
   }
   // Kept in the settings: a folder on a disk that is not plugged in may come back.
-  Hub.AppendLog("上次选择的输出目录已不存在: " + Saved.toStdString() + ", 改用默认输出目录 " +
-                Hub.OutputPath);
+  Hub.AppendLog(
+      QCoreApplication::translate("Log", "上次选择的输出目录已不存在: %1, 改用默认输出目录 %2")
+          .arg(Saved, QString::fromStdString(Hub.OutputPath))
+          .toStdString());
 }
 
 QByteArray RememberedWindowGeometry() { return Settings().value(WindowGeometryKey).toByteArray(); }
@@ -97,6 +101,10 @@ std::optional<QPoint> PlaceRememberedWindow(const std::optional<QPoint>& TopLeft
     if (Screen.intersects(TitleBar)) return TopLeft;
   return std::nullopt;
 }
+
+QString RememberedLanguage() { return Settings().value(LanguageKey).toString(); }
+
+void RememberLanguage(const QString& Code) { Store(LanguageKey, Code); }
 
 void RememberOpenFolder(const QString& Folder) { Store(OpenFolderKey, Folder); }
 

@@ -1,8 +1,8 @@
 #pragma once
 // What the program remembers between starts, in the user's config folder
 // ($XDG_CONFIG_HOME/mevrano/mevrano.conf): the output folder the user chose, the main window's
-// geometry, the folder the open dialog was last in, and whether removing rows asks first. The
-// catalogue is never written.
+// geometry, the folder the open dialog was last in, whether removing rows asks first and the
+// interface language. The catalogue is never written.
 
 #include <QByteArray>
 #include <QPoint>
@@ -41,6 +41,10 @@ std::optional<QPoint> PlaceRememberedWindow(const std::optional<QPoint>& TopLeft
 // The user ticked "不再询问" under the question before removing several rows or clearing the list.
 bool RemovalQuestionOff();
 void SetRemovalQuestionOff(bool Off);
+
+// The interface language the user chose in the menu ("zh_CN", "en"), or empty: the desktop's.
+QString RememberedLanguage();
+void RememberLanguage(const QString& Code);
 
 void RememberOpenFolder(const QString& Folder);
 // Where the open dialog starts: the folder it was last in while it exists, else the user's videos

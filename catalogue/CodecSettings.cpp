@@ -1,6 +1,7 @@
 #include "catalogue/CodecSettings.h"
 
 #include "catalogue/SettingTexts.h"
+#include "catalogue/TextLanguage.h"
 
 namespace {
 
@@ -31,22 +32,24 @@ const std::vector<TVideoSettingRow>& VideoSettings() {
   static const std::vector<TVideoSettingRow> Rows = {
       {"size", S::ProfileOverCodec, &V::SizeItems, &V::SizeData, &V::Size, &V::DefaultSize,
        &I::FrameSize, &V::Size, F::FrameSize, "frame-size", "WxH|ignore_me",
-       "Setting: the frame size.", "lblFrmSize", "cbbFrmSize", "视频分辨率:"},
+       "Setting: the frame size.", "lblFrmSize", "cbbFrmSize",
+       QT_TRANSLATE_NOOP("Params", "视频分辨率:")},
       {"bitrate", S::ProfileOverCodec, &V::BitrateItems, nullptr, &V::Bitrate, &V::DefaultBitrate,
        &I::VideoBitrate, &V::Bitrate, F::Bitrate, "video-bitrate", "NK|default",
        "Setting: the video bit rate in kbit/s (K or k; M or m for Mbit/s).", "lblBitrate",
-       "cbbBitrate", "比特率:"},
+       "cbbBitrate", QT_TRANSLATE_NOOP("Params", "比特率:")},
       {"frame_rate", S::ProfileOverCodec, &V::FrameRateItems, &V::FrameRateData, &V::FrameRate,
        &V::DefaultFrameRate, &I::FrameRate, &V::FrameRate, F::Ratio, "frame-rate", "R|ignore_me",
-       "Setting: the frame rate.", "lblFRate", "cbbFRate", "帧率:"},
+       "Setting: the frame rate.", "lblFRate", "cbbFRate", QT_TRANSLATE_NOOP("Params", "帧率:")},
       // The choice's own zoom is never filled: the item takes the codec file's.
       {"zoom", S::CodecFile, &V::ZoomItems, &V::ZoomData, &V::Zoom, &V::DefaultZoom, &I::Zoom,
        &V::DefaultZoom, F::ZoomMode, "zoom", "stretch|letterbox|crop",
-       "Setting: how the picture fills the frame.", "lblZoom", "cbbZoom", "缩放模式:"},
+       "Setting: how the picture fills the frame.", "lblZoom", "cbbZoom",
+       QT_TRANSLATE_NOOP("Params", "缩放模式:")},
       // The choice's own aspect is never filled, so an item starts with none chosen.
       {"aspect", S::CodecFile, &V::AspectItems, &V::AspectData, &V::Aspect, &V::DefaultAspect,
        &I::Aspect, &V::Aspect, F::Ratio, "aspect", "A|ignore_me", "Setting: the aspect.",
-       "lblScreen", "cbbScreen", "宽高比:"},
+       "lblScreen", "cbbScreen", QT_TRANSLATE_NOOP("Params", "宽高比:")},
       {"level", S::CodecFile, &V::LevelItems, nullptr, &V::Level, &V::DefaultLevel, nullptr,
        nullptr, F::Word, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
   };
@@ -57,14 +60,15 @@ const std::vector<TAudioSettingRow>& AudioSettings() {
   static const std::vector<TAudioSettingRow> Rows = {
       {"sample_rate", S::ProfileOverCodec, &A::SampleRateItems, nullptr, &A::SampleRate,
        &A::DefaultSampleRate, &I::SampleRate, &A::SampleRate, F::Count, "sample-rate", "HZ",
-       "Setting: the sample rate.", "lblSRate", "cbbSRate", "采样率:"},
+       "Setting: the sample rate.", "lblSRate", "cbbSRate", QT_TRANSLATE_NOOP("Params", "采样率:")},
       {"bitrate", S::ProfileOverCodec, &A::BitrateItems, nullptr, &A::Bitrate, &A::DefaultBitrate,
        &I::AudioBitrate, &A::Bitrate, F::Bitrate, "audio-bitrate", "NK|default",
        "Setting: the audio bit rate in kbit/s (K or k; M or m for Mbit/s).", "lblABitrate",
-       "cbbABitrate", "码率:"},
+       "cbbABitrate", QT_TRANSLATE_NOOP("Params", "码率:")},
       {"channels", S::CodecFileInUse, &A::ChannelItems, &A::ChannelData, &A::Channels,
        &A::DefaultChannels, &I::Channels, &A::Channels, F::Count, "channels", "N",
-       "Setting: the channel count.", "lblAChanel", "cbbAChanel", "声道:"},
+       "Setting: the channel count.", "lblAChanel", "cbbAChanel",
+       QT_TRANSLATE_NOOP("Params", "声道:")},
       {"cbrorvbr", S::CodecFile, &A::CbrOrVbrItems, nullptr, &A::CbrOrVbr, &A::DefaultCbrOrVbr,
        nullptr, nullptr, F::Word, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
       {"vbrquality", S::CodecFile, &A::VbrQualityItems, nullptr, &A::VbrQuality,

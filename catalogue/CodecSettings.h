@@ -57,7 +57,7 @@ struct TCodecSettingRow {
   // The parameter page's row: label, list and the label's text; nullptr: not on a page.
   const char* PageLabel;
   const char* PageList;
-  const char* PageCaption;
+  const char* PageCaption;  // a key of the "Params" texts
 
   TSettingLists ListsOf(const TCodec& C) const {
     return {&(C.*Items), Data ? &(C.*Data) : nullptr};

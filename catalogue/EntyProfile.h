@@ -9,6 +9,7 @@
 #include "catalogue/EntyAudioCodc.h"
 #include "catalogue/EntyMetadata.h"
 #include "catalogue/EntyVideoCodc.h"
+#include "catalogue/TextLanguage.h"
 
 class TProfile {
  public:
@@ -23,6 +24,8 @@ class TProfile {
   std::string Name;  // short name; also a format tag the task options test
   std::string FullName;
   std::string Description;
+  std::string FullNameEn;  // English forms, empty when the file gives none
+  std::string DescriptionEn;
   std::string Catalog;
   std::string Icon;
   std::unique_ptr<TMetadata> Metadata;  // present when the profile file has a metadata element
@@ -31,4 +34,7 @@ class TProfile {
   std::string DefaultAudioCodec;        // Name of the audio choice applied by default
 
   void SetExtNames(const std::string& CommaText);
+  // FullName and Description in the catalogue's language (catalogue/TextLanguage.h).
+  const std::string& DisplayFullName() const;
+  const std::string& DisplayDescription() const;
 };

@@ -1,5 +1,7 @@
 #include "catalogue/EntyProfileAdp.h"
 
+#include "catalogue/TextLanguage.h"
+
 TProfile* TProfileAdp::ProfileAt(std::size_t Position, std::string* Reason) const {
   std::size_t SkippedBefore = 0;
   for (const TSkippedProfile& S : SkippedProfiles) {
@@ -20,4 +22,8 @@ std::size_t TProfileAdp::PositionOf(std::size_t LoadedIndex) const {
   for (const TSkippedProfile& S : SkippedProfiles)
     if (S.Position <= Position) ++Position;
   return Position;
+}
+
+const std::string& TProfileAdp::DisplayViewName() const {
+  return InCatalogueLanguage(ViewName, ViewNameEn);
 }

@@ -22,10 +22,13 @@ class TProfileAdp {
   TProfileAdp(const TProfileAdp&) = delete;
   TProfileAdp& operator=(const TProfileAdp&) = delete;
 
-  TProfileList Profiles;  // owned, in file order
-  std::string Name;       // the catalogue's key
-  std::string Icon;       // icon number
-  std::string ViewName;   // display name
+  TProfileList Profiles;   // owned, in file order
+  std::string Name;        // the catalogue's key
+  std::string Icon;        // icon number
+  std::string ViewName;    // display name
+  std::string ViewNameEn;  // its English form, empty when the index gives none
+  // ViewName in the catalogue's language (catalogue/TextLanguage.h).
+  const std::string& DisplayViewName() const;
   // The entries left out of Profiles, by position. Positions count them, so a profile keeps its
   // number (CATALOGUE/N on the command line) when an earlier file is broken.
   std::vector<TSkippedProfile> SkippedProfiles;

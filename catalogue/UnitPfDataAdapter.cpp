@@ -1,5 +1,6 @@
 #include "catalogue/UnitPfDataAdapter.h"
 
+#include "catalogue/TextLanguage.h"
 #include "catalogue/UserFolders.h"
 
 TPfDataAdapter::TPfDataAdapter(const std::string& WorkFolder, const std::string& DocumentsFolder) {
@@ -12,9 +13,9 @@ TPfDataAdapter::TPfDataAdapter(const std::string& WorkFolder, const std::string&
   if (!Loaded) LoadErrorText = DataService->LastErrorText();
   // The log view comes later; the lines wait for it.
   for (const TSkippedFile& File : DataService->SkippedFiles())
-    AppendLog(SkippedFileLogPrefix + File.Text());
+    AppendLog(CatalogueWords(SkippedFileLogPrefix) + File.Text());
   for (const TLoadWarning& Warning : DataService->Warnings())
-    AppendLog(LoadWarningLogPrefix + Warning.Text());
+    AppendLog(CatalogueWords(LoadWarningLogPrefix) + Warning.Text());
 }
 
 void TPfDataAdapter::SetCurrentItem(TMediaInfo* Item) {

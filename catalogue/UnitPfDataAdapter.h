@@ -13,6 +13,7 @@
 #include "catalogue/EntyProfile.h"
 #include "catalogue/EntyProfileAdp.h"
 #include "catalogue/HubListeners.h"
+#include "catalogue/TextLanguage.h"
 #include "catalogue/UnitPfDataService.h"
 
 using TProfileChangedHandler = std::function<void(TProfile*)>;
@@ -23,9 +24,11 @@ using TItemSettingsChangedHandler = std::function<void(TMediaInfo* Item)>;
 using TLogWriter = std::function<void(const std::string& Text, bool Replace)>;
 
 // Starts the operation log's line for each catalogue file the load left out.
-inline constexpr const char* SkippedFileLogPrefix = "***转换方案文件有错误, 已跳过: ";
+inline constexpr const char* SkippedFileLogPrefix =
+    QT_TRANSLATE_NOOP("Catalogue", "***转换方案文件有错误, 已跳过: ");
 // Starts the operation log's line for each element or attribute the load did not know.
-inline constexpr const char* LoadWarningLogPrefix = "***转换方案文件有未知内容, 已忽略: ";
+inline constexpr const char* LoadWarningLogPrefix =
+    QT_TRANSLATE_NOOP("Catalogue", "***转换方案文件有未知内容, 已忽略: ");
 
 class TPfDataAdapter {
  public:

@@ -14,6 +14,7 @@
 
 #include "catalogue/CodecSettings.h"
 #include "catalogue/RegularFile.h"
+#include "catalogue/TextLanguage.h"
 
 void TXmlDocDeleter::operator()(_xmlDoc* Doc) const { xmlFreeDoc(Doc); }
 
@@ -217,7 +218,7 @@ bool Known(const std::vector<std::string>& Names, const xmlChar* Name) {
 // of their own, those.
 template <class TCodec>
 TKnownNames SettingNames(const TCodecSettingRow<TCodec>& Row) {
-  TKnownNames Names{{"items"}, {}};
+  TKnownNames Names{{"items", "items_en"}, {}};
   if (Row.Data) Names.Attributes.push_back("item_data");
   return Names;
 }
@@ -228,6 +229,22 @@ template <class TCodec>
 void ReadLists(const TXmlFile& File, const xmlNode* Node, const TCodecSettingRow<TCodec>& Row,
                TCodec& Codec) {
   Codec.*Row.Items = ParseCommaText(File.RequiredAttr(Node, "items"));
+  // The English captions go beside the Chinese ones, position by position.
+  if (const std::optional<std::string> En = TXmlFile::Attr(Node, "items_en")) {
+    // Plain commas: English captions hold blanks, which a comma text would split at; the
+    // blanks around a caption are left out.
+    TStringList English;
+    std::stringstream Parts(*En);
+    for (std::string Part; std::getline(Parts, Part, ',');) {
+      const std::size_t First = Part.find_first_not_of(' ');
+      English.push_back(First == std::string::npos
+                            ? std::string()
+                            : Part.substr(First, Part.find_last_not_of(' ') - First + 1));
+    }
+    const TStringList& Chinese = *(Codec.*Row.Items);
+    for (std::size_t N = 0; N < English.size() && N < Chinese.size(); ++N)
+      AddEnglishCaption(Chinese[N], English[N]);
+  }
   if (Row.Data) Codec.*Row.Data = ParseCommaText(File.RequiredAttr(Node, "item_data"));
 }
 
@@ -292,11 +309,12 @@ class TCatalogueReader {
     xmlNode* CatalogElement = Index.RequiredChild(Index.Root(), "catalog");
     Check(Index, CatalogElement, {{}, {}}, false);
     for (xmlNode* Entry : TXmlFile::Children(CatalogElement)) {
-      Check(Index, Entry, {{"name", "icon", "viewname"}, {}}, false);
+      Check(Index, Entry, {{"name", "icon", "viewname", "viewname_en"}, {}}, false);
       auto Catalog = std::make_unique<TProfileAdp>();
       Catalog->Name = Index.RequiredAttr(Entry, "name");
       Catalog->Icon = Index.RequiredAttr(Entry, "icon");
       Catalog->ViewName = Index.RequiredAttr(Entry, "viewname");
+      Catalog->ViewNameEn = TXmlFile::Attr(Entry, "viewname_en").value_or("");
       for (xmlNode* Ref : TXmlFile::Children(Entry)) {
         Check(Index, Ref, {{"href"}, {}});
         AddProfile(Index, Ref, *Catalog);
@@ -373,6 +391,8 @@ class TCatalogueReader {
     Profile->Name = File.RequiredText(Root, "name");
     Profile->FullName = File.RequiredText(Root, "full_name");
     Profile->Description = File.RequiredText(Root, "desc");
+    Profile->FullNameEn = EnglishForm(Root, "full_name");
+    Profile->DescriptionEn = EnglishForm(Root, "desc");
     Profile->Icon = File.RequiredText(Root, "icon");
     Profile->Catalog = File.RequiredText(Root, "catalog");
     const xmlNode* Ext = File.RequiredChild(Root, "ext_name");
@@ -394,13 +414,20 @@ class TCatalogueReader {
     return Profile;
   }
 
+  // A display text's English form: its "en" attribute, empty when it has none.
+  static std::string EnglishForm(const xmlNode* Root, const char* Name) {
+    const xmlNode* C = TXmlFile::Child(Root, Name);
+    return C ? TXmlFile::Attr(C, "en").value_or("") : std::string();
+  }
+
   void CheckProfile(const TXmlFile& File, const xmlNode* Root) {
     Check(File, Root,
           {{"unique_id"},
            {"name", "full_name", "desc", "icon", "catalog", "ext_name", "vcodec", "acodec",
             "metadata"}});
-    for (const char* Text : {"name", "full_name", "desc", "icon", "catalog"})
-      CheckText(File, Root, Text);
+    for (const char* Text : {"name", "icon", "catalog"}) CheckText(File, Root, Text);
+    for (const char* Text : {"full_name", "desc"})
+      if (const xmlNode* C = TXmlFile::Child(Root, Text)) Check(File, C, {{"en"}, {}});
     if (const xmlNode* Ext = TXmlFile::Child(Root, "ext_name")) Check(File, Ext, {{"items"}, {}});
     for (const char* Kind : {"vcodec", "acodec"})
       if (const xmlNode* K = TXmlFile::Child(Root, Kind)) Check(File, K, {{"default"}, {}}, false);

@@ -58,6 +58,8 @@ if(TARGET mevrano-cli)
   install(TARGETS mevrano-cli RUNTIME DESTINATION bin)
 endif()
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION share/mevrano)
+# The compiled interface translations (cmake/Translations.cmake) beside the data.
+install(DIRECTORY ${CMAKE_BINARY_DIR}/Translations/ DESTINATION share/mevrano/Translations)
 install(FILES ${CMAKE_BINARY_DIR}/install/${MEVRANO_APP_ID}.desktop DESTINATION share/applications)
 install(FILES ${CMAKE_BINARY_DIR}/install/${MEVRANO_APP_ID}.metainfo.xml DESTINATION share/metainfo)
 # The metadata's screenshots, made by scripts/make-screenshots.sh; the store pages fetch them from

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -37,7 +38,9 @@ void SettleUnfinishedOutput(const std::string& File, bool Failed, const TFileIde
   std::filesystem::remove(P, Ec);
 }
 
-const char* TConversionQueue::BusyText() { return "转换中的任务尚未结束,请稍后再试"; }
+const char* TConversionQueue::BusyText() {
+  return QT_TRANSLATE_NOOP("Conversion", "转换中的任务尚未结束,请稍后再试");
+}
 
 TConversionQueue::TConversionQueue(TFFEncoder& Encoder, TQueueEvents Events)
     : FEncoder(Encoder), FEvents(std::move(Events)) {
@@ -103,7 +106,9 @@ bool TConversionQueue::QueueItem(TMediaItemData& Item, const TTaskOptionsEnv& En
     FLastErrorText =
         "The watermark text is longer than " + std::to_string(MaxWaterMarkChars) + " characters.";
     Log("");
-    Log("***水印文字过长 (最多 " + std::to_string(MaxWaterMarkChars) + " 个字符)");
+    Log(QCoreApplication::translate("Conversion", "***水印文字过长 (最多 %1 个字符)")
+            .arg(MaxWaterMarkChars)
+            .toStdString());
     Log("");
     return false;
   }
@@ -114,7 +119,9 @@ bool TConversionQueue::QueueItem(TMediaItemData& Item, const TTaskOptionsEnv& En
   if (Index < 0) {
     FLastErrorText = FEncoder.LastErrorText();
     Log("");
-    Log("***文件打开失败: " + FLastErrorText);
+    Log(QCoreApplication::translate("Conversion", "***文件打开失败: %1")
+            .arg(QString::fromStdString(FLastErrorText))
+            .toStdString());
     Log("");
     return false;
   }
@@ -134,9 +141,11 @@ bool TConversionQueue::QueueItem(TMediaItemData& Item, const TTaskOptionsEnv& En
     FEncoder.RemoveTask(Index);
     Log("");
     if (FLastErrorText == StartPastEndText)
-      Log("***开始时间超出影片长度");
+      Log(QCoreApplication::translate("Conversion", "***开始时间超出影片长度").toStdString());
     else
-      Log("***不能进行转换, 错误: " + FLastErrorText);
+      Log(QCoreApplication::translate("Conversion", "***不能进行转换, 错误: %1")
+              .arg(QString::fromStdString(FLastErrorText))
+              .toStdString());
     Log("");
     return false;
   }
@@ -175,7 +184,9 @@ bool TConversionQueue::StartTasks(int MaxAtOnce) {
     std::string Reason = FEncoder.LastErrorText();
     if (FEvents.Log) {
       FEvents.Log("");
-      FEvents.Log("***不能进行转换, 错误: " + Reason);
+      FEvents.Log(QCoreApplication::translate("Conversion", "***不能进行转换, 错误: %1")
+                      .arg(QString::fromStdString(Reason))
+                      .toStdString());
       FEvents.Log("");
     }
     std::vector<TMediaItemData*> Items;

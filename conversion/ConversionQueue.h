@@ -85,6 +85,7 @@ class TConversionQueue {
   // The converter's reason for the last item QueueItem could not queue.
   const std::string& LastErrorText() const { return FLastErrorText; }
   // The message of a refused start: a run is still going.
+  // A key of the "Conversion" texts: the window and mevrano-cli put it into words.
   static const char* BusyText();
 
  private:

@@ -1,30 +1,31 @@
 #include "conversion/ItemState.h"
 
+#include <QCoreApplication>
 TItemStateLook ItemStateLook(TItemState State, int Percent) {
   TItemStateLook L;
   L.Known = true;
   switch (State) {
     case TItemState::Finished:
-      L.StatusText = "转换完成";
+      L.StatusText = QCoreApplication::translate("Conversion", "转换完成").toStdString();
       L.GaugeVisible = false;
       L.PictureEnabled = true;
       L.Converting = false;
       break;
     case TItemState::Converting:
-      L.StatusText = "转换中...";
+      L.StatusText = QCoreApplication::translate("Conversion", "转换中...").toStdString();
       L.GaugeVisible = true;
       L.GaugeValue = Percent;
       L.PictureEnabled = false;
       L.Converting = true;
       break;
     case TItemState::Paused:
-      L.StatusText = "暂停中";
+      L.StatusText = QCoreApplication::translate("Conversion", "暂停中").toStdString();
       break;
     case TItemState::Resumed:
-      L.StatusText = "转换中...";
+      L.StatusText = QCoreApplication::translate("Conversion", "转换中...").toStdString();
       break;
     case TItemState::Stopped:
-      L.StatusText = "已终止";
+      L.StatusText = QCoreApplication::translate("Conversion", "已终止").toStdString();
       L.GaugeValue = 0;
       L.GaugeVisible = false;
       L.PictureEnabled = true;
@@ -32,12 +33,12 @@ TItemStateLook ItemStateLook(TItemState State, int Percent) {
       L.Stopping = false;
       break;
     case TItemState::Stopping:
-      L.StatusText = "正在终止...";
+      L.StatusText = QCoreApplication::translate("Conversion", "正在终止...").toStdString();
       L.GaugeValue = 0;
       L.GaugeVisible = false;
       break;
     case TItemState::Waiting:
-      L.StatusText = "等待中";
+      L.StatusText = QCoreApplication::translate("Conversion", "等待中").toStdString();
       L.GaugeValue = 0;
       L.GaugeVisible = false;
       L.PictureEnabled = false;

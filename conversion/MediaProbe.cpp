@@ -1,5 +1,6 @@
 #include "conversion/MediaProbe.h"
 
+#include <QCoreApplication>
 #include <memory>
 
 #include "conversion/SubtitleSources.h"
@@ -21,12 +22,16 @@ QImage OwningImage(TBitmap24&& Picture) {
 
 void ReadFirstPicture(TFFDecoder& Decoder, TProbedMedia& Media) {
   if (!Decoder.DecodeFrame(-1)) {
-    Media.PictureError = "***解码出现错误: " + Decoder.LastErrorText();
+    Media.PictureError = QCoreApplication::translate("Conversion", "***解码出现错误: %1")
+                             .arg(QString::fromStdString(Decoder.LastErrorText()))
+                             .toStdString();
     return;
   }
   TBitmap24 Bitmap;
   if (!Decoder.CopyFrameToBitmap(Bitmap) || Bitmap.Empty()) {
-    Media.PictureError = "***添加到位图失败, 错误: " + Decoder.LastErrorText();
+    Media.PictureError = QCoreApplication::translate("Conversion", "***添加到位图失败, 错误: %1")
+                             .arg(QString::fromStdString(Decoder.LastErrorText()))
+                             .toStdString();
     return;
   }
   Media.FirstPicture = OwningImage(std::move(Bitmap));

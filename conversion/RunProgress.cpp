@@ -1,5 +1,6 @@
 #include "conversion/RunProgress.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cstdio>
 
@@ -43,7 +44,9 @@ std::string TItemFigures::SpeedText() const {
 
 std::string TItemFigures::TimeLeftText() const {
   if (LeftUs < 0) return std::string();
-  return "剩余 " + LengthText(LeftUs);
+  return QCoreApplication::translate("Conversion", "剩余 %1")
+      .arg(QString::fromStdString(LengthText(LeftUs)))
+      .toStdString();
 }
 
 void TActiveClock::Start(int64_t NowUs) {

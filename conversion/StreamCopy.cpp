@@ -1,5 +1,6 @@
 #include "conversion/StreamCopy.h"
 
+#include <QCoreApplication>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -177,12 +178,17 @@ void ApplyStreamCopy(const TStreamFacts& Source, const TCopyConditions& C, TOutp
 
 std::string CopyStatusText(const TCopiedStreams& Copied, bool Encodes) {
   if (!Copied.Any()) return std::string();
-  if (!Encodes) return "直接复制";
-  return Copied.Video ? "视频直接复制" : "音频直接复制";
+  if (!Encodes) return QCoreApplication::translate("Conversion", "直接复制").toStdString();
+  return Copied.Video ? QCoreApplication::translate("Conversion", "视频直接复制").toStdString()
+                      : QCoreApplication::translate("Conversion", "音频直接复制").toStdString();
 }
 
 std::string CopyLogLine(const std::string& FileName, const TCopiedStreams& Copied) {
   if (!Copied.Any()) return std::string();
-  const char* What = Copied.Video && Copied.Audio ? "视频和音频" : Copied.Video ? "视频" : "音频";
-  return FileName + ": " + What + "直接复制, 不重新编码";
+  const QString Line =
+      Copied.Video && Copied.Audio
+          ? QCoreApplication::translate("Conversion", "%1: 视频和音频直接复制, 不重新编码")
+      : Copied.Video ? QCoreApplication::translate("Conversion", "%1: 视频直接复制, 不重新编码")
+                     : QCoreApplication::translate("Conversion", "%1: 音频直接复制, 不重新编码");
+  return Line.arg(QString::fromStdString(FileName)).toStdString();
 }

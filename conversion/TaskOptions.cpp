@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <cerrno>
 #include <climits>
 #include <filesystem>
@@ -263,7 +264,10 @@ void ChooseOutputName(const TMediaInfo& Item, const TTaskOptionsEnv& Env, TOutpu
   } while (!IsFree(O.OutFileName) && ++Draws < MaxNameDraws);
   if (Draws == MaxNameDraws) {
     // No free name: an empty name makes the converter refuse the output, which the queue logs.
-    if (Env.Log) Env.Log("***找不到空闲的输出文件名: " + O.OutFileName);
+    if (Env.Log)
+      Env.Log(QCoreApplication::translate("Conversion", "***找不到空闲的输出文件名: %1")
+                  .arg(QString::fromStdString(O.OutFileName))
+                  .toStdString());
     O.OutFileName.clear();
   }
 }
@@ -280,7 +284,9 @@ void ApplyCrop(const TMediaInfo& Item, const TTaskOptionsEnv& Env, TOutputOption
     O.CropLeft = CropPixels(W, Item.CropEft->LeftPercent);
     O.CropRight = CropPixels(W, Item.CropEft->RightPercent);
   } else if (Env.Log) {
-    Env.Log("***无法裁剪 " + Item.FileName + ": 画面尺寸未知, 转换时不裁剪");
+    Env.Log(QCoreApplication::translate("Conversion", "***无法裁剪 %1: 画面尺寸未知, 转换时不裁剪")
+                .arg(QString::fromStdString(Item.FileName))
+                .toStdString());
   }
 }
 

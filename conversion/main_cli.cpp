@@ -25,6 +25,7 @@
 #include "conversion/ConversionRun.h"
 #include "conversion/DataFolder.h"
 #include "conversion/FileIdentity.h"
+#include "conversion/InterfaceLanguage.h"
 #include "conversion/MediaFiles.h"
 #include "conversion/MediaItemData.h"
 #include "conversion/QtDispatcher.h"
@@ -200,7 +201,7 @@ int ListProfiles(TPfDataAdapter& Hub) {
     const TProfileList& Profiles = Line.Catalog->Profiles;
     for (size_t N = 0; N < Profiles.size(); ++N)
       std::printf("%s/%zu\t%s\t%s\n", RecordField(Line.Catalog->Name).c_str(),
-                  Line.Catalog->PositionOf(N), RecordField(Profiles[N]->FullName).c_str(),
+                  Line.Catalog->PositionOf(N), RecordField(Profiles[N]->DisplayFullName()).c_str(),
                   RecordField(Profiles[N]->DefaultExt).c_str());
   }
   return ExitOk;
@@ -425,7 +426,10 @@ class TBatchRun {
     Watch.start(100);
     FConsole.Start();
     if (!FRun.Start(Jobs)) {
-      std::fprintf(stderr, "mevrano-cli: %s\n", TConversionRun::BusyText());
+      std::fprintf(stderr, "mevrano-cli: %s\n",
+                   QCoreApplication::translate("Conversion", TConversionRun::BusyText())
+                       .toLocal8Bit()
+                       .constData());
       return ExitFailed;
     }
     if (FRun.Converting()) QCoreApplication::exec();
@@ -513,6 +517,11 @@ int main(int Argc, char** Argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QGuiApplication App(Argc, Argv);
   QCoreApplication::setApplicationVersion(MEVRANO_VERSION);
+  // The desktop's language, with the translations that ship with this program.
+  const QString LanguageNote =
+      InstallInterfaceLanguage(App, DesktopLanguage(), QString::fromStdString(ProgramDataFolder()));
+  if (!LanguageNote.isEmpty())
+    std::fprintf(stderr, "mevrano-cli: warning: %s\n", LanguageNote.toLocal8Bit().constData());
   TQtDispatcher Dispatcher;
   InstallDispatcher(&Dispatcher);
   // Qt has taken its own options out of argv: what is left matches arguments() one to one.

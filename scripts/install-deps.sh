@@ -13,7 +13,7 @@ PACKAGES=(
   gstreamer1.0-tools gstreamer1.0-plugins-base-apps gstreamer1.0-plugins-good gstreamer1.0-libav
   clang libclang-rt-14-dev
   xvfb xauth imagemagick xdotool x11-utils time openbox wmctrl
-  desktop-file-utils appstream qt6-translations-l10n
+  desktop-file-utils appstream qt6-translations-l10n qt6-l10n-tools qt6-tools-dev
   dbus-daemon
   parallel
   lintian devscripts man-db help2man

@@ -464,7 +464,12 @@ QImage ProgramIcon(int Size) {
   return Img;
 }
 
-QImage Splash() {
+// The pictures with words come in each language of the interface: Chinese, and English (_en).
+QString Words(bool English, const char* Chinese, const char* InEnglish) {
+  return English ? QString::fromUtf8(InEnglish) : QString::fromUtf8(Chinese);
+}
+
+QImage Splash(bool English) {
   QImage Img(400, 260, QImage::Format_ARGB32_Premultiplied);
   QPainter P(&Img);
   P.setRenderHint(QPainter::Antialiasing);
@@ -483,21 +488,24 @@ QImage Splash() {
   P.drawText(QRectF(80, 8, 310, 32), Qt::AlignLeft | Qt::AlignVCenter, "Mevrano");
   P.setFont(Font(15));
   P.drawText(QRectF(80, 38, 310, 24), Qt::AlignLeft | Qt::AlignVCenter,
-             QString::fromUtf8("苹果iPhone视频转换器"));
+             Words(English, "苹果iPhone视频转换器", "iPhone Video Converter"));
   // phones of three sizes standing on the aluminium
   PaintPhone(P, QRectF(250, 96, 46, 92), QColor(60, 64, 72), QColor(40, 120, 210));
   PaintPhone(P, QRectF(304, 86, 52, 106), QColor(200, 202, 208), QColor(230, 110, 20));
   PaintPhone(P, QRectF(206, 112, 38, 76), QColor(60, 64, 72), QColor(40, 160, 90));
   P.setPen(QColor(70, 74, 82));
   P.setFont(Font(14, true));
-  P.drawText(QRectF(24, 96, 180, 24), Qt::AlignLeft, QString::fromUtf8("视频 · 音频 · 图片"));
+  P.drawText(QRectF(24, 96, 180, 24), Qt::AlignLeft,
+             Words(English, "视频 · 音频 · 图片", "Video · Audio · Pictures"));
   P.setFont(Font(12));
-  P.drawText(QRectF(24, 124, 180, 60), Qt::AlignLeft | Qt::TextWordWrap,
-             QString::fromUtf8("为 iPhone 转换您的媒体文件"));
+  P.drawText(
+      QRectF(24, 124, 180, 60), Qt::AlignLeft | Qt::TextWordWrap,
+      Words(English, "为 iPhone 转换您的媒体文件", "Converts your media files for the iPhone"));
   P.setPen(QColor(110, 114, 122));
   P.setFont(Font(11, false, "DejaVu Sans"));
   P.drawText(QRectF(24, 200, 200, 18), Qt::AlignLeft, "Version 2.0.1");
-  P.drawText(QRectF(24, 226, 352, 18), Qt::AlignLeft, QString::fromUtf8("正在加载转换方案..."));
+  P.drawText(QRectF(24, 226, 352, 18), Qt::AlignLeft,
+             Words(English, "正在加载转换方案...", "Loading the profiles..."));
   P.setPen(QColor(150, 154, 162));
   P.setBrush(Qt::NoBrush);
   P.drawRect(QRectF(0.5, 0.5, 399, 259));
@@ -757,7 +765,7 @@ QImage PlayStartImage() {
   return Img;
 }
 
-QImage GuideInfo() {
+QImage GuideInfo(bool English) {
   QImage Img(604, 198, QImage::Format_ARGB32_Premultiplied);
   Img.fill(Qt::white);
   QPainter P(&Img);
@@ -770,23 +778,27 @@ QImage GuideInfo() {
   P.setPen(QColor(70, 74, 82));
   P.setFont(Font(22, true));
   P.drawText(QRectF(136, 34, 450, 40), Qt::AlignLeft | Qt::AlignVCenter,
-             QString::fromUtf8("添加要转换的媒体文件"));
+             Words(English, "添加要转换的媒体文件", "Add the media files to convert"));
   P.setPen(QColor(110, 114, 122));
   P.setFont(Font(14));
   P.drawText(QRectF(136, 82, 450, 90), Qt::AlignLeft | Qt::TextWordWrap,
-             QString::fromUtf8("点击工具栏的“添加文件”按钮，或从文件管理器把视频、音频、"
-                               "图片文件和文件夹拖到这里。"));
+             Words(English,
+                   "点击工具栏的“添加文件”按钮，或从文件管理器把视频、音频、"
+                   "图片文件和文件夹拖到这里。",
+                   "Click the \"Add files\" button of the toolbar, or drag video, audio and "
+                   "picture files and folders here from the file manager."));
   return Img;
 }
 
-QImage GuideSteps() {
+QImage GuideSteps(bool English) {
   QImage Img(656, 139, QImage::Format_ARGB32_Premultiplied);
   Img.fill(Qt::white);
   QPainter P(&Img);
   P.setRenderHint(QPainter::Antialiasing);
   P.setRenderHint(QPainter::TextAntialiasing);
-  const QString Steps[3] = {QString::fromUtf8("添加文件"), QString::fromUtf8("选择转换方案"),
-                            QString::fromUtf8("开始转换")};
+  const QString Steps[3] = {Words(English, "添加文件", "Add files"),
+                            Words(English, "选择转换方案", "Choose a profile"),
+                            Words(English, "开始转换", "Convert")};
   const int Images[3] = {1, 9, 8};
   for (int I = 0; I < 3; ++I) {
     const qreal X = 8 + I * 216;
@@ -828,7 +840,8 @@ int main(int argc, char** argv) {
   Ok &= Save(NoProfilePicture(42), "profile_none.png");
   Ok &= Save(AudioThumbnail(62, 41), "thumb_audio.png");
   for (int N = 0; N < 9; ++N) Ok &= Save(CategoryIcon(N), QString("cat%1.png").arg(N));
-  Ok &= Save(Splash().convertToFormat(QImage::Format_RGB32), "splash.png");
+  Ok &= Save(Splash(false).convertToFormat(QImage::Format_RGB32), "splash.png");
+  Ok &= Save(Splash(true).convertToFormat(QImage::Format_RGB32), "splash_en.png");
   for (int Sz : {16, 32, 48, 64, 128, 256})
     Ok &= Save(ProgramIcon(Sz), QString("mevrano-%1.png").arg(Sz));
   for (int N = 0; N <= 10; ++N) {
@@ -889,7 +902,9 @@ int main(int argc, char** argv) {
   Ok &= Save(Small([&](QPainter& P) { Wand(P, QColor(240, 170, 20)); }), "effect16_6.png");
   for (int N = 0; N <= 5; ++N) Ok &= Save(PlayControlImage(N), QString("ctrl16_%1.png").arg(N));
   Ok &= Save(PlayStartImage(), "main64_0.png");
-  Ok &= Save(GuideInfo().convertToFormat(QImage::Format_RGB32), "guide_info.png");
-  Ok &= Save(GuideSteps().convertToFormat(QImage::Format_RGB32), "guide_steps.png");
+  Ok &= Save(GuideInfo(false).convertToFormat(QImage::Format_RGB32), "guide_info.png");
+  Ok &= Save(GuideInfo(true).convertToFormat(QImage::Format_RGB32), "guide_info_en.png");
+  Ok &= Save(GuideSteps(false).convertToFormat(QImage::Format_RGB32), "guide_steps.png");
+  Ok &= Save(GuideSteps(true).convertToFormat(QImage::Format_RGB32), "guide_steps_en.png");
   return Ok ? 0 : 1;
 }

@@ -1,9 +1,10 @@
 // Takes the screenshots of the AppStream metadata: the main window with a few clips in the list
-// and a profile picked, then the floating profile window over it. Run by
+// and a profile picked, then the floating profile window over it, then the effects editor. Run by
 // scripts/make-screenshots.sh under Xvfb:  make-screenshots OUT-FOLDER CLIP...
 
 #include <QApplication>
 #include <QPixmap>
+#include <QTabWidget>
 #include <QTimer>
 #include <cstdio>
 
@@ -61,6 +62,23 @@ int main(int argc, char** argv) {
     const bool FloatSaved = Both.save(Out + "/profile-window.png", "PNG");
     Code = MainSaved && FloatSaved ? 0 : 1;
     Float->hide();
+    // The effects editor of the first clip, once it is up (it runs its own loop).
+    bool EditorSaved = false;
+    QTimer::singleShot(500, &Main, [&] {
+      if (QWidget* Editor = QApplication::activeModalWidget()) {
+        EditorSaved = Save(Editor, Out + "/effects-editor.png");
+        // Its other pages too, for a look at their texts in each language.
+        if (auto* Pages = Editor->findChild<QTabWidget*>())
+          for (int Page = 1; Page < Pages->count(); ++Page) {
+            Pages->setCurrentIndex(Page);
+            App.processEvents();
+            Save(Editor, Out + QString("/effects-editor-%1.png").arg(Page));
+          }
+        Editor->close();
+      }
+    });
+    Main.Action(TMainAction::actClip)->trigger();
+    if (!EditorSaved) Code = 1;
     Main.close();
   };
   RunMevrano(App, Options);

@@ -124,7 +124,7 @@ void Log(const std::string& Line) {
 
 TEffectForm::TEffectForm(QWidget* Owner) : QDialog(Owner) {
   setObjectName(QStringLiteral("EffectForm"));
-  setWindowTitle(QStringLiteral("编辑影片效果"));
+  setWindowTitle(tr("编辑影片效果"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
   setFixedSize(740, 573);
@@ -136,16 +136,17 @@ TEffectForm::TEffectForm(QWidget* Owner) : QDialog(Owner) {
     const QFontInfo Real(Current);
     Shown.setFamily(Real.family());
     Shown.setStyleName(Real.styleName());
-    const QFont F = QFontDialog::getFont(&Ok, Shown, this, QStringLiteral("字体"));
+    const QFont F = QFontDialog::getFont(&Ok, Shown, this, tr("字体"));
     return Ok ? std::optional<QFont>(F) : std::nullopt;
   };
   ChooseColor = [this](const QColor& Current) -> std::optional<QColor> {
-    const QColor C = QColorDialog::getColor(Current, this, QStringLiteral("颜色"));
+    const QColor C = QColorDialog::getColor(Current, this, tr("颜色"));
     return C.isValid() ? std::optional<QColor>(C) : std::nullopt;
   };
   ShowWarning = [this](const QString& Message) {
     // Not modal: it comes from a text change, and the player goes on behind it.
-    auto* Box = new QMessageBox(QMessageBox::Warning, windowTitle(), Message, QMessageBox::Ok, this);
+    auto* Box =
+        new QMessageBox(QMessageBox::Warning, windowTitle(), Message, QMessageBox::Ok, this);
     Box->setAttribute(Qt::WA_DeleteOnClose);
     Box->open();
   };
@@ -159,7 +160,7 @@ TEffectForm::TEffectForm(QWidget* Owner) : QDialog(Owner) {
 TEffectForm::~TEffectForm() { FormCloseQuery(); }
 
 void TEffectForm::BuildAreas() {
-  lblOVdo = MakeLabel(this, "lblOVdo", QStringLiteral("视频预览区"), QRect(12, 6, 200, 18));
+  lblOVdo = MakeLabel(this, "lblOVdo", tr("视频预览区"), QRect(12, 6, 200, 18));
   spnlOriginalVdo = new TVideoArea(this);
   spnlOriginalVdo->setObjectName(QStringLiteral("spnlOriginalVdo"));
   spnlOriginalVdo->setGeometry(12, 26, AreaW, AreaH);
@@ -167,7 +168,7 @@ void TEffectForm::BuildAreas() {
   spnlhideLeft = MakeMask(spnlOriginalVdo, "spnlhideLeft");
   spnlhideRight = MakeMask(spnlOriginalVdo, "spnlhideRight");
   spnlhideBtm = MakeMask(spnlOriginalVdo, "spnlhideBtm");
-  sbtbtnCanPlay = MakeToolButton(spnlOriginalVdo, "sbtbtnCanPlay", QStringLiteral("开始播放"),
+  sbtbtnCanPlay = MakeToolButton(spnlOriginalVdo, "sbtbtnCanPlay", tr("开始播放"),
                                  QRect((AreaW - 70) / 2, (AreaH - 70) / 2, 70, 70));
   sbtbtnCanPlay->setIcon(PlayStartImage());
   sbtbtnCanPlay->setIconSize(QSize(48, 48));
@@ -178,8 +179,8 @@ void TEffectForm::BuildAreas() {
     if (FFPlayer) FFPlayer->RefreshDisplay();
   });
 
-  lblEVdo = MakeLabel(this, "lblEVdo", QStringLiteral("视频编辑区"), QRect(383, 6, 200, 18));
-  spnlOpparea = new TEditArea(this, QStringLiteral("实际影片效果根据不同分辨率而定"));
+  lblEVdo = MakeLabel(this, "lblEVdo", tr("视频编辑区"), QRect(383, 6, 200, 18));
+  spnlOpparea = new TEditArea(this, tr("实际影片效果根据不同分辨率而定"));
   spnlOpparea->setObjectName(QStringLiteral("spnlOpparea"));
   spnlOpparea->setGeometry(383, 26, AreaW, AreaH);
   pbPreview = new TCropFrameBox(spnlOpparea);
@@ -187,7 +188,7 @@ void TEffectForm::BuildAreas() {
   pbPreview->OnMouseDown = [this](int X, int Y, bool L) { pbPreviewMouseDown(X, Y, L); };
   pbPreview->OnMouseMove = [this](int X, int Y, bool L) { pbPreviewMouseMove(X, Y, L); };
   pbPreview->OnMouseUp = [this] { pbPreviewMouseUp(); };
-  lblWMInfo = new QLabel(QString::fromUtf8(TWaterMarkPage::SampleText), spnlOpparea);
+  lblWMInfo = new QLabel(TWaterMarkPage::SampleCaption(), spnlOpparea);
   lblWMInfo->setObjectName(QStringLiteral("lblWMInfo"));
   lblWMInfo->setTextFormat(Qt::PlainText);  // "&" shown as it is
   lblWMInfo->setAutoFillBackground(true);
@@ -199,15 +200,12 @@ void TEffectForm::BuildAreas() {
 
 void TEffectForm::BuildControls() {
   const int Row = 294;
-  btnPlayPause =
-      MakeToolButton(this, "btnPlayPause", QStringLiteral("暂停/恢复"), QRect(12, Row, 32, 32));
-  btnStop = MakeToolButton(this, "btnStop", QStringLiteral("停止播放"), QRect(48, Row, 32, 32));
+  btnPlayPause = MakeToolButton(this, "btnPlayPause", tr("暂停/恢复"), QRect(12, Row, 32, 32));
+  btnStop = MakeToolButton(this, "btnStop", tr("停止播放"), QRect(48, Row, 32, 32));
   btnStop->setIcon(PlayControlImage(PlayImage::Stop));
-  btnSetBegin =
-      MakeButton(this, "btnSetBegin", QStringLiteral("设置起始时间点"), QRect(92, Row, 103, 32));
-  btnSetEnd =
-      MakeButton(this, "btnSetEnd", QStringLiteral("设置结束时间点"), QRect(199, Row, 103, 32));
-  btnSilent = MakeToolButton(this, "btnSilent", QStringLiteral("静音"), QRect(314, Row, 32, 32));
+  btnSetBegin = MakeButton(this, "btnSetBegin", tr("设置起始时间点"), QRect(92, Row, 103, 32));
+  btnSetEnd = MakeButton(this, "btnSetEnd", tr("设置结束时间点"), QRect(199, Row, 103, 32));
+  btnSilent = MakeToolButton(this, "btnSilent", tr("静音"), QRect(314, Row, 32, 32));
   btnSilent->setIcon(PlayControlImage(PlayImage::Sound));
   strckbrVolumn = new QSlider(Qt::Horizontal, this);
   strckbrVolumn->setObjectName(QStringLiteral("strckbrVolumn"));
@@ -238,13 +236,12 @@ void TEffectForm::BuildControls() {
   lTSPageEffect = new QTabWidget(this);
   lTSPageEffect->setObjectName(QStringLiteral("lTSPageEffect"));
   lTSPageEffect->setGeometry(12, Row + 74, SeekBarWidth, 164);
-  lTSPageEffect->addTab(BuildTrimPage(), QStringLiteral("  时长编辑  "));
-  lTSPageEffect->addTab(BuildCropPage(), QStringLiteral("  图像剪辑  "));
-  lTSPageEffect->addTab(BuildWaterMarkPage(), QStringLiteral("  水印效果  "));
+  lTSPageEffect->addTab(BuildTrimPage(), tr("  时长编辑  "));
+  lTSPageEffect->addTab(BuildCropPage(), tr("  图像剪辑  "));
+  lTSPageEffect->addTab(BuildWaterMarkPage(), tr("  水印效果  "));
 
-  btnAllEffect = MakeButton(this, "btnAllEffect", QStringLiteral("完成"), QRect(530, 541, 90, 26));
-  btnClearall =
-      MakeButton(this, "btnClearall", QStringLiteral("清除所有特效"), QRect(628, 541, 100, 26));
+  btnAllEffect = MakeButton(this, "btnAllEffect", tr("完成"), QRect(530, 541, 90, 26));
+  btnClearall = MakeButton(this, "btnClearall", tr("清除所有特效"), QRect(628, 541, 100, 26));
   connect(btnAllEffect, &QPushButton::clicked, this, [this] { btnAllEffectClick(); });
   connect(btnClearall, &QPushButton::clicked, this, [this] { btnClearallClick(); });
 }
@@ -253,20 +250,19 @@ QWidget* TEffectForm::BuildTrimPage() {
   tsDuration = new QWidget;
   tsDuration->setObjectName(QStringLiteral("tsDuration"));
   lblDurTips = MakeLabel(tsDuration, "lblDurTips",
-                         QStringLiteral("提示: 您可以在影片的播放进度中点击 [设置开时间点] 和 "
-                                        "[结束时间点] 来设定影片时长."),
+                         tr("提示: 您可以在影片的播放进度中点击 [设置开时间点] 和 "
+                            "[结束时间点] 来设定影片时长."),
                          QRect(16, 10, 680, 20));
-  MakeLabel(tsDuration, "lblStartT", QStringLiteral("开始时间点："), QRect(16, 46, 90, 22));
+  MakeLabel(tsDuration, "lblStartT", tr("开始时间点："), QRect(16, 46, 90, 22));
   sTimePickerStart = MakeReadOnlyBox(tsDuration, "sTimePickerStart", QStringLiteral("00:00:00"),
                                      QRect(108, 46, 90, 22));
-  MakeLabel(tsDuration, "lblEndT", QStringLiteral("结束时间点："), QRect(230, 46, 90, 22));
+  MakeLabel(tsDuration, "lblEndT", tr("结束时间点："), QRect(230, 46, 90, 22));
   sTimePickerEnd = MakeReadOnlyBox(tsDuration, "sTimePickerEnd", QStringLiteral("00:00:00"),
                                    QRect(322, 46, 90, 22));
-  sbtbtnDuraOK =
-      MakeButton(tsDuration, "sbtbtnDuraOK", QStringLiteral("应用"), QRect(16, 90, 90, 26));
+  sbtbtnDuraOK = MakeButton(tsDuration, "sbtbtnDuraOK", tr("应用"), QRect(16, 90, 90, 26));
   sbtbtnDuraOK->setEnabled(false);
-  sbtbtnDuraCancel = MakeButton(tsDuration, "sbtbtnDuraCancel", QStringLiteral("重置时长"),
-                                QRect(116, 90, 90, 26));
+  sbtbtnDuraCancel =
+      MakeButton(tsDuration, "sbtbtnDuraCancel", tr("重置时长"), QRect(116, 90, 90, 26));
   connect(sTimePickerStart, &QLineEdit::textChanged, this, [this] { sTimePickerStartChange(); });
   connect(sbtbtnDuraOK, &QPushButton::clicked, this, [this] { sbtbtnDuraOKClick(); });
   connect(sbtbtnDuraCancel, &QPushButton::clicked, this, [this] { sbtbtnDuraCancelClick(); });
@@ -277,22 +273,22 @@ QWidget* TEffectForm::BuildCropPage() {
   tsMargin = new QWidget;
   tsMargin->setObjectName(QStringLiteral("tsMargin"));
   lblClipTips = MakeLabel(tsMargin, "lblClipTips",
-                          QStringLiteral("提示: 您可以拖动和缩放 [视频编辑区] 的蓝色框体以此来更改"
-                                         "视频图像的大小和边距, 在视频预览区可以看到更改后的效果."),
+                          tr("提示: 您可以拖动和缩放 [视频编辑区] 的蓝色框体以此来更改"
+                             "视频图像的大小和边距, 在视频预览区可以看到更改后的效果."),
                           QRect(16, 6, 680, 36));
   lblClipTips->setWordWrap(true);
-  const char* Captions[4] = {"上边距(%)：", "左边距(%)：", "右边距(%)：", "下边距(%)："};
+  const char* Captions[4] = {QT_TR_NOOP("上边距(%)："), QT_TR_NOOP("左边距(%)："),
+                             QT_TR_NOOP("右边距(%)："), QT_TR_NOOP("下边距(%)：")};
   const char* Names[4] = {"editTop", "editLeft", "editRight", "editBtm"};
   QLineEdit** Boxes[4] = {&editTop, &editLeft, &editRight, &editBtm};
   for (int I = 0; I < 4; ++I) {
     const int X = 16 + I * 170;
-    MakeLabel(tsMargin, "", QString::fromUtf8(Captions[I]), QRect(X, 52, 80, 22));
+    MakeLabel(tsMargin, "", tr(Captions[I]), QRect(X, 52, 80, 22));
     *Boxes[I] = MakeReadOnlyBox(tsMargin, Names[I], QStringLiteral("0"), QRect(X + 82, 52, 70, 22));
   }
-  sbtbtnMarOK = MakeButton(tsMargin, "sbtbtnMarOK", QStringLiteral("应用"), QRect(16, 90, 90, 26));
+  sbtbtnMarOK = MakeButton(tsMargin, "sbtbtnMarOK", tr("应用"), QRect(16, 90, 90, 26));
   sbtbtnMarOK->setEnabled(false);
-  sbtbtnMarCancel =
-      MakeButton(tsMargin, "sbtbtnMarCancel", QStringLiteral("重置图像"), QRect(116, 90, 90, 26));
+  sbtbtnMarCancel = MakeButton(tsMargin, "sbtbtnMarCancel", tr("重置图像"), QRect(116, 90, 90, 26));
   connect(sbtbtnMarOK, &QPushButton::clicked, this, [this] { sbtbtnMarOKClick(); });
   connect(sbtbtnMarCancel, &QPushButton::clicked, this, [this] { sbtbtnMarCancelClick(); });
   return tsMargin;
@@ -302,8 +298,7 @@ QWidget* TEffectForm::BuildWaterMarkPage() {
   tsWarterM = new QWidget;
   tsWarterM->setObjectName(QStringLiteral("tsWarterM"));
   chkAlowWM = new QCheckBox(
-      QStringLiteral("在输出视频中使用水印效果 (当前版本暂不支持颜色预览和 [视频预览区] 预览)"),
-      tsWarterM);
+      tr("在输出视频中使用水印效果 (当前版本暂不支持颜色预览和 [视频预览区] 预览)"), tsWarterM);
   chkAlowWM->setObjectName(QStringLiteral("chkAlowWM"));
   chkAlowWM->setGeometry(16, 8, 680, 22);
   editWMContent = new QLineEdit(tsWarterM);
@@ -313,18 +308,18 @@ QWidget* TEffectForm::BuildWaterMarkPage() {
   editWMContent->setObjectName(QStringLiteral("editWMContent"));
   editWMContent->setGeometry(16, 40, 420, 24);
   editWMContent->setEnabled(false);
-  btnWMFont = MakeButton(tsWarterM, "btnWMFont", QStringLiteral("字体"), QRect(446, 40, 70, 24));
-  btnWMFont->setToolTip(QStringLiteral("设置文字样式"));
+  btnWMFont = MakeButton(tsWarterM, "btnWMFont", tr("字体"), QRect(446, 40, 70, 24));
+  btnWMFont->setToolTip(tr("设置文字样式"));
   btnWMFont->setEnabled(false);
-  btnWMColor = MakeButton(tsWarterM, "btnWMColor", QStringLiteral("颜色"), QRect(522, 40, 70, 24));
-  btnWMColor->setToolTip(QStringLiteral("设置文字颜色"));
+  btnWMColor = MakeButton(tsWarterM, "btnWMColor", tr("颜色"), QRect(522, 40, 70, 24));
+  btnWMColor->setToolTip(tr("设置文字颜色"));
   btnWMColor->setEnabled(false);
   QSpinBox** Spins[2] = {&editWRTop, &editWRLeft};
   const char* Names[2] = {"editWRTop", "editWRLeft"};
-  const char* Captions[2] = {"上边距：", "左边距："};
+  const char* Captions[2] = {QT_TR_NOOP("上边距："), QT_TR_NOOP("左边距：")};
   for (int I = 0; I < 2; ++I) {
     const int X = 16 + I * 170;
-    MakeLabel(tsWarterM, "", QString::fromUtf8(Captions[I]), QRect(X, 76, 60, 22));
+    MakeLabel(tsWarterM, "", tr(Captions[I]), QRect(X, 76, 60, 22));
     auto* S = new QSpinBox(tsWarterM);
     S->setObjectName(QString::fromUtf8(Names[I]));
     S->setRange(0, 100);
@@ -333,10 +328,11 @@ QWidget* TEffectForm::BuildWaterMarkPage() {
     MakeLabel(tsWarterM, "", QStringLiteral("%"), QRect(X + 136, 76, 16, 22));
     *Spins[I] = S;
   }
-  sbtbtnWMOK = MakeButton(tsWarterM, "sbtbtnWMOK", QStringLiteral("应用"), QRect(16, 106, 90, 26));
+  sbtbtnWMOK = MakeButton(tsWarterM, "sbtbtnWMOK", tr("应用"), QRect(16, 106, 90, 26));
   sbtbtnWMOK->setEnabled(false);
+  // Wide enough for the English caption as well.
   sbtbtnWMCancel =
-      MakeButton(tsWarterM, "sbtbtnWMCancel", QStringLiteral("重置水印"), QRect(116, 106, 90, 26));
+      MakeButton(tsWarterM, "sbtbtnWMCancel", tr("重置水印"), QRect(116, 106, 110, 26));
   connect(chkAlowWM, &QCheckBox::toggled, this, [this] { chkAlowWMClick(); });
   connect(editWMContent, &QLineEdit::textChanged, this, [this] { editWMContentChange(); });
   connect(editWRTop, &QSpinBox::textChanged, this, [this] { editWRTopChange(); });
@@ -698,7 +694,7 @@ void TEffectForm::LimitWaterMarkText() {
   FShowing = true;
   editWMContent->setText(Typed.left(Units));
   FShowing = false;
-  ShowWarning(QStringLiteral("水印文字过长，最多 %1 个字符；超出的部分已去掉。").arg(MaxWaterMarkChars));
+  ShowWarning(tr("水印文字过长，最多 %1 个字符；超出的部分已去掉。").arg(MaxWaterMarkChars));
 }
 
 void TEffectForm::PositionBoxChanged(QSpinBox* Box, bool Top) {

@@ -11,7 +11,7 @@ std::string ItmDetailText(const std::string& InfoText) {
 
 TItmDetailFM::TItmDetailFM(QWidget* Owner) : QDialog(Owner, Qt::Tool) {
   setObjectName("ItmDetailFM");
-  setWindowTitle(QStringLiteral("媒体文件信息"));
+  setWindowTitle(tr("媒体文件信息"));
   setModal(false);
   resize(464, 262);
 
@@ -33,7 +33,7 @@ TItmDetailFM::TItmDetailFM(QWidget* Owner) : QDialog(Owner, Qt::Tool) {
   mmoMdInfo->setStyleSheet(
       QStringLiteral("QPlainTextEdit#mmoMdInfo { color: #800000; background: #ffffff; border: none;"
                      " font-family: \"Microsoft Sans Serif\"; font-size: 12px; }"));
-  mmoMdInfo->setPlainText(QStringLiteral("暂无信息"));
+  mmoMdInfo->setPlainText(tr("暂无信息"));
 
   auto* Layout = new QVBoxLayout(this);
   Layout->setContentsMargins(0, 0, 0, 0);

@@ -24,7 +24,8 @@ TAllParamsFrm::TAllParamsFrm(QWidget* Owner) : QFrame(Owner) {
   auto* Column = new QVBoxLayout(this);
   Column->setContentsMargins(0, 0, 0, 0);
   Column->setSpacing(0);
-  panelAPHeader = MakeTitleStrip(this, "panelAPHeader", "详细转换参数设置", 24);
+  panelAPHeader =
+      MakeTitleStrip(this, "panelAPHeader", QT_TRANSLATE_NOOP("Params", "详细转换参数设置"), 24);
   panelAPFooter = new QFrame(this);
   panelAPFooter->setObjectName("panelAPFooter");
   panelAPFooter->setFixedHeight(24);
@@ -41,13 +42,13 @@ TAllParamsFrm::TAllParamsFrm(QWidget* Owner) : QFrame(Owner) {
 
   sfrmbrParams->OnFrameCreated = [this](QWidget* Frame) { ScrollInsteadOfPicking(Frame); };
   sfrmbrParams->AddItem(
-      " 一般设置", [this] { return sfrmbrParamsItems0CreateFrame(); }, true);
+      tr(" 一般设置"), [this] { return sfrmbrParamsItems0CreateFrame(); }, true);
   sfrmbrParams->AddItem(
-      " 视频设置", [this] { return sfrmbrParamsItems1CreateFrame(); }, true);
+      tr(" 视频设置"), [this] { return sfrmbrParamsItems1CreateFrame(); }, true);
   sfrmbrParams->AddItem(
-      " 音频设置", [this] { return sfrmbrParamsItems2CreateFrame(); }, true);
+      tr(" 音频设置"), [this] { return sfrmbrParamsItems2CreateFrame(); }, true);
   sfrmbrParams->AddItem(
-      " 标签数据设置", [this] { return sfrmbrParamsItems3CreateFrame(); }, false);
+      tr(" 标签数据设置"), [this] { return sfrmbrParamsItems3CreateFrame(); }, false);
 
   if (PfDataAdapter) {
     PfDataAdapter->AddItemListener(HubName, [this](TMediaInfo* I) { CurrentItemChanged(I); });

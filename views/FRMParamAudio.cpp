@@ -40,11 +40,11 @@ TParamAudioFrm::TParamAudioFrm(QWidget* Parent) : TStripedPage(Parent) {
   lblATrack = MakeBuddyLabel(this, "lblATrack", "", cbbATrack);
   lblATrack->setText(tr("音轨:"));
   cbbACdc = MakePickList(this, "cbbACdc", ListWidth);
-  lblACdc = MakeBuddyLabel(this, "lblACdc", "音频编码器:", cbbACdc);
+  lblACdc = MakeBuddyLabel(this, "lblACdc", QT_TRANSLATE_NOOP("Params", "音频编码器:"), cbbACdc);
   FRows = MakeSettingRows(this, AudioSettings(), ListWidth);
   cbbVolumn = MakePickList(this, "cbbVolumn", ListWidth);
   SetChoiceEntries(cbbVolumn, VolumeChoices(), DefaultVolumeIndex);
-  lblVolumn = MakeBuddyLabel(this, "lblVolumn", "音量:", cbbVolumn);
+  lblVolumn = MakeBuddyLabel(this, "lblVolumn", QT_TRANSLATE_NOOP("Params", "音量:"), cbbVolumn);
   TParamRows Layout = {{lblATrack, cbbATrack}, {lblACdc, cbbACdc}};
   for (const TSettingListRow<TAudioCodc>& R : FRows) Layout.push_back({R.Label, R.List});
   Layout.push_back({lblVolumn, cbbVolumn});

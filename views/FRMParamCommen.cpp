@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,13 +42,16 @@ TParamCommenFrm::TParamCommenFrm(QWidget* Parent) : QFrame(Parent) {
   cbbExtName = MakePickList(this, "cbbExtName", FieldWidth);
   sTimePickerStart = MakeTimeField(this, "sTimePickerStart");
   sTimePickerEnd = MakeTimeField(this, "sTimePickerEnd");
-  lblExtName = MakeBuddyLabel(this, "lblExtName", "文件扩展名:", cbbExtName);
-  lblStartTime = MakeBuddyLabel(this, "lblStartTime", "开始时间:", sTimePickerStart);
-  lblEndTime = MakeBuddyLabel(this, "lblEndTime", "结束时间:", sTimePickerEnd);
+  lblExtName =
+      MakeBuddyLabel(this, "lblExtName", QT_TRANSLATE_NOOP("Params", "文件扩展名:"), cbbExtName);
+  lblStartTime = MakeBuddyLabel(this, "lblStartTime", QT_TRANSLATE_NOOP("Params", "开始时间:"),
+                                sTimePickerStart);
+  lblEndTime =
+      MakeBuddyLabel(this, "lblEndTime", QT_TRANSLATE_NOOP("Params", "结束时间:"), sTimePickerEnd);
 
-  chkAlwaysEncode = new QCheckBox(QStringLiteral("总是重新编码"), this);
+  chkAlwaysEncode = new QCheckBox(tr("总是重新编码"), this);
   chkAlwaysEncode->setObjectName("chkAlwaysEncode");
-  chkAlwaysEncode->setToolTip(QStringLiteral("不直接复制已符合方案的视频或音频, 一律重新编码"));
+  chkAlwaysEncode->setToolTip(tr("不直接复制已符合方案的视频或音频, 一律重新编码"));
   chkAlwaysEncode->setEnabled(false);
 
   cbbSubtitles = MakePickList(this, "cbbSubtitles", FieldWidth);
@@ -157,7 +161,8 @@ void TParamCommenFrm::sTimePickerStartChange() {
     return;
   }
   sTimePickerStart->setText(QString::fromUtf8(ZeroTimeText));
-  if (ShowWarning) ShowWarning(window(), QString::fromUtf8(StartTimeWarningText));
+  if (ShowWarning)
+    ShowWarning(window(), QCoreApplication::translate("Params", StartTimeWarningText));
 }
 
 // A copied stream counts with its own bit rate, so the size estimate changes too.

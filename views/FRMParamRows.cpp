@@ -1,11 +1,13 @@
 #include "views/FRMParamRows.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 
+#include "catalogue/TextLanguage.h"
 #include "views/UnitParamRules.h"
 
 namespace {
@@ -27,7 +29,8 @@ QComboBox* MakePickList(QWidget* Parent, const char* Name, int Width) {
 }
 
 QLabel* MakeBuddyLabel(QWidget* Parent, const char* Name, const char* Text, QWidget* Buddy) {
-  auto* Label = new QLabel(QString::fromUtf8(Text), Parent);
+  // Text is a key of the parameter pages' texts (QT_TRANSLATE_NOOP("Params", ...)).
+  auto* Label = new QLabel(QCoreApplication::translate("Params", Text), Parent);
   Label->setObjectName(QString::fromUtf8(Name));
   Label->setBuddy(Buddy);
   return Label;
@@ -45,7 +48,7 @@ QFrame* MakeTitleStrip(QWidget* Parent, const char* Name, const char* Caption, i
           .arg(Strip->objectName()));
   auto* Row = new QHBoxLayout(Strip);
   Row->setContentsMargins(8, 0, 4, 0);
-  auto* Text = new QLabel(QString::fromUtf8(Caption), Strip);
+  auto* Text = new QLabel(QCoreApplication::translate("Params", Caption), Strip);
   Text->setObjectName(QString::fromUtf8(Name) + QStringLiteral("Caption"));
   Row->addWidget(Text, 1);
   return Strip;
@@ -57,11 +60,16 @@ void SetChoiceEntries(QComboBox* List, const TOptStringList& Entries, int Select
 
 void SetChoiceEntries(QComboBox* List, const TStringList& Entries, int Selected) {
   List->clear();
-  for (const std::string& E : Entries) List->addItem(QString::fromStdString(E));
+  // The catalogue's caption is what is stored; the list shows it in the interface language.
+  for (const std::string& E : Entries)
+    List->addItem(QString::fromStdString(CaptionInCatalogueLanguage(E)), QString::fromStdString(E));
   List->setCurrentIndex(Selected >= 0 && Selected < List->count() ? Selected : -1);
 }
 
-std::string PickedText(const QComboBox* List) { return List->currentText().toStdString(); }
+std::string PickedText(const QComboBox* List) {
+  const QVariant Stored = List->currentData();
+  return (Stored.isValid() ? Stored.toString() : List->currentText()).toStdString();
+}
 
 TPaintBox::TPaintBox(QWidget* Parent) : QWidget(Parent) {
   setAttribute(Qt::WA_TransparentForMouseEvents);

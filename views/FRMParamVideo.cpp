@@ -27,7 +27,7 @@ TParamVideoFrm::TParamVideoFrm(QWidget* Parent) : TStripedPage(Parent) {
   resize(216, 170);
 
   cbbVCdec = MakePickList(this, "cbbVCdec", ListWidth);
-  lblVCdec = MakeBuddyLabel(this, "lblVCdec", "视频编码器:", cbbVCdec);
+  lblVCdec = MakeBuddyLabel(this, "lblVCdec", QT_TRANSLATE_NOOP("Params", "视频编码器:"), cbbVCdec);
   FRows = MakeSettingRows(this, VideoSettings(), ListWidth);
   TParamRows Layout = {{lblVCdec, cbbVCdec}};
   for (const TSettingListRow<TVideoCodc>& R : FRows) Layout.push_back({R.Label, R.List});

@@ -1,6 +1,7 @@
 #include "views/FRMPlayControl.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,7 +26,7 @@ namespace {
 constexpr int ScreenWidth = 220;
 constexpr int ScreenHeight = 157;
 constexpr int SeekBarWidth = 224;
-const char* const NoVideoText = "无视频";
+const char* const NoVideoText = QT_TRANSLATE_NOOP("Preview", "无视频");
 const char* const ZeroTime = "00:00:00";
 
 QString Q(const std::string& Text) { return QString::fromStdString(Text); }
@@ -45,8 +46,8 @@ QToolButton* MakeButton(QWidget* Parent, const char* Name, int W, int H, const Q
   return B;
 }
 
-QLabel* MakeLabel(QWidget* Parent, const char* Name, const char* Text) {
-  auto* L = new QLabel(QString::fromUtf8(Text), Parent);
+QLabel* MakeLabel(QWidget* Parent, const char* Name, const QString& Text) {
+  auto* L = new QLabel(Text, Parent);
   L->setObjectName(QString::fromUtf8(Name));
   return L;
 }
@@ -56,7 +57,7 @@ QLabel* MakeLabel(QWidget* Parent, const char* Name, const char* Text) {
 TPlayControlFrm::TPlayControlFrm(QWidget* Owner) : QFrame(Owner) {
   setObjectName("PlayControlFrm");
   ShowError = [](QWidget* O, const QString& Text) {
-    QMessageBox::critical(O, QStringLiteral("错误"), Text);
+    QMessageBox::critical(O, QCoreApplication::translate("Preview", "错误"), Text);
   };
   CreateControls();
   LayoutControls();
@@ -79,17 +80,18 @@ TPlayControlFrm::~TPlayControlFrm() {
 }
 
 void TPlayControlFrm::CreateControls() {
-  lblPreview = MakeLabel(this, "lblPreview", "视频预览");
+  lblPreview = MakeLabel(this, "lblPreview", tr("视频预览"));
   cbbScreen = new QComboBox(this);
   cbbScreen->setObjectName("cbbScreen");
-  for (const char* Caption : ProportionCaptions()) cbbScreen->addItem(QString::fromUtf8(Caption));
+  for (const char* Caption : ProportionCaptions())
+    cbbScreen->addItem(QCoreApplication::translate("Preview", Caption));
   cbbScreen->setCurrentIndex(0);
 
   spnlPlay = new TVideoArea(this);
   spnlPlay->setObjectName("spnlPlay");
   spnlPlay->setFixedSize(ScreenWidth, ScreenHeight);
-  spnlPlay->SetIdleText(QString::fromUtf8(NoVideoText));
-  spnlPlay->setAccessibleName(QString::fromUtf8(NoVideoText));
+  spnlPlay->SetIdleText(QCoreApplication::translate("Preview", NoVideoText));
+  spnlPlay->setAccessibleName(QCoreApplication::translate("Preview", NoVideoText));
   // Takes the focus, so that Space plays and pauses from the picture too.
   spnlPlay->setFocusPolicy(Qt::StrongFocus);
   sbtbtnCanPlay = new QToolButton(spnlPlay);
@@ -97,7 +99,7 @@ void TPlayControlFrm::CreateControls() {
   sbtbtnCanPlay->setFixedSize(70, 70);
   sbtbtnCanPlay->setIconSize(QSize(64, 64));
   sbtbtnCanPlay->setIcon(PlayStartImage());
-  sbtbtnCanPlay->setToolTip(QStringLiteral("开始播放"));
+  sbtbtnCanPlay->setToolTip(tr("开始播放"));
   sbtbtnCanPlay->setCursor(Qt::PointingHandCursor);
   sbtbtnCanPlay->setFocusPolicy(Qt::NoFocus);
   // The picture floats on the black screen; the skin's button face would hide it.
@@ -124,7 +126,7 @@ void TPlayControlFrm::CreateControls() {
   strckbrVolumn->setPageStep(10);
   strckbrVolumn->setTickInterval(20);
   strckbrVolumn->setFixedWidth(90);
-  btnSnap = MakeButton(this, "btnSnap", 36, 22, QStringLiteral("视频截图"));
+  btnSnap = MakeButton(this, "btnSnap", 36, 22, tr("视频截图"));
   btnSnap->setIcon(PlayControlImage(PlayImage::Snapshot));
   SetPlayPauseImage(PlayImage::Play);
   SetSilentImage(PlayImage::Sound);
@@ -244,8 +246,8 @@ void TPlayControlFrm::CurrentItemChanged(TMediaInfo* Item) {
   if (!Item) {
     StopAndRepaint();
     sbtbtnCanPlay->hide();
-    spnlPlay->SetIdleText(QString::fromUtf8(NoVideoText));
-    spnlPlay->setAccessibleName(QString::fromUtf8(NoVideoText));
+    spnlPlay->SetIdleText(QCoreApplication::translate("Preview", NoVideoText));
+    spnlPlay->setAccessibleName(QCoreApplication::translate("Preview", NoVideoText));
     ResetControlPanelState(false);
     ResetTimes();
     FItem = nullptr;  // the item may be freed next; nothing here may reach it any more
@@ -279,7 +281,7 @@ bool TPlayControlFrm::OpenItem(bool Paused) {
   }
   SetPlayPauseImage(Paused ? PlayImage::Play : PlayImage::Pause);
   sbtbtnCanPlay->hide();
-  if (Opened) spnlPlay->setAccessibleName("正在播放 " + Q(FItem->FileName));
+  if (Opened) spnlPlay->setAccessibleName(tr("正在播放 %1").arg(Q(FItem->FileName)));
   return Opened;
 }
 
@@ -422,10 +424,10 @@ void TPlayControlFrm::btnSnapClick() {
   const std::string Folder = PfDataAdapter ? PfDataAdapter->OutputPath : std::string(".");
   const TSnapshotResult R = SaveSnapshot(Picture, Folder);
   if (!R.Written) {
-    if (ShowError) ShowError(this, QStringLiteral("截图保存失败: ") + Q(R.Error));
+    if (ShowError) ShowError(this, tr("截图保存失败: %1").arg(Q(R.Error)));
     return;
   }
-  if (PfDataAdapter) PfDataAdapter->ReplaceLog("截图成功: " + R.Path);
+  if (PfDataAdapter) PfDataAdapter->ReplaceLog(tr("截图成功: %1").arg(Q(R.Path)).toStdString());
 }
 
 void TPlayControlFrm::SetPlayPauseImage(int Index) {

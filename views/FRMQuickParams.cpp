@@ -1,6 +1,7 @@
 #include "views/FRMQuickParams.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -37,7 +38,8 @@ TQuickParamsFrm::TQuickParamsFrm(QWidget* Owner) : QFrame(Owner) {
   Column->setContentsMargins(0, 0, 0, 0);
   Column->setSpacing(0);
 
-  spnlQPTitle = MakeTitleStrip(this, "spnlQPTitle", "快速参数设置", 24);
+  spnlQPTitle =
+      MakeTitleStrip(this, "spnlQPTitle", QT_TRANSLATE_NOOP("Params", "快速参数设置"), 24);
   btnDetailsParams = new QToolButton(spnlQPTitle);
   btnDetailsParams->setObjectName("btnDetailsParams");
   btnDetailsParams->setFixedSize(16, 16);
@@ -52,8 +54,9 @@ TQuickParamsFrm::TQuickParamsFrm(QWidget* Owner) : QFrame(Owner) {
   mmoProDescrip->setObjectName("mmoProDescrip");
   mmoProDescrip->setReadOnly(true);
   mmoProDescrip->setFixedSize(200, 60);
-  mmoProDescrip->setPlainText(NoProfileMemoText);
-  lblProname = MakeBuddyLabel(this, "lblProname", "当前选择的转换方案", mmoProDescrip);
+  mmoProDescrip->setPlainText(QCoreApplication::translate("Params", NoProfileMemoText));
+  lblProname = MakeBuddyLabel(this, "lblProname", QT_TRANSLATE_NOOP("Params", "当前选择的转换方案"),
+                              mmoProDescrip);
   Body->addWidget(lblProname);
   Body->addWidget(mmoProDescrip);
   Body->addSpacing(6);
@@ -62,12 +65,17 @@ TQuickParamsFrm::TQuickParamsFrm(QWidget* Owner) : QFrame(Owner) {
   cbbFrmSize = MakePickList(this, "cbbFrmSize", ListWidth);
   cbbVQuality = MakePickList(this, "cbbVQuality", ListWidth);
   cbbAQuality = MakePickList(this, "cbbAQuality", ListWidth);
-  lblScreen = MakeBuddyLabel(this, "lblScreen", "显示比例:", cbbScreen);
-  lblFrmSize = MakeBuddyLabel(this, "lblFrmSize", "屏幕大小:", cbbFrmSize);
-  lblVQuality = MakeBuddyLabel(this, "lblVQuality", "视频质量:", cbbVQuality);
-  lblAQuality = MakeBuddyLabel(this, "lblAQuality", "音频质量:", cbbAQuality);
+  lblScreen =
+      MakeBuddyLabel(this, "lblScreen", QT_TRANSLATE_NOOP("Params", "显示比例:"), cbbScreen);
+  lblFrmSize =
+      MakeBuddyLabel(this, "lblFrmSize", QT_TRANSLATE_NOOP("Params", "屏幕大小:"), cbbFrmSize);
+  lblVQuality =
+      MakeBuddyLabel(this, "lblVQuality", QT_TRANSLATE_NOOP("Params", "视频质量:"), cbbVQuality);
+  lblAQuality =
+      MakeBuddyLabel(this, "lblAQuality", QT_TRANSLATE_NOOP("Params", "音频质量:"), cbbAQuality);
   for (QComboBox* Quality : {cbbVQuality, cbbAQuality})
-    for (const std::string& Word : QualityWords()) Quality->addItem(QString::fromStdString(Word));
+    for (const std::string& Word : QualityWords())
+      Quality->addItem(QCoreApplication::translate("Params", Word.c_str()));
   auto* Lists = new QWidget(this);
   LayOutParamRows(Lists,
                   {{lblScreen, cbbScreen},
@@ -120,7 +128,7 @@ void TQuickParamsFrm::SetListsEnabled(bool Enabled) {
 
 void TQuickParamsFrm::ResetControlsState(bool HasProfile, bool Enabled) {
   if (!HasProfile) {
-    mmoProDescrip->setPlainText(NoProfileMemoText);
+    mmoProDescrip->setPlainText(QCoreApplication::translate("Params", NoProfileMemoText));
     cbbFrmSize->clear();
     cbbScreen->clear();
     cbbVQuality->setCurrentIndex(qiNormal);

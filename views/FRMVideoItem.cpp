@@ -12,8 +12,8 @@
 #include <QStyle>
 #include <QToolButton>
 
-#include "catalogue/UnitPfDataAdapter.h"
 #include "catalogue/TagSettings.h"
+#include "catalogue/UnitPfDataAdapter.h"
 #include "conversion/MediaProbe.h"
 #include "views/ElidedLabel.h"
 #include "views/Globals.h"
@@ -70,14 +70,14 @@ TVidoeItemFrm::TVidoeItemFrm(TMediaItemData& Item, TRowHost* List, QWidget* Pare
   spnlImgBorder = new QFrame(spnlVideoItem);
   spnlImgBorder->setObjectName("spnlImgBorder");
   spnlImgBorder->setFrameShape(QFrame::Box);
-  spnlImgBorder->setToolTip(QStringLiteral("点击查看媒体信息"));
+  spnlImgBorder->setToolTip(tr("点击查看媒体信息"));
   imgSlit = new QLabel(spnlImgBorder);
   imgSlit->setObjectName("imgSlit");
   imgSlit->setGeometry(2, 2, ThumbWidth, ThumbHeight);
-  imgSlit->setToolTip(QStringLiteral("点击查看媒体信息"));
+  imgSlit->setToolTip(tr("点击查看媒体信息"));
   imgSlit->setCursor(Qt::PointingHandCursor);
 
-  lblSourceName = new TElidedLabel(QStringLiteral("未知"), spnlVideoItem);
+  lblSourceName = new TElidedLabel(tr("未知"), spnlVideoItem);
   lblSourceName->setObjectName("lblSourceName");
   lblSourceName->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   sprgrsbrCvt = new QProgressBar(spnlVideoItem);
@@ -88,31 +88,31 @@ TVidoeItemFrm::TVidoeItemFrm(TMediaItemData& Item, TRowHost* List, QWidget* Pare
   sprgrsbrCvt->setAlignment(Qt::AlignCenter);
   sprgrsbrCvt->hide();
 
-  lblExt = MakeLabel(spnlVideoItem, "lblExt", QStringLiteral("未知"), Qt::AlignCenter);
-  lblLength = MakeLabel(spnlVideoItem, "lblLength", QStringLiteral("[未知]"), Qt::AlignCenter);
+  lblExt = MakeLabel(spnlVideoItem, "lblExt", tr("未知"), Qt::AlignCenter);
+  lblLength = MakeLabel(spnlVideoItem, "lblLength", tr("[未知]"), Qt::AlignCenter);
 
   imgProfile = new QLabel(spnlVideoItem);
   imgProfile->setObjectName("imgProfile");
   imgProfile->setCursor(Qt::PointingHandCursor);
   imgProfile->setAlignment(Qt::AlignCenter);
   ShowProfilePicture(nullptr);
-  imgProfile->setToolTip(QStringLiteral("选择转换方案"));
+  imgProfile->setToolTip(tr("选择转换方案"));
 
   // One line, cut with "…": a wrapped name would leave its last letters on a line of their own.
-  lblProfileName = new TElidedLabel(QStringLiteral("请选择转换方案"), spnlVideoItem);
+  lblProfileName = new TElidedLabel(tr("请选择转换方案"), spnlVideoItem);
   lblProfileName->setObjectName("lblProfileName");
   lblProfileName->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  lblSize_C = MakeLabel(spnlVideoItem, "lblSize_C", QStringLiteral("未知"), Qt::AlignCenter);
-  lblStatu = MakeLabel(spnlVideoItem, "lblStatu", QStringLiteral("未转换"), Qt::AlignCenter);
+  lblSize_C = MakeLabel(spnlVideoItem, "lblSize_C", tr("未知"), Qt::AlignCenter);
+  lblStatu = MakeLabel(spnlVideoItem, "lblStatu", tr("未转换"), Qt::AlignCenter);
   lblCvtFigures = MakeLabel(spnlVideoItem, "lblCvtFigures", QString(), Qt::AlignCenter);
   QFont Small = lblCvtFigures->font();
   Small.setPixelSize(11);
   lblCvtFigures->setFont(Small);
   lblCvtFigures->hide();
 
-  btnUp = MakeSmallButton(spnlVideoItem, "btnUp", "up16.png", QStringLiteral("上移"));
-  btnDown = MakeSmallButton(spnlVideoItem, "btnDown", "down16.png", QStringLiteral("下移"));
-  btnDel = MakeSmallButton(spnlVideoItem, "btnDel", "del16.png", QStringLiteral("移除"));
+  btnUp = MakeSmallButton(spnlVideoItem, "btnUp", "up16.png", tr("上移"));
+  btnDown = MakeSmallButton(spnlVideoItem, "btnDown", "down16.png", tr("下移"));
+  btnDel = MakeSmallButton(spnlVideoItem, "btnDel", "del16.png", tr("移除"));
 
   NameControlsForScreenReaders();
 
@@ -135,10 +135,10 @@ TVidoeItemFrm::TVidoeItemFrm(TMediaItemData& Item, TRowHost* List, QWidget* Pare
 // Screen readers tell the controls apart by these; a text of the control's own says more.
 void TVidoeItemFrm::NameControlsForScreenReaders() {
   btnPopupEffect->setAccessibleName(btnPopupEffect->toolTip());
-  spnlImgBorder->setAccessibleName(QStringLiteral("媒体信息"));
-  imgSlit->setAccessibleName(QStringLiteral("缩略图, 点击查看媒体信息"));
-  imgProfile->setAccessibleName(QStringLiteral("选择转换方案"));
-  sprgrsbrCvt->setAccessibleName(QStringLiteral("转换进度"));
+  spnlImgBorder->setAccessibleName(tr("媒体信息"));
+  imgSlit->setAccessibleName(tr("缩略图, 点击查看媒体信息"));
+  imgProfile->setAccessibleName(tr("选择转换方案"));
+  sprgrsbrCvt->setAccessibleName(tr("转换进度"));
   for (QToolButton* B : {btnUp, btnDown, btnDel}) B->setAccessibleName(B->toolTip());
 }
 
@@ -184,8 +184,9 @@ void TVidoeItemFrm::DrawThumbnail(const QImage& Picture) {
 void TVidoeItemFrm::ApplyProfile(TProfile* P) {
   if (!P) return;
   FItem.ApplyProfile(P);
-  const QString FullName = QString::fromStdString(P->FullName);
-  imgProfile->setToolTip(FullName + QStringLiteral("\n") + QString::fromStdString(P->Description));
+  const QString FullName = QString::fromStdString(P->DisplayFullName());
+  imgProfile->setToolTip(FullName + QStringLiteral("\n") +
+                         QString::fromStdString(P->DisplayDescription()));
   ShowProfilePicture(P);
   lblProfileName->setText(FullName);
   lblProfileName->setToolTip(FullName);
@@ -205,8 +206,7 @@ void TVidoeItemFrm::RefreshRow() {
 void TVidoeItemFrm::SetState(TItemState State, int Percent) {
   const TItemStateLook L = ItemStateLook(State, Percent);
   if (!L.Known) {
-    QMessageBox::warning(window(), QApplication::applicationDisplayName(),
-                         QStringLiteral("发生错误!"));
+    QMessageBox::warning(window(), QApplication::applicationDisplayName(), tr("发生错误!"));
     return;
   }
   lblStatu->setText(QString::fromStdString(FItem.StatusText(State)));
@@ -234,7 +234,7 @@ void TVidoeItemFrm::SetEffectLook(bool HasEffect) {
   const int Image = HasEffect ? 6 : 7;
   btnPopupEffect->setProperty("ImageIndex", Image);
   btnPopupEffect->setIcon(QIcon(ResourcePath(HasEffect ? "effect16_6.png" : "effect16_7.png")));
-  btnPopupEffect->setToolTip(HasEffect ? QStringLiteral("查看特效") : QStringLiteral("编辑特效"));
+  btnPopupEffect->setToolTip(HasEffect ? tr("查看特效") : tr("编辑特效"));
   btnPopupEffect->setAccessibleName(btnPopupEffect->toolTip());
 }
 

@@ -6,6 +6,8 @@
 #include <QDropEvent>
 #include <QEvent>
 #include <QFileInfo>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -45,7 +47,7 @@ TVideoListFrm::TVideoListFrm(QWidget* Owner) : QFrame(Owner), FSelection(*this) 
 
   auto* Model = new QStandardItemModel(0, HeaderSectionCount, this);
   QStringList Titles;
-  for (const char* T : HeaderSectionTitles) Titles << QString::fromUtf8(T);
+  for (const char* T : HeaderSectionTitles) Titles << QCoreApplication::translate("ListHeader", T);
   Model->setHorizontalHeaderLabels(Titles);
 
   shdrcntrlHeader = new QHeaderView(Qt::Horizontal, this);
@@ -59,6 +61,17 @@ TVideoListFrm::TVideoListFrm(QWidget* Owner) : QFrame(Owner), FSelection(*this) 
   shdrcntrlHeader->setFixedHeight(24);
   for (int I = 0; I < HeaderSectionCount; ++I)
     shdrcntrlHeader->resizeSection(I, HeaderSectionWidths[I]);
+  // The sections keep their widths; a title longer than its section in the interface's language
+  // (English words are longer) is set a little smaller rather than cut off.
+  for (int I = 0; I < HeaderSectionCount; ++I) {
+    QFont Font = shdrcntrlHeader->font();
+    const int Room = HeaderSectionWidths[I] - 6;
+    if (QFontMetrics(Font).horizontalAdvance(Titles[I]) <= Room) continue;
+    for (int Pixels = QFontInfo(Font).pixelSize() - 1;
+         Pixels >= 9 && QFontMetrics(Font).horizontalAdvance(Titles[I]) > Room; --Pixels)
+      Font.setPixelSize(Pixels);
+    Model->setHeaderData(I, Qt::Horizontal, Font, Qt::FontRole);
+  }
   // A heading only: no clicks, no dragging of sections.
   shdrcntrlHeader->setEnabled(false);
 
@@ -77,11 +90,11 @@ TVideoListFrm::TVideoListFrm(QWidget* Owner) : QFrame(Owner), FSelection(*this) 
 
   imgGuideInfo = new QLabel(FContent);
   imgGuideInfo->setObjectName("imgGuideInfo");
-  imgGuideInfo->setPixmap(QPixmap(ResourcePath("guide_info.png")));
+  imgGuideInfo->setPixmap(QPixmap(LanguageResourcePath("guide_info.png")));
   imgGuideInfo->setGeometry(20, 20, 604, 198);
   imgIdxpic = new QLabel(FContent);
   imgIdxpic->setObjectName("imgIdxpic");
-  imgIdxpic->setPixmap(QPixmap(ResourcePath("guide_steps.png")));
+  imgIdxpic->setPixmap(QPixmap(LanguageResourcePath("guide_steps.png")));
   imgIdxpic->setGeometry(40, 304, 656, 139);
 
   auto* Layout = new QVBoxLayout(this);
@@ -490,7 +503,7 @@ bool TVideoListFrm::QueueTask(TVidoeItemFrm* Row) {
 bool TVideoListFrm::StartTasks() {
   // A run without any accepted task ends inside this call (the run's rule).
   if (!FRun->Start()) {
-    Message(QString::fromUtf8(TConversionRun::BusyText()));
+    Message(QCoreApplication::translate("Conversion", TConversionRun::BusyText()));
     return false;
   }
   if (OnRunStarted) OnRunStarted();

@@ -1,9 +1,13 @@
 #include "views/UnitListLayout.h"
 
+#include <QtGlobal>
 #include <cmath>
 
 const char* const HeaderSectionTitles[HeaderSectionCount] = {
-    " 预览", "文件名称", "格式", "总计时长", "转换方案", "输出大小", "状态"};
+    QT_TRANSLATE_NOOP("ListHeader", " 预览"),    QT_TRANSLATE_NOOP("ListHeader", "文件名称"),
+    QT_TRANSLATE_NOOP("ListHeader", "格式"),     QT_TRANSLATE_NOOP("ListHeader", "总计时长"),
+    QT_TRANSLATE_NOOP("ListHeader", "转换方案"), QT_TRANSLATE_NOOP("ListHeader", "输出大小"),
+    QT_TRANSLATE_NOOP("ListHeader", "状态")};
 const int HeaderSectionWidths[HeaderSectionCount] = {108, 160, 60, 80, 166, 68, 100};
 
 namespace {

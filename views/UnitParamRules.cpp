@@ -53,8 +53,9 @@ std::optional<std::string> ValueForChoice(const TSettingLists& S, const std::str
 }
 
 const std::vector<std::string>& QualityWords() {
-  static const std::vector<std::string> Words = {"高(输出文件大)", "普通", "低(输出文件小)",
-                                                 "自定义"};
+  static const std::vector<std::string> Words = {
+      QT_TRANSLATE_NOOP("Params", "高(输出文件大)"), QT_TRANSLATE_NOOP("Params", "普通"),
+      QT_TRANSLATE_NOOP("Params", "低(输出文件小)"), QT_TRANSLATE_NOOP("Params", "自定义")};
   return Words;
 }
 
@@ -86,7 +87,8 @@ std::optional<std::string> BitrateForQuality(const TOptStringList& Bitrates, int
 }
 
 std::string ProfileMemoText(const TProfile& P) {
-  return P.FullName + "(." + P.DefaultExt + ")\n" + std::string(31, '-') + "\n" + P.Description;
+  return P.DisplayFullName() + "(." + P.DefaultExt + ")\n" + std::string(31, '-') + "\n" +
+         P.DisplayDescription();
 }
 
 bool StartTimeAccepted(const std::string& Start, const std::string& End) {

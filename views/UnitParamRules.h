@@ -3,6 +3,7 @@
 // lookups, the quality words, the profile memo, the start-time check, what a hub announcement
 // does to the panel and the pages, and the striped background of the video and audio pages.
 
+#include <QtGlobal>
 #include <functional>
 #include <optional>
 #include <string>
@@ -43,7 +44,7 @@ std::optional<std::string> BitrateForQuality(const TOptStringList& Bitrates, int
 // ---- quick panel memo
 
 // The memo text before any profile is shown.
-inline constexpr const char* NoProfileMemoText = "未选择方案";
+inline constexpr const char* NoProfileMemoText = QT_TRANSLATE_NOOP("Params", "未选择方案");
 // "FullName(.ext)", a rule of 31 hyphens and the description, one per line.
 std::string ProfileMemoText(const TProfile& P);
 
@@ -52,7 +53,8 @@ std::string ProfileMemoText(const TProfile& P);
 // The start field's text is taken only when the end time ("hh:mm:ss") is later than it; a text
 // that is not a time of day is refused.
 bool StartTimeAccepted(const std::string& Start, const std::string& End);
-inline constexpr const char* StartTimeWarningText = "开始时间不能大于或等于结束时间";
+inline constexpr const char* StartTimeWarningText =
+    QT_TRANSLATE_NOOP("Params", "开始时间不能大于或等于结束时间");
 inline constexpr const char* ZeroTimeText = "00:00:00";
 // What the start and end fields show for Item: the trimmed span when a trim is applied, else
 // the start of the file and its whole length.

@@ -1,5 +1,6 @@
 #include "views/UnitPlayRules.h"
 
+#include <QtGlobal>
 #include <algorithm>
 #include <cstdio>
 
@@ -32,7 +33,9 @@ std::string FileOpenLine(int64_t Duration, int FrameWidth, int FrameHeight) {
 
 const std::array<const char*, ProportionCount>& ProportionCaptions() {
   static const std::array<const char*, ProportionCount> Captions = {
-      "原始比例", "适应屏幕", "4:3 视图", "16:9 视图", "1.85:1 视图", "2.35:1 视图"};
+      QT_TRANSLATE_NOOP("Preview", "原始比例"),    QT_TRANSLATE_NOOP("Preview", "适应屏幕"),
+      QT_TRANSLATE_NOOP("Preview", "4:3 视图"),    QT_TRANSLATE_NOOP("Preview", "16:9 视图"),
+      QT_TRANSLATE_NOOP("Preview", "1.85:1 视图"), QT_TRANSLATE_NOOP("Preview", "2.35:1 视图")};
   return Captions;
 }
 

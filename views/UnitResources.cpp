@@ -1,7 +1,9 @@
 #include "views/UnitResources.h"
 
 #include <QDir>
+#include <QFileInfo>
 
+#include "catalogue/TextLanguage.h"
 #include "catalogue/UnitPfDataAdapter.h"
 #include "views/Globals.h"
 
@@ -11,3 +13,12 @@ QString AppFolder() {
 }
 
 QString ResourcePath(const QString& Name) { return AppFolder() + "Resource/" + Name; }
+
+QString LanguageResourcePath(const QString& Name) {
+  if (CatalogueLanguage() == TTextLanguage::English) {
+    const int Dot = Name.lastIndexOf('.');
+    const QString English = ResourcePath(Name.left(Dot) + "_en" + Name.mid(Dot));
+    if (QFileInfo::exists(English)) return English;
+  }
+  return ResourcePath(Name);
+}

@@ -8,3 +8,6 @@
 QString AppFolder();
 // The file Name of Resource/ (UTF-8).
 QString ResourcePath(const QString& Name);
+// The same for a picture with words: its form for the interface language (NAME_en.png for
+// English) when there is one, else Name.
+QString LanguageResourcePath(const QString& Name);

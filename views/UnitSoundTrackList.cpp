@@ -5,16 +5,14 @@
 
 #include "conversion/SoundTracks.h"
 
-namespace {
-QString Tr(const char* Text) { return QCoreApplication::translate("TParamAudioFrm", Text); }
-}  // namespace
-
 QString SoundTrackEntry(int Number, const TSoundTrack& Track) {
   QString Text = QString::number(Number) + ": ";
-  Text +=
-      UndeterminedLanguage(Track.Language) ? Tr("未定") : QString::fromStdString(Track.Language);
+  Text += UndeterminedLanguage(Track.Language)
+              ? QCoreApplication::translate("TParamAudioFrm", "未定")
+              : QString::fromStdString(Track.Language);
   Text += ", " + QString::fromStdString(Track.Codec);
-  if (Track.Channels > 0) Text += ", " + Tr("%1 声道").arg(Track.Channels);
+  if (Track.Channels > 0)
+    Text += ", " + QCoreApplication::translate("TParamAudioFrm", "%1 声道").arg(Track.Channels);
   if (!Track.Title.empty()) Text += ", " + QString::fromStdString(Track.Title);
   return Text;
 }

@@ -6,14 +6,12 @@
 #include "conversion/SubtitleSources.h"
 
 namespace {
-QString Tr(const char* Text) { return QCoreApplication::translate("TParamCommenFrm", Text); }
-
 QString LanguageName(const std::string& Code) {
-  if (Code.empty()) return Tr("未定语言");
-  if (Code == "chi" || Code == "zho") return Tr("中文");
-  if (Code == "eng") return Tr("英文");
-  if (Code == "jpn") return Tr("日文");
-  if (Code == "kor") return Tr("韩文");
+  if (Code.empty()) return QCoreApplication::translate("TParamCommenFrm", "未定语言");
+  if (Code == "chi" || Code == "zho") return QCoreApplication::translate("TParamCommenFrm", "中文");
+  if (Code == "eng") return QCoreApplication::translate("TParamCommenFrm", "英文");
+  if (Code == "jpn") return QCoreApplication::translate("TParamCommenFrm", "日文");
+  if (Code == "kor") return QCoreApplication::translate("TParamCommenFrm", "韩文");
   return QString::fromStdString(Code);
 }
 }  // namespace
@@ -34,19 +32,20 @@ QString SubtitleTrackText(const TSubtitleSource& S, int Number) {
     Text += LanguageName(S.Language) +
             (S.Title.empty() ? QString() : " " + QString::fromStdString(S.Title)) + " (" +
             QString::fromStdString(S.Codec) + ")";
-  if (!S.Text) Text += Tr(" - 图形字幕, 不能使用");
+  if (!S.Text) Text += QCoreApplication::translate("TParamCommenFrm", " - 图形字幕, 不能使用");
   return Text;
 }
 
 QStringList SubtitleEntries(const TMediaInfo& Item, bool Soft) {
-  QStringList List{Tr("无")};
+  QStringList List{QCoreApplication::translate("TParamCommenFrm", "无")};
   const int Count = static_cast<int>(Item.Subtitles.size());
   for (int I = 0; I < Count; ++I) {
     QString Text = SubtitleTrackText(Item.Subtitles[I], I + 1);
-    if (!Soft && Item.Subtitles[I].Text) Text += Tr(" - 此格式只能烧录");
+    if (!Soft && Item.Subtitles[I].Text)
+      Text += QCoreApplication::translate("TParamCommenFrm", " - 此格式只能烧录");
     List << Text;
   }
-  if (Soft && Count > 1) List << Tr("全部");
+  if (Soft && Count > 1) List << QCoreApplication::translate("TParamCommenFrm", "全部");
   return List;
 }
 

@@ -1,5 +1,6 @@
 #include "views/UnitWaterMarkPage.h"
 
+#include <QCoreApplication>
 #include <cmath>
 
 #include "catalogue/EntyMediaInfo.h"
@@ -73,10 +74,14 @@ void TWaterMarkPage::Apply(TMediaInfo& Item) {
   }
 }
 
+QString TWaterMarkPage::SampleCaption() {
+  return QCoreApplication::translate("TWaterMarkPage", SampleText);
+}
+
 void TWaterMarkPage::Reset(TMediaInfo& Item, const TCropRect& Kept) {
   FTop = FLeft = 0;
   PlaceSample(Kept);
-  FCaption = SampleText;
+  FCaption = SampleCaption().toStdString();
   FSampleFont = {"Microsoft Sans Serif", 9, 0xFFFFFF, {}};
   SetChecked(false);
   SetText("", Kept);

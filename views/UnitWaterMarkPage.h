@@ -4,6 +4,7 @@
 // font dialog, and the sample label's caption, font and place inside the crop frame. The page
 // shows what this holds.
 
+#include <QString>
 #include <optional>
 #include <string>
 
@@ -22,7 +23,9 @@ struct TWaterMarkFont {
 
 class TWaterMarkPage {
  public:
-  static constexpr const char* SampleText = "示例水印文字";
+  static constexpr const char* SampleText = QT_TRANSLATE_NOOP("TWaterMarkPage", "示例水印文字");
+  // SampleText in the interface language.
+  static QString SampleCaption();
 
   // Whether a text can be applied: something is left once the blanks around it are removed.
   static bool Applicable(const std::string& Text);
@@ -74,7 +77,7 @@ class TWaterMarkPage {
   bool FApplyEnabled = false;
   int FTop = 0;
   int FLeft = 0;
-  std::string FCaption = SampleText;
+  std::string FCaption = SampleCaption().toStdString();
   TWaterMarkFont FSampleFont = DesignFont();
   std::optional<TWaterMarkFont> FConfirmedFont;  // FWMFont
   int FSampleLeft = 0;

@@ -85,7 +85,7 @@ std::string FfmpegCommandVersion() {
 
 TEST(AboutBox, NamesTheProgramAndTheLibrariesItRunsWith) {
   const QString Text = AboutText(QUrl("https://www.example.com/contact"));
-  EXPECT_TRUE(Text.startsWith(QString::fromUtf8(AppTitle)));
+  EXPECT_TRUE(Text.startsWith(AppTitleText()));
   // The same FFmpeg release as the command-line tools of the same system.
   const std::string Ffmpeg = FfmpegCommandVersion();
   ASSERT_FALSE(Ffmpeg.empty());

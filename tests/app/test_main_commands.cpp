@@ -171,8 +171,8 @@ TEST_F(MainWindow, MenusShowTheirCommandsAndHideTheToolsMenu) {
   QStringList Top;
   for (QAction* M : Main->menuBar()->actions())
     if (M->isVisible()) Top << M->text();
-  EXPECT_EQ(Top,
-            QStringList({"   文件(&F)   ", "   编辑(&E)   ", "   转换(&C)   ", "   帮助(&H)   "}));
+  EXPECT_EQ(Top, QStringList({"   文件(&F)   ", "   编辑(&E)   ", "   转换(&C)   ",
+                              "   帮助(&H)   ", "语言 / Language"}));
   QStringList File;
   for (QAction* Entry : Main->mnuFile->actions())
     if (Entry->isVisible() && !Entry->isSeparator()) File << Entry->text();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/TextLanguage.h"
 #include "catalogue/UnitPfDataService.h"
 #include "catalogue/support_catalogue.h"
 
@@ -775,3 +776,56 @@ TEST(Loader, KnownNamesRaiseNothingAndAWarningIsToldOnce) {
   EXPECT_EQ(L.FirstProfile().VideoCodecs.size(), 2u);
   EXPECT_EQ(L.Service->Warnings().size(), 1u);
 }
+
+namespace {
+
+// Sets the catalogue's language for one test and puts the Chinese back after it.
+struct TCatalogueLanguageFor {
+  explicit TCatalogueLanguageFor(TTextLanguage L) { SetCatalogueLanguage(L); }
+  ~TCatalogueLanguageFor() { SetCatalogueLanguage(TTextLanguage::Chinese); }
+};
+
+TEST(LoaderLanguages, EnglishFormsAreShownInEnglishAndChineseStaysTheFallback) {
+  TCatalogueFiles Files = TCatalogueFiles::Basic();
+  Change(Files, "general.xml", "viewname=\"Apple\"", "viewname=\"苹果\" viewname_en=\"Apple\"");
+  Change(Files, "iphone.xml", "<full_name>iPhone MPEG-4</full_name>",
+         "<full_name en=\"iPhone video\">苹果视频</full_name>");
+  Change(Files, "iphone.xml", "<desc>For the iPhone</desc>",
+         "<desc>适用于苹果</desc>");  // no English
+  Change(Files, "video/h264.xml", "<zoom items=\"Fit,Full\"",
+         "<zoom items=\"适应,全屏\" items_en=\"Fit in, Full screen\"");
+  TLoad L = Load(Files);
+  ASSERT_TRUE(L.Ok);
+  EXPECT_TRUE(L.Service->Warnings().empty()) << L.Service->Warnings().front().Text();
+  const TProfileAdp& Catalog = *L.General().Catalogs.at(0).Catalog;
+  const TProfile& P = L.FirstProfile();
+  // The stored texts are the Chinese ones whatever the language: only what is shown changes.
+  EXPECT_EQ(P.FullName, "苹果视频");
+  EXPECT_EQ(P.FullNameEn, "iPhone video");
+  EXPECT_EQ(*P.VideoCodecs.at(0)->ZoomItems, (TStringList{"适应", "全屏"}));
+  {
+    TCatalogueLanguageFor English(TTextLanguage::English);
+    EXPECT_EQ(Catalog.DisplayViewName(), "Apple");
+    EXPECT_EQ(P.DisplayFullName(), "iPhone video");
+    EXPECT_EQ(P.DisplayDescription(), "适用于苹果");
+    // Blanks belong to an English caption; only commas separate them.
+    EXPECT_EQ(CaptionInCatalogueLanguage("全屏"), "Full screen");
+    EXPECT_EQ(CaptionInCatalogueLanguage("适应"), "Fit in");
+    EXPECT_EQ(CaptionInCatalogueLanguage("未知的"), "未知的");
+  }
+  EXPECT_EQ(Catalog.DisplayViewName(), "苹果");
+  EXPECT_EQ(P.DisplayFullName(), "苹果视频");
+  EXPECT_EQ(CaptionInCatalogueLanguage("全屏"), "全屏");
+}
+
+TEST(LoaderLanguages, AFileWithoutEnglishShowsItsOwnTextsInEnglishToo) {
+  TLoad L = Load(TCatalogueFiles::Basic());
+  ASSERT_TRUE(L.Ok);
+  TCatalogueLanguageFor English(TTextLanguage::English);
+  EXPECT_EQ(L.General().Catalogs.at(0).Catalog->DisplayViewName(), "Apple");
+  EXPECT_EQ(L.FirstProfile().DisplayFullName(), "iPhone MPEG-4");
+  EXPECT_EQ(L.FirstProfile().DisplayDescription(), "For the iPhone");
+  EXPECT_TRUE(L.Service->Warnings().empty());
+}
+
+}  // namespace

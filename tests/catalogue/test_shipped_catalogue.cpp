@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "catalogue/CommaText.h"
+#include "catalogue/TextLanguage.h"
 #include "catalogue/UnitPfDataService.h"
 
 namespace fs = std::filesystem;
@@ -354,6 +355,45 @@ TEST_F(ShippedCatalogue, BuildFolderCopyMatchesTheSources) {
     EXPECT_TRUE(Read(E.path()) == Read(Copy / Rel)) << Rel << " is stale; rebuild";
   }
   EXPECT_GT(Files, 30);
+}
+
+}  // namespace
+
+namespace {
+
+bool HasHan(const std::string& Utf8) {
+  // Every CJK ideograph is three bytes in UTF-8, the first of them 0xE3 to 0xE9.
+  for (unsigned char C : Utf8)
+    if (C >= 0xE3 && C <= 0xE9) return true;
+  return false;
+}
+
+TEST_F(ShippedCatalogue, EveryDisplayTextHasAnEnglishForm) {
+  ASSERT_TRUE(Loaded) << Service->LastErrorText();
+  SetCatalogueLanguage(TTextLanguage::English);
+  for (const TCatalogLine& Line : General().Catalogs) {
+    const std::string& Name = Line.Catalog->DisplayViewName();
+    EXPECT_FALSE(HasHan(Name)) << Line.Catalog->Name << ": " << Name;
+  }
+  ForEachProfile([](const TProfileAdp& Cat, const TProfile& P) {
+    EXPECT_FALSE(P.FullNameEn.empty() || HasHan(P.DisplayFullName())) << Where(Cat, P);
+    EXPECT_FALSE(P.DescriptionEn.empty() || HasHan(P.DisplayDescription())) << Where(Cat, P);
+    const auto CheckCaptions = [&](const TOptStringList& Items) {
+      if (!Items) return;
+      for (const std::string& Caption : *Items)
+        EXPECT_FALSE(HasHan(CaptionInCatalogueLanguage(Caption)))
+            << Where(Cat, P) << ": " << Caption;
+    };
+    for (const auto& V : P.VideoCodecs)
+      for (const TOptStringList* Items : {&V->SizeItems, &V->BitrateItems, &V->FrameRateItems,
+                                          &V->ZoomItems, &V->AspectItems, &V->LevelItems})
+        CheckCaptions(*Items);
+    for (const auto& A : P.AudioCodecs)
+      for (const TOptStringList* Items : {&A->SampleRateItems, &A->BitrateItems, &A->ChannelItems,
+                                          &A->CbrOrVbrItems, &A->VbrQualityItems})
+        CheckCaptions(*Items);
+  });
+  SetCatalogueLanguage(TTextLanguage::Chinese);
 }
 
 }  // namespace

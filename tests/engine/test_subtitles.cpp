@@ -124,28 +124,39 @@ TEST_F(SubtitlesTest, TextTracksBecomeMovTextWithTheirLanguagesAndTimesCutByATri
   const std::string Src = Film();
   struct TCase {
     const char* Name;
-    int64_t Start, Length;  // output -ss and -t, microseconds
+    int64_t Start, Length;  // -ss and -t, microseconds
+    bool Seek;              // -ss before the input (the item's trim), else after it
     std::vector<std::string> Expected;
   } Cases[] = {
       {"whole",
        UnsetTime,
        UnsetTime,
+       false,
        {"1,mov_text,eng", "2,mov_text,chi", "1,1.000000,1.000000", "2,2.000000,1.000000",
         "1,3.000000,0.500000"}},
       // From 1.5 s for 1.75 s: the first cue loses its start, the last is cut at the end.
       {"trimmed",
        1500000,
        1750000,
+       false,
+       {"1,mov_text,eng", "2,mov_text,chi", "1,0.000000,0.500000", "2,0.500000,1.000000",
+        "1,1.500000,0.250000"}},
+      // The same from a sought input: the cue that began before the spot is still there.
+      {"sought",
+       1500000,
+       1750000,
+       true,
        {"1,mov_text,eng", "2,mov_text,chi", "1,0.000000,0.500000", "2,0.500000,1.000000",
         "1,1.500000,0.250000"}},
   };
   for (const TCase& C : Cases) {
     TOutputOptions O = Mp4Record();
     O.SubtitleTracks = {Track(0), Track(1)};
-    O.StartOffset = C.Start;
+    TInputOptions I = InputRecord();
+    (C.Seek ? I.StartOffset : O.StartOffset) = C.Start;
     O.RecordingTime = C.Length;
     const std::string Out = Dir.Path(std::string(C.Name) + ".mp4");
-    const TConvertResult R = Convert(Src, InputRecord(), Out, O);
+    const TConvertResult R = Convert(Src, I, Out, O);
     ASSERT_TRUE(R.Accepted) << C.Name << ": " << R.SetupError;
     ASSERT_TRUE(R.Task.Finished) << C.Name << ": " << R.Task.ErrorText;
     std::vector<std::string> Facts = SubtitleFacts(Out);
