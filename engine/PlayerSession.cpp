@@ -28,6 +28,8 @@ constexpr size_t kQueueLimit = 16 << 20;
 // A picture this late is skipped (never two in a row), so slow machines keep up with the sound.
 constexpr int64_t kLateLimit = 100000;
 constexpr int64_t kReportStep = 10000;
+// The longest the play thread sleeps while playing, so the position moves on smoothly.
+constexpr int64_t kLongestNap = 40000;
 
 int64_t Elapsed(steady_clock::time_point Since) {
   return std::chrono::duration_cast<std::chrono::microseconds>(steady_clock::now() - Since).count();
@@ -474,9 +476,14 @@ void TPlaySession::WaitForWork() {
   milliseconds Wait(10);
   if (FAtEnd || FWasPaused) {
     Wait = milliseconds(100);
-  } else if (FHaveNext) {
-    const int64_t Due = (FNextPts - MasterClock()) / 1000;
-    Wait = milliseconds(std::clamp<int64_t>(Due, 1, 10));
+  } else if ((FHaveNext || !FVideoLane.Active()) && !(FAudioLane.Active() && FAudioLane.End)) {
+    // Nothing is due before the next picture, or before the sound waiting for the device runs
+    // down to half of what is kept ahead: waking sooner (a hundred times a second) only costs
+    // processor time. Requests of the UI thread wake it at once anyway.
+    int64_t Due = kLongestNap;
+    if (FHaveNext) Due = std::min(Due, FNextPts - MasterClock());
+    if (FAudioLane.Active()) Due = std::min(Due, FAudio.Buffered() - kAudioAhead / 2);
+    Wait = milliseconds(std::clamp<int64_t>(Due / 1000, 1, kLongestNap / 1000));
   }
   std::unique_lock<std::mutex> L(FLock);
   FWake.wait_for(L, Wait, [this] {
