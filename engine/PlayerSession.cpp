@@ -6,6 +6,7 @@
 #include "engine/FFColour.h"
 #include "engine/FFInputPolicy.h"
 #include "engine/FFLogger.h"
+#include "engine/FFSoundTracks.h"
 #include "engine/FFStreams.h"
 #include "engine/WorkerThreads.h"
 
@@ -290,7 +291,16 @@ bool TPlaySession::OpenLanes(TOpenResult& R) {
     if (Raw->streams[I]->disposition & AV_DISPOSITION_ATTACHED_PIC)
       Raw->streams[I]->discard = AVDISCARD_ALL;
   const int Video = ChooseStream(Raw, AVMEDIA_TYPE_VIDEO);
-  const int Audio = ChooseStream(Raw, AVMEDIA_TYPE_AUDIO, {.Related = Video});
+  int Audio = -1;
+  if (FSoundTrack >= 0) {
+    Audio = SoundTrackStream(Raw, FSoundTrack);
+    // A preview is no output: without that track it plays the file's best one and says so.
+    if (Audio < 0)
+      EngineLog(TLogLevel::llWarning, "Player: " + Quoted + " has no sound track " +
+                                          std::to_string(FSoundTrack + 1) +
+                                          "; playing its default one.");
+  }
+  if (Audio < 0) Audio = ChooseStream(Raw, AVMEDIA_TYPE_AUDIO, {.Related = Video});
   if (Video < 0 && Audio < 0) {
     R.Error = "No audio or video stream in " + Quoted + ".";
     return false;
