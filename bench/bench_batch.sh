@@ -52,7 +52,8 @@ measure() {
   setsid "$@" >/dev/null 2>"$WORK/err" &
   local pid=$!
   while kill -0 "$pid" 2>/dev/null; do
-    now=$(ps -o rss= -g "$pid" 2>/dev/null | awk '{s += $1} END {print s + 0}')
+    # The group may end between the check and ps, which then fails: that sample counts 0.
+    now=$({ ps -o rss= -g "$pid" 2>/dev/null || true; } | awk '{s += $1} END {print s + 0}')
     [ "$now" -gt "$peak" ] && peak=$now
     sleep 0.05
   done

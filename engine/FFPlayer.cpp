@@ -43,6 +43,7 @@ bool TFFPlayer::OpenMedia(const std::string& FileName, TDisplaySink* ScreenHandl
       TPositionReports([this](int64_t Pts) { DeliverPosition(Pts); }, FPlayback.Watch()), Paused,
       FAspectRatio, FAudioVolume, FMute);
   S->SetBurnTrack(FBurnTrack);
+  S->SetSoundTrack(FSoundTrack);
   FSession = S;
   FSerial = ++FSerials;
   FSink = ScreenHandle;

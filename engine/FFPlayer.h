@@ -57,6 +57,10 @@ class TFFPlayer {
   void SetAspectRatio(float Value);
   // The subtitle track drawn into the pictures from the next OpenMedia on (none: nothing).
   void SetBurnSubtitle(std::optional<TSubtitleTrack> Track) { FBurnTrack = std::move(Track); }
+  // The sound track played from the next OpenMedia on, counted from 0 as the converter's
+  // TInputOptions::AudioTrack (negative: the file's best). A file without it plays its best.
+  void SetSoundTrack(int Track) { FSoundTrack = Track; }
+  int SoundTrack() const { return FSoundTrack; }
   // 0..128, default 128.
   int AudioVolume() const { return FAudioVolume; }
   void SetAudioVolume(int Value);
@@ -109,6 +113,7 @@ class TFFPlayer {
   std::string FLastErrorText;
   float FAspectRatio = 0;
   std::optional<TSubtitleTrack> FBurnTrack;
+  int FSoundTrack = -1;
   int FAudioVolume = 128;
   bool FMute = false;
   TBitmap24 FSnapshot;

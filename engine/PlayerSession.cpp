@@ -6,6 +6,7 @@
 #include "engine/FFColour.h"
 #include "engine/FFInputPolicy.h"
 #include "engine/FFLogger.h"
+#include "engine/FFSoundTracks.h"
 #include "engine/FFStreams.h"
 #include "engine/WorkerThreads.h"
 
@@ -27,6 +28,8 @@ constexpr size_t kQueueLimit = 16 << 20;
 // A picture this late is skipped (never two in a row), so slow machines keep up with the sound.
 constexpr int64_t kLateLimit = 100000;
 constexpr int64_t kReportStep = 10000;
+// The longest the play thread sleeps while playing, so the position moves on smoothly.
+constexpr int64_t kLongestNap = 40000;
 
 int64_t Elapsed(steady_clock::time_point Since) {
   return std::chrono::duration_cast<std::chrono::microseconds>(steady_clock::now() - Since).count();
@@ -288,7 +291,16 @@ bool TPlaySession::OpenLanes(TOpenResult& R) {
     if (Raw->streams[I]->disposition & AV_DISPOSITION_ATTACHED_PIC)
       Raw->streams[I]->discard = AVDISCARD_ALL;
   const int Video = ChooseStream(Raw, AVMEDIA_TYPE_VIDEO);
-  const int Audio = ChooseStream(Raw, AVMEDIA_TYPE_AUDIO, {.Related = Video});
+  int Audio = -1;
+  if (FSoundTrack >= 0) {
+    Audio = SoundTrackStream(Raw, FSoundTrack);
+    // A preview is no output: without that track it plays the file's best one and says so.
+    if (Audio < 0)
+      EngineLog(TLogLevel::llWarning, "Player: " + Quoted + " has no sound track " +
+                                          std::to_string(FSoundTrack + 1) +
+                                          "; playing its default one.");
+  }
+  if (Audio < 0) Audio = ChooseStream(Raw, AVMEDIA_TYPE_AUDIO, {.Related = Video});
   if (Video < 0 && Audio < 0) {
     R.Error = "No audio or video stream in " + Quoted + ".";
     return false;
@@ -464,9 +476,14 @@ void TPlaySession::WaitForWork() {
   milliseconds Wait(10);
   if (FAtEnd || FWasPaused) {
     Wait = milliseconds(100);
-  } else if (FHaveNext) {
-    const int64_t Due = (FNextPts - MasterClock()) / 1000;
-    Wait = milliseconds(std::clamp<int64_t>(Due, 1, 10));
+  } else if ((FHaveNext || !FVideoLane.Active()) && !(FAudioLane.Active() && FAudioLane.End)) {
+    // Nothing is due before the next picture, or before the sound waiting for the device runs
+    // down to half of what is kept ahead: waking sooner (a hundred times a second) only costs
+    // processor time. Requests of the UI thread wake it at once anyway.
+    int64_t Due = kLongestNap;
+    if (FHaveNext) Due = std::min(Due, FNextPts - MasterClock());
+    if (FAudioLane.Active()) Due = std::min(Due, FAudio.Buffered() - kAudioAhead / 2);
+    Wait = milliseconds(std::clamp<int64_t>(Due / 1000, 1, kLongestNap / 1000));
   }
   std::unique_lock<std::mutex> L(FLock);
   FWake.wait_for(L, Wait, [this] {

@@ -80,6 +80,9 @@ class TPlaySession {
   ~TPlaySession();
   // Before Start: the subtitle track the pictures are shown with, as an output burns it in.
   void SetBurnTrack(std::optional<TSubtitleTrack> Track) { FBurnTrack = std::move(Track); }
+  // Before Start: the sound track played, counted from 0 as the converter counts it (negative:
+  // the file's best).
+  void SetSoundTrack(int Track) { FSoundTrack = Track; }
   TPlaySession(const TPlaySession&) = delete;
   TPlaySession& operator=(const TPlaySession&) = delete;
 
@@ -187,6 +190,7 @@ class TPlaySession {
   TSwsContextPtr FScaler;
   std::unique_ptr<TSubtitleBurner> FBurner;  // play thread: the burnt-in subtitles drawn
   std::optional<TSubtitleTrack> FBurnTrack;
+  int FSoundTrack = -1;
   TUprightTurner FUpright;  // play thread: pictures shown upright
   TPlayerAudio FAudio;
   size_t FQueuedBytes = 0;

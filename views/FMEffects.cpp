@@ -377,6 +377,7 @@ void TEffectForm::FormShow() {
   if (!PfDataAdapter || !PfDataAdapter->CurrentItem) return;
   FItem = PfDataAdapter->CurrentItem;
   if (FFPlayer) FFPlayer->SetBurnSubtitle(PreviewSubtitleOf(*FItem));
+  if (FFPlayer) FFPlayer->SetSoundTrack(FItem->AudioTrack);
   if (FFPlayer && FFPlayer->OpenMedia(FItem->FilePath, spnlOriginalVdo, false))
     SetPlayControlsEnabled(true);
   else if (FFPlayer)
@@ -440,6 +441,7 @@ void TEffectForm::SetPlayPauseImage(int Image) {
 void TEffectForm::OpenItem() {
   if (!FItem || !FFPlayer) return;
   FFPlayer->SetBurnSubtitle(PreviewSubtitleOf(*FItem));
+  FFPlayer->SetSoundTrack(FItem->AudioTrack);
   if (!FFPlayer->OpenMedia(FItem->FilePath, spnlOriginalVdo, false)) Log(FFPlayer->LastErrorText());
   SetPlayPauseImage(PlayImage::Pause);
   sbtbtnCanPlay->hide();

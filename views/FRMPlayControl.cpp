@@ -272,6 +272,8 @@ bool TPlayControlFrm::OpenItem(bool Paused) {
   const auto Keep = FFPlayer;
   FStill = MediaKindOf(FItem->FilePath) == TMediaKind::Picture;
   Keep->SetBurnSubtitle(PreviewSubtitleOf(*FItem));
+  // The item's sound track, as its outputs will have it; a new choice counts from the next play.
+  Keep->SetSoundTrack(FItem->AudioTrack);
   const bool Opened = Keep->OpenMedia(FItem->FilePath, spnlPlay, Paused);
   if (!Opened) {
     AppendLog(Keep->LastErrorText());

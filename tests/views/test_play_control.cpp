@@ -585,3 +585,20 @@ TEST_F(PlayControlTest, AFileThatDoesNotOpenLogsTheReasonAndStaysDisabled) {
 }
 
 }  // namespace
+
+TEST_F(PlayControlTest, TheItemsSoundTrackIsPlayedAndANewChoiceFromTheNextPlay) {
+  const std::string Clip = Dir.File("clip.mp4");
+  ASSERT_TRUE(MakeClip(Clip, 64, 48, 4.0));
+  TMediaInfo Item;
+  Item.AudioTrack = 1;
+  Select(Item, Clip);
+  for (const int Track : {1, 0}) {
+    SCOPED_TRACE(Track);
+    Item.AudioTrack = Track;
+    Panel->sbtbtnCanPlay->click();
+    ASSERT_TRUE(WaitFor([&] { return Panel->btnStop->isEnabled(); }));
+    EXPECT_EQ(Panel->Player()->SoundTrack(), Track);
+    Panel->btnStopClick();
+    ASSERT_TRUE(WaitFor([&] { return Stopped(); }));
+  }
+}
