@@ -323,7 +323,7 @@
     </message>
     <message>
         <source>未找到Qt的中文翻译 %1/%2.qm (软件包 qt6-translations-l10n), 系统对话框将显示英文</source>
-        <translation>Qt's Chinese translation %1/%2.qm was not found (package qt6-translations-l10n); the standard dialogs will be in English</translation>
+        <translation>Qt&apos;s Chinese translation %1/%2.qm was not found (package qt6-translations-l10n); the standard dialogs will be in English</translation>
     </message>
     <message>
         <source>***列表无法保存: 状态目录不可用 %1</source>

@@ -10,9 +10,11 @@
 #include <QXmlStreamReader>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
 
 #include "catalogue/TextLanguage.h"
+#include "common/TempFolder.h"
 #include "conversion/InterfaceLanguage.h"
 #include "conversion/ItemState.h"
 #include "support_fixtures.h"
@@ -134,6 +136,42 @@ TEST(InterfaceLanguage, EveryTextHasCompleteEnglish) {
   }
   EXPECT_FALSE(Xml.hasError()) << Xml.errorString().toStdString();
   EXPECT_GT(Messages, 200);
+}
+
+// The source texts of a .ts file, as "context|text".
+std::set<std::string> SourceTexts(const QString& File) {
+  std::set<std::string> Found;
+  QFile Ts(File);
+  if (!Ts.open(QIODevice::ReadOnly)) return Found;
+  QXmlStreamReader Xml(&Ts);
+  QString Context;
+  while (!Xml.atEnd()) {
+    Xml.readNext();
+    if (!Xml.isStartElement()) continue;
+    if (Xml.name() == u"name") Context = Xml.readElementText();
+    if (Xml.name() == u"source")
+      Found.insert((Context + "|" + Xml.readElementText()).toStdString());
+  }
+  return Found;
+}
+
+TEST(InterfaceLanguage, TheTranslationHoldsEveryTextOfTheCode) {
+  // What Qt's own extraction finds in the code now is what the kept file holds: a new text
+  // without its English fails here (run the mevrano_lupdate target, then translate it).
+  TTempFolder Dir;
+  const std::string Fresh = Dir.File("fresh.ts");
+  const TRunResult R = RunCommand(std::string("cd ") + MEVRANO_SOURCE_DIR +
+                                  " && /usr/lib/qt6/bin/lupdate -silent -locations none "
+                                  "-source-language zh_CN app views conversion catalogue -ts " +
+                                  ShellQuote(Fresh));
+  ASSERT_EQ(R.ExitCode, 0) << R.Err;
+  const std::set<std::string> Code = SourceTexts(QString::fromStdString(Fresh));
+  const std::set<std::string> Kept = SourceTexts(MEVRANO_SOURCE_DIR "/translations/mevrano_en.ts");
+  ASSERT_GT(Code.size(), 200u);
+  for (const std::string& Text : Code)
+    EXPECT_EQ(Kept.count(Text), 1u) << "not translated: " << Text;
+  for (const std::string& Text : Kept)
+    EXPECT_EQ(Code.count(Text), 1u) << "no longer used: " << Text;
 }
 
 TEST(InterfaceLanguage, NoChineseTextOfTheCodeEscapesTranslation) {
