@@ -111,7 +111,7 @@ void ApplySubtitleChoice(const TMediaInfo& Item, TOutputOptions& Options) {
     if (I >= 0 && I < Count && (Item.Subtitles[I].Text || Pictures))
       Options.SubtitleTracks.push_back(Track(I));
   const int B = Item.SubtitleChoice.Burnt;
-  if (B >= 0 && B < Count && Item.Subtitles[B].Text) {
+  if (B >= 0 && B < Count) {
     Options.BurnSubtitle = true;
     Options.BurnTrack = Track(B);
   }

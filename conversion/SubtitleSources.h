@@ -24,8 +24,8 @@ std::string LanguageFromNamePart(const std::string& Part);
 std::vector<TSubtitleSource> ProbeSubtitles(TFFDecoder& Decoder);
 
 // The item's choice in the output record: kept tracks as streams, the burnt-in one drawn into
-// the pictures. Picture tracks (kept only where the output is MKV, never burnt in) and indexes
-// outside the list are passed over.
+// the pictures. Picture tracks kept where the output is not MKV and indexes outside the list
+// are passed over.
 void ApplySubtitleChoice(const TMediaInfo& Item, TOutputOptions& Options);
 
 // Whether outputs with that extension (without the dot) take text subtitles as streams; the

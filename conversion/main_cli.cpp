@@ -97,8 +97,6 @@ TSubtitleChoice ChosenSubtitles(const TCliArgs& A, const std::vector<TSubtitleSo
     if (N > Count)
       Why = "there is no subtitle track " + std::to_string(N) + " (the file has " +
             std::to_string(Count) + ")";
-    else if (!Tracks[N - 1].Text)
-      Why = "subtitle track " + std::to_string(N) + " holds pictures, which cannot be burnt in";
     else
       C.Burnt = N - 1;
   }

@@ -247,6 +247,99 @@ struct TTrack {
   TAVCodecParametersPtr Copied;
   AVRational InTb{1, AV_TIME_BASE};
 };
+
+// A picture cue drawn on its whole canvas, straight RGBA.
+struct TPictureCue {
+  int64_t Start = 0, End = 0;  // microseconds of the input's own time
+  std::vector<uint8_t> Rgba;
+};
+
+void DrawRects(const AVSubtitle& Sub, int W, int H, std::vector<uint8_t>& Rgba) {
+  Rgba.assign(size_t(W) * H * 4, 0);
+  for (unsigned R = 0; R < Sub.num_rects; ++R) {
+    const AVSubtitleRect* Rc = Sub.rects[R];
+    if (Rc->type != SUBTITLE_BITMAP || !Rc->data[0] || !Rc->data[1]) continue;
+    const uint32_t* Palette = reinterpret_cast<const uint32_t*>(Rc->data[1]);
+    for (int Y = 0; Y < Rc->h; ++Y)
+      for (int X = 0; X < Rc->w; ++X) {
+        const int Cx = Rc->x + X, Cy = Rc->y + Y;
+        if (Cx < 0 || Cy < 0 || Cx >= W || Cy >= H) continue;
+        const uint8_t I = Rc->data[0][Y * Rc->linesize[0] + X];
+        if (I >= Rc->nb_colors) continue;
+        const uint32_t C = Palette[I];  // 0xAARRGGBB
+        uint8_t* D = &Rgba[(size_t(Cy) * W + Cx) * 4];
+        D[0] = uint8_t(C >> 16);
+        D[1] = uint8_t(C >> 8);
+        D[2] = uint8_t(C);
+        D[3] = uint8_t(C >> 24);
+      }
+  }
+}
+
+// The cues as a short PNG video of their canvas: each cue a picture at its start, a clear one
+// at its end. FFmpeg's overlay then draws it over the pictures by their times.
+bool WriteCueVideo(const std::vector<TPictureCue>& Cues, int W, int H, const std::string& File) {
+  AVFormatContext* Raw = nullptr;
+  if (avformat_alloc_output_context2(&Raw, nullptr, "nut", File.c_str()) < 0) return false;
+  std::unique_ptr<AVFormatContext, void (*)(AVFormatContext*)> Oc(Raw, [](AVFormatContext* C) {
+    avio_closep(&C->pb);
+    avformat_free_context(C);
+  });
+  const AVCodec* C = avcodec_find_encoder(AV_CODEC_ID_PNG);
+  if (!C) return false;
+  TAVCodecContextPtr Enc(avcodec_alloc_context3(C));
+  if (!Enc) return false;
+  Enc->width = W;
+  Enc->height = H;
+  Enc->pix_fmt = AV_PIX_FMT_RGBA;
+  Enc->time_base = AV_TIME_BASE_Q;
+  AVStream* St = avformat_new_stream(Raw, nullptr);
+  if (!St || avcodec_open2(Enc.get(), C, nullptr) < 0 ||
+      avcodec_parameters_from_context(St->codecpar, Enc.get()) < 0)
+    return false;
+  St->time_base = AV_TIME_BASE_Q;
+  if (avio_open(&Raw->pb, File.c_str(), AVIO_FLAG_WRITE) < 0 ||
+      avformat_write_header(Raw, nullptr) < 0)
+    return false;
+  TAVFramePtr Fr = MakeFrame();
+  Fr->width = W;
+  Fr->height = H;
+  Fr->format = AV_PIX_FMT_RGBA;
+  if (av_frame_get_buffer(Fr.get(), 0) < 0) return false;
+  TAVPacketPtr P = MakePacket();
+  int64_t Last = INT64_MIN;
+  const std::vector<uint8_t> Clear(size_t(W) * H * 4, 0);
+  auto Put = [&](int64_t Pts, const std::vector<uint8_t>* Image) {
+    if (Pts <= Last) Pts = Last + 1;
+    Last = Pts;
+    if (av_frame_make_writable(Fr.get()) < 0) return false;
+    const std::vector<uint8_t>& Src = Image ? *Image : Clear;
+    for (int Y = 0; Y < H; ++Y)
+      memcpy(Fr->data[0] + Y * Fr->linesize[0], Src.data() + size_t(Y) * W * 4, size_t(W) * 4);
+    Fr->pts = Pts;
+    if (avcodec_send_frame(Enc.get(), Fr.get()) < 0) return false;
+    while (avcodec_receive_packet(Enc.get(), P.get()) >= 0) {
+      P->stream_index = 0;
+      av_packet_rescale_ts(P.get(), Enc->time_base, St->time_base);
+      if (av_interleaved_write_frame(Raw, P.get()) < 0) return false;
+    }
+    return true;
+  };
+  // Pictures before the first cue pass as they are.
+  if (!Put(std::min<int64_t>(0, Cues.front().Start - 1), nullptr)) return false;
+  for (size_t I = 0; I < Cues.size(); ++I) {
+    if (!Put(Cues[I].Start, &Cues[I].Rgba)) return false;
+    if (I + 1 == Cues.size() || Cues[I + 1].Start > Cues[I].End)
+      if (!Put(Cues[I].End, nullptr)) return false;
+  }
+  avcodec_send_frame(Enc.get(), nullptr);
+  while (avcodec_receive_packet(Enc.get(), P.get()) >= 0) {
+    P->stream_index = 0;
+    av_packet_rescale_ts(P.get(), Enc->time_base, St->time_base);
+    if (av_interleaved_write_frame(Raw, P.get()) < 0) return false;
+  }
+  return av_write_trailer(Raw) >= 0;
+}
 }  // namespace
 
 struct TSubtitleTracks::TImpl {
@@ -261,6 +354,8 @@ struct TSubtitleTracks::TImpl {
   int BurnIndex = 0;
   int64_t BurnOffset = 0;
   TTempFile BurnCopy;
+  bool BurnPictures = false;  // BurnFile is then the cue video of a picture track
+  int CanvasW = 0, CanvasH = 0;
 
   void Log(const std::string& Text) {
     EngineLog(TLogLevel::llWarning, TaskIndex >= 0 ? Fmt("Task %d: %s", TaskIndex, Text.c_str())
@@ -419,8 +514,13 @@ struct TSubtitleTracks::TImpl {
     if (W.FileName.empty()) {
       const int S = NthSubtitleStream(Input, W.Index);
       if (S < 0) return Log(TrackName(W) + " does not exist; nothing is burnt in.");
-      if (!IsTextCodec(Input->streams[S]->codecpar->codec_id))
-        return Log(TrackName(W) + " holds picture subtitles, which cannot be burnt in yet.");
+      if (!IsTextCodec(Input->streams[S]->codecpar->codec_id)) {
+        if (!ReadPictureCues(Input, W.Index, Why))
+          return Log(TrackName(W) + " is not burnt in: " + Why + ".");
+        BurnOffset = Offset;
+        BurnPictures = true;
+        return CheckBurn(W);
+      }
       BurnFile = Input->url;
       BurnIndex = W.Index;
       BurnOffset = Offset;
@@ -433,9 +533,99 @@ struct TSubtitleTracks::TImpl {
       BurnIndex = 0;
       BurnOffset = Offset - StreamStart;
     }
+    CheckBurn(W);
+  }
+
+  // The picture track's cues decoded from a second reading of the input, written as the cue
+  // video; false with Why.
+  bool ReadPictureCues(AVFormatContext* Input, int Index, std::string& Why) {
+    AVFormatContext* Raw = nullptr;
+    if (avformat_open_input(&Raw, Input->url, nullptr, nullptr) < 0) {
+      Why = "the source cannot be read again";
+      return false;
+    }
+    TAVInputContextPtr Ic(Raw);
+    avformat_find_stream_info(Raw, nullptr);
+    const int S = NthSubtitleStream(Raw, Index);
+    TAVCodecContextPtr Dec;
+    if (S < 0 || OpenStreamDecoder(Raw->streams[S], 1, Dec) < 0) {
+      Why = "no decoder reads it";
+      return false;
+    }
+    for (unsigned I = 0; I < Raw->nb_streams; ++I)
+      if (int(I) != S) Raw->streams[I]->discard = AVDISCARD_ALL;
+    const AVRational Tb = Raw->streams[S]->time_base;
+    // The canvas the cues are placed on: the track's own size, else the pictures'.
+    CanvasW = Dec->width;
+    CanvasH = Dec->height;
+    for (unsigned I = 0; I < Raw->nb_streams && (CanvasW <= 0 || CanvasH <= 0); ++I)
+      if (Raw->streams[I]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
+        CanvasW = Raw->streams[I]->codecpar->width;
+        CanvasH = Raw->streams[I]->codecpar->height;
+      }
+    std::vector<TPictureCue> Cues;
+    TAVPacketPtr P = MakePacket();
+    int Broken = 0;
+    auto Take = [&](AVPacket* Pkt) {
+      AVSubtitle Sub{};
+      int Got = 0;
+      if (avcodec_decode_subtitle2(Dec.get(), &Sub, &Got, Pkt) < 0 || !Got) return;
+      if (CanvasW <= 0 || CanvasH <= 0) {
+        CanvasW = Dec->width;
+        CanvasH = Dec->height;
+      }
+      int64_t Base = Sub.pts;
+      if (Base == AV_NOPTS_VALUE && Pkt->pts != AV_NOPTS_VALUE)
+        Base = av_rescale_q(Pkt->pts, Tb, AV_TIME_BASE_Q);
+      // A cue without an end of its own lasts until the next one.
+      if (!Cues.empty() && Cues.back().End == INT64_MAX && Base != AV_NOPTS_VALUE)
+        Cues.back().End = Base + int64_t(Sub.start_display_time) * 1000;
+      if (Base == AV_NOPTS_VALUE || CanvasW <= 0 || CanvasH <= 0) {
+        Broken += Base == AV_NOPTS_VALUE;
+        avsubtitle_free(&Sub);
+        return;
+      }
+      TPictureCue C;
+      C.Start = Base + int64_t(Sub.start_display_time) * 1000;
+      constexpr uint32_t DayMs = 86400000;
+      if (Sub.end_display_time > Sub.start_display_time && Sub.end_display_time < DayMs)
+        C.End = Base + int64_t(Sub.end_display_time) * 1000;
+      else if (Pkt->duration > 0)
+        C.End = C.Start + av_rescale_q(Pkt->duration, Tb, AV_TIME_BASE_Q);
+      else
+        C.End = INT64_MAX;
+      // An empty cue (PGS's "clear") only ends the one before.
+      if (Sub.num_rects > 0 && C.End > C.Start &&
+          (Cues.empty() || C.Start >= Cues.back().Start)) {
+        DrawRects(Sub, CanvasW, CanvasH, C.Rgba);
+        Cues.push_back(std::move(C));
+      }
+      avsubtitle_free(&Sub);
+    };
+    while (av_read_frame(Raw, P.get()) >= 0) {
+      if (P->stream_index == S) Take(P.get());
+      av_packet_unref(P.get());
+    }
+    for (size_t I = 0; I + 1 < Cues.size(); ++I)
+      Cues[I].End = std::min(Cues[I].End, std::max(Cues[I + 1].Start, Cues[I].Start + 1));
+    if (!Cues.empty() && Cues.back().End == INT64_MAX) Cues.back().End = Cues.back().Start + 5000000;
+    if (Cues.empty()) {
+      Why = Broken ? "none of its cues has sound times" : "it has no cues";
+      return false;
+    }
+    if (!BurnCopy.Create("", ".nut") || !WriteCueVideo(Cues, CanvasW, CanvasH, BurnCopy.Name())) {
+      Why = "its pictures could not be written out";
+      return false;
+    }
+    BurnFile = BurnCopy.Name();
+    return true;
+  }
+
+  void CheckBurn(const TSubtitleTrack& W) {
     TFilterGraph G;
     AVFilterInOut *In = nullptr, *Out = nullptr;
-    const std::string Desc = "nullsrc=s=32x32:d=0.04," + SubtitlesFilter() + ",nullsink";
+    const std::string Desc =
+        "nullsrc=s=32x32:d=0.04," + SubtitlesFilter(32, 32) + ",nullsink";
     int Ret =
         G.Renew() ? avfilter_graph_parse2(G.Graph.get(), Desc.c_str(), &In, &Out) : AVERROR(ENOMEM);
     avfilter_inout_free(&In);
@@ -445,7 +635,13 @@ struct TSubtitleTracks::TImpl {
     Burn = true;
   }
 
-  std::string SubtitlesFilter() const {
+  // For a picture track the cue video is scaled from its canvas to the W x H pictures and laid
+  // over them.
+  std::string SubtitlesFilter(int W, int H) const {
+    if (BurnPictures)
+      return "null[mvbase];movie=" + QuoteFilterArg("filename=" + QuoteFilterArg(BurnFile)) +
+             (W > 0 && H > 0 ? Fmt(",scale=%d:%d", W, H) : std::string()) +
+             ",format=rgba[mvcues];[mvbase][mvcues]overlay=eof_action=pass:format=auto";
     return "subtitles=" +
            QuoteFilterArg("filename=" + QuoteFilterArg(BurnFile) + Fmt(":si=%d", BurnIndex));
   }
@@ -532,7 +728,11 @@ bool TSubtitleTracks::MuxDue(AVFormatContext* Output, int64_t UntilUs, std::stri
   return true;
 }
 
-std::string TSubtitleTracks::BurnFilters() const { return F->Burn ? F->SubtitlesFilter() : ""; }
+std::string TSubtitleTracks::BurnFilters(int Width, int Height, bool BeforeFps) const {
+  if (!F->Burn) return "";
+  return (F->BurnPictures && BeforeFps ? "tpad=stop=1:stop_mode=clone," : "") +
+         F->SubtitlesFilter(Width, Height);
+}
 
 int64_t TSubtitleTracks::BurnOffset() const { return F->BurnOffset; }
 
@@ -573,7 +773,7 @@ struct TSubtitleBurner::TImpl {
     Inputs->name = av_strdup("out");
     Inputs->filter_ctx = Graph.Sink;
     // The picture keeps its own format, so the player's scaler sees what it saw before.
-    const std::string Desc = Tracks.BurnFilters() + ",format=pix_fmts=" +
+    const std::string Desc = Tracks.BurnFilters(Fr->width, Fr->height) + ",format=pix_fmts=" +
                              av_get_pix_fmt_name(static_cast<AVPixelFormat>(Fr->format));
     AVFilterInOut* In = Inputs.release();
     AVFilterInOut* Out = Outputs.release();

@@ -81,8 +81,11 @@ class TSubtitleTracks {
   // Muxes the cues that start at or before UntilUs of the output's time (all: INT64_MAX).
   bool MuxDue(AVFormatContext* Output, int64_t UntilUs, std::string& Error);
   // The filter that draws the burnt-in track; empty without one. It reads pictures timed as the
-  // track: the output's time plus BurnOffset() microseconds.
-  std::string BurnFilters() const;
+  // track: the output's time plus BurnOffset() microseconds, Width x Height in size (a picture
+  // track is scaled to them).
+  // Before a frame rate filter (BeforeFps), a picture track's overlay gets one more picture at
+  // the end: it ends the pictures at the start of their last one, which that filter would drop.
+  std::string BurnFilters(int Width, int Height, bool BeforeFps = false) const;
   int64_t BurnOffset() const;
   // The burnt-in track did not work out: pictures go on without it.
   void DropBurn(const std::string& Why);

@@ -431,7 +431,7 @@ struct TTranscoder::TImpl {
     if (Subs.Burning()) {
       const int64_t Ticks = av_rescale_q(Subs.BurnOffset(), AV_TIME_BASE_Q, Tb);
       if (Ticks) Chain.push_back(Fmt("setpts=PTS%+" PRId64, Ticks));
-      Chain.push_back(Subs.BurnFilters());
+      Chain.push_back(Subs.BurnFilters(CropW, CropH, S.UseFps));
       if (Ticks) Chain.push_back(Fmt("setpts=PTS%+" PRId64, -Ticks));
     }
     int W = Plan.Width > 0 ? Plan.Width : CropW;

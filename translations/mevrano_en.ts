@@ -1061,10 +1061,6 @@ The output folder, the window position and the open-dialog folder will not be re
         <translation>Korean</translation>
     </message>
     <message>
-        <source> - 图形字幕, 不能使用</source>
-        <translation> - picture subtitles, cannot be used</translation>
-    </message>
-    <message>
         <source> - 图形字幕</source>
         <translation> - picture subtitles</translation>
     </message>

@@ -32,9 +32,10 @@ QString SubtitleTrackText(const TSubtitleSource& S, int Number, bool KeepsPictur
     Text += LanguageName(S.Language) +
             (S.Title.empty() ? QString() : " " + QString::fromStdString(S.Title)) + " (" +
             QString::fromStdString(S.Codec) + ")";
-  if (!S.Text)
-    Text += KeepsPictures ? QCoreApplication::translate("TParamCommenFrm", " - 图形字幕")
-                          : QCoreApplication::translate("TParamCommenFrm", " - 图形字幕, 不能使用");
+  if (!S.Text) {
+    Text += QCoreApplication::translate("TParamCommenFrm", " - 图形字幕");
+    if (!KeepsPictures) Text += QCoreApplication::translate("TParamCommenFrm", " - 此格式只能烧录");
+  }
   return Text;
 }
 
@@ -42,9 +43,10 @@ QStringList SubtitleEntries(const TMediaInfo& Item, bool Soft) {
   QStringList List{QCoreApplication::translate("TParamCommenFrm", "无")};
   const int Count = static_cast<int>(Item.Subtitles.size());
   for (int I = 0; I < Count; ++I) {
+    // Where nothing is kept as a stream, every row already says so.
     QString Text = SubtitleTrackText(Item.Subtitles[I], I + 1,
-                                     Soft && ExtensionTakesPictureSubtitles(Item.OutputExt));
-    if (!Soft && Item.Subtitles[I].Text)
+                                     !Soft || ExtensionTakesPictureSubtitles(Item.OutputExt));
+    if (!Soft)
       Text += QCoreApplication::translate("TParamCommenFrm", " - 此格式只能烧录");
     List << Text;
   }

@@ -86,7 +86,7 @@ TEST(SubtitleSources, TheChoiceReachesTheRecordAndPictureTracksArePassedOver) {
   EXPECT_EQ(O.BurnTrack.FileName, "/films/film.zh.srt");
   // A burnt-in track alters the pictures: the video is encoded, never copied.
   EXPECT_TRUE(CopyConditionsOf(Item).Watermark);
-  // MKV keeps the picture track as it is, in its place; it is still never burnt in.
+  // MKV keeps the picture track as it is, in its place; any output can have it burnt in.
   for (const char* Ext : {"mkv", "mp4"}) {
     Item.OutputExt = Ext;
     Item.Subtitles[1].Index = 1;
@@ -97,7 +97,8 @@ TEST(SubtitleSources, TheChoiceReachesTheRecordAndPictureTracksArePassedOver) {
     const bool Mkv = Item.OutputExt == "mkv";
     ASSERT_EQ(P.SubtitleTracks.size(), Mkv ? 2u : 1u) << Ext;
     if (Mkv) EXPECT_EQ(P.SubtitleTracks[1].Index, 1);
-    EXPECT_FALSE(P.BurnSubtitle) << Ext;
+    EXPECT_TRUE(P.BurnSubtitle) << Ext;
+    EXPECT_EQ(P.BurnTrack.Index, 1) << Ext;
   }
 
   struct TCase {

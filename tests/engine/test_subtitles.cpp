@@ -474,3 +474,42 @@ TEST_F(SubtitlesTest, PictureTracksGoOverAsTheyAreIntoMatroskaOnlyCutByATrim) {
     return false;
   }));
 }
+
+TEST_F(SubtitlesTest, ABurntInPictureCueChangesOnlyItsRowsDuringItsTime) {
+  const std::string Src = PictureFilm(Dir);
+  struct TCase {
+    const char* Name;
+    int64_t Start, Length;
+    std::vector<std::pair<int, int>> During;  // frames [first, last) of the output with a cue
+  } Cases[] = {
+      {"whole", UnsetTime, UnsetTime, {{10, 20}, {30, 35}}},
+      // From 1.5 s for 1.75 s: half the first cue, then the second.
+      {"trimmed", 1500000, 1750000, {{0, 5}, {15, 18}}},
+  };
+  for (const TCase& C : Cases) {
+    TOutputOptions O = LosslessRecord();
+    O.StartOffset = C.Start;
+    O.RecordingTime = C.Length;
+    const std::string Plain = Dir.Path(std::string(C.Name) + "-plain.mkv");
+    ASSERT_TRUE(Convert(Src, InputRecord(), Plain, O).Task.Finished) << C.Name;
+    O.BurnSubtitle = true;
+    O.BurnTrack = Track(0);
+    const std::string Out = Dir.Path(std::string(C.Name) + "-burnt.mkv");
+    const TConvertResult R = Convert(Src, InputRecord(), Out, O);
+    ASSERT_TRUE(R.Task.Finished) << C.Name << ": " << R.Task.ErrorText;
+    const auto Rows = ChangedRows(Plain, Out);
+    ASSERT_FALSE(Rows.empty()) << C.Name;
+    for (size_t F = 0; F < Rows.size(); ++F) {
+      bool During = false;
+      for (const auto& [From, To] : C.During) During |= int(F) >= From && int(F) < To;
+      if (!During) {
+        EXPECT_EQ(Rows[F].first, -1) << C.Name << " frame " << F;
+        continue;
+      }
+      // The 40x10 bitmap at row 100 of its 160x120 canvas, which is the pictures' size.
+      EXPECT_GE(Rows[F].first, 99) << C.Name << " frame " << F;
+      EXPECT_LE(Rows[F].second, 110) << C.Name << " frame " << F;
+      EXPECT_GE(Rows[F].second, Rows[F].first) << C.Name << " frame " << F;
+    }
+  }
+}

@@ -427,8 +427,8 @@ TEST(SubtitleChoice, RowsAndTheBurnBoxMapToTheChoiceAndBack) {
   for (const char* Ext : {"mkv", "mp4"}) {
     Item.OutputExt = Ext;
     const QString Row = SubtitleEntries(Item, true)[2];
-    EXPECT_EQ(Row.endsWith(QStringLiteral(" - 图形字幕")), Item.OutputExt == "mkv") << Ext;
-    EXPECT_EQ(Row.endsWith(QStringLiteral("不能使用")), Item.OutputExt != "mkv") << Ext;
+    EXPECT_TRUE(Row.contains(QStringLiteral(" - 图形字幕"))) << Ext;
+    EXPECT_EQ(Row.endsWith(QStringLiteral(" - 此格式只能烧录")), Item.OutputExt != "mkv") << Ext;
   }
 }
 
