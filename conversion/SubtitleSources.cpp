@@ -106,8 +106,10 @@ void ApplySubtitleChoice(const TMediaInfo& Item, TOutputOptions& Options) {
     T.Language = S.Language;
     return T;
   };
+  const bool Pictures = ExtensionTakesPictureSubtitles(Item.OutputExt);
   for (int I : Item.SubtitleChoice.Kept)
-    if (I >= 0 && I < Count && Item.Subtitles[I].Text) Options.SubtitleTracks.push_back(Track(I));
+    if (I >= 0 && I < Count && (Item.Subtitles[I].Text || Pictures))
+      Options.SubtitleTracks.push_back(Track(I));
   const int B = Item.SubtitleChoice.Burnt;
   if (B >= 0 && B < Count && Item.Subtitles[B].Text) {
     Options.BurnSubtitle = true;
@@ -117,6 +119,10 @@ void ApplySubtitleChoice(const TMediaInfo& Item, TOutputOptions& Options) {
 
 bool ExtensionTakesSoftSubtitles(const std::string& Ext) {
   return ContainerTakesTextSubtitles(GuessOutputFormat("x." + Ext));
+}
+
+bool ExtensionTakesPictureSubtitles(const std::string& Ext) {
+  return !Ext.empty() && ContainerTakesPictureSubtitles(GuessOutputFormat("x." + Ext));
 }
 
 bool ParseSubtitleNumbers(const std::string& Text, int Count, std::vector<int>& Kept,

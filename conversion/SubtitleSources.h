@@ -24,12 +24,15 @@ std::string LanguageFromNamePart(const std::string& Part);
 std::vector<TSubtitleSource> ProbeSubtitles(TFFDecoder& Decoder);
 
 // The item's choice in the output record: kept tracks as streams, the burnt-in one drawn into
-// the pictures. Picture tracks and indexes outside the list are passed over.
+// the pictures. Picture tracks (kept only where the output is MKV, never burnt in) and indexes
+// outside the list are passed over.
 void ApplySubtitleChoice(const TMediaInfo& Item, TOutputOptions& Options);
 
 // Whether outputs with that extension (without the dot) take text subtitles as streams; the
 // others can only have them burnt in.
 bool ExtensionTakesSoftSubtitles(const std::string& Ext);
+// Whether they keep picture subtitle tracks as they are (MKV).
+bool ExtensionTakesPictureSubtitles(const std::string& Ext);
 
 // mevrano-cli's --subtitles value: "all", "none" or "N[,M...]" counting from 1 over Count
 // tracks; false with the reason in Error.

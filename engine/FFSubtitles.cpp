@@ -223,7 +223,16 @@ bool ContainerTakesTextSubtitles(const AVOutputFormat* Format) {
   return SubtitleCodecFor(Format, AV_CODEC_ID_SUBRIP) != nullptr;
 }
 
+bool ContainerTakesPictureSubtitles(const AVOutputFormat* Format) {
+  return Format && std::string(Format->name).find("matroska") != std::string::npos;
+}
+
 namespace {
+struct TParametersFree {
+  void operator()(AVCodecParameters* P) const { avcodec_parameters_free(&P); }
+};
+using TAVCodecParametersPtr = std::unique_ptr<AVCodecParameters, TParametersFree>;
+
 struct TTrack {
   TSubtitleTrack Wish;
   int InIndex = -1;  // stream of the task's input; -1: a file of its own
@@ -234,6 +243,9 @@ struct TTrack {
   int64_t Offset = 0;
   int Cues = 0, Broken = 0;
   AVStream* Out = nullptr;
+  // A picture track goes over as its packets are: no decoder, no encoder.
+  TAVCodecParametersPtr Copied;
+  AVRational InTb{1, AV_TIME_BASE};
 };
 }  // namespace
 
@@ -303,6 +315,28 @@ struct TSubtitleTracks::TImpl {
     Pending.emplace(Start, std::make_pair(&T, std::move(P)));
   }
 
+  // A picture cue moved to the output's time and cut to [Lo, Hi) as it is: its bitmap stays
+  // untouched, only its packet's start and length change.
+  void CopyCue(TTrack& T, TAVPacketPtr P) {
+    const int64_t Ts = P->pts != AV_NOPTS_VALUE ? P->pts : P->dts;
+    if (Ts == AV_NOPTS_VALUE) {
+      ++T.Broken;
+      return;
+    }
+    int64_t Start = av_rescale_q(Ts, T.InTb, AV_TIME_BASE_Q) - T.Offset;
+    const bool Timed = P->duration > 0;
+    int64_t End = Timed ? Start + av_rescale_q(P->duration, T.InTb, AV_TIME_BASE_Q) : Start;
+    if (Timed ? (End <= Lo || Start >= Hi) : (Start < Lo || Start >= Hi)) return;
+    Start = std::max(Start, Lo);
+    End = std::min(End, Hi);
+    P->pts = P->dts = Start;
+    P->duration = Timed ? End - Start : 0;
+    P->pos = -1;
+    ++T.Cues;
+    std::lock_guard<std::mutex> L(Lock);
+    Pending.emplace(Start, std::make_pair(&T, std::move(P)));
+  }
+
   bool OpenCodecs(TTrack& T, const AVStream* In, const AVCodec* Wanted,
                   const AVOutputFormat* Format) {
     if (OpenStreamDecoder(In, 1, T.Dec) < 0) return false;
@@ -345,8 +379,20 @@ struct TSubtitleTracks::TImpl {
       if (S != 0) std::swap(Raw->streams[0], Raw->streams[S]);
       T->Offset = Offset - StreamStart;
     }
-    if (!IsTextCodec(In->codecpar->codec_id))
-      return Log(TrackName(W) + " holds picture subtitles, which are not kept; it is left out.");
+    if (!IsTextCodec(In->codecpar->codec_id)) {
+      if (!T->File && ContainerTakesPictureSubtitles(Format)) {
+        T->Copied.reset(avcodec_parameters_alloc());
+        if (!T->Copied || avcodec_parameters_copy(T->Copied.get(), In->codecpar) < 0)
+          return Log(TrackName(W) + " is left out: out of memory.");
+        T->InTb = In->time_base;
+        const AVDictionaryEntry* Lang = av_dict_get(In->metadata, "language", nullptr, 0);
+        T->Language = !W.Language.empty() ? W.Language : Lang ? Lang->value : "";
+        Tracks.push_back(std::move(T));
+        return;
+      }
+      return Log(TrackName(W) +
+                 " holds picture subtitles, which only an MKV output keeps; it is left out.");
+    }
     if (!OpenCodecs(*T, In, Plan.SubtitleCodec, Format))
       return Log(TrackName(W) + " is left out: no encoder takes it into this container.");
     const AVDictionaryEntry* Lang = av_dict_get(In->metadata, "language", nullptr, 0);
@@ -433,19 +479,27 @@ void TSubtitleTracks::Feed(const AVPacket* Pkt) {
   for (auto& T : F->Tracks)
     if (T->InIndex == Pkt->stream_index) {
       TAVPacketPtr P = MakePacket();
-      if (av_packet_ref(P.get(), Pkt) >= 0) F->Cue(*T, P.get());
+      if (av_packet_ref(P.get(), Pkt) < 0) continue;
+      if (T->Copied)
+        F->CopyCue(*T, std::move(P));
+      else
+        F->Cue(*T, P.get());
     }
 }
 
 bool TSubtitleTracks::AddStreams(AVFormatContext* Output, std::string& Error) {
   for (auto& T : F->Tracks) {
     AVStream* St = avformat_new_stream(Output, nullptr);
-    if (!St || avcodec_parameters_from_context(St->codecpar, T->Enc.get()) < 0) {
+    const int Ret = !St        ? -1
+                    : T->Copied ? avcodec_parameters_copy(St->codecpar, T->Copied.get())
+                                : avcodec_parameters_from_context(St->codecpar, T->Enc.get());
+    if (Ret < 0) {
       Error = "Could not set up a subtitle stream.";
       return false;
     }
     St->time_base = AVRational{1, 1000};
     if (!T->Language.empty()) av_dict_set(&St->metadata, "language", T->Language.c_str(), 0);
+    if (T->Copied) St->codecpar->codec_tag = 0;
     T->Out = St;
   }
   return true;

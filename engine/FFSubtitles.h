@@ -50,6 +50,8 @@ const AVCodec* SubtitleCodecFor(const AVOutputFormat* Format, AVCodecID Source);
 
 // Whether a container of that muxer carries text subtitles at all.
 bool ContainerTakesTextSubtitles(const AVOutputFormat* Format);
+// Whether it keeps picture subtitle tracks (DVD, Blu-ray, DVB) as they are: Matroska only.
+bool ContainerTakesPictureSubtitles(const AVOutputFormat* Format);
 
 // A subtitle stream of an input, as the item lists it.
 struct TSubtitleStreamInfo {

@@ -1065,6 +1065,10 @@ The output folder, the window position and the open-dialog folder will not be re
         <translation> - picture subtitles, cannot be used</translation>
     </message>
     <message>
+        <source> - 图形字幕</source>
+        <translation> - picture subtitles</translation>
+    </message>
+    <message>
         <source>无</source>
         <translation>Nothing</translation>
     </message>

@@ -23,7 +23,7 @@ std::optional<TSubtitleTrack> PreviewSubtitleOf(const TMediaInfo& Item) {
   return O.BurnTrack;
 }
 
-QString SubtitleTrackText(const TSubtitleSource& S, int Number) {
+QString SubtitleTrackText(const TSubtitleSource& S, int Number, bool KeepsPictures) {
   QString Text = QString::number(Number) + ": ";
   if (!S.FileName.empty())
     Text += QFileInfo(QString::fromStdString(S.FileName)).fileName() + " (" +
@@ -32,7 +32,9 @@ QString SubtitleTrackText(const TSubtitleSource& S, int Number) {
     Text += LanguageName(S.Language) +
             (S.Title.empty() ? QString() : " " + QString::fromStdString(S.Title)) + " (" +
             QString::fromStdString(S.Codec) + ")";
-  if (!S.Text) Text += QCoreApplication::translate("TParamCommenFrm", " - 图形字幕, 不能使用");
+  if (!S.Text)
+    Text += KeepsPictures ? QCoreApplication::translate("TParamCommenFrm", " - 图形字幕")
+                          : QCoreApplication::translate("TParamCommenFrm", " - 图形字幕, 不能使用");
   return Text;
 }
 
@@ -40,7 +42,8 @@ QStringList SubtitleEntries(const TMediaInfo& Item, bool Soft) {
   QStringList List{QCoreApplication::translate("TParamCommenFrm", "无")};
   const int Count = static_cast<int>(Item.Subtitles.size());
   for (int I = 0; I < Count; ++I) {
-    QString Text = SubtitleTrackText(Item.Subtitles[I], I + 1);
+    QString Text = SubtitleTrackText(Item.Subtitles[I], I + 1,
+                                     Soft && ExtensionTakesPictureSubtitles(Item.OutputExt));
     if (!Soft && Item.Subtitles[I].Text)
       Text += QCoreApplication::translate("TParamCommenFrm", " - 此格式只能烧录");
     List << Text;

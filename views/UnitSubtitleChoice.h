@@ -18,5 +18,6 @@ TSubtitleChoice SubtitleChoiceOf(int Row, bool Burn, int Count, bool Soft);
 int SubtitleRowOf(const TSubtitleChoice& Choice, int Count);
 // The track a preview draws into the pictures: the one the output burns in; none without one.
 std::optional<TSubtitleTrack> PreviewSubtitleOf(const TMediaInfo& Item);
-// What a track is called in the list: "2: 中文 (subrip)", "3: film.zh.srt (中文)".
-QString SubtitleTrackText(const TSubtitleSource& S, int Number);
+// What a track is called in the list: "2: 中文 (subrip)", "3: film.zh.srt (中文)". A picture
+// track says whether the output can keep it (KeepsPictures).
+QString SubtitleTrackText(const TSubtitleSource& S, int Number, bool KeepsPictures = false);

@@ -86,6 +86,19 @@ TEST(SubtitleSources, TheChoiceReachesTheRecordAndPictureTracksArePassedOver) {
   EXPECT_EQ(O.BurnTrack.FileName, "/films/film.zh.srt");
   // A burnt-in track alters the pictures: the video is encoded, never copied.
   EXPECT_TRUE(CopyConditionsOf(Item).Watermark);
+  // MKV keeps the picture track as it is, in its place; it is still never burnt in.
+  for (const char* Ext : {"mkv", "mp4"}) {
+    Item.OutputExt = Ext;
+    Item.Subtitles[1].Index = 1;
+    Item.SubtitleChoice.Kept = {0, 1};
+    Item.SubtitleChoice.Burnt = 1;
+    TOutputOptions P;
+    ApplySubtitleChoice(Item, P);
+    const bool Mkv = Item.OutputExt == "mkv";
+    ASSERT_EQ(P.SubtitleTracks.size(), Mkv ? 2u : 1u) << Ext;
+    if (Mkv) EXPECT_EQ(P.SubtitleTracks[1].Index, 1);
+    EXPECT_FALSE(P.BurnSubtitle) << Ext;
+  }
 
   struct TCase {
     const char* Text;
@@ -105,6 +118,9 @@ TEST(SubtitleSources, TheChoiceReachesTheRecordAndPictureTracksArePassedOver) {
   EXPECT_TRUE(ExtensionTakesSoftSubtitles("mkv"));
   for (const char* Ext : {"avi", "flv", "3gp", "vcd", "dvd"})
     EXPECT_FALSE(ExtensionTakesSoftSubtitles(Ext)) << Ext;
+  EXPECT_TRUE(ExtensionTakesPictureSubtitles("mkv"));
+  for (const char* Ext : {"mp4", "webm", "avi", ""})
+    EXPECT_FALSE(ExtensionTakesPictureSubtitles(Ext)) << Ext;
 }
 
 TEST(CliSubtitles, KeptTracksAndABurntInTrackInTheGeneralPagesNumbering) {

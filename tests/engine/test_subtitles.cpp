@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -358,4 +359,118 @@ TEST(SubtitleText, EncodingsAreReadAndQuotingKeepsFilterSyntaxOut) {
     if (C.Ok) EXPECT_EQ(Out, C.Utf8);
   }
   EXPECT_EQ(QuoteFilterArg("a'b:c"), "'a'\\''b:c'");
+}
+
+namespace {
+// Four seconds of grey video with a DVD picture track (English) of two cues, 1-2 s and 3-3.5 s:
+// the cues are drawn as small bitmaps and encoded here, as no text becomes pictures in FFmpeg.
+std::string PictureFilm(TTempDir& Dir) {
+  const std::string Cues = Dir.Path("cues.mkv");
+  {
+    AVFormatContext* Raw = nullptr;
+    avformat_alloc_output_context2(&Raw, nullptr, "matroska", Cues.c_str());
+    if (!Raw) return "";
+    std::unique_ptr<AVFormatContext, void (*)(AVFormatContext*)> Oc(Raw, [](AVFormatContext* C) {
+      avio_closep(&C->pb);
+      avformat_free_context(C);
+    });
+    const AVCodec* C = avcodec_find_encoder(AV_CODEC_ID_DVD_SUBTITLE);
+    TAVCodecContextPtr Enc(avcodec_alloc_context3(C));
+    Enc->width = 160;
+    Enc->height = 120;
+    Enc->time_base = AV_TIME_BASE_Q;
+    AVStream* St = avformat_new_stream(Raw, nullptr);
+    if (avcodec_open2(Enc.get(), C, nullptr) < 0 ||
+        avcodec_parameters_from_context(St->codecpar, Enc.get()) < 0)
+      return "";
+    St->time_base = AVRational{1, 1000};
+    av_dict_set(&St->metadata, "language", "eng", 0);
+    if (avio_open(&Raw->pb, Cues.c_str(), AVIO_FLAG_WRITE) < 0 ||
+        avformat_write_header(Raw, nullptr) < 0)
+      return "";
+    std::vector<uint8_t> Pixels(40 * 10, 1);
+    uint32_t Palette[4] = {0x00000000, 0xffffffff, 0xff000000, 0xff808080};
+    for (const auto& [From, To] : {std::pair<int64_t, int64_t>{1000, 2000}, {3000, 3500}}) {
+      AVSubtitleRect Rect{};
+      AVSubtitleRect* Rects[] = {&Rect};
+      Rect.type = SUBTITLE_BITMAP;
+      Rect.x = 60;
+      Rect.y = 100;
+      Rect.w = 40;
+      Rect.h = 10;
+      Rect.nb_colors = 4;
+      Rect.data[0] = Pixels.data();
+      Rect.linesize[0] = 40;
+      Rect.data[1] = reinterpret_cast<uint8_t*>(Palette);
+      AVSubtitle Sub{};
+      Sub.num_rects = 1;
+      Sub.rects = Rects;
+      Sub.pts = From * 1000;
+      Sub.end_display_time = static_cast<uint32_t>(To - From);
+      std::vector<uint8_t> Buf(1 << 16);
+      const int N =
+          avcodec_encode_subtitle(Enc.get(), Buf.data(), static_cast<int>(Buf.size()), &Sub);
+      if (N <= 0) return "";
+      TAVPacketPtr P = MakePacket();
+      av_new_packet(P.get(), N);
+      memcpy(P->data, Buf.data(), N);
+      P->pts = P->dts = From;
+      P->duration = To - From;
+      if (av_interleaved_write_frame(Raw, P.get()) < 0) return "";
+    }
+    av_write_trailer(Raw);
+  }
+  const std::string Out = Dir.Path("pictures.mkv");
+  EngineMedia::Run("ffmpeg -v error -y -f lavfi -i color=c=gray:s=160x120:r=10:d=4 -i " +
+                   Quote(Cues) + " -map 0 -map 1 -c:v ffv1 -c:s copy " + Quote(Out));
+  return Out;
+}
+}  // namespace
+
+TEST_F(SubtitlesTest, PictureTracksGoOverAsTheyAreIntoMatroskaOnlyCutByATrim) {
+  const std::string Src = PictureFilm(Dir);
+  ASSERT_EQ(SubtitleFacts(Src), (std::vector<std::string>{"1,dvd_subtitle,eng",
+                                                           "1,1.000000,1.000000",
+                                                           "1,3.000000,0.500000"}));
+  TFFLogger Logger;
+  std::vector<std::string> Lines;
+  Logger.OnLog = [&](uint64_t, TLogLevel, const std::string& M) { Lines.push_back(M); };
+  struct TCase {
+    const char* Name;
+    int64_t Start, Length;
+    std::vector<std::string> Expected;  // empty: left out, with a log line
+  } Cases[] = {
+      {"whole.mkv",
+       UnsetTime,
+       UnsetTime,
+       {"1,dvd_subtitle,fre", "1,1.000000,1.000000", "1,3.000000,0.500000"}},
+      // From 1.5 s for 1.75 s: the first cue loses its start, the second is cut at the end.
+      {"trimmed.mkv", 1500000, 1750000, {"1,dvd_subtitle,fre", "1,0.000000,0.500000",
+                                          "1,1.500000,0.250000"}},
+      {"left-out.mp4", UnsetTime, UnsetTime, {}},
+  };
+  for (const TCase& C : Cases) {
+    TOutputOptions O = LosslessRecord();
+    if (std::string(C.Name).find(".mp4") != std::string::npos) O.VideoEncoder = "mpeg4";
+    O.SubtitleTracks = {Track(0, "", "fre")};
+    O.StartOffset = C.Start;
+    O.RecordingTime = C.Length;
+    const std::string Out = Dir.Path(C.Name);
+    const TConvertResult R = Convert(Src, InputRecord(), Out, O);
+    ASSERT_TRUE(R.Accepted) << C.Name << ": " << R.SetupError;
+    ASSERT_TRUE(R.Task.Finished) << C.Name << ": " << R.Task.ErrorText;
+    EXPECT_EQ(SubtitleFacts(Out), C.Expected) << C.Name;
+  }
+  // The packets are the source's own: the bitmaps decode as they were drawn.
+  auto Hashes = [](const std::string& File) {
+    return EngineMedia::Run("ffprobe -v error -select_streams s -show_data_hash md5 -show_entries "
+               "packet=data_hash -of csv=p=0 " +
+               Quote(File));
+  };
+  EXPECT_EQ(Hashes(Dir.Path("whole.mkv")), Hashes(Src));
+  EXPECT_TRUE(PumpUntil([&] {
+    for (const auto& L : Lines)
+      if (L.find("only an MKV output keeps") != std::string::npos) return true;
+    return false;
+  }));
 }

@@ -422,6 +422,14 @@ TEST(SubtitleChoice, RowsAndTheBurnBoxMapToTheChoiceAndBack) {
   Item.Subtitles.resize(2);
   EXPECT_EQ(SubtitleEntries(Item, true).size(), 4);
   EXPECT_EQ(SubtitleEntries(Item, false).size(), 3);
+  // A picture track says whether the output can keep it.
+  Item.Subtitles[1].Text = false;
+  for (const char* Ext : {"mkv", "mp4"}) {
+    Item.OutputExt = Ext;
+    const QString Row = SubtitleEntries(Item, true)[2];
+    EXPECT_EQ(Row.endsWith(QStringLiteral(" - 图形字幕")), Item.OutputExt == "mkv") << Ext;
+    EXPECT_EQ(Row.endsWith(QStringLiteral("不能使用")), Item.OutputExt != "mkv") << Ext;
+  }
 }
 
 TEST_F(ParamPanels, AStartTimeNotBeforeTheEndIsRefusedWithAWarning) {
