@@ -1,6 +1,7 @@
 # The interface translations: translations/mevrano_<language>.ts (kept in the repository, edited
 # with Qt Linguist) compiled into Translations/mevrano_<language>.qm beside the data folder, where
-# the programs look for them. The program's own texts are Chinese, so Chinese has no file.
+# the programs look for them. The desktop program's texts are Chinese (mevrano_en.ts gives their
+# English); mevrano-cli's are English (context "Cli", mevrano_zh_CN.ts gives their Chinese).
 # `cmake --build build --target mevrano_lupdate` brings every .ts file up to date with the code.
 find_package(Qt6 REQUIRED COMPONENTS LinguistTools)
 file(GLOB MEVRANO_TS_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/translations/mevrano_*.ts)
@@ -18,12 +19,7 @@ foreach(_ts ${MEVRANO_TS_FILES})
 endforeach()
 add_custom_target(mevrano_translations ALL DEPENDS ${_qm_files})
 
-set(_sources)
-foreach(_layer app views conversion catalogue)
-  list(APPEND _sources ${CMAKE_SOURCE_DIR}/${_layer})
-endforeach()
 add_custom_target(mevrano_lupdate
-  COMMAND Qt6::lupdate -locations none -no-obsolete -source-language zh_CN ${_sources}
-          -ts ${MEVRANO_TS_FILES}
+  COMMAND ${CMAKE_SOURCE_DIR}/tools/update-translations.sh $<TARGET_FILE:Qt6::lupdate>
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
   COMMENT "Bringing the translations up to date with the code")

@@ -7,7 +7,9 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QTimer>
+#include <QTranslator>
 #include <atomic>
 #include <cmath>
 #include <csignal>
@@ -35,6 +37,7 @@
 #include "conversion/cli/BatchLedger.h"
 #include "conversion/cli/CliArgs.h"
 #include "conversion/cli/CliConsole.h"
+#include "conversion/cli/CliText.h"
 #include "engine/Dispatcher.h"
 #include "engine/FFDecoder.h"
 #include "engine/MediaLibraries.h"
@@ -95,8 +98,8 @@ TSubtitleChoice ChosenSubtitles(const TCliArgs& A, const std::vector<TSubtitleSo
   if (A.BurnSubtitles) {
     const int N = *A.BurnSubtitles;
     if (N > Count)
-      Why = "there is no subtitle track " + std::to_string(N) + " (the file has " +
-            std::to_string(Count) + ")";
+      Why = CliText(QT_TRANSLATE_NOOP("Cli", "there is no subtitle track %1 (the file has %2)"),
+                    {std::to_string(N), std::to_string(Count)});
     else
       C.Burnt = N - 1;
   }
@@ -108,12 +111,13 @@ TSubtitleChoice ChosenSubtitles(const TCliArgs& A, const std::vector<TSubtitleSo
 int ChosenSoundTrack(const TCliArgs& A, const std::vector<TSoundTrack>& Tracks, std::string& Why) {
   if (A.AudioTrack) {
     if (*A.AudioTrack < static_cast<int>(Tracks.size())) return *A.AudioTrack;
-    Why = "there is no sound track " + std::to_string(*A.AudioTrack + 1) + " (the file has " +
-          std::to_string(Tracks.size()) + ")";
+    Why = CliText(QT_TRANSLATE_NOOP("Cli", "there is no sound track %1 (the file has %2)"),
+                  {std::to_string(*A.AudioTrack + 1), std::to_string(Tracks.size())});
   } else if (A.AudioLanguage) {
     const int Track = SoundTrackInLanguage(Tracks, *A.AudioLanguage);
     if (Track >= 0) return Track;
-    Why = "no sound track is in language \"" + *A.AudioLanguage + "\"";
+    Why = CliText(QT_TRANSLATE_NOOP("Cli", "no sound track is in language \"%1\""),
+                  {*A.AudioLanguage});
   }
   return -1;
 }
@@ -123,9 +127,13 @@ void StoreSettings(TMediaItemData& Data, const TCliArgs& A) {
   // The parameter pages: a codec pick copies the choice's values, the other lists store the
   // picked text (a "default" bit rate becomes the codec choice's own).
   if (A.VideoCodec && !PickVideoCodec(Item, *A.VideoCodec))
-    throw TUsageError("the profile has no video codec choice named \"" + *A.VideoCodec + "\"");
+    throw TUsageError(
+        CliText(QT_TRANSLATE_NOOP("Cli", "the profile has no video codec choice named \"%1\""),
+                {*A.VideoCodec}));
   if (A.AudioCodec && !PickAudioCodec(Item, *A.AudioCodec))
-    throw TUsageError("the profile has no audio codec choice named \"" + *A.AudioCodec + "\"");
+    throw TUsageError(
+        CliText(QT_TRANSLATE_NOOP("Cli", "the profile has no audio codec choice named \"%1\""),
+                {*A.AudioCodec}));
   if (A.Ext) Item.OutputExt = *A.Ext;
   for (const TCliSetting& S : A.Settings) {
     if (S.Video) StoreItemSetting(Item, *S.Video, S.Value);
@@ -180,14 +188,17 @@ void StoreSettings(TMediaItemData& Data, const TCliArgs& A) {
 TProfile* FindProfile(TPfDataAdapter& Hub, const std::string& Ref) {
   size_t Slash = Ref.find_last_of('/');
   if (Slash == std::string::npos || !IsDigits(Ref.substr(Slash + 1)) || Ref.size() - Slash > 6)
-    throw TUsageError("--profile: \"" + Ref + "\" is not CATALOGUE/N");
+    throw TUsageError(
+        CliText(QT_TRANSLATE_NOOP("Cli", "--profile: \"%1\" is not CATALOGUE/N"), {Ref}));
   const TProfileAdp* Catalog = Hub.DataService->General->FindCatalog(Ref.substr(0, Slash));
   size_t N = std::stoul(Ref.substr(Slash + 1));
   if (!Catalog) return nullptr;
   std::string Skipped;
   TProfile* Profile = Catalog->ProfileAt(N, &Skipped);
   if (!Profile && !Skipped.empty())
-    throw TUsageError("the profile \"" + Ref + "\" was left out of the catalogue: " + Skipped);
+    throw TUsageError(
+        CliText(QT_TRANSLATE_NOOP("Cli", "the profile \"%1\" was left out of the catalogue: %2"),
+                {Ref, Skipped}));
   return Profile;
 }
 
@@ -209,29 +220,43 @@ int ListProfiles(TPfDataAdapter& Hub) {
 // passed over: say which, then go on with the rest.
 void WarnSkippedFiles(const TPfDataAdapter& Hub) {
   for (const TSkippedFile& File : Hub.DataService->SkippedFiles())
-    std::fprintf(stderr, "mevrano-cli: warning: catalogue file skipped: %s\n", File.Text().c_str());
+    std::fprintf(
+        stderr, "mevrano-cli: %s\n",
+        CliText(QT_TRANSLATE_NOOP("Cli", "warning: catalogue file skipped: %1"), {File.Text()})
+            .c_str());
   for (const TLoadWarning& Warning : Hub.DataService->Warnings())
-    std::fprintf(stderr, "mevrano-cli: warning: catalogue file: %s (ignored)\n",
-                 Warning.Text().c_str());
+    std::fprintf(
+        stderr, "mevrano-cli: %s\n",
+        CliText(QT_TRANSLATE_NOOP("Cli", "warning: catalogue file: %1 (ignored)"), {Warning.Text()})
+            .c_str());
 }
 
 // The profile CATALOGUE/N, and the codec choices named checked against it before any file is
 // looked at, so a misspelt name writes nothing.
 TProfile* LoadProfile(TPfDataAdapter& Hub, const TCliArgs& A) {
   TProfile* Profile = FindProfile(Hub, A.Profile);
-  if (!Profile) throw TUsageError("unknown profile \"" + A.Profile + "\" (see --list-profiles)");
+  if (!Profile)
+    throw TUsageError(CliText(
+        QT_TRANSLATE_NOOP("Cli", "unknown profile \"%1\" (see --list-profiles)"), {A.Profile}));
   TMediaInfo Scratch;
   Scratch.Profile = Profile;
-  auto Refuse = [](const char* Kind, const std::string& Name, const auto& Choices) {
+  auto Refuse = [](bool Video, const std::string& Name, const auto& Choices) {
     std::string Names;
     for (const auto& C : Choices) Names += (Names.empty() ? "" : ", ") + C->Name;
-    throw TUsageError(std::string("the profile has no ") + Kind + " codec choice named \"" + Name +
-                      "\" (it has: " + (Names.empty() ? "none" : Names) + ")");
+    if (Names.empty()) Names = CliText(QT_TRANSLATE_NOOP("Cli", "none"));
+    throw TUsageError(
+        Video
+            ? CliText(QT_TRANSLATE_NOOP(
+                          "Cli", "the profile has no video codec choice named \"%1\" (it has: %2)"),
+                      {Name, Names})
+            : CliText(QT_TRANSLATE_NOOP(
+                          "Cli", "the profile has no audio codec choice named \"%1\" (it has: %2)"),
+                      {Name, Names}));
   };
   if (A.VideoCodec && !PickVideoCodec(Scratch, *A.VideoCodec))
-    Refuse("video", *A.VideoCodec, Profile->VideoCodecs);
+    Refuse(true, *A.VideoCodec, Profile->VideoCodecs);
   if (A.AudioCodec && !PickAudioCodec(Scratch, *A.AudioCodec))
-    Refuse("audio", *A.AudioCodec, Profile->AudioCodecs);
+    Refuse(false, *A.AudioCodec, Profile->AudioCodecs);
   return Profile;
 }
 
@@ -241,14 +266,19 @@ void PrepareOutput(TPfDataAdapter& Hub, const TCliArgs& A) {
   std::error_code Ec;
   if (!A.Output.empty()) {
     if (!fs::is_directory(A.Output, Ec))
-      throw TUsageError("the output folder \"" + A.Output + "\" " +
-                        (fs::exists(A.Output, Ec) ? "is not a folder" : "does not exist"));
+      throw TUsageError(
+          fs::exists(A.Output, Ec)
+              ? CliText(QT_TRANSLATE_NOOP("Cli", "the output folder \"%1\" is not a folder"),
+                        {A.Output})
+              : CliText(QT_TRANSLATE_NOOP("Cli", "the output folder \"%1\" does not exist"),
+                        {A.Output}));
     Hub.SetOutputPath(fs::path(A.Output).lexically_normal().string());
     if (Hub.OutputPath.size() > 1 && Hub.OutputPath.back() == '/') Hub.OutputPath.pop_back();
   } else {
     fs::create_directories(Hub.OutputPath, Ec);
     if (!fs::is_directory(Hub.OutputPath, Ec))
-      throw TUsageError("cannot make the output folder \"" + Hub.OutputPath + "\"");
+      throw TUsageError(CliText(QT_TRANSLATE_NOOP("Cli", "cannot make the output folder \"%1\""),
+                                {Hub.OutputPath}));
   }
   std::string LibError;
   if (!LibrariesLoaded() && !LoadLibraries(Hub.AppPath + Hub.LibAVPath, LibError))
@@ -265,7 +295,9 @@ std::vector<std::string> CollectFiles(const std::vector<std::string>& Inputs, TC
       continue;
     }
     std::vector<std::string> Found = MediaFilesBelow(In);
-    if (Found.empty()) Console.Message("mevrano-cli: no media files below " + In);
+    if (Found.empty())
+      Console.Message("mevrano-cli: " +
+                      CliText(QT_TRANSLATE_NOOP("Cli", "no media files below %1"), {In}));
     Files.insert(Files.end(), Found.begin(), Found.end());
   }
   return Files;
@@ -401,7 +433,7 @@ class TBatchRun {
     }
     FExitCode = ExitFailed;
     std::string Reason = Failed ? ErrorText : StateText(TItemState::Stopped);
-    if (Reason.empty()) Reason = "conversion failed";
+    if (Reason.empty()) Reason = CliText(QT_TRANSLATE_NOOP("Cli", "conversion failed"));
     // A stopped task's file stays when it reads back.
     const std::string& Out = FOutputs[&Item];
     FLedger.Settled(Item, Failed ? "FAILED" : "STOPPED", Failed ? Reason : "",
@@ -416,7 +448,9 @@ class TBatchRun {
     QObject::connect(&Watch, &QTimer::timeout, [&] {
       if (Interrupted || GInterrupt.load() == 0) return;
       Interrupted = GInterrupt.load();
-      FConsole.Message("mevrano-cli: stopping every task (Ctrl-C again: stop at once)");
+      FConsole.Message(
+          "mevrano-cli: " +
+          CliText(QT_TRANSLATE_NOOP("Cli", "stopping every task (Ctrl-C again: stop at once)")));
       // Returns at once; each task's end settles its output (and clears it from the pending
       // outputs), then the run's end leaves the event loop.
       FRun.Stop();
@@ -452,8 +486,10 @@ int Convert(const TCliArgs& A, TPfDataAdapter& Hub) {
   std::unique_ptr<TBatchLedger> Ledger;
   try {
     Ledger = std::make_unique<TBatchLedger>(
-        A.Manifest, A.Resume, A.Profile,
-        [&Console](const std::string& Line) { Console.Message("mevrano-cli: warning: " + Line); });
+        A.Manifest, A.Resume, A.Profile, [&Console](const std::string& Line) {
+          Console.Message("mevrano-cli: " +
+                          CliText(QT_TRANSLATE_NOOP("Cli", "warning: %1"), {Line}));
+        });
   } catch (const TManifestError& E) {
     throw TUsageError(E.what());
   }
@@ -473,7 +509,9 @@ int Run(const QStringList& Arguments, const std::vector<std::string>& RawArgumen
   try {
     A = ParseCliArgs(Arguments, RawArguments);
   } catch (const TUsageError& E) {
-    std::fprintf(stderr, "mevrano-cli: %s (see mevrano-cli --help)\n", E.what());
+    std::fprintf(
+        stderr, "mevrano-cli: %s\n",
+        CliText(QT_TRANSLATE_NOOP("Cli", "%1 (see mevrano-cli --help)"), {E.what()}).c_str());
     return ExitUsage;
   }
   if (A.Help || A.Version) {
@@ -486,7 +524,9 @@ int Run(const QStringList& Arguments, const std::vector<std::string>& RawArgumen
   if (A.ListFiles) return ListFiles(A.Inputs);
   try {
     TPfDataAdapter Hub(A.Data.empty() ? ProgramDataFolder() : A.Data);
-    if (!Hub.Loaded) throw TUsageError("cannot load the profile catalogue: " + Hub.LoadErrorText);
+    if (!Hub.Loaded)
+      throw TUsageError(CliText(QT_TRANSLATE_NOOP("Cli", "cannot load the profile catalogue: %1"),
+                                {Hub.LoadErrorText}));
     WarnSkippedFiles(Hub);
     if (A.ListProfiles) return ListProfiles(Hub);
     return Convert(A, Hub);
@@ -505,9 +545,26 @@ void QuietQtMessages(QtMsgType Type, const QMessageLogContext&, const QString& M
   std::fprintf(stderr, "%s\n", Message.toLocal8Bit().constData());
 }
 
+// This program's own texts are English: Chinese comes from its translation, and the help's
+// frame (usage, options) from Qt's.
+void InstallCliLanguage(QCoreApplication& App, TTextLanguage Language) {
+  if (Language != TTextLanguage::Chinese) return;
+  auto* Own = new QTranslator(&App);
+  if (Own->load("mevrano_zh_CN", TranslationsFolder(QString::fromStdString(ProgramDataFolder()))))
+    App.installTranslator(Own);
+  else
+    std::fprintf(stderr,
+                 "mevrano-cli: warning: translation not found: mevrano_zh_CN.qm, the "
+                 "messages stay in English\n");
+  auto* Qt = new QTranslator(&App);
+  if (Qt->load("qtbase_zh_CN", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    App.installTranslator(Qt);
+}
+
 int main(int Argc, char** Argv) {
   ReopenClosedStandardStreams();
   IgnoreWriteSignals();
+  BoundAllocatorArenas();
   qInstallMessageHandler(QuietQtMessages);
   // Text is drawn with QPainter, which needs a GUI application. It never opens a window, so the
   // offscreen platform serves unless the user names another: a display that is set but cannot
@@ -520,6 +577,7 @@ int main(int Argc, char** Argv) {
       InstallInterfaceLanguage(App, DesktopLanguage(), QString::fromStdString(ProgramDataFolder()));
   if (!LanguageNote.isEmpty())
     std::fprintf(stderr, "mevrano-cli: warning: %s\n", LanguageNote.toLocal8Bit().constData());
+  InstallCliLanguage(App, DesktopLanguage());
   TQtDispatcher Dispatcher;
   InstallDispatcher(&Dispatcher);
   // Qt has taken its own options out of argv: what is left matches arguments() one to one.

@@ -7,6 +7,7 @@
 
 #include "conversion/MediaItemData.h"
 #include "conversion/SettingsDigest.h"
+#include "conversion/cli/CliText.h"
 
 namespace {
 std::string HostName() {
@@ -87,7 +88,8 @@ void TBatchLedger::Write(TManifestEntry Entry, const TSourceStamp& Source) {
   Entry.Host = FHost;
   std::string Error;
   if (!FWriter->Append(Entry, Error) && FWarn)
-    FWarn("cannot write to the manifest \"" + FManifestPath + "\": " + Error);
+    FWarn(CliText(QT_TRANSLATE_NOOP("Cli", "cannot write to the manifest \"%1\": %2"),
+                  {FManifestPath, Error}));
 }
 
 std::string TBatchLedger::Summary() const {
@@ -99,6 +101,9 @@ std::string TBatchLedger::Summary() const {
     Total += It->second;
     Parts += (Parts.empty() ? "" : ", ") + std::to_string(It->second) + " " + Status;
   }
-  return std::to_string(Total) + (Total == 1 ? " file: " : " files: ") +
-         (Parts.empty() ? "none" : Parts);
+  // The counts keep their codes (OK, FAILED...) in every language: scripts read them.
+  if (Parts.empty()) Parts = CliText(QT_TRANSLATE_NOOP("Cli", "none"));
+  return Total == 1
+             ? CliText(QT_TRANSLATE_NOOP("Cli", "1 file: %1"), {Parts})
+             : CliText(QT_TRANSLATE_NOOP("Cli", "%1 files: %2"), {std::to_string(Total), Parts});
 }

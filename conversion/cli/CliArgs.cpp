@@ -11,6 +11,7 @@
 #include "conversion/OutputNamePattern.h"
 #include "conversion/TaskOptions.h"
 #include "conversion/WaterMarkPainter.h"
+#include "conversion/cli/CliText.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ double ReadNumber(const std::string& Text, const std::string& What) {
     if (Used == Text.size() && std::isfinite(V)) return V;
   } catch (const std::exception&) {
   }
-  throw TUsageError(What + ": \"" + Text + "\" is not a number");
+  throw TUsageError(CliText(QT_TRANSLATE_NOOP("Cli", "%1: \"%2\" is not a number"), {What, Text}));
 }
 
 std::vector<std::string> SplitAt(const std::string& Text, char Sep) {
@@ -41,12 +42,14 @@ int64_t ReadTime(const std::string& Text) {
     Whole = Text.substr(0, Dot);
     Fraction = Text.substr(Dot + 1);
     if (!IsDigits(Fraction) || Fraction.size() > 3)
-      throw TUsageError("--trim: \"" + Text + "\" is not a time hh:mm:ss[.zzz]");
+      throw TUsageError(
+          CliText(QT_TRANSLATE_NOOP("Cli", "--trim: \"%1\" is not a time hh:mm:ss[.zzz]"), {Text}));
   }
   std::vector<std::string> P = SplitAt(Whole, ':');
   if (P.size() != 3 || !IsDigits(P[0]) || P[0].size() > 6 || !IsDigits(P[1]) || P[1].size() != 2 ||
       !IsDigits(P[2]) || P[2].size() != 2 || std::stoi(P[1]) > 59 || std::stoi(P[2]) > 59)
-    throw TUsageError("--trim: \"" + Text + "\" is not a time hh:mm:ss[.zzz]");
+    throw TUsageError(
+        CliText(QT_TRANSLATE_NOOP("Cli", "--trim: \"%1\" is not a time hh:mm:ss[.zzz]"), {Text}));
   while (Fraction.size() < 3) Fraction += '0';
   int64_t Ms = ((std::stoll(P[0]) * 60 + std::stoll(P[1])) * 60 + std::stoll(P[2])) * 1000 +
                std::stoll(Fraction);
@@ -57,14 +60,17 @@ void CheckSizeForm(const std::string& Option, const std::string& V) {
   int W = 0, H = 0;
   if (V == "ignore_me") return;
   if (!SplitFrameSize(V, W, H) || W <= 0 || H <= 0)
-    throw TUsageError(Option + ": \"" + V + "\" is not WxH or ignore_me");
+    throw TUsageError(
+        CliText(QT_TRANSLATE_NOOP("Cli", "%1: \"%2\" is not WxH or ignore_me"), {Option, V}));
 }
 
 void CheckBitrateForm(const std::string& Option, const std::string& V) {
   if (V == DefaultBitrateWord) return;
   if (!ParseBitrateKbit(V))
-    throw TUsageError(Option + ": \"" + V +
-                      "\" is not NK (kbit/s, e.g. 768K or 768k; 1.5M for Mbit/s) or default");
+    throw TUsageError(CliText(
+        QT_TRANSLATE_NOOP(
+            "Cli", "%1: \"%2\" is not NK (kbit/s, e.g. 768K or 768k; 1.5M for Mbit/s) or default"),
+        {Option, V}));
 }
 
 void CheckRateForm(const std::string& Option, const std::string& V) {
@@ -74,13 +80,15 @@ void CheckRateForm(const std::string& Option, const std::string& V) {
   for (char& C : Rest)
     if (C == '/' || C == ':' || C == '.') C = '0';
   if (!IsDigits(Rest) || V.front() < '0' || V.front() > '9' || V.back() < '0' || V.back() > '9')
-    throw TUsageError(Option + ": \"" + V + "\" is not a number, a ratio or ignore_me");
+    throw TUsageError(CliText(
+        QT_TRANSLATE_NOOP("Cli", "%1: \"%2\" is not a number, a ratio or ignore_me"), {Option, V}));
 }
 
 // A whole number above 0 of at most six digits (rates in Hz, channel counts).
 void CheckCount(const std::string& Option, const std::string& V) {
   if (!IsDigits(V) || V.size() > 6 || std::stoi(V) == 0)
-    throw TUsageError(Option + ": \"" + V + "\" is not a whole number above 0");
+    throw TUsageError(
+        CliText(QT_TRANSLATE_NOOP("Cli", "%1: \"%2\" is not a whole number above 0"), {Option, V}));
 }
 
 void CheckForm(TSettingForm Form, const std::string& Option, const std::string& V) {
@@ -94,11 +102,13 @@ void CheckForm(TSettingForm Form, const std::string& Option, const std::string& 
     case TSettingForm::Count:
       return CheckCount(Option, V);
     case TSettingForm::Word:
-      if (V.empty()) throw TUsageError(Option + ": the value is empty");
+      if (V.empty())
+        throw TUsageError(CliText(QT_TRANSLATE_NOOP("Cli", "%1: the value is empty"), {Option}));
       return;
     case TSettingForm::ZoomMode:
       if (V != "stretch" && V != "letterbox" && V != "crop")
-        throw TUsageError(Option + ": \"" + V + "\" is not stretch, letterbox or crop");
+        throw TUsageError(CliText(
+            QT_TRANSLATE_NOOP("Cli", "%1: \"%2\" is not stretch, letterbox or crop"), {Option, V}));
       return;
   }
 }
@@ -108,19 +118,25 @@ TFontStyle StyleNamed(const std::string& Name) {
   if (Name == "italic") return TFontStyle::Italic;
   if (Name == "underline") return TFontStyle::Underline;
   if (Name == "strikeout") return TFontStyle::StrikeOut;
-  throw TUsageError("--watermark-font: unknown style \"" + Name + "\"");
+  throw TUsageError(
+      CliText(QT_TRANSLATE_NOOP("Cli", "--watermark-font: unknown style \"%1\""), {Name}));
 }
 
 TWaterMarkArgs ParseFont(const std::string& Text, TWaterMarkArgs W) {
   std::vector<std::string> P = SplitAt(Text, ',');
-  if (P.size() < 3) throw TUsageError("--watermark-font: want \"FAMILY,POINTS,#RRGGBB[,bold]...\"");
-  if (P[0].empty()) throw TUsageError("--watermark-font: the family is empty");
+  if (P.size() < 3)
+    throw TUsageError(CliText(
+        QT_TRANSLATE_NOOP("Cli", "--watermark-font: want \"FAMILY,POINTS,#RRGGBB[,bold]...\"")));
+  if (P[0].empty())
+    throw TUsageError(CliText(QT_TRANSLATE_NOOP("Cli", "--watermark-font: the family is empty")));
   if (!IsDigits(P[1]) || P[1].size() > 4 || std::stoi(P[1]) == 0)
-    throw TUsageError("--watermark-font: \"" + P[1] + "\" is not a point size");
+    throw TUsageError(
+        CliText(QT_TRANSLATE_NOOP("Cli", "--watermark-font: \"%1\" is not a point size"), {P[1]}));
   const std::string& C = P[2];
   if (C.size() != 7 || C[0] != '#' ||
       C.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
-    throw TUsageError("--watermark-font: \"" + C + "\" is not a colour #RRGGBB");
+    throw TUsageError(
+        CliText(QT_TRANSLATE_NOOP("Cli", "--watermark-font: \"%1\" is not a colour #RRGGBB"), {C}));
   unsigned long Rgb = std::stoul(C.substr(1), nullptr, 16);
   W.HasFont = true;
   W.FontName = P[0];
@@ -134,92 +150,110 @@ TWaterMarkArgs ParseFont(const std::string& Text, TWaterMarkArgs W) {
 
 void SetJobs(TCliArgs& A, const std::string& V) {
   if (!IsDigits(V) || V.size() > 4 || std::stoi(V) < 1)
-    throw TUsageError("--jobs: \"" + V + "\" is not a count of 1 or more");
+    throw TUsageError(
+        CliText(QT_TRANSLATE_NOOP("Cli", "--jobs: \"%1\" is not a count of 1 or more"), {V}));
   A.Jobs = std::stoi(V);
 }
 
 void SetOutputName(TCliArgs& A, const std::string& V) {
   const std::string Fault = OutputNamePatternFault(V);
-  if (!Fault.empty()) throw TUsageError("--output-name: " + Fault);
+  if (!Fault.empty())
+    throw TUsageError(CliText(QT_TRANSLATE_NOOP("Cli", "--output-name: %1"), {Fault}));
   A.OutputName = V;
 }
 
 void SetManifest(TCliArgs& A, const std::string& V) {
-  if (V.empty()) throw TUsageError("--manifest: the file name is empty");
+  if (V.empty())
+    throw TUsageError(CliText(QT_TRANSLATE_NOOP("Cli", "--manifest: the file name is empty")));
   A.Manifest = V;
 }
 
 void SetExt(TCliArgs& A, const std::string& V) {
   if (V.empty() || V.find_first_of("./ ") != std::string::npos)
-    throw TUsageError("--ext: \"" + V + "\" is not an extension without its dot");
+    throw TUsageError(CliText(
+        QT_TRANSLATE_NOOP("Cli", "--ext: \"%1\" is not an extension without its dot"), {V}));
   A.Ext = V;
 }
 
 void SetVolume(TCliArgs& A, const std::string& V) {
   std::string Digits = !V.empty() && V.back() == '%' ? V.substr(0, V.size() - 1) : V;
   if (!IsDigits(Digits) || Digits.size() > 4)
-    throw TUsageError("--volume: \"" + V + "\" is not a percentage");
+    throw TUsageError(
+        CliText(QT_TRANSLATE_NOOP("Cli", "--volume: \"%1\" is not a percentage"), {V}));
   A.Volume = VolumeFromText(V);
 }
 
 void SetBurnSubtitles(TCliArgs& A, const std::string& V) {
-  const bool Digits = !V.empty() && V.size() < 6 &&
-                      V.find_first_not_of("0123456789") == std::string::npos;
+  const bool Digits =
+      !V.empty() && V.size() < 6 && V.find_first_not_of("0123456789") == std::string::npos;
   if (!Digits || std::stoi(V) < 1)
-    throw TUsageError("--burn-subtitles: \"" + V + "\" is not a track number from 1");
+    throw TUsageError(CliText(
+        QT_TRANSLATE_NOOP("Cli", "--burn-subtitles: \"%1\" is not a track number from 1"), {V}));
   A.BurnSubtitles = std::stoi(V);
 }
 
 void SetAudioTrack(TCliArgs& A, const std::string& V) {
   if (!IsDigits(V) || V.size() > 4 || std::stoi(V) < 1)
-    throw TUsageError("--audio-track: \"" + V + "\" is not a track number of 1 or more");
+    throw TUsageError(CliText(
+        QT_TRANSLATE_NOOP("Cli", "--audio-track: \"%1\" is not a track number of 1 or more"), {V}));
   A.AudioTrack = std::stoi(V) - 1;
 }
 
 void SetAudioLanguage(TCliArgs& A, const std::string& V) {
   if (V.empty() || V.size() > 16 || V.find_first_of(" ,/") != std::string::npos)
-    throw TUsageError("--audio-language: \"" + V + "\" is not a language code (\"eng\", \"zh\")");
+    throw TUsageError(
+        CliText(QT_TRANSLATE_NOOP(
+                    "Cli", "--audio-language: \"%1\" is not a language code (\"eng\", \"zh\")"),
+                {V}));
   A.AudioLanguage = V;
 }
 
 void SetTrim(TCliArgs& A, const std::string& V) {
   std::vector<std::string> P = SplitAt(V, ',');
-  if (P.size() != 2) throw TUsageError("--trim: want START,END");
+  if (P.size() != 2) throw TUsageError(CliText(QT_TRANSLATE_NOOP("Cli", "--trim: want START,END")));
   int64_t Start = ReadTime(P[0]), End = ReadTime(P[1]);
-  if (End <= Start) throw TUsageError("--trim: the end must come after the start");
+  if (End <= Start)
+    throw TUsageError(
+        CliText(QT_TRANSLATE_NOOP("Cli", "--trim: the end must come after the start")));
   A.Trim = {Start, End};
 }
 
 void SetCrop(TCliArgs& A, const std::string& V) {
   std::vector<std::string> P = SplitAt(V, ',');
-  if (P.size() != 4) throw TUsageError("--crop: want LEFT,TOP,RIGHT,BOTTOM in percent");
+  if (P.size() != 4)
+    throw TUsageError(
+        CliText(QT_TRANSLATE_NOOP("Cli", "--crop: want LEFT,TOP,RIGHT,BOTTOM in percent")));
   std::array<double, 4> C{};
   for (int K = 0; K < 4; ++K) {
     C[K] = ReadNumber(P[K], "--crop");
-    if (C[K] < 0 || C[K] >= 100) throw TUsageError("--crop: margins are 0 to below 100");
+    if (C[K] < 0 || C[K] >= 100)
+      throw TUsageError(CliText(QT_TRANSLATE_NOOP("Cli", "--crop: margins are 0 to below 100")));
   }
   if (C[0] + C[2] >= 100 || C[1] + C[3] >= 100)
-    throw TUsageError("--crop: the margins leave no picture");
+    throw TUsageError(CliText(QT_TRANSLATE_NOOP("Cli", "--crop: the margins leave no picture")));
   A.Crop = C;
 }
 
 void SetWaterMark(TCliArgs& A, const std::string& V) {
   // As in the effects editor: a text of blanks only cannot be applied.
   if (V.find_first_not_of(" \t") == std::string::npos)
-    throw TUsageError("--watermark: the text is empty");
+    throw TUsageError(CliText(QT_TRANSLATE_NOOP("Cli", "--watermark: the text is empty")));
   if (WaterMarkTextTooLong(V))
-    throw TUsageError("--watermark: the text is longer than " + std::to_string(MaxWaterMarkChars) +
-                      " characters");
+    throw TUsageError(
+        CliText(QT_TRANSLATE_NOOP("Cli", "--watermark: the text is longer than %1 characters"),
+                {std::to_string(MaxWaterMarkChars)}));
   A.WaterMark = TWaterMarkArgs{};
   A.WaterMark->Text = V;
 }
 
 void SetWaterMarkPos(TCliArgs& A, const std::string& V) {
   std::vector<std::string> P = SplitAt(V, ',');
-  if (P.size() != 2) throw TUsageError("--watermark-pos: want LEFT,TOP in percent");
+  if (P.size() != 2)
+    throw TUsageError(
+        CliText(QT_TRANSLATE_NOOP("Cli", "--watermark-pos: want LEFT,TOP in percent")));
   double L = ReadNumber(P[0], "--watermark-pos"), T = ReadNumber(P[1], "--watermark-pos");
   if (L < 0 || L > 100 || T < 0 || T > 100)
-    throw TUsageError("--watermark-pos: positions are 0 to 100");
+    throw TUsageError(CliText(QT_TRANSLATE_NOOP("Cli", "--watermark-pos: positions are 0 to 100")));
   A.WaterMarkPos = {L, T};
 }
 
@@ -255,8 +289,9 @@ void AddTagOptions(std::vector<TCliOption>& List) {
     List.push_back({Row.CliOption, Row.CliValueName, Row.CliHelp,
                     [&Row](TCliArgs& Args, const std::string& Value) {
                       if (Row.Number && !Value.empty() && !IsDigits(Value))
-                        throw TUsageError(std::string("--") + Row.CliOption +
-                                          ": want a whole number, not \"" + Value + "\"");
+                        throw TUsageError(CliText(
+                            QT_TRANSLATE_NOOP("Cli", "--%1: want a whole number, not \"%2\""),
+                            {Row.CliOption, Value}));
                       Args.Tags.emplace_back(&Row, Value);
                     }});
 }
@@ -273,19 +308,25 @@ std::vector<TCliOption> MakeCliOptions() {
   using A = TCliArgs&;
   using V = const std::string&;
   std::vector<TCliOption> List = {
-      {"list-profiles", nullptr, "Lists the CATALOGUE/N names of the profiles.",
+      {"list-profiles", nullptr,
+       QT_TRANSLATE_NOOP("Cli", "Lists the CATALOGUE/N names of the profiles."),
        [](A Args, V) { Args.ListProfiles = true; }},
       {"list-files", nullptr,
-       "Lists the files the folders and files given would convert, one a line, and exits.",
+       QT_TRANSLATE_NOOP(
+           "Cli",
+           "Lists the files the folders and files given would convert, one a line, and exits."),
        [](A Args, V) { Args.ListFiles = true; }},
-      {"profile", "CATALOGUE/N", "The profile to convert with.",
+      {"profile", "CATALOGUE/N", QT_TRANSLATE_NOOP("Cli", "The profile to convert with."),
        [](A Args, V Value) { Args.Profile = Value; }},
-      {"output", "DIR", "The folder the converted files go to (default: the catalogue's).",
+      {"output", "DIR",
+       QT_TRANSLATE_NOOP("Cli", "The folder the converted files go to (default: the catalogue's)."),
        [](A Args, V Value) { Args.Output = Value; }},
-      {"ext", "EXT", "Setting: the output's extension.", SetExt},
-      {"video-codec", "NAME", "Setting: the profile's video codec choice.",
+      {"ext", "EXT", QT_TRANSLATE_NOOP("Cli", "Setting: the output's extension."), SetExt},
+      {"video-codec", "NAME",
+       QT_TRANSLATE_NOOP("Cli", "Setting: the profile's video codec choice."),
        [](A Args, V Value) { Args.VideoCodec = Value; }},
-      {"audio-codec", "NAME", "Setting: the profile's audio codec choice.",
+      {"audio-codec", "NAME",
+       QT_TRANSLATE_NOOP("Cli", "Setting: the profile's audio codec choice."),
        [](A Args, V Value) { Args.AudioCodec = Value; }},
   };
   AddSettingOptions(List, VideoSettings());
@@ -294,64 +335,89 @@ std::vector<TCliOption> MakeCliOptions() {
   List.insert(
       List.end(),
       {
-          {"volume", "PERCENT", "Setting: the volume.", SetVolume},
+          {"volume", "PERCENT", QT_TRANSLATE_NOOP("Cli", "Setting: the volume."), SetVolume},
           {"audio-track", "N",
-           "Setting: the source's sound track N, counted from 1 as the details window lists "
-           "them.",
+           QT_TRANSLATE_NOOP(
+               "Cli",
+               "Setting: the source's sound track N, counted from 1 as the details window lists "
+               "them."),
            SetAudioTrack},
           {"audio-language", "LANG",
-           "Setting: the source's first sound track in language LANG (\"eng\", \"zh\", "
-           "\"chi\").",
+           QT_TRANSLATE_NOOP("Cli",
+                             "Setting: the source's first sound track in language LANG "
+                             "(\"eng\", \"zh\", \"chi\")."),
            SetAudioLanguage},
-          {"trim", "START,END", "Effect: keep START to END, times as hh:mm:ss or hh:mm:ss.zzz.",
+          {"trim", "START,END",
+           QT_TRANSLATE_NOOP("Cli",
+                             "Effect: keep START to END, times as hh:mm:ss or hh:mm:ss.zzz."),
            SetTrim},
-          {"crop", "LEFT,TOP,RIGHT,BOTTOM", "Effect: cut margins, in percent of the picture.",
-           SetCrop},
-          {"watermark", "TEXT", "Effect: draw TEXT on the picture.", SetWaterMark},
-          {"watermark-pos", "LEFT,TOP", "The watermark's place, in percent.", SetWaterMarkPos},
+          {"crop", "LEFT,TOP,RIGHT,BOTTOM",
+           QT_TRANSLATE_NOOP("Cli", "Effect: cut margins, in percent of the picture."), SetCrop},
+          {"watermark", "TEXT", QT_TRANSLATE_NOOP("Cli", "Effect: draw TEXT on the picture."),
+           SetWaterMark},
+          {"watermark-pos", "LEFT,TOP",
+           QT_TRANSLATE_NOOP("Cli", "The watermark's place, in percent."), SetWaterMarkPos},
           {"watermark-font", "FONT",
-           "The watermark's font: "
-           "\"FAMILY,POINTS,#RRGGBB[,bold][,italic][,underline][,strikeout]\".",
+           QT_TRANSLATE_NOOP("Cli",
+                             "The watermark's font: "
+                             "\"FAMILY,POINTS,#RRGGBB[,bold][,italic][,underline][,strikeout]\"."),
            [](A Args, V Value) { Args.WaterMarkFont = Value; }},
           {"subtitles", "all|none|N[,M...]",
-           "Setting: the subtitle tracks kept as streams, numbered from 1 as the general page "
-           "lists them (the source's tracks, then the subtitle files beside it).",
+           QT_TRANSLATE_NOOP(
+               "Cli",
+               "Setting: the subtitle tracks kept as streams, numbered from 1 as the general page "
+               "lists them (the source's tracks, then the subtitle files beside it)."),
            [](A Args, V Value) { Args.Subtitles = Value; }},
-          {"burn-subtitles", "N", "Setting: draw subtitle track N into the pictures.",
+          {"burn-subtitles", "N",
+           QT_TRANSLATE_NOOP("Cli", "Setting: draw subtitle track N into the pictures."),
            SetBurnSubtitles},
           {"always-encode", nullptr,
-           "Setting: encode every stream, also one that already fits the profile and would be "
-           "copied as it is.",
+           QT_TRANSLATE_NOOP(
+               "Cli",
+               "Setting: encode every stream, also one that already fits the profile and would be "
+               "copied as it is."),
            [](A Args, V) { Args.AlwaysEncode = true; }},
-          {"jobs", "N", "Tasks at once (default: as many as the processors and memory allow).",
+          {"jobs", "N",
+           QT_TRANSLATE_NOOP(
+               "Cli", "Tasks at once (default: as many as the processors and memory allow)."),
            SetJobs},
           {"output-name", "PATTERN",
-           "Output names from PATTERN: {name} (the source's name without extension), {ext}, "
-           "{profile}, {n} (a counter); a name taken gets \" (2)\", \" (3)\"... before its "
-           "extension.",
+           QT_TRANSLATE_NOOP(
+               "Cli",
+               "Output names from PATTERN: {name} (the source's name without extension), {ext}, "
+               "{profile}, {n} (a counter); a name taken gets \" (2)\", \" (3)\"... before its "
+               "extension."),
            SetOutputName},
           {"manifest", "FILE",
-           "Appends one JSON line per converted, failed or stopped file to FILE.", SetManifest},
+           QT_TRANSLATE_NOOP(
+               "Cli", "Appends one JSON line per converted, failed or stopped file to FILE."),
+           SetManifest},
           {"resume", nullptr,
-           "Passes over files the manifest has converted with the same profile and settings, "
-           "whose output is still there (needs --manifest).",
+           QT_TRANSLATE_NOOP(
+               "Cli",
+               "Passes over files the manifest has converted with the same profile and settings, "
+               "whose output is still there (needs --manifest)."),
            [](A Args, V) { Args.Resume = true; }},
           {"data", "DIR",
-           "The folder holding Profile/ (default: the program's own, beside it or "
-           "../share/mevrano, then the working folder).",
+           QT_TRANSLATE_NOOP(
+               "Cli",
+               "The folder holding Profile/ (default: the program's own, beside it or "
+               "../share/mevrano, then the working folder)."),
            [](A Args, V Value) { Args.Data = Value; }},
-          {"verbose", nullptr, "Also the converter's informational messages.",
+          {"verbose", nullptr,
+           QT_TRANSLATE_NOOP("Cli", "Also the converter's informational messages."),
            [](A Args, V) { Args.Verbose = true; }},
       });
   return List;
 }
 
-const char* Description =
+const char* Description = QT_TRANSLATE_NOOP(
+    "Cli",
     "Converts files without a window, through the same profiles and rules as the desktop "
     "program.\n"
     "  mevrano-cli --list-profiles [--data DIR]\n"
     "  mevrano-cli --profile CATALOGUE/N [--output DIR] [options] FILE-OR-FOLDER...\n"
-    "Settings take the catalogue's own text forms.";
+    "Settings take the catalogue's own text forms.");
 
 // The option a word names ("--jobs=3", "-h": "jobs", "h"), or an empty text for a word that
 // names none.
@@ -377,19 +443,20 @@ std::string FaultOf(const QCommandLineParser& Parser, const QStringList& Words) 
     const QString Name = OptionName(W);
     const QString Shown = W.left(W.startsWith("--") ? Name.size() + 2 : Name.size() + 1);
     if (!Unknown.isEmpty() && Name == Unknown.first())
-      return "unknown option " + Shown.toStdString();
+      return CliText(QT_TRANSLATE_NOOP("Cli", "unknown option %1"), {Shown.toStdString()});
     if (Unknown.isEmpty() && W.contains('=') && IsFlag(Name))
-      return Shown.toStdString() + " takes no value";
+      return CliText(QT_TRANSLATE_NOOP("Cli", "%1 takes no value"), {Shown.toStdString()});
   }
   if (Unknown.isEmpty() && !Words.isEmpty() && !OptionName(Words.last()).isEmpty())
-    return Words.last().toStdString() + " needs a value";
+    return CliText(QT_TRANSLATE_NOOP("Cli", "%1 needs a value"), {Words.last().toStdString()});
   return Parser.errorText().toStdString();
 }
 
 // What needs what, once every option is read.
 void CheckCombination(TCliArgs& A) {
   if ((A.WaterMarkPos || A.WaterMarkFont) && !A.WaterMark)
-    throw TUsageError("--watermark-pos and --watermark-font need --watermark");
+    throw TUsageError(
+        CliText(QT_TRANSLATE_NOOP("Cli", "--watermark-pos and --watermark-font need --watermark")));
   if (A.WaterMark) {
     if (A.WaterMarkPos) {
       A.WaterMark->Left = A.WaterMarkPos->first;
@@ -397,21 +464,29 @@ void CheckCombination(TCliArgs& A) {
     }
     if (A.WaterMarkFont) A.WaterMark = ParseFont(*A.WaterMarkFont, *A.WaterMark);
   }
-  if (A.Resume && A.Manifest.empty()) throw TUsageError("--resume needs --manifest");
+  if (A.Resume && A.Manifest.empty())
+    throw TUsageError(CliText(QT_TRANSLATE_NOOP("Cli", "--resume needs --manifest")));
   if (A.AudioTrack && A.AudioLanguage)
-    throw TUsageError("--audio-track and --audio-language choose the same thing: give one");
+    throw TUsageError(CliText(QT_TRANSLATE_NOOP(
+        "Cli", "--audio-track and --audio-language choose the same thing: give one")));
   if (A.ListFiles) {
-    if (A.ListProfiles) throw TUsageError("--list-files and --list-profiles exclude each other");
-    if (A.Inputs.empty()) throw TUsageError("--list-files needs files or folders");
+    if (A.ListProfiles)
+      throw TUsageError(
+          CliText(QT_TRANSLATE_NOOP("Cli", "--list-files and --list-profiles exclude each other")));
+    if (A.Inputs.empty())
+      throw TUsageError(CliText(QT_TRANSLATE_NOOP("Cli", "--list-files needs files or folders")));
     return;
   }
   if (A.ListProfiles) {
     if (!A.Profile.empty() || !A.Inputs.empty())
-      throw TUsageError("--list-profiles takes no profile and no files");
+      throw TUsageError(
+          CliText(QT_TRANSLATE_NOOP("Cli", "--list-profiles takes no profile and no files")));
     return;
   }
-  if (A.Profile.empty()) throw TUsageError("--profile CATALOGUE/N is needed");
-  if (A.Inputs.empty()) throw TUsageError("no files or folders to convert");
+  if (A.Profile.empty())
+    throw TUsageError(CliText(QT_TRANSLATE_NOOP("Cli", "--profile CATALOGUE/N is needed")));
+  if (A.Inputs.empty())
+    throw TUsageError(CliText(QT_TRANSLATE_NOOP("Cli", "no files or folders to convert")));
 }
 }  // namespace
 
@@ -439,14 +514,18 @@ TCliArgs ParseCliArgs(const QStringList& Arguments, const std::vector<std::strin
   QCommandLineParser Parser;
   // "-h" and "-v" stay what they are everywhere; a longer word after one dash is a whole name.
   Parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-  Parser.setApplicationDescription(Description);
+  Parser.setApplicationDescription(QString::fromStdString(CliText(Description)));
   const QCommandLineOption Help = Parser.addHelpOption();
   const QCommandLineOption Version = Parser.addVersionOption();
-  Parser.addPositionalArgument("files", "Files, and folders whose media files are converted.",
+  Parser.addPositionalArgument("files",
+                               QString::fromStdString(CliText(QT_TRANSLATE_NOOP(
+                                   "Cli", "Files, and folders whose media files are converted."))),
                                "FILE-OR-FOLDER...");
-  for (const TCliOption& O : CliOptions())
-    Parser.addOption(O.ValueName ? QCommandLineOption(O.Name, O.Help, O.ValueName)
-                                 : QCommandLineOption(O.Name, O.Help));
+  for (const TCliOption& O : CliOptions()) {
+    const QString Help = QString::fromStdString(CliText(O.Help));
+    Parser.addOption(O.ValueName ? QCommandLineOption(O.Name, Help, O.ValueName)
+                                 : QCommandLineOption(O.Name, Help));
+  }
   if (!Parser.parse(Arguments)) throw TUsageError(FaultOf(Parser, Arguments.mid(1)));
 
   TCliArgs A;
@@ -459,7 +538,9 @@ TCliArgs ParseCliArgs(const QStringList& Arguments, const std::vector<std::strin
   size_t From = 1;
   if (Parser.isSet("output")) {
     A.Output = RawBytesOf(Parser.value("output"), RawArguments, From);
-    if (A.Output.empty()) throw TUsageError("--output: an empty folder name names no folder");
+    if (A.Output.empty())
+      throw TUsageError(
+          CliText(QT_TRANSLATE_NOOP("Cli", "--output: an empty folder name names no folder")));
     From = 1;
   }
   for (const QString& File : Parser.positionalArguments())

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "catalogue/UnitTools.h"
+#include "conversion/cli/CliText.h"
 
 namespace {
 size_t TerminalColumns() {
@@ -100,7 +101,7 @@ std::string TConsole::StatusOf(const TRow& R) const {
   const TItemFigures& F = R.Figures;
   const double Speed = std::max(0.0, F.Speed);
   if (F.Percent < 0) {
-    if (F.CurrentUs <= 0) return "waiting";
+    if (F.CurrentUs <= 0) return CliText(QT_TRANSLATE_NOOP("Cli", "waiting"));
     // Without a known length: how far it got, and how fast.
     std::snprintf(Buffer, sizeof Buffer, "%s  %.1fx",
                   TPFTools().TimeText(F.CurrentUs).substr(0, 8).c_str(), Speed);
@@ -108,8 +109,8 @@ std::string TConsole::StatusOf(const TRow& R) const {
   }
   const std::string Left =
       F.LeftUs < 0 ? std::string("--:--:--") : TPFTools().TimeText(F.LeftUs).substr(0, 8);
-  std::snprintf(Buffer, sizeof Buffer, "%3d%%  %.1fx  %s left", F.Percent, Speed, Left.c_str());
-  return Buffer;
+  std::snprintf(Buffer, sizeof Buffer, "%3d%%  %.1fx  ", F.Percent, Speed);
+  return Buffer + CliText(QT_TRANSLATE_NOOP("Cli", "%1 left"), {Left});
 }
 
 // A file's name and its bar, cut to the terminal's width: a line that wraps would throw the

@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "conversion/cli/CliText.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -93,12 +95,14 @@ TSourceStamp StampOf(const std::string& Path) {
 TManifestWriter::TManifestWriter(const std::string& Path) : FPath(Path) {
   FFd = open(Path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   if (FFd < 0)
-    throw TManifestError("cannot write the manifest \"" + Path + "\": " + std::strerror(errno));
+    throw TManifestError(CliText(QT_TRANSLATE_NOOP("Cli", "cannot write the manifest \"%1\": %2"),
+                                 {Path, std::strerror(errno)}));
   struct stat St {};
   if (fstat(FFd, &St) == 0 && !S_ISREG(St.st_mode)) {
     close(FFd);
     FFd = -1;
-    throw TManifestError("cannot write the manifest \"" + Path + "\": not a regular file");
+    throw TManifestError(CliText(
+        QT_TRANSLATE_NOOP("Cli", "cannot write the manifest \"%1\": not a regular file"), {Path}));
   }
   // A line cut short by a crash would swallow the next record: end it first. Two processes
   // doing this at once leave an empty line, which reading passes over.
@@ -131,7 +135,8 @@ bool TManifestWriter::Append(const TManifestEntry& Entry, std::string& Error) {
   }
   errno = WriteError;
   if (Written == Line.size()) return true;
-  Error = Written < 0 ? std::strerror(errno) : "only part of the line was written";
+  Error = Written < 0 ? std::string(std::strerror(errno))
+                      : CliText(QT_TRANSLATE_NOOP("Cli", "only part of the line was written"));
   return false;
 }
 
@@ -159,9 +164,16 @@ std::string BadLinesWarning(const std::string& Path, const std::vector<long>& Li
   std::string List;
   for (size_t I = 0; I < Lines.size() && I < Shown; ++I)
     List += (I ? ", " : "") + std::to_string(Lines[I]);
-  if (Lines.size() > Shown) List += " and " + std::to_string(Lines.size() - Shown) + " more";
-  return "manifest \"" + Path + "\": " + (Lines.size() == 1 ? "line " : "lines ") + List +
-         (Lines.size() == 1 ? " is" : " are") + " not a whole record, skipped";
+  if (Lines.size() > Shown)
+    List = CliText(QT_TRANSLATE_NOOP("Cli", "%1 and %2 more"),
+                   {List, std::to_string(Lines.size() - Shown)});
+  return Lines.size() == 1
+             ? CliText(QT_TRANSLATE_NOOP("Cli",
+                                         "manifest \"%1\": line %2 is not a whole record, skipped"),
+                       {Path, List})
+             : CliText(QT_TRANSLATE_NOOP(
+                           "Cli", "manifest \"%1\": lines %2 are not a whole record, skipped"),
+                       {Path, List});
 }
 
 bool StillConverted(const TManifestEntry& LastOk, const TSourceStamp& Source,

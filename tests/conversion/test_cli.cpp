@@ -27,8 +27,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Under an English desktop: the messages asserted on are mevrano-cli's English ones.
 TRunResult Cli(const std::vector<std::string>& Args) {
-  std::string Cmd = ShellQuote(CliPath());
+  std::string Cmd = "LC_ALL=C.UTF-8 " + ShellQuote(CliPath());
   for (const std::string& A : Args) Cmd += " " + ShellQuote(A);
   return RunCommand(Cmd + " </dev/null");
 }
@@ -483,8 +484,8 @@ TEST(Cli, InterruptStopsEveryTaskCleanly) {
   fs::copy_file(Clip, Clip2);
   fs::create_directories(Dir / "out");
   // Ctrl-C once a progress line shows at least 10 %, past the encoder's first pictures.
-  TChildProcess P(CliPath(), {"--profile", "video/0", "--output", Dir / "out",
-                              "--frame-size", "640x480", Clip, Clip2});
+  TChildProcess P(CliPath(), {"--profile", "video/0", "--output", Dir / "out", "--frame-size",
+                              "640x480", Clip, Clip2});
   ASSERT_TRUE(P.WaitForPercent(10)) << P.Err;
   P.Signal(SIGINT);
   EXPECT_EQ(P.Wait(), 130) << P.Err;
@@ -563,8 +564,12 @@ TEST(Cli, ASecondInterruptEndsAtOnceAndLeavesNoBrokenFile) {
   const std::string Clip2 = Dir / "long2.avi";
   fs::copy_file(Clip, Clip2);
   fs::create_directories(Dir / "out");
-  TChildProcess P(CliPath(), {"--profile", "video/0", "--output", Dir / "out", "--frame-size",
-                              "640x480", Clip, Clip2});
+  TChildOptions English;  // the stop message waited for is the English one
+  English.Environment = {"LC_ALL=C.UTF-8"};
+  TChildProcess P(
+      CliPath(),
+      {"--profile", "video/0", "--output", Dir / "out", "--frame-size", "640x480", Clip, Clip2},
+      English);
   ASSERT_TRUE(P.WaitForText("%")) << P.Err;
   P.Signal(SIGINT);
   // The first one is being handled (every task writes its trailer): the second cuts that short.

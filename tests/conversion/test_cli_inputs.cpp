@@ -105,8 +105,12 @@ TEST(CliInputs, AWatermarkTextIsBound) {
   TTempFolder Dir;
   const std::string Clip = MakeClip(Dir, "clip.mkv", "64x48", 1);
   fs::create_directories(Dir / "out");
-  TChildProcess Long(CliPath(), {"--profile", "video/0", "--watermark", std::string(100000, 'x'),
-                                 "--output", Dir / "out", Clip});
+  TChildOptions English;  // the refusal asserted on is the English one
+  English.Environment = {"LC_ALL=C.UTF-8"};
+  TChildProcess Long(CliPath(),
+                     {"--profile", "video/0", "--watermark", std::string(100000, 'x'), "--output",
+                      Dir / "out", Clip},
+                     English);
   EXPECT_EQ(Long.Wait(), 2);
   EXPECT_NE(Long.Err.find("--watermark: the text is longer than 2000 characters"),
             std::string::npos)

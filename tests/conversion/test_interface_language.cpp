@@ -1,6 +1,6 @@
-// The interface language: which one the desktop asks for, the compiled English translation that
-// the build puts beside the data, and its completeness (every text of the code has English words,
-// none of them Chinese, the same place markers as the Chinese text).
+// The interface language: which one the desktop asks for, the compiled translations that the
+// build puts beside the data, and their completeness (every text of the code has its words in the
+// other language, the same place markers as its source), and mevrano-cli following the desktop.
 
 #include <gtest/gtest.h>
 
@@ -111,31 +111,49 @@ TEST(InterfaceLanguage, MissingTranslationIsSaidAndLeavesChinese) {
   EXPECT_EQ(ItemStateLook(TItemState::Finished, 100).StatusText, "转换完成");
 }
 
-TEST(InterfaceLanguage, EveryTextHasCompleteEnglish) {
-  QFile Ts(MEVRANO_SOURCE_DIR "/translations/mevrano_en.ts");
-  ASSERT_TRUE(Ts.open(QIODevice::ReadOnly));
-  QXmlStreamReader Xml(&Ts);
-  int Messages = 0;
-  QString Context, Source;
-  while (!Xml.atEnd()) {
-    Xml.readNext();
-    if (!Xml.isStartElement()) continue;
-    if (Xml.name() == u"name") Context = Xml.readElementText();
-    if (Xml.name() == u"source") Source = Xml.readElementText();
-    if (Xml.name() != u"translation" && Xml.name() != u"numerusform") continue;
-    const QString Type = Xml.attributes().value("type").toString();
-    const bool Numerus = Xml.name() == u"translation" && Source.contains("%n");
-    if (Numerus) continue;  // its forms follow as numerusform elements
-    const QString English = Xml.readElementText(QXmlStreamReader::IncludeChildElements);
-    ++Messages;
-    const std::string Where = (Context + " / " + Source).toStdString();
-    EXPECT_TRUE(Type.isEmpty()) << Where << " is " << Type.toStdString();
-    EXPECT_FALSE(English.trimmed().isEmpty()) << Where;
-    EXPECT_FALSE(HasChinese(English)) << Where << ": " << English.toStdString();
-    EXPECT_EQ(Markers(English), Markers(Source)) << Where << ": " << English.toStdString();
+// The kept translations: the desktop program's Chinese texts into English, mevrano-cli's English
+// texts (context "Cli") into Chinese.
+struct TTranslationFile {
+  const char* File;
+  bool IntoChinese;
+  int AtLeast;
+};
+const TTranslationFile TranslationFiles[] = {
+    {MEVRANO_SOURCE_DIR "/translations/mevrano_en.ts", false, 200},
+    {MEVRANO_SOURCE_DIR "/translations/mevrano_zh_CN.ts", true, 100},
+};
+
+TEST(InterfaceLanguage, EveryTextHasCompleteTranslations) {
+  for (const TTranslationFile& F : TranslationFiles) {
+    SCOPED_TRACE(F.File);
+    QFile Ts(F.File);
+    ASSERT_TRUE(Ts.open(QIODevice::ReadOnly));
+    QXmlStreamReader Xml(&Ts);
+    int Messages = 0;
+    QString Context, Source;
+    while (!Xml.atEnd()) {
+      Xml.readNext();
+      if (!Xml.isStartElement()) continue;
+      if (Xml.name() == u"name") Context = Xml.readElementText();
+      if (Xml.name() == u"source") Source = Xml.readElementText();
+      if (Xml.name() != u"translation" && Xml.name() != u"numerusform") continue;
+      const QString Type = Xml.attributes().value("type").toString();
+      const bool Numerus = Xml.name() == u"translation" && Source.contains("%n");
+      if (Numerus) continue;  // its forms follow as numerusform elements
+      const QString Words = Xml.readElementText(QXmlStreamReader::IncludeChildElements);
+      ++Messages;
+      const std::string Where = (Context + " / " + Source).toStdString();
+      EXPECT_TRUE(Type.isEmpty()) << Where << " is " << Type.toStdString();
+      EXPECT_FALSE(Words.trimmed().isEmpty()) << Where;
+      // Each file holds only the contexts of its source language.
+      EXPECT_EQ(Context == "Cli", F.IntoChinese) << Where;
+      EXPECT_EQ(HasChinese(Words), F.IntoChinese) << Where << ": " << Words.toStdString();
+      EXPECT_NE(HasChinese(Source), F.IntoChinese) << Where;
+      EXPECT_EQ(Markers(Words), Markers(Source)) << Where << ": " << Words.toStdString();
+    }
+    EXPECT_FALSE(Xml.hasError()) << Xml.errorString().toStdString();
+    EXPECT_GT(Messages, F.AtLeast);
   }
-  EXPECT_FALSE(Xml.hasError()) << Xml.errorString().toStdString();
-  EXPECT_GT(Messages, 200);
 }
 
 // The source texts of a .ts file, as "context|text".
@@ -155,9 +173,10 @@ std::set<std::string> SourceTexts(const QString& File) {
   return Found;
 }
 
-TEST(InterfaceLanguage, TheTranslationHoldsEveryTextOfTheCode) {
-  // What Qt's own extraction finds in the code now is what the kept file holds: a new text
-  // without its English fails here (run the mevrano_lupdate target, then translate it).
+TEST(InterfaceLanguage, TheTranslationsHoldEveryTextOfTheCode) {
+  // What Qt's own extraction finds in the code now is what the kept files hold, mevrano-cli's
+  // context in the Chinese one and every other in the English one: a new text without its
+  // translation fails here (run the mevrano_lupdate target, then translate it).
   TTempFolder Dir;
   const std::string Fresh = Dir.File("fresh.ts");
   const TRunResult R = RunCommand(std::string("cd ") + MEVRANO_SOURCE_DIR +
@@ -165,13 +184,20 @@ TEST(InterfaceLanguage, TheTranslationHoldsEveryTextOfTheCode) {
                                   "-source-language zh_CN app views conversion catalogue -ts " +
                                   ShellQuote(Fresh));
   ASSERT_EQ(R.ExitCode, 0) << R.Err;
-  const std::set<std::string> Code = SourceTexts(QString::fromStdString(Fresh));
-  const std::set<std::string> Kept = SourceTexts(MEVRANO_SOURCE_DIR "/translations/mevrano_en.ts");
-  ASSERT_GT(Code.size(), 200u);
-  for (const std::string& Text : Code)
-    EXPECT_EQ(Kept.count(Text), 1u) << "not translated: " << Text;
-  for (const std::string& Text : Kept)
-    EXPECT_EQ(Code.count(Text), 1u) << "no longer used: " << Text;
+  std::set<std::string> Code[2];
+  for (const std::string& Text : SourceTexts(QString::fromStdString(Fresh)))
+    Code[Text.rfind("Cli|", 0) == 0].insert(Text);
+  ASSERT_GT(Code[0].size(), 200u);
+  ASSERT_GT(Code[1].size(), 100u);
+  for (const TTranslationFile& F : TranslationFiles) {
+    SCOPED_TRACE(F.File);
+    const std::set<std::string>& Wanted = Code[F.IntoChinese];
+    const std::set<std::string> Kept = SourceTexts(F.File);
+    for (const std::string& Text : Wanted)
+      EXPECT_EQ(Kept.count(Text), 1u) << "not translated: " << Text;
+    for (const std::string& Text : Kept)
+      EXPECT_EQ(Wanted.count(Text), 1u) << "no longer used: " << Text;
+  }
 }
 
 TEST(InterfaceLanguage, NoChineseTextOfTheCodeEscapesTranslation) {
@@ -209,6 +235,45 @@ TEST(InterfaceLanguage, CliListsProfileNamesInTheDesktopLanguage) {
   };
   EXPECT_EQ(Ids(English.Out), Ids(Chinese.Out));
   EXPECT_GT(Ids(English.Out).size(), 40u);
+}
+
+// mevrano-cli's own words follow the desktop too; the record fields that scripts read stay codes.
+TEST(InterfaceLanguage, CliSpeaksTheDesktopLanguage) {
+  TTempFolder Dir;
+  const std::string Clip = MakeClip(Dir, "clip.mkv", "64x48", 1);
+  const auto Cli = [&](const std::string& Locale, const std::string& Args) {
+    return RunCommand("env -u LANGUAGE -u LC_MESSAGES LC_ALL=" + Locale + " " +
+                      ShellQuote(CliPath()) + " " + Args + " </dev/null");
+  };
+  struct TCase {
+    std::string Locale, Refusal, Summary;
+  };
+  const TCase Cases[] = {
+      {"C", "mevrano-cli: --jobs: \"0\" is not a count of 1 or more (see mevrano-cli --help)\n",
+       "mevrano-cli: 1 file: 1 FAILED\n"},
+      {"zh_CN.UTF-8", "mevrano-cli: --jobs:“0”不是 1 或更大的数目(见 mevrano-cli --help)\n",
+       "mevrano-cli: 1 个文件:1 FAILED\n"},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Locale);
+    const TRunResult Usage = Cli(C.Locale, "--profile video/0 --jobs 0 " + ShellQuote(Clip));
+    EXPECT_EQ(Usage.ExitCode, 2);
+    EXPECT_EQ(Usage.Err, C.Refusal);
+    // A file refused for its options: its record keeps the code, its reason and the summary
+    // are in the language.
+    const TRunResult Failed = Cli(C.Locale, "--profile video/0 --audio-track 9 --output " +
+                                                ShellQuote(Dir.Path()) + " " + ShellQuote(Clip));
+    EXPECT_EQ(Failed.ExitCode, 1) << Failed.Err;
+    EXPECT_EQ(Failed.Out.rfind("FAILED\t" + Clip + "\t", 0), 0u) << Failed.Out;
+    EXPECT_EQ(HasChinese(QString::fromStdString(Failed.Out)), C.Locale != "C") << Failed.Out;
+    EXPECT_NE(Failed.Err.find(C.Summary), std::string::npos) << Failed.Err;
+  }
+  const TRunResult Help = Cli("zh_CN.UTF-8", "--help");
+  EXPECT_EQ(Help.ExitCode, 0);
+  EXPECT_NE(Help.Out.find("用于转换的转换方案。"), std::string::npos) << Help.Out;
+  EXPECT_NE(Help.Out.find("设置:画面尺寸。"), std::string::npos) << Help.Out;
+  EXPECT_EQ(Help.Out.find("The profile to convert with."), std::string::npos) << Help.Out;
+  EXPECT_NE(Cli("C", "--help").Out.find("The profile to convert with."), std::string::npos);
 }
 
 }  // namespace

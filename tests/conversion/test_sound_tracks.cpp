@@ -33,8 +33,9 @@ TSoundTrack Track(const std::string& Language, bool Default = false,
   return T;
 }
 
+// Under an English desktop: the messages asserted on are mevrano-cli's English ones.
 TRunResult Cli(const std::vector<std::string>& Args) {
-  std::string Cmd = ShellQuote(CliPath());
+  std::string Cmd = "LC_ALL=C.UTF-8 " + ShellQuote(CliPath());
   for (const std::string& A : Args) Cmd += " " + ShellQuote(A);
   return RunCommand(Cmd + " </dev/null");
 }

@@ -129,7 +129,7 @@ TEST(CliSubtitles, KeptTracksAndABurntInTrackInTheGeneralPagesNumbering) {
   const std::string Src = Film(Dir);
   auto Cli = [&](const std::string& Tag, const std::string& Options) {
     fs::create_directories(Dir / Tag);
-    return RunCommand("LANG=C.UTF-8 " + ShellQuote(CliPath()) + " --profile video/0 --ext mp4 " +
+    return RunCommand("LC_ALL=C.UTF-8 " + ShellQuote(CliPath()) + " --profile video/0 --ext mp4 " +
                       Options + " --output " + ShellQuote(Dir / Tag) + " " + ShellQuote(Src));
   };
   const TRunResult All = Cli("all", "--subtitles all");
