@@ -49,6 +49,7 @@ int AnswerWithoutWindow(int argc, char** argv) {
 int main(int argc, char** argv) {
   ReopenClosedStandardStreams();
   IgnoreWriteSignals();
+  BoundAllocatorArenas();
   if (const int Answered = AnswerWithoutWindow(argc, argv); Answered >= 0) return Answered;
   QApplication App(argc, argv);
   NameTheProgram();

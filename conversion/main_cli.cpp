@@ -568,6 +568,7 @@ void InstallCliLanguage(QCoreApplication& App, TTextLanguage Language) {
 int main(int Argc, char** Argv) {
   ReopenClosedStandardStreams();
   IgnoreWriteSignals();
+  BoundAllocatorArenas();
   qInstallMessageHandler(QuietQtMessages);
   // Text is drawn with QPainter, which needs a GUI application. It never opens a window, so the
   // offscreen platform serves unless the user names another: a display that is set but cannot

@@ -174,6 +174,8 @@ struct TFFEncoder::TImpl {
   std::string LastError;
   bool Working = false;  // from Start until ClearTasks
   bool RunEnded = true;  // every task thread of the run has ended
+  // Threads of tasks that have ended, past their last use of Lock; joined at the next task's end.
+  std::vector<std::thread> Ended;
   bool PausedFlag = false;
   int Held = 0;  // task threads waiting in the pause
   std::atomic<bool> StopFlag{false};
@@ -412,6 +414,10 @@ struct TFFEncoder::TImpl {
     T.Input.reset();
 
     std::lock_guard<std::mutex> L(Lock);
+    // Joined now rather than at the run's end, so that a long batch gives each ended task's
+    // stack back (200 files would otherwise keep 200 stacks of address space).
+    JoinEnded();
+    Ended.push_back(std::move(T.Thread));
     --Running;
     LaunchMore();
     const bool Last = Running == 0 && Pending.empty();
@@ -504,6 +510,18 @@ struct TFFEncoder::TImpl {
     return Index;
   }
 
+  // With Lock held: an ended thread only returns once it has left the lock, so this is short.
+  void JoinEnded() {
+    for (auto It = Ended.begin(); It != Ended.end();) {
+      if (It->get_id() == std::this_thread::get_id()) {
+        ++It;
+        continue;
+      }
+      if (It->joinable()) It->join();
+      It = Ended.erase(It);
+    }
+  }
+
   void JoinAll() {
     std::vector<std::thread> Threads;
     {
@@ -511,8 +529,17 @@ struct TFFEncoder::TImpl {
       for (auto& T : Tasks)
         if (T && T->Thread.joinable() && T->Thread.get_id() != std::this_thread::get_id())
           Threads.push_back(std::move(T->Thread));
+      for (auto It = Ended.begin(); It != Ended.end();) {
+        if (It->get_id() == std::this_thread::get_id()) {
+          ++It;
+          continue;
+        }
+        Threads.push_back(std::move(*It));
+        It = Ended.erase(It);
+      }
     }
-    for (auto& Th : Threads) Th.join();
+    for (auto& Th : Threads)
+      if (Th.joinable()) Th.join();
   }
 };
 

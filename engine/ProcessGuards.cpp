@@ -1,6 +1,8 @@
 #include "engine/ProcessGuards.h"
 
 #include <fcntl.h>
+#include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -31,4 +33,10 @@ void ReopenClosedStandardStreams() {
       close(Opened);
     }
   }
+}
+
+void BoundAllocatorArenas() {
+  struct rlimit Limit {};
+  if (getrlimit(RLIMIT_AS, &Limit) != 0 || Limit.rlim_cur == RLIM_INFINITY) return;
+  mallopt(M_ARENA_MAX, 4);
 }

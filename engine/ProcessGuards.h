@@ -19,3 +19,9 @@ void IgnoreWriteSignals();
 // those numbers, and progress text would land in an output. Each closed one is opened on
 // /dev/null; call before anything else opens a file.
 void ReopenClosedStandardStreams();
+
+// Under an address-space limit (ulimit -v) glibc's allocator would reserve 64 MB of address space
+// for each new arena, up to eight a processor, as the tasks' threads come and go, until the limit
+// is met and an allocation deep inside a task fails. Under a limit a few arenas serve every
+// thread; without one nothing changes. Call before any thread exists.
+void BoundAllocatorArenas();

@@ -467,6 +467,7 @@ int Convert(const TDriverArgs& A) {
 int main(int Argc, char** Argv) {
   ReopenClosedStandardStreams();
   IgnoreWriteSignals();
+  BoundAllocatorArenas();
   try {
     const TDriverArgs A = ParseArgs(std::vector<std::string>(Argv + 1, Argv + Argc));
     if (A.InputName.empty() || A.OutputName.empty()) {
