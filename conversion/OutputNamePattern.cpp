@@ -1,5 +1,6 @@
 #include "conversion/OutputNamePattern.h"
 
+#include <QCoreApplication>
 #include <optional>
 #include <vector>
 
@@ -24,31 +25,43 @@ std::optional<std::string> FieldValue(const std::string& Field, const TOutputNam
   return std::nullopt;
 }
 
+// mevrano-cli's words (its --output-name), in its language.
+std::string CliWords(const char* English, const std::string& Value = std::string()) {
+  QString Text = QCoreApplication::translate("Cli", English);
+  if (Text.contains("%1")) Text = Text.arg(QString::fromStdString(Value));
+  return Text.toStdString();
+}
+
 }  // namespace
 
 std::string OutputNamePatternFault(const std::string& Pattern) {
-  if (Pattern.empty()) return "the pattern is empty";
+  if (Pattern.empty()) return CliWords(QT_TRANSLATE_NOOP("Cli", "the pattern is empty"));
   if (Pattern.find('/') != std::string::npos)
-    return "a pattern names a file in the output folder; it cannot hold \"/\"";
+    return CliWords(QT_TRANSLATE_NOOP(
+        "Cli", "a pattern names a file in the output folder; it cannot hold \"/\""));
   bool HasField = false;
   std::string Literal;
   for (size_t I = 0; I < Pattern.size(); ++I) {
-    if (Pattern[I] == '}') return "\"}\" without its \"{\"";
+    if (Pattern[I] == '}') return CliWords(QT_TRANSLATE_NOOP("Cli", "\"}\" without its \"{\""));
     if (Pattern[I] != '{') {
       Literal += Pattern[I];
       continue;
     }
     const size_t Close = Pattern.find('}', I);
-    if (Close == std::string::npos) return "\"{\" without its \"}\"";
+    if (Close == std::string::npos)
+      return CliWords(QT_TRANSLATE_NOOP("Cli", "\"{\" without its \"}\""));
     const std::string Field = Pattern.substr(I + 1, Close - I - 1);
     bool Known = false;
     for (const std::string& Name : FieldNames()) Known = Known || Field == Name;
-    if (!Known) return "unknown field {" + Field + "} (known: {name}, {ext}, {profile}, {n})";
+    if (!Known)
+      return CliWords(
+          QT_TRANSLATE_NOOP("Cli", "unknown field {%1} (known: {name}, {ext}, {profile}, {n})"),
+          Field);
     HasField = true;
     I = Close;
   }
   if (!HasField && (Literal == "." || Literal == ".."))
-    return "\"" + Pattern + "\" is not a file name";
+    return CliWords(QT_TRANSLATE_NOOP("Cli", "\"%1\" is not a file name"), Pattern);
   return std::string();
 }
 

@@ -1,5 +1,6 @@
 #include "conversion/SubtitleSources.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -143,9 +144,13 @@ bool ParseSubtitleNumbers(const std::string& Text, int Count, std::vector<int>& 
         std::all_of(Part.begin(), Part.end(), [](char C) { return C >= '0' && C <= '9'; });
     const int N = Digits ? std::stoi(Part) : 0;
     if (N < 1 || N > Count) {
-      Error = Count == 0
-                  ? "the source has no subtitle tracks"
-                  : "'" + Part + "' is no subtitle track number from 1 to " + std::to_string(Count);
+      // mevrano-cli's words (its --subtitles), in its language.
+      Error = Count == 0 ? QCoreApplication::translate("Cli", "the source has no subtitle tracks")
+                               .toStdString()
+                         : QCoreApplication::translate(
+                               "Cli", "'%1' is no subtitle track number from 1 to %2")
+                               .arg(QString::fromStdString(Part), QString::number(Count))
+                               .toStdString();
       return false;
     }
     if (std::find(Kept.begin(), Kept.end(), N - 1) == Kept.end()) Kept.push_back(N - 1);

@@ -477,5 +477,37 @@ Settings take the catalogue&apos;s own text forms.</source>
         <source>Tag: the output&apos;s comment.</source>
         <translation>标签:输出文件的注释。</translation>
     </message>
+    <message>
+        <source>the pattern is empty</source>
+        <translation>模式为空</translation>
+    </message>
+    <message>
+        <source>a pattern names a file in the output folder; it cannot hold &quot;/&quot;</source>
+        <translation>模式命名的是输出文件夹中的文件，不能含有“/”</translation>
+    </message>
+    <message>
+        <source>&quot;}&quot; without its &quot;{&quot;</source>
+        <translation>“}”缺少对应的“{”</translation>
+    </message>
+    <message>
+        <source>&quot;{&quot; without its &quot;}&quot;</source>
+        <translation>“{”缺少对应的“}”</translation>
+    </message>
+    <message>
+        <source>unknown field {%1} (known: {name}, {ext}, {profile}, {n})</source>
+        <translation>未知的字段 {%1}（可用：{name}、{ext}、{profile}、{n}）</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a file name</source>
+        <translation>“%1”不是文件名</translation>
+    </message>
+    <message>
+        <source>the source has no subtitle tracks</source>
+        <translation>源文件没有字幕轨道</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is no subtitle track number from 1 to %2</source>
+        <translation>“%1”不是 1 到 %2 之间的字幕轨道编号</translation>
+    </message>
 </context>
 </TS>
