@@ -655,10 +655,19 @@ struct TTranscoder::TImpl {
       St->avg_frame_rate = S.In->avg_frame_rate;
       St->r_frame_rate = S.In->r_frame_rate;
     }
-    const std::string& Lang = Video ? Plan.VideoLanguage : Plan.AudioLanguage;
-    if (!Lang.empty()) av_dict_set(&St->metadata, "language", Lang.c_str(), 0);
+    TagLanguage(S, St);
     S.Out = St;
     return true;
+  }
+
+  // The language the options name for the stream, else the source stream's own, so that the
+  // sound track chosen from a film with several keeps saying which one it is.
+  void TagLanguage(const TStreamState& S, AVStream* St) const {
+    std::string Lang = S.Type == AVMEDIA_TYPE_VIDEO ? Plan.VideoLanguage : Plan.AudioLanguage;
+    if (Lang.empty() && S.In)
+      if (const AVDictionaryEntry* E = av_dict_get(S.In->metadata, "language", nullptr, 0))
+        if (std::strcmp(E->value, "und") != 0) Lang = E->value;
+    if (!Lang.empty()) av_dict_set(&St->metadata, "language", Lang.c_str(), 0);
   }
 
   // The output stream of S, from its open encoder.
@@ -671,13 +680,11 @@ struct TTranscoder::TImpl {
     St->time_base = S.Enc->time_base;
     if (S.Type == AVMEDIA_TYPE_VIDEO)
       RetagHeader(St->codecpar->extradata, St->codecpar->extradata_size);
-    const std::string& Lang =
-        S.Type == AVMEDIA_TYPE_VIDEO ? Plan.VideoLanguage : Plan.AudioLanguage;
     if (S.Type == AVMEDIA_TYPE_VIDEO) {
       St->sample_aspect_ratio = S.Enc->sample_aspect_ratio;
       St->avg_frame_rate = S.Rate;
     }
-    if (!Lang.empty()) av_dict_set(&St->metadata, "language", Lang.c_str(), 0);
+    TagLanguage(S, St);
     // The encoder's buffer size and rates (CPB properties) tell disc muxers their VBV size.
     for (int K = 0; K < S.Enc->nb_coded_side_data; ++K) {
       const AVPacketSideData& Sd = S.Enc->coded_side_data[K];

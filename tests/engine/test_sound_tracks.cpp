@@ -27,6 +27,15 @@ TOutputOptions Encoded() {
   return O;
 }
 
+// The language tag of the file's sound stream, as ffprobe reads it.
+std::string SoundLanguage(const std::string& File) {
+  std::string Text = Run("ffprobe -v error -select_streams a -show_entries stream_tags=language "
+                         "-of csv=p=0 " +
+                         Quote(File));
+  while (!Text.empty() && (Text.back() == '\n' || Text.back() == '\r')) Text.pop_back();
+  return Text;
+}
+
 // "start,end,title" per chapter, as ffprobe reads them.
 std::vector<std::string> Chapters(const std::string& File) {
   const std::string Text =
@@ -73,7 +82,8 @@ TEST(SoundTracks, TheChosenTrackIsTheOneConverted) {
   const struct {
     int Track;
     double Hz;
-  } Cases[] = {{-1, FirstTrackHz}, {0, FirstTrackHz}, {1, SecondTrackHz}};
+    const char* Language;  // the chosen track's own, carried to the output
+  } Cases[] = {{-1, FirstTrackHz, "eng"}, {0, FirstTrackHz, "eng"}, {1, SecondTrackHz, "chi"}};
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Track);
     TInputOptions I = InputRecord();
@@ -82,6 +92,7 @@ TEST(SoundTracks, TheChosenTrackIsTheOneConverted) {
     const auto R = Convert(In, I, Out, Encoded());
     ASSERT_TRUE(R.Task.Finished) << R.SetupError << R.Task.ErrorText;
     EXPECT_NEAR(ToneFrequency(Out), C.Hz, C.Hz * 0.05);
+    EXPECT_EQ(SoundLanguage(Out), C.Language);
   }
 }
 
