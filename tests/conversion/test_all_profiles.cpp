@@ -23,6 +23,8 @@ extern "C" {
 #include <vector>
 
 #include "catalogue/UnitPfDataAdapter.h"
+#include "common/Sanitized.h"
+#include "engine/TaskBudget.h"
 #include "support_fixtures.h"
 
 namespace fs = std::filesystem;
@@ -154,6 +156,11 @@ class AllProfiles : public testing::Test {
     CPU_ZERO(&Cpus);
     unsigned Count = sched_getaffinity(0, sizeof Cpus, &Cpus) == 0 ? CPU_COUNT(&Cpus) : 2;
     Count = std::max(2u, 2 * Count);  // start-up and probing overlap the encoders
+    // And no more than the memory holds: an HD encoder under a sanitizer takes over a gigabyte,
+    // and the other test programs run beside this one.
+    const uint64_t PerConversion = (SanitizedBuild ? 2048ull : 512ull) << 20;
+    if (const uint64_t Free = CurrentMachineShare().AvailableBytes; Free > 0)
+      Count = static_cast<unsigned>(std::clamp<uint64_t>(Free / 2 / PerConversion, 2, Count));
     for (unsigned T = 0; T < Count; ++T) Threads.emplace_back(Work);
     for (auto& T : Threads) T.join();
   }
