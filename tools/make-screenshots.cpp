@@ -8,10 +8,10 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "app/AppStartup.h"
 #include "app/FMFloatConvert.h"
 #include "app/FMMain.h"
 #include "catalogue/UnitPfDataAdapter.h"
+#include "tools/ShotStart.h"
 #include "views/Globals.h"
 
 namespace {
@@ -38,10 +38,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const QString Out = QString::fromLocal8Bit(argv[1]);
-  TStartupOptions Options;
-  Options.PauseMs = 0;
-  Options.FadeMs = 0;
-  for (int I = 2; I < argc; ++I) Options.Paths.push_back(argv[I]);
+  TStartupOptions Options = ShotStart(argv, 2, argc);
   int Code = 1;
   Options.OnRunning = [&](TMainApp& Main) {
     // The clips are added by the time this runs (queued before it).

@@ -9,10 +9,10 @@
 #include <QProgressBar>
 #include <cstdio>
 
-#include "app/AppStartup.h"
 #include "app/FMFloatConvert.h"
 #include "app/FMMain.h"
 #include "catalogue/UnitPfDataAdapter.h"
+#include "tools/ShotStart.h"
 #include "views/FRMVideoItem.h"
 #include "views/FRMVideoList.h"
 #include "views/Globals.h"
@@ -54,10 +54,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const QString Out = QString::fromLocal8Bit(argv[1]);
-  TStartupOptions Options;
-  Options.PauseMs = 0;
-  Options.FadeMs = 0;
-  for (int I = 2; I < argc; ++I) Options.Paths.push_back(argv[I]);
+  TStartupOptions Options = ShotStart(argv, 2, argc);
   int Code = 1;
   Options.OnRunning = [&](TMainApp& Main) {
     Main.resize(1199, 700);

@@ -11,9 +11,9 @@
 #include <cstdio>
 #include <functional>
 
-#include "app/AppStartup.h"
 #include "app/FMMain.h"
 #include "catalogue/UnitPfDataAdapter.h"
+#include "tools/ShotStart.h"
 #include "views/FRMAllParams.h"
 #include "views/FRMParamFrameBar.h"
 #include "views/FRMParamMetadata.h"
@@ -71,10 +71,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const QString Out = QString::fromLocal8Bit(argv[1]);
-  TStartupOptions Options;
-  Options.PauseMs = 0;
-  Options.FadeMs = 0;
-  for (int I = 2; I < 5; ++I) Options.Paths.push_back(argv[I]);
+  TStartupOptions Options = ShotStart(argv, 2, 5);
   int Code = 1;
   Options.OnRunning = [&](TMainApp& Main) {
     bool Ok = true;
