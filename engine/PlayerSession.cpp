@@ -18,6 +18,7 @@ extern "C" {
 }
 
 namespace {
+using std::chrono::microseconds;
 using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
@@ -494,7 +495,7 @@ void TPlaySession::HandleEnd() {
 
 // Sleeps until the next picture is due, or a request of the UI thread comes.
 void TPlaySession::WaitForWork() {
-  milliseconds Wait(10);
+  microseconds Wait = milliseconds(10);
   if (FAtEnd || FWasPaused) {
     Wait = milliseconds(100);
   } else if ((FHaveNext || !FVideoLane.Active()) && !(FAudioLane.Active() && FAudioLane.End)) {
@@ -504,7 +505,9 @@ void TPlaySession::WaitForWork() {
     int64_t Due = kLongestNap;
     if (FHaveNext) Due = std::min(Due, FNextPts - MasterClock());
     if (FAudioLane.Active()) Due = std::min(Due, FAudio.Buffered() - kAudioAhead / 2);
-    Wait = milliseconds(std::clamp<int64_t>(Due / 1000, 1, kLongestNap / 1000));
+    // To the microsecond: waking a little early finds nothing due and costs a second wake-up
+    // (and a position report the picture's repaint cannot take along).
+    Wait = microseconds(std::clamp<int64_t>(Due, 500, kLongestNap));
   }
   std::unique_lock<std::mutex> L(FLock);
   FWake.wait_for(L, Wait, [this] {

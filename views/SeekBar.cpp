@@ -1,6 +1,7 @@
 #include "views/SeekBar.h"
 
 #include <QMouseEvent>
+#include <QRect>
 #include <QStyleOptionSlider>
 #include <QStylePainter>
 
@@ -38,6 +39,29 @@ void TSeekBar::mousePressEvent(QMouseEvent* Event) {
 void TSeekBar::mouseReleaseEvent(QMouseEvent* Event) {
   QSlider::mouseReleaseEvent(Event);
   if (isEnabled() && Event->button() == Qt::LeftButton) emit MouseUp();
+}
+
+QRect TSeekBar::HandleAt(int Position) const {
+  QStyleOptionSlider Opt;
+  initStyleOption(&Opt);
+  Opt.sliderPosition = Opt.sliderValue = Position;
+  return style()->subControlRect(QStyle::CC_Slider, &Opt, QStyle::SC_SliderHandle, this);
+}
+
+void TSeekBar::sliderChange(SliderChange Change) {
+  const int Position = sliderPosition();
+  // Without tracking a dragged thumb is drawn where no value change says.
+  if (Change != SliderValueChange || orientation() != Qt::Horizontal || !hasTracking()) {
+    FShownPosition = Position;
+    QSlider::sliderChange(Change);
+    return;
+  }
+  // While playing the bar moves a pixel at a time; repainting all of it (and, as it is not
+  // opaque, every panel under it) for that cost the preview more than its pictures. The groove
+  // changes only between the two places of the thumb; a few pixels more take in its shadow.
+  const QRect Span = HandleAt(FShownPosition).united(HandleAt(Position));
+  FShownPosition = Position;
+  update(QRect(Span.left() - 3, 0, Span.width() + 6, height()));
 }
 
 void TSeekBar::paintEvent(QPaintEvent* Event) {

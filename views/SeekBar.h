@@ -22,7 +22,13 @@ class TSeekBar : public QSlider {
   void mousePressEvent(QMouseEvent* Event) override;
   void mouseReleaseEvent(QMouseEvent* Event) override;
   void paintEvent(QPaintEvent* Event) override;
+  // A moved thumb repaints only the stretch between its old and new place.
+  void sliderChange(SliderChange Change) override;
 
  private:
+  // The thumb's rectangle at Position.
+  QRect HandleAt(int Position) const;
+
   bool FThumbVisible = true;
+  int FShownPosition = 0;  // where the thumb was when the bar was last asked to repaint
 };
