@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 #include <QRect>
+#include <QResizeEvent>
+#include <algorithm>
 #include <QStyleOptionSlider>
 #include <QStylePainter>
 
@@ -48,20 +50,45 @@ QRect TSeekBar::HandleAt(int Position) const {
   return style()->subControlRect(QStyle::CC_Slider, &Opt, QStyle::SC_SliderHandle, this);
 }
 
+QRect TSeekBar::StretchBetween(int A, int B) {
+  // Asking the style for the thumb's place twice a move cost as much as the repaint it saved:
+  // its two ends are kept, and the places between follow the style's own linear rule.
+  if (FEnds.first.isNull()) FEnds = {HandleAt(minimum()), HandleAt(maximum())};
+  const int Span = FEnds.second.x() - FEnds.first.x();
+  const auto Left = [&](int P) {
+    return FEnds.first.x() + QStyle::sliderPositionFromValue(minimum(), maximum(), P, Span);
+  };
+  const int From = std::min(Left(A), Left(B)) - 3;
+  const int To = std::max(Left(A), Left(B)) + FEnds.first.width() + 3;
+  return QRect(From, 0, To - From, height());
+}
+
 void TSeekBar::sliderChange(SliderChange Change) {
   const int Position = sliderPosition();
-  // Without tracking a dragged thumb is drawn where no value change says.
-  if (Change != SliderValueChange || orientation() != Qt::Horizontal || !hasTracking()) {
+  // Without tracking a dragged thumb is drawn where no value change says; a reversed bar is
+  // left to the whole repaint.
+  if (Change != SliderValueChange || orientation() != Qt::Horizontal || !hasTracking() ||
+      invertedAppearance() || isRightToLeft()) {
     FShownPosition = Position;
+    FEnds = {};
     QSlider::sliderChange(Change);
     return;
   }
   // While playing the bar moves a pixel at a time; repainting all of it (and, as it is not
   // opaque, every panel under it) for that cost the preview more than its pictures. The groove
   // changes only between the two places of the thumb; a few pixels more take in its shadow.
-  const QRect Span = HandleAt(FShownPosition).united(HandleAt(Position));
+  update(StretchBetween(FShownPosition, Position));
   FShownPosition = Position;
-  update(QRect(Span.left() - 3, 0, Span.width() + 6, height()));
+}
+
+void TSeekBar::resizeEvent(QResizeEvent* Event) {
+  FEnds = {};
+  QSlider::resizeEvent(Event);
+}
+
+void TSeekBar::changeEvent(QEvent* Event) {
+  FEnds = {};
+  QSlider::changeEvent(Event);
 }
 
 void TSeekBar::paintEvent(QPaintEvent* Event) {

@@ -3,7 +3,9 @@
 // of unknown length) and tells of every mouse press and release, on the thumb or beside it. A
 // press beside the thumb moves it there at once and drags it from there.
 
+#include <QRect>
 #include <QSlider>
+#include <utility>
 
 class TSeekBar : public QSlider {
   Q_OBJECT
@@ -24,11 +26,18 @@ class TSeekBar : public QSlider {
   void paintEvent(QPaintEvent* Event) override;
   // A moved thumb repaints only the stretch between its old and new place.
   void sliderChange(SliderChange Change) override;
+  void resizeEvent(QResizeEvent* Event) override;
+  void changeEvent(QEvent* Event) override;
 
  private:
   // The thumb's rectangle at Position.
   QRect HandleAt(int Position) const;
+  // The bar's part that changes when the thumb moves from A to B.
+  QRect StretchBetween(int A, int B);
 
   bool FThumbVisible = true;
-  int FShownPosition = 0;  // where the thumb was when the bar was last asked to repaint
+  int FShownPosition = 0;
+  // The thumb's rectangles at the bar's two ends (null: to be asked again, as after a resize or
+  // a change of style).
+  std::pair<QRect, QRect> FEnds;  // where the thumb was when the bar was last asked to repaint
 };

@@ -33,18 +33,21 @@ TEST(SeekBarTest, AMovedThumbLeavesTheBarAsAWholeRepaintDrawsIt) {
   Bar->setGeometry(10, 10, 220, 22);
   Bar->setMaximum(220);
   Window.show();
-  const QRect Part = Bar->geometry();
-  ASSERT_FALSE(OnScreen(Window, Part).isNull());
+  ASSERT_FALSE(OnScreen(Window, Bar->geometry()).isNull());
 
-  // A pixel at a time as while playing, jumps both ways as after seeks, and both ends.
-  for (const int Value : {1, 2, 3, 4, 9, 8, 120, 121, 5, 220, 219, 0, 110}) {
-    SCOPED_TRACE("value " + std::to_string(Value));
-    Bar->setValue(Value);
-    const QImage Moved = OnScreen(Window, Part);
-    Window.update();
-    const QImage Whole = OnScreen(Window, Part);
-    ASSERT_FALSE(Whole.isNull());
-    EXPECT_TRUE(Moved == Whole);
+  // A pixel at a time as while playing, jumps both ways as after seeks, both ends, and the
+  // same after the bar has changed size.
+  for (const int Width : {220, 150}) {
+    Bar->setGeometry(10, 10, Width, 22);
+    for (const int Value : {1, 2, 3, 4, 9, 8, 120, 121, 5, 220, 219, 0, 110}) {
+      SCOPED_TRACE("width " + std::to_string(Width) + ", value " + std::to_string(Value));
+      Bar->setValue(Value);
+      const QImage Moved = OnScreen(Window, Bar->geometry());
+      Window.update();
+      const QImage Whole = OnScreen(Window, Bar->geometry());
+      ASSERT_FALSE(Whole.isNull());
+      EXPECT_TRUE(Moved == Whole);
+    }
   }
 }
 
