@@ -177,7 +177,9 @@ bool TConversionQueue::StartTasks(int MaxAtOnce) {
     EndRun();
     return true;
   }
-  const int AtOnce = MaxAtOnce > 0 ? MaxAtOnce : DefaultTasksAtOnce();
+  const int AtOnce = MaxAtOnce > 0 ? TasksMemoryHolds(MaxAtOnce, CurrentMachineShare())
+                                   : DefaultTasksAtOnce();
+  FAtOnce = AtOnce;
   if (FEncoder.Start(AtOnce)) {
     ShowWaiting(static_cast<size_t>(AtOnce));
   } else {

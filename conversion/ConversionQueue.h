@@ -60,8 +60,8 @@ class TConversionQueue {
   // profile are passed over silently (false). A refusal of the converter is logged framed by
   // empty lines, and the item stays as it was (false).
   bool QueueItem(TMediaItemData& Item, const TTaskOptionsEnv& Env);
-  // Starts the queued tasks, as many at once as the machine allows (or MaxAtOnce when > 0); the
-  // others show "等待中" and start in order as running ones end. Returns false when the
+  // Starts the queued tasks, as many at once as the machine allows (or MaxAtOnce when > 0, as far
+  // as the memory and the address space hold them: see TasksAtOnce()); the others show "等待中" and start in order as running ones end. Returns false when the
   // converter still has a run going (nothing started; the list shows BusyText). A run with no
   // task ends at once: RunEnded is called before this returns, and Converting() is false after
   // it, so a caller sets up its running state before the call or checks Converting() after.
@@ -77,6 +77,8 @@ class TConversionQueue {
   bool Converting() const { return FConverting; }
   // Tasks accepted and not yet finished.
   size_t TaskCount() const;
+  // How many tasks the last StartTasks let run at once (0 before the first).
+  int TasksAtOnce() const { return FAtOnce; }
   // Item has a task in the run that has not finished (also a stopped or failed one, until the
   // run ends): its row must stay, since the run still reports about it.
   bool HasTask(const TMediaItemData& Item) const;
@@ -117,4 +119,5 @@ class TConversionQueue {
   std::string FLastOutputFile;
   bool FConverting = false;
   bool FPaused = false;
+  int FAtOnce = 0;
 };

@@ -118,6 +118,7 @@ void TConversionRun::Stop() {
 bool TConversionRun::Converting() const { return FQueue->Converting(); }
 bool TConversionRun::HasTask(const TMediaItemData& Item) const { return FQueue->HasTask(Item); }
 size_t TConversionRun::TaskCount() const { return FQueue->TaskCount(); }
+int TConversionRun::TasksAtOnce() const { return FQueue->TasksAtOnce(); }
 const std::string& TConversionRun::LastOutputFile() const { return FQueue->LastOutputFile(); }
 const std::string& TConversionRun::LastErrorText() const { return FQueue->LastErrorText(); }
 const char* TConversionRun::BusyText() { return TConversionQueue::BusyText(); }

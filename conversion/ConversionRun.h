@@ -65,7 +65,8 @@ class TConversionRun {
   // Queues the item's task (its options built from Env); false when it has no profile or the
   // converter refused it (logged; LastErrorText tells why).
   bool Queue(TMediaItemData& Item, const TTaskOptionsEnv& Env);
-  // Starts every queued task (at most MaxAtOnce at once when > 0). False when a run still goes
+  // Starts every queued task (at most MaxAtOnce at once when > 0, and never more than the memory
+  // and the address space hold). False when a run still goes
   // (nothing started; BusyText tells the user). A run with no task ends inside this call.
   bool Start(int MaxAtOnce = 0);
   void Pause();
@@ -79,6 +80,9 @@ class TConversionRun {
   // The item has a task in the run that has not been settled (its row must stay).
   bool HasTask(const TMediaItemData& Item) const;
   size_t TaskCount() const;
+  // How many tasks the last Start let run at once: MaxAtOnce, or fewer where the memory and the
+  // address space hold no more (0 before the first start).
+  int TasksAtOnce() const;
   const std::string& LastOutputFile() const;
   const std::string& LastErrorText() const;
   static const char* BusyText();

@@ -118,6 +118,17 @@ void ApplySubtitleChoice(const TMediaInfo& Item, TOutputOptions& Options) {
   }
 }
 
+std::vector<int> PictureTracksLeftOut(const TMediaInfo& Item) {
+  std::vector<int> Lost;
+  if (ExtensionTakesPictureSubtitles(Item.OutputExt)) return Lost;
+  const int Count = static_cast<int>(Item.Subtitles.size());
+  for (int I : Item.SubtitleChoice.Kept)
+    if (I >= 0 && I < Count && !Item.Subtitles[I].Text && I != Item.SubtitleChoice.Burnt &&
+        std::find(Lost.begin(), Lost.end(), I) == Lost.end())
+      Lost.push_back(I);
+  return Lost;
+}
+
 bool ExtensionTakesSoftSubtitles(const std::string& Ext) {
   return ContainerTakesTextSubtitles(GuessOutputFormat("x." + Ext));
 }

@@ -27,6 +27,9 @@ std::vector<TSubtitleSource> ProbeSubtitles(TFFDecoder& Decoder);
 // the pictures. Picture tracks kept where the output is not MKV and indexes outside the list
 // are passed over.
 void ApplySubtitleChoice(const TMediaInfo& Item, TOutputOptions& Options);
+// The kept picture tracks that output cannot carry and that are not burnt in either (indexes
+// into Item.Subtitles, in the choice's order): they would reach the output in no form.
+std::vector<int> PictureTracksLeftOut(const TMediaInfo& Item);
 
 // Whether outputs with that extension (without the dot) take text subtitles as streams; the
 // others can only have them burnt in.

@@ -290,6 +290,20 @@ void ApplyCrop(const TMediaInfo& Item, const TTaskOptionsEnv& Env, TOutputOption
   }
 }
 
+// A picture track the user kept is dropped where the output cannot carry it; say so, or the
+// output would quietly come without the subtitles that were asked for.
+void WarnOfPictureTracksLeftOut(const TMediaInfo& Item, const TTaskOptionsEnv& Env) {
+  if (!Env.Log) return;
+  for (int I : PictureTracksLeftOut(Item))
+    Env.Log(QCoreApplication::translate(
+                "Conversion",
+                "***%1: 字幕 %2 是图形字幕, %3 格式不能保留 (只有 MKV 能), 输出中没有这条字幕; "
+                "勾选\"烧录字幕\" (mevrano-cli: --burn-subtitles %2) 可将其画入画面")
+                .arg(QString::fromStdString(Item.FileName), QString::number(I + 1),
+                     QString::fromStdString(Item.OutputExt).toUpper())
+                .toStdString());
+}
+
 }  // namespace
 
 TCopyConditions CopyConditionsOf(const TMediaInfo& Item) {
@@ -345,6 +359,7 @@ TOutputOptions BuildOutputOptions(const TMediaInfo& Item, const TTaskOptionsEnv&
   ChooseOutputName(Item, Env, O);
   ApplyCrop(Item, Env, O);
   ApplySubtitleChoice(Item, O);
+  WarnOfPictureTracksLeftOut(Item, Env);
   if (Env.Source) ApplyStreamCopy(*Env.Source, CopyConditionsOf(Item), O);
   return O;
 }

@@ -457,6 +457,7 @@ class TBatchRun {
     });
     Watch.start(100);
     FConsole.Start();
+    const size_t Tasks = FRun.TaskCount();
     if (!FRun.Start(Jobs)) {
       std::fprintf(stderr, "mevrano-cli: %s\n",
                    QCoreApplication::translate("Conversion", TConversionRun::BusyText())
@@ -464,6 +465,16 @@ class TBatchRun {
                        .constData());
       return ExitFailed;
     }
+    // --jobs past what the memory holds is cut down; say so, or the run would look slow for
+    // no reason.
+    const int AtOnce = FRun.TasksAtOnce();
+    if (Jobs > 0 && AtOnce < Jobs && static_cast<size_t>(AtOnce) < Tasks)
+      FConsole.Message(
+          "mevrano-cli: " +
+          CliText(QT_TRANSLATE_NOOP("Cli",
+                                    "--jobs %1: %2 tasks run at once, as many as the memory and "
+                                    "the address space hold; the others wait their turn"),
+                  {std::to_string(Jobs), std::to_string(AtOnce)}));
     if (FRun.Converting()) QCoreApplication::exec();
     Watch.stop();
     if (Interrupted) return Interrupted == SIGINT ? ExitInterrupted : 128 + Interrupted;

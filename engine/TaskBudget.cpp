@@ -43,3 +43,10 @@ int TasksAtOnce(const TMachineShare& Share) {
 }
 
 int DefaultTasksAtOnce() { return TasksAtOnce(CurrentMachineShare()); }
+
+int TasksMemoryHolds(int Asked, const TMachineShare& Share) {
+  uint64_t Count = static_cast<uint64_t>(std::max(1, Asked));
+  if (Share.AvailableBytes > 0) Count = std::min(Count, Share.AvailableBytes / TaskMemoryBudget);
+  if (Share.AddressLimit > 0) Count = std::min(Count, Share.AddressLimit / TaskAddressBudget);
+  return static_cast<int>(std::max<uint64_t>(1, Count));
+}

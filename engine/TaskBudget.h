@@ -23,3 +23,9 @@ TMachineShare CurrentMachineShare();
 int TasksAtOnce(const TMachineShare& Share);
 // TasksAtOnce(CurrentMachineShare()).
 int DefaultTasksAtOnce();
+
+// A number of tasks asked for (a caller's own count, such as mevrano-cli's --jobs) cut down to
+// what the memory and the address space left can hold at once, at least 1: a task started past
+// that fails its allocations (and FFmpeg does not always survive one). The processors do not
+// bound it: the caller may want more tasks than processors.
+int TasksMemoryHolds(int Asked, const TMachineShare& Share);

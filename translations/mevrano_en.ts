@@ -204,6 +204,10 @@
         <source>***无法裁剪 %1: 画面尺寸未知, 转换时不裁剪</source>
         <translation>***Cannot crop %1: the picture size is unknown, converted without cropping</translation>
     </message>
+    <message>
+        <source>***%1: 字幕 %2 是图形字幕, %3 格式不能保留 (只有 MKV 能), 输出中没有这条字幕; 勾选&quot;烧录字幕&quot; (mevrano-cli: --burn-subtitles %2) 可将其画入画面</source>
+        <translation>***%1: subtitle track %2 holds pictures, which %3 cannot keep (only MKV can), so the output has no such track; &quot;Burn in subtitles&quot; (mevrano-cli: --burn-subtitles %2) draws it into the picture</translation>
+    </message>
 </context>
 <context>
     <name>Language</name>

@@ -402,6 +402,10 @@ Settings take the catalogue&apos;s own text forms.</source>
         <translation>转换失败</translation>
     </message>
     <message>
+        <source>--jobs %1: %2 tasks run at once, as many as the memory and the address space hold; the others wait their turn</source>
+        <translation>--jobs %1: 同时运行 %2 个任务, 内存和地址空间只容得下这么多; 其余的排队等待</translation>
+    </message>
+    <message>
         <source>stopping every task (Ctrl-C again: stop at once)</source>
         <translation>正在停止所有任务(再按 Ctrl-C:立即停止)</translation>
     </message>

@@ -1,7 +1,9 @@
 #include "views/FRMParamAudio.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
+#include <algorithm>
 
 #include "catalogue/UnitPfDataAdapter.h"
 #include "conversion/MediaItemData.h"
@@ -37,6 +39,11 @@ TParamAudioFrm::TParamAudioFrm(QWidget* Parent) : TStripedPage(Parent) {
   resize(216, 140);
 
   cbbATrack = MakePickList(this, "cbbATrack", ListWidth);
+  // A track's entry ("1: undetermined, aac, 2-channel") is twice as wide as the other lists'
+  // values: its list has a row of its own, as wide as the page, under its label.
+  cbbATrack->setMinimumWidth(ListWidth);
+  cbbATrack->setMaximumWidth(QWIDGETSIZE_MAX);
+  cbbATrack->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   lblATrack = MakeBuddyLabel(this, "lblATrack", "", cbbATrack);
   lblATrack->setText(tr("音轨:"));
   cbbACdc = MakePickList(this, "cbbACdc", ListWidth);
@@ -45,7 +52,7 @@ TParamAudioFrm::TParamAudioFrm(QWidget* Parent) : TStripedPage(Parent) {
   cbbVolumn = MakePickList(this, "cbbVolumn", ListWidth);
   SetChoiceEntries(cbbVolumn, VolumeChoices(), DefaultVolumeIndex);
   lblVolumn = MakeBuddyLabel(this, "lblVolumn", QT_TRANSLATE_NOOP("Params", "音量:"), cbbVolumn);
-  TParamRows Layout = {{lblATrack, cbbATrack}, {lblACdc, cbbACdc}};
+  TParamRows Layout = {{lblATrack, nullptr}, {nullptr, cbbATrack}, {lblACdc, cbbACdc}};
   for (const TSettingListRow<TAudioCodc>& R : FRows) Layout.push_back({R.Label, R.List});
   Layout.push_back({lblVolumn, cbbVolumn});
   LayOutRows(Layout);
@@ -85,7 +92,13 @@ void TParamAudioFrm::FillSoundTracks() {
   if (!Item || !Tracks) return;
   cbbATrack->addItems(SoundTrackEntries(*Tracks));
   cbbATrack->setCurrentIndex(SoundTrackIndex(*Item, static_cast<int>(Tracks->size())));
-  // Full entries are wider than the list: the chosen one's whole text on hover.
+  // A long title may still not fit the page: the opened list is as wide as its longest entry,
+  // and the chosen one's whole text shows on hover.
+  int Widest = 0;
+  for (int I = 0; I < cbbATrack->count(); ++I)
+    Widest = std::max(Widest, cbbATrack->fontMetrics().horizontalAdvance(cbbATrack->itemText(I)));
+  // The item's own margins and the list's frame on both sides.
+  cbbATrack->view()->setMinimumWidth(Widest + 16 + 2 * cbbATrack->view()->frameWidth());
   cbbATrack->setToolTip(cbbATrack->currentText());
 }
 

@@ -90,8 +90,15 @@ QGridLayout* LayOutParamRows(QWidget* Owner, const TParamRows& Rows, const QMarg
   int Row = 0;
   for (const auto& [Label, Field] : Rows) {
     Grid->setRowMinimumHeight(Row, RowHeight);
-    Grid->addWidget(Label, Row, 0, Qt::AlignVCenter);
-    Grid->addWidget(Field, Row++, 1, Qt::AlignRight | Qt::AlignVCenter);
+    if (Label && Field) {
+      Grid->addWidget(Label, Row, 0, Qt::AlignVCenter);
+      Grid->addWidget(Field, Row, 1, Qt::AlignRight | Qt::AlignVCenter);
+    } else if (Label) {
+      Grid->addWidget(Label, Row, 0, 1, 2, Qt::AlignVCenter);
+    } else if (Field) {
+      Grid->addWidget(Field, Row, 0, 1, 2, Qt::AlignVCenter);
+    }
+    ++Row;
   }
   Grid->setColumnStretch(0, 1);
   return Grid;

@@ -27,7 +27,8 @@ QLabel* MakeBuddyLabel(QWidget* Parent, const char* Name, const char* Text, QWid
 QFrame* MakeTitleStrip(QWidget* Parent, const char* Name, const char* Caption, int Height);
 
 // Lays label and field pairs out one pair a row, labels at the left and fields at the right edge,
-// each row at least RowHeight high.
+// each row at least RowHeight high. A pair without a field puts its label alone on its row; one
+// without a label gives its field the whole row, across the labels' column.
 using TParamRows = std::vector<std::pair<QLabel*, QWidget*>>;
 QGridLayout* LayOutParamRows(QWidget* Owner, const TParamRows& Rows, const QMargins& Margins,
                              int RowHeight, int Spacing);

@@ -186,6 +186,36 @@ TEST(ProcessFaults, ManyFilesUnderAnAddressSpaceLimitAllEndWell) {
   EXPECT_EQ(CountCleanFiles(Dir / "out"), Ok);
 }
 
+// --jobs far past what ulimit -v 4 GB holds: the run says how many tasks it runs at once, fewer
+// than were asked and than there are files, and every file converts.
+TEST(ProcessFaults, JobsPastTheAddressSpaceLimitAreCutDownWithANotice) {
+  if (SanitizedBuild) GTEST_SKIP() << "a sanitizer build cannot start under ulimit -v";
+  TTempFolder Dir;
+  const std::string Clip = MakeClip(Dir, "clip.mkv", "64x48", 1);
+  const std::string Out = Dir / "out";
+  fs::create_directories(Out);
+  constexpr int Files = 5;
+  std::vector<std::string> Args = {"--profile", "video/0", "--jobs", "200", "--output", Out};
+  for (int I = 0; I < Files; ++I) {
+    Args.push_back(Dir / ("clip" + std::to_string(I) + ".mkv"));
+    fs::copy_file(Clip, Args.back());
+  }
+  TChildOptions O;
+  O.Environment = {"LC_ALL=C.UTF-8", "LANGUAGE="};
+  O.ShellPrefix = AddressSpaceLimit(4000000);
+  TChildProcess P(CliPath(), Args, O);
+  EXPECT_EQ(P.Wait(), 0) << P.Err;
+  const std::string Notice = "mevrano-cli: --jobs 200: ";
+  const size_t At = P.Err.find(Notice);
+  ASSERT_NE(At, std::string::npos) << P.Err;
+  const int AtOnce = std::atoi(P.Err.c_str() + At + Notice.size());
+  EXPECT_GE(AtOnce, 1) << P.Err;
+  EXPECT_LT(AtOnce, Files) << P.Err;
+  int Ok = 0;
+  for (const std::string& Line : NonEmptyLines(P.Out)) Ok += Line.rfind("OK\t", 0) == 0;
+  EXPECT_EQ(Ok, Files) << P.Out << P.Err;
+  EXPECT_EQ(CountCleanFiles(Out), Ok);
+}
 
 // Two hundred tiny files in one run under ulimit -v 4 GB: the task budget keeps as many at once
 // as the memory allows, every file converts, and nothing the run leaves is broken.

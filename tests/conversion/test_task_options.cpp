@@ -572,3 +572,44 @@ TEST(TaskOptions, TheZoomModesTheConverterKnowsPassAndOtherWordsStretch) {
     EXPECT_EQ(Build(F).VideoZoom, Want);
   }
 }
+
+// A kept picture track that the output cannot carry would vanish without a word: the log names
+// the file and the track, once per track; a track that arrives in some form is not mentioned.
+TEST(TaskOptions, APictureTrackTheOutputCannotKeepIsNamedInTheLog) {
+  struct TCase {
+    const char* Ext;
+    std::vector<int> Kept;
+    int Burnt;
+    std::vector<std::string> Tracks;  // the track numbers the log names
+  } Cases[] = {
+      {"mp4", {1}, -1, {"2"}},
+      {"mp4", {0, 1, 2, 1}, -1, {"2"}},
+      {"webm", {1, 2}, -1, {"2"}},
+      {"mp4", {1}, 1, {}},  // burnt in instead
+      {"mp4", {0, 2}, -1, {}},
+      {"mkv", {1}, -1, {}},
+      {"mp4", {}, 1, {}},
+  };
+  for (const TCase& C : Cases) {
+    TItemFixture F;
+    F.Item.OutputExt = C.Ext;
+    F.Item.Subtitles.resize(3);
+    F.Item.Subtitles[0].Index = 0;
+    F.Item.Subtitles[1].Index = 1;
+    F.Item.Subtitles[1].Text = false;  // a DVD track
+    F.Item.Subtitles[1].Codec = "dvd_subtitle";
+    F.Item.Subtitles[2].FileName = "/media/v/clip.zh.srt";
+    F.Item.SubtitleChoice.Kept = C.Kept;
+    F.Item.SubtitleChoice.Burnt = C.Burnt;
+    std::vector<std::string> Lines;
+    TTaskOptionsEnv Env = FixedLetters();
+    Env.Log = [&](const std::string& L) { Lines.push_back(L); };
+    BuildOutputOptions(F.Item, Env);
+    ASSERT_EQ(Lines.size(), C.Tracks.size()) << C.Ext << " " << ::testing::PrintToString(C.Kept);
+    for (size_t I = 0; I < Lines.size(); ++I) {
+      EXPECT_EQ(Lines[I].rfind("***clip.avi: ", 0), 0u) << Lines[I];
+      EXPECT_NE(Lines[I].find(" " + C.Tracks[I] + " "), std::string::npos) << Lines[I];
+      EXPECT_NE(Lines[I].find("--burn-subtitles " + C.Tracks[I]), std::string::npos) << Lines[I];
+    }
+  }
+}

@@ -24,6 +24,28 @@ TEST(TaskBudget, TasksAtOnceFollowTheScarcestShare) {
   for (const TCase& C : Cases) EXPECT_EQ(TasksAtOnce(C.Share), C.Expected) << C.Label;
 }
 
+// A count asked for is cut to what the memory and the address space hold, never to the
+// processors, and never below one.
+TEST(TaskBudget, AnAskedCountIsCutToWhatTheMemoryHolds) {
+  constexpr uint64_t GB = 1ull << 30;
+  struct TCase {
+    const char* Label;
+    int Asked;
+    TMachineShare Share;
+    int Expected;
+  };
+  const TCase Cases[] = {
+      {"MoreThanProcessorsKept", 12, {2, 32 * GB, 0}, 12},
+      {"MemoryCuts", 200, {16, 1 * GB, 0}, 4},
+      {"AddressSpaceCuts", 200, {16, 32 * GB, 3 * GB + 1}, 3},
+      {"UnknownMemoryKept", 200, {8, 0, 0}, 200},
+      {"NoAddressSpaceLeftStillOne", 200, {8, 32 * GB, 1}, 1},
+      {"NothingAskedStillOne", 0, {8, 32 * GB, 0}, 1},
+  };
+  for (const TCase& C : Cases)
+    EXPECT_EQ(TasksMemoryHolds(C.Asked, C.Share), C.Expected) << C.Label;
+}
+
 // The share read from this process: its processors, and a figure for the memory.
 TEST(TaskBudget, TheCurrentShareIsRead) {
   const TMachineShare S = CurrentMachineShare();

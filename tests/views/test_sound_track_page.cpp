@@ -5,11 +5,17 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QLayout>
 #include <QLocale>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include "ParamsFixture.h"
 #include "catalogue/UnitPfDataAdapter.h"
 #include "common/TrackFixtures.h"
+#include "conversion/InterfaceLanguage.h"
 #include "views/FRMAllParams.h"
 #include "views/FRMParamAudio.h"
 #include "views/FRMVideoItem.h"
@@ -76,4 +82,47 @@ TEST_F(SoundTrackPage, ListsTheSourcesTracksAndStoresThePick) {
   W->Hub().SetCurrentItem(nullptr);
   EXPECT_EQ(Audio().cbbATrack->count(), 0);
   EXPECT_FALSE(Audio().cbbATrack->isEnabled());
+}
+
+// The closed list shows the whole entry of a track, the undetermined one included, in either
+// language, within the page; the opened list is as wide as its longest entry.
+TEST_F(SoundTrackPage, AnEntryFitsTheListInBothLanguages) {
+  for (const TTextLanguage Language : {TTextLanguage::English, TTextLanguage::Chinese}) {
+    const char* Name = Language == TTextLanguage::English ? "English" : "Chinese";
+    // The page takes its texts when it is made.
+    W.reset();
+    ASSERT_EQ(InstallInterfaceLanguage(*qApp, Language, MEVRANO_BUILD_DIR), QString()) << Name;
+    W = std::make_unique<TParamsWorld>();
+    Rows = W->Add({Media.File("film.mkv"), Media.File("clip.mp4")});
+    ASSERT_EQ(Rows.size(), 2u);
+    W->Pages->show();
+    W->Pages->layout()->activate();
+    Audio().layout()->activate();
+    QComboBox* List = Audio().cbbATrack;
+    QStringList Seen;
+    for (TVidoeItemFrm* Row : Rows) {
+      Show(Row);
+      QStyleOptionComboBox Opt;
+      Opt.initFrom(List);
+      Opt.rect = List->rect();
+      const int Room =
+          List->style()
+              ->subControlRect(QStyle::CC_ComboBox, &Opt, QStyle::SC_ComboBoxEditField, List)
+              .width();
+      int Widest = 0;
+      for (int I = 0; I < List->count(); ++I) {
+        const QString Text = List->itemText(I);
+        Seen << Text;
+        Widest = std::max(Widest, List->fontMetrics().horizontalAdvance(Text));
+        EXPECT_LE(List->fontMetrics().horizontalAdvance(Text), Room)
+            << Name << ": " << Text.toStdString();
+      }
+      EXPECT_GE(List->view()->minimumWidth(), Widest) << Name;
+      EXPECT_LE(List->geometry().right(), Audio().width()) << Name;
+    }
+    const QString Undetermined = Language == TTextLanguage::English
+                                     ? QStringLiteral("1: undetermined, aac, 1-channel")
+                                     : QStringLiteral("1: 未定, aac, 1 声道");
+    EXPECT_TRUE(Seen.contains(Undetermined)) << Name << ": " << Seen.join(" | ").toStdString();
+  }
 }
