@@ -22,7 +22,9 @@ TDisplayRect AspectRectangle(int ScreenWidth, int ScreenHeight, int FrameWidth, 
   int H = static_cast<int>(std::lround(ScreenWidth / Ratio));
   if (H > ScreenHeight) {
     H = ScreenHeight;
-    W = static_cast<int>(std::lround(ScreenHeight * Ratio));
+    // An even width: the converters work on whole pairs of chroma samples and take the slow
+    // path (more than twice the time) for an odd one; the shape stays within a pixel.
+    W = 2 * static_cast<int>(std::lround(ScreenHeight * Ratio / 2));
   }
   R.Width = W < 1 ? 1 : (W > ScreenWidth ? ScreenWidth : W);
   R.Height = H < 1 ? 1 : H;

@@ -50,6 +50,7 @@ class TDisplaySink {
 
 // The aspect rule. AspectRatio 0: the picture's own proportions (frame size times SampleAspect,
 // the pixel shape); negative: the whole screen; positive: that width / height. The largest such
-// rectangle that fits the screen, centred. Empty when the screen or the frame has no size.
+// rectangle that fits the screen, centred, its width even unless it is the screen's. Empty when
+// the screen or the frame has no size.
 TDisplayRect AspectRectangle(int ScreenWidth, int ScreenHeight, int FrameWidth, int FrameHeight,
                              float AspectRatio, double SampleAspect = 1.0);

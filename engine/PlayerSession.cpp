@@ -1,6 +1,7 @@
 #include "engine/PlayerSession.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Dispatcher.h"
 #include "engine/FFColour.h"
@@ -30,6 +31,10 @@ constexpr int64_t kLateLimit = 100000;
 constexpr int64_t kReportStep = 10000;
 // The longest the play thread sleeps while playing, so the position moves on smoothly.
 constexpr int64_t kLongestNap = 40000;
+
+// Pixels a second one decoding thread takes on without falling behind on a slow machine
+// (720p at 30 pictures a second).
+constexpr double kPixelsPerThread = 1280.0 * 720 * 30;
 
 int64_t Elapsed(steady_clock::time_point Since) {
   return std::chrono::duration_cast<std::chrono::microseconds>(steady_clock::now() - Since).count();
@@ -63,6 +68,17 @@ void TDecodeLane::Restart(int64_t Target) {
   DrainSent = End = false;
   if (Decoder) avcodec_flush_buffers(Decoder.get());
   Landing = Active() ? Target : -1;
+}
+
+int PictureDecoderThreads(int Width, int Height, double FramesPerSecond, int Cores) {
+  // Unknown rate: as if 30 a second. Frame threads cost CPU of their own (hand-overs, wake-ups,
+  // pictures decoded on another core than the one that converts them), so a picture the size
+  // of a preview decodes on one; a few keep up with full HD; more only cost memory (two players
+  // may run).
+  if (!(FramesPerSecond > 0) || FramesPerSecond > 240) FramesPerSecond = 30;
+  const double Rate = std::max(Width, 1) * static_cast<double>(std::max(Height, 1)) * FramesPerSecond;
+  const int Wanted = static_cast<int>(std::ceil(Rate / kPixelsPerThread));
+  return std::clamp(Wanted, 1, std::clamp(Cores, 1, 4));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -256,11 +272,16 @@ bool TPlaySession::OpenInput(TOpenResult& R) {
 bool TPlaySession::OpenLane(TDecodeLane& Lane, int StreamIndex, std::string& Error) {
   if (StreamIndex < 0) return false;
   const AVStream* St = FFormat->streams[StreamIndex];
-  // A few threads keep up with full HD pictures; more only cost memory (two players may run).
-  // Sound needs no more than one.
-  const int Cores = UsableCores();
+  // Sound needs no more than one thread; pictures as many as their size and rate ask for.
   const bool Video = St->codecpar->codec_type == AVMEDIA_TYPE_VIDEO;
-  const int E = OpenStreamDecoder(St, Video ? std::clamp(Cores, 1, 4) : 1, Lane.Decoder);
+  int Threads = 1;
+  if (Video) {
+    const AVRational Rate = av_guess_frame_rate(FFormat.get(), const_cast<AVStream*>(St), nullptr);
+    Threads = PictureDecoderThreads(St->codecpar->width, St->codecpar->height,
+                                    Rate.num > 0 && Rate.den > 0 ? av_q2d(Rate) : 0.0,
+                                    UsableCores());
+  }
+  const int E = OpenStreamDecoder(St, Threads, Lane.Decoder);
   if (E == AVERROR_DECODER_NOT_FOUND) {
     Error = std::string("no decoder for ") + avcodec_get_name(St->codecpar->codec_id);
     return false;

@@ -47,6 +47,10 @@ class TPositionReports {
   const std::shared_ptr<TLatest> FLatest = std::make_shared<TLatest>();
 };
 
+// Decoding threads for pictures of that size and rate on Cores usable processors: one for
+// everything up to 720p at 30 a second, at most 4.
+int PictureDecoderThreads(int Width, int Height, double FramesPerSecond, int Cores);
+
 struct TOpenResult {
   bool Done = false;
   bool Ok = false;

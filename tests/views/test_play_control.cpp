@@ -178,7 +178,7 @@ TEST_F(PlayControlTest, StartsOnlyWhenAskedAndEnablesTheControlsOnFileOpen) {
 
   EXPECT_TRUE(WaitFor([&] { return Panel->spnlPlay->HasPicture(); }));
   // 4:3 in the 220x157 screen at its own proportions.
-  EXPECT_EQ(Panel->spnlPlay->PictureRect(), QRect(5, 0, 209, 157));
+  EXPECT_EQ(Panel->spnlPlay->PictureRect(), QRect(5, 0, 210, 157));
   // Runs until the elapsed label reads the duration, then stops by itself (and the stop puts
   // the label back at zero).
   ASSERT_TRUE(WaitFor([&] { return Stopped(); }));
@@ -315,7 +315,7 @@ TEST_F(PlayControlTest, ProportionVolumeAndMuteReachThePlayer) {
   } const Cases[] = {{3, 16.0f / 9, QRect(0, 16, 220, 124)},
                      {1, -1.0f, QRect(0, 0, 220, 157)},
                      {5, 2.35f, QRect(0, 31, 220, 94)},
-                     {0, 0.0f, QRect(5, 0, 209, 157)}};
+                     {0, 0.0f, QRect(5, 0, 210, 157)}};
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Index);
     Panel->cbbScreen->setCurrentIndex(C.Index);

@@ -1,0 +1,146 @@
+// Sound encoded on a lane of its own makes the same file, byte for byte, as sound encoded on the
+// thread that feeds the picture's encoder, whichever stream ends first; and the lane is really
+// another thread.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "engine/FFEncoder.h"
+#include "support_convert.h"
+#include "support_media.h"
+
+using namespace EngineMedia;
+
+namespace {
+
+class SoundLane : public testing::Test {
+ protected:
+  void SetUp() override { PrepareEngine(); }
+  void TearDown() override { unsetenv("MEVRANO_SOUND_LANE"); }
+  TTempDir Tmp;
+};
+
+std::string FileText(const std::string& Path) {
+  std::ifstream In(Path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+}
+
+// The converted file's bytes, the sound lane on or off; empty when the task did not finish.
+std::string ConvertedWith(bool Lane, TFFEncoder& E, const std::string& In, const TInputOptions& I,
+                          const std::string& Out, const TOutputOptions& O) {
+  setenv("MEVRANO_SOUND_LANE", Lane ? "1" : "0", 1);
+  const TConvertResult R = Convert(E, In, I, Out, O);
+  EXPECT_TRUE(R.Accepted) << R.SetupError;
+  EXPECT_TRUE(R.Task.Finished) << R.Task.ErrorText;
+  return R.Task.Finished ? FileText(Out) : std::string();
+}
+
+TOutputOptions Phone() {
+  TOutputOptions O = OutputRecord();
+  O.VideoEncoder = "libx264";
+  O.AudioEncoder = "aac";
+  O.VideoFrameSize = "48x32";
+  O.VideoFrameRate = "30";
+  O.VideoBitsPerSec = 200000;
+  O.AudioBitsPerSec = 64000;
+  O.AudioSampleRate = 22050;
+  O.AudioChannels = 2;
+  return O;
+}
+
+struct TLaneCase {
+  const char* Label;
+  std::string Source;
+  const char* Ext;
+  TOutputOptions Options;
+  int64_t InputStart = UnsetTime;
+  const char* SoundCodec;
+  double SoundSeconds;  // how long the output's sound lasts
+};
+
+TEST_F(SoundLane, TheLaneMakesTheSameBytesAsOneEncodingThread) {
+  const std::string Clip = AviClip(2.5);
+  // One stream ends long before the other.
+  const std::string ShortSound = EngineMedia::Clip(
+      "lane-short-sound.avi",
+      "-f lavfi -i testsrc=size=64x48:rate=25:duration=2.5 -f lavfi -i sine=duration=0.4 "
+      "-c:v mpeg4 -c:a libmp3lame OUT");
+  const std::string ShortPicture = EngineMedia::Clip(
+      "lane-short-picture.avi",
+      "-f lavfi -i testsrc=size=64x48:rate=25:duration=0.4 -f lavfi -i sine=duration=2.5 "
+      "-c:v mpeg4 -c:a libmp3lame OUT");
+  ASSERT_FALSE(Clip.empty() || ShortSound.empty() || ShortPicture.empty());
+  TOutputOptions AviMp3 = OutputRecord();
+  AviMp3.VideoEncoder = "mpeg4";
+  AviMp3.AudioEncoder = "libmp3lame";
+  TOutputOptions Trim = Phone();
+  Trim.RecordingTime = 1200000;
+  TOutputOptions SoundAlone = OutputRecord();
+  SoundAlone.DisableVideo = true;
+  SoundAlone.AudioEncoder = "aac";
+  const TLaneCase Cases[] = {
+      {"PhoneMp4", Clip, ".mp4", Phone(), UnsetTime, "aac", 2.5},
+      {"AviWithMp3", Clip, ".avi", AviMp3, UnsetTime, "mp3", 2.5},
+      {"Trimmed", Clip, ".mp4", Trim, 500000, "aac", 1.2},
+      {"SoundAlone", Clip, ".m4a", SoundAlone, UnsetTime, "aac", 2.5},
+      {"SoundEndsFirst", ShortSound, ".mp4", Phone(), UnsetTime, "aac", 0.4},
+      {"PictureEndsFirst", ShortPicture, ".mp4", Phone(), UnsetTime, "aac", 2.5},
+  };
+  for (const TLaneCase& C : Cases) {
+    SCOPED_TRACE(C.Label);
+    TInputOptions I = InputRecord();
+    I.StartOffset = C.InputStart;
+    TFFEncoder E;
+    const std::string Off = Tmp.Path(std::string(C.Label) + "-off" + C.Ext);
+    const std::string On = Tmp.Path(std::string(C.Label) + "-on" + C.Ext);
+    const std::string Without = ConvertedWith(false, E, C.Source, I, Off, C.Options);
+    const std::string With = ConvertedWith(true, E, C.Source, I, On, C.Options);
+    ASSERT_FALSE(Without.empty());
+    EXPECT_TRUE(With == Without) << "sizes " << With.size() << " and " << Without.size();
+    const auto P = Probe(On);
+    EXPECT_EQ(P.count("video.codec_name"), C.Options.DisableVideo ? 0u : 1u);
+    ASSERT_EQ(P.count("audio.codec_name"), 1u);
+    EXPECT_EQ(P.at("audio.codec_name"), C.SoundCodec);
+    EXPECT_NEAR(ProbeDouble(P, "audio.duration"), C.SoundSeconds, 0.1);
+  }
+}
+
+// With the lane, the sound hook runs on a thread that never runs the picture's output hook; the
+// bytes are the same both ways with the hooks bound too.
+TEST_F(SoundLane, SoundIsEncodedOffThePictureEncodersThread) {
+  const std::string Clip = AviClip(1.0);
+  TOutputOptions O = Phone();
+  O.EnableAudioHook = true;
+  O.EnableVideoOutputHook = true;
+  std::string Bytes[2];
+  for (bool Lane : {false, true}) {
+    SCOPED_TRACE(Lane ? "lane" : "no lane");
+    std::mutex Lock;
+    std::set<std::thread::id> SoundThreads, PictureThreads;
+    TFFEncoder E;
+    E.OnAudioHook = [&](const TAudioHookInfo&) {
+      std::lock_guard<std::mutex> L(Lock);
+      SoundThreads.insert(std::this_thread::get_id());
+    };
+    E.OnVideoOutputHook = [&](TVideoHookInfo&) {
+      std::lock_guard<std::mutex> L(Lock);
+      PictureThreads.insert(std::this_thread::get_id());
+    };
+    const std::string Out = Tmp.Path(std::string("hooks-") + (Lane ? "on" : "off") + ".mp4");
+    Bytes[Lane] = ConvertedWith(Lane, E, Clip, InputRecord(), Out, O);
+    ASSERT_EQ(SoundThreads.size(), 1u);
+    ASSERT_EQ(PictureThreads.size(), 1u);
+    EXPECT_EQ(*SoundThreads.begin() != *PictureThreads.begin(), Lane);
+  }
+  EXPECT_FALSE(Bytes[0].empty());
+  EXPECT_TRUE(Bytes[0] == Bytes[1]);
+}
+
+}  // namespace
