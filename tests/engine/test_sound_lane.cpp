@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <mutex>
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/FFEncoder.h"
 #include "support_convert.h"
@@ -141,6 +145,64 @@ TEST_F(SoundLane, SoundIsEncodedOffThePictureEncodersThread) {
   }
   EXPECT_FALSE(Bytes[0].empty());
   EXPECT_TRUE(Bytes[0] == Bytes[1]);
+}
+
+// Sound that turns infinite half-way: the AAC encoder refuses it. Its failure, on whichever
+// thread it encodes, fails the task with its message and leaves no file.
+TEST_F(SoundLane, TheSoundEncodersFailureFailsTheTaskWithItsMessage) {
+  const std::string Bad = EngineMedia::Clip(
+      "lane-infinite-sound.avi",
+      "-f lavfi -i testsrc=size=64x48:rate=25:duration=2.5 "
+      "-f lavfi -i \"aevalsrc=exprs='if(gt(t,1),1/0,sin(440*2*PI*t))':s=44100:d=2.5\" "
+      "-c:v mpeg4 -c:a pcm_f32le OUT");
+  ASSERT_FALSE(Bad.empty());
+  for (bool Lane : {false, true}) {
+    SCOPED_TRACE(Lane ? "lane" : "no lane");
+    setenv("MEVRANO_SOUND_LANE", Lane ? "1" : "0", 1);
+    const std::string Out = Tmp.Path(std::string("bad-") + (Lane ? "on" : "off") + ".mp4");
+    const TConvertResult R = Convert(Bad, InputRecord(), Out, Phone());
+    ASSERT_TRUE(R.Accepted) << R.SetupError;
+    EXPECT_FALSE(R.Task.Finished);
+    EXPECT_TRUE(R.Task.Failed);
+    EXPECT_NE(R.Task.ErrorText.find("Error while encoding"), std::string::npos) << R.Task.ErrorText;
+    EXPECT_FALSE(std::filesystem::exists(Out));
+  }
+}
+
+// A stop asked for while the sound lane is held up (the others waiting for it, the queue
+// between the stages full) ends the task and the run.
+TEST_F(SoundLane, AStopWhileTheLaneIsBusyEndsTheRun) {
+  setenv("MEVRANO_SOUND_LANE", "1", 1);
+  const std::string Clip = AviClip(2.5);
+  TOutputOptions O = Phone();
+  O.EnableAudioHook = true;
+  TFFEncoder E;
+  std::promise<void> Reached, Release;
+  std::shared_future<void> Released = Release.get_future().share();
+  std::atomic<int> Calls{0};
+  E.OnAudioHook = [&](const TAudioHookInfo&) {
+    if (++Calls != 5) return;
+    Reached.set_value();
+    Released.wait();
+  };
+  std::future<void> Held = Reached.get_future();
+  const int Index = E.AddTask(Clip, InputRecord());
+  ASSERT_GE(Index, 0);
+  ASSERT_TRUE(E.SetOutputFile(Index, Tmp.Path("stopped.mp4"), O)) << E.LastErrorText();
+  std::vector<TTerminateInfo> Reports;
+  E.OnTerminate = [&](const TTerminateInfo& T) { Reports.push_back(T); };
+  ASSERT_TRUE(E.Start(1));
+  ASSERT_TRUE(PumpUntil([&] {
+    return Held.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  }));
+  E.Stop(false);
+  Release.set_value();
+  ASSERT_TRUE(PumpUntil([&] { return !Reports.empty() && Reports.back().TaskIndex < 0; }));
+  ASSERT_EQ(Reports.size(), 2u);
+  EXPECT_EQ(Reports[0].TaskIndex, Index);
+  EXPECT_FALSE(Reports[0].Finished);
+  EXPECT_FALSE(Reports[0].Failed) << Reports[0].ErrorText;
+  E.ClearTasks();
 }
 
 }  // namespace
