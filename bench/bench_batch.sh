@@ -30,7 +30,8 @@ ffmpeg -nostdin -v error -f lavfi -i "testsrc2=size=640x480:rate=25:duration=$SE
   -c:v mpeg4 -q:v 3 -c:a mp3 "$WORK/in/clip01.avi"
 for i in $(seq -w 2 16); do cp "$WORK/in/clip01.avi" "$WORK/in/clip$i.avi"; done
 
-# The settings mevrano-cli gives libx264 for this profile (as in bench_cli.sh).
+# The settings mevrano-cli gives libx264 for this profile (as in bench_cli.sh); -fpsmax keeps the
+# 25 fps source at 25 as the converter does, so both sides encode the same pictures.
 X264="-coder 1 -flags +loop -partitions i8x8,i4x4,p8x8,b8x8 -me_method hex -subq 7 -me_range 16
  -g 250 -keyint_min 25 -sc_threshold 40 -i_qfactor 0.71 -b_strategy 1 -qcomp 0.6 -qmin 10
  -qmax 51 -qdiff 4 -bf 3 -refs 3 -direct-pred 1 -trellis 1 -mixed-refs 1 -weightb 1 -8x8dct 1
@@ -38,7 +39,7 @@ X264="-coder 1 -flags +loop -partitions i8x8,i4x4,p8x8,b8x8 -me_method hex -subq
 export X264 WORK
 one_ffmpeg() {  # the ffmpeg command line for one file
   # shellcheck disable=SC2086
-  ffmpeg -nostdin -v error -y -i "$1" -c:v libx264 $X264 -b:v 768k -s 480x320 -r 30 \
+  ffmpeg -nostdin -v error -y -i "$1" -c:v libx264 $X264 -b:v 768k -s 480x320 -fpsmax 30 \
     -pix_fmt yuv420p -c:a aac -b:a 128k -ar 44100 -ac 2 "$WORK/out/$(basename "$1" .avi).mp4"
 }
 export -f one_ffmpeg

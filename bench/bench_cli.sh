@@ -28,14 +28,16 @@ wall() {  # wall seconds of one run of "$@", into the file named first
 }
 
 # The same encoder settings the converter gives libx264 for this profile: the built-in preset,
-# then the Baseline tools and level of the first iPhones.
+# then the Baseline tools and level of the first iPhones. The converter keeps a source's frame
+# rate below the profile's 30 fps instead of repeating pictures, and -fpsmax is ffmpeg's way of
+# saying the same, so both sides encode the same 500 pictures.
 X264="-coder 1 -flags +loop -partitions i8x8,i4x4,p8x8,b8x8 -me_method hex -subq 7 -me_range 16
  -g 250 -keyint_min 25 -sc_threshold 40 -i_qfactor 0.71 -b_strategy 1 -qcomp 0.6 -qmin 10
  -qmax 51 -qdiff 4 -bf 3 -refs 3 -direct-pred 1 -trellis 1 -mixed-refs 1 -weightb 1 -8x8dct 1
  -fast-pskip 1 -weightp 2 -coder 0 -bf 0 -weightp 0 -8x8dct 0 -level 30"
 # shellcheck disable=SC2086
 side_ref() { wall "$TMP/ref" ffmpeg -nostdin -y -i "$TMP/clip.avi" -c:v libx264 $X264 -b:v 768k \
-  -s 480x320 -r 30 -pix_fmt yuv420p -c:a aac -b:a 128k -ar 44100 -ac 2 "$TMP/out/ref.mp4"; }
+  -s 480x320 -fpsmax 30 -pix_fmt yuv420p -c:a aac -b:a 128k -ar 44100 -ac 2 "$TMP/out/ref.mp4"; }
 side_ours() {
   wall "$TMP/ours" "$CLI" --profile iphone/0 --output "$TMP/out" "$TMP/clip.avi"
   wall "$TMP/marked" "$CLI" --profile iphone/0 --output "$TMP/out" --watermark "Mevrano 2.0.1" \

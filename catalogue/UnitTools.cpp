@@ -1,10 +1,12 @@
 #include "catalogue/UnitTools.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
 #include <random>
 #include <set>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -46,9 +48,41 @@ std::string TrimBlanks(const std::string& S) {
   return S.substr(B, E - B);
 }
 
-// Walks one folder in the order the file system lists it; a sub-folder's files go in where the
-// sub-folder was met. Folders reached twice (through links) are not searched again, so a link
-// loop cannot make the search endless; unreadable folders are passed over.
+// File managers' order: letters without regard to case, runs of digits by their value (so
+// "clip2" comes before "clip10"); names equal that way keep their byte order.
+bool NameBefore(const std::string& A, const std::string& B) {
+  auto Digit = [](char C) { return C >= '0' && C <= '9'; };
+  std::size_t I = 0, J = 0;
+  while (I < A.size() && J < B.size()) {
+    if (Digit(A[I]) && Digit(B[J])) {
+      std::size_t EndA = I, EndB = J;
+      while (EndA < A.size() && Digit(A[EndA])) ++EndA;
+      while (EndB < B.size() && Digit(B[EndB])) ++EndB;
+      // Leading zeros aside, the longer run is the larger number.
+      std::size_t StartA = I, StartB = J;
+      while (StartA + 1 < EndA && A[StartA] == '0') ++StartA;
+      while (StartB + 1 < EndB && B[StartB] == '0') ++StartB;
+      const std::string_view RunA(A.data() + StartA, EndA - StartA);
+      const std::string_view RunB(B.data() + StartB, EndB - StartB);
+      if (RunA.size() != RunB.size()) return RunA.size() < RunB.size();
+      if (RunA != RunB) return RunA < RunB;
+      I = EndA;
+      J = EndB;
+      continue;
+    }
+    const char X = UpperAscii(std::string(1, A[I]))[0], Y = UpperAscii(std::string(1, B[J]))[0];
+    if (X != Y) return static_cast<unsigned char>(X) < static_cast<unsigned char>(Y);
+    ++I;
+    ++J;
+  }
+  if (A.size() - I != B.size() - J) return A.size() - I < B.size() - J;
+  return A < B;
+}
+
+// Walks one folder in name order (the file system's own order means nothing to a person on
+// most Linux file systems); a sub-folder's files go in where the sub-folder comes. Folders
+// reached twice (through links) are not searched again, so a link loop cannot make the search
+// endless; unreadable folders are passed over.
 void CollectMediaFiles(const std::string& Folder, const std::string& UpperFilter,
                        std::set<fs::path>& Visited, std::vector<std::string>& Found) {
   std::error_code Ec;
@@ -56,12 +90,18 @@ void CollectMediaFiles(const std::string& Folder, const std::string& UpperFilter
   if (Ec || !Visited.insert(Canonical).second) return;
   fs::directory_iterator It(Folder, fs::directory_options::skip_permission_denied, Ec);
   if (Ec) return;
+  std::vector<std::pair<std::string, bool>> Entries;  // name, is a folder
   for (; It != fs::directory_iterator(); It.increment(Ec)) {
     if (Ec) return;
     const std::string Name = It->path().filename().string();
     if (Name == "." || Name == "..") continue;
     std::error_code TypeEc;
-    if (It->is_directory(TypeEc)) {
+    Entries.emplace_back(Name, It->is_directory(TypeEc));
+  }
+  std::sort(Entries.begin(), Entries.end(),
+            [](const auto& A, const auto& B) { return NameBefore(A.first, B.first); });
+  for (const auto& [Name, IsFolder] : Entries) {
+    if (IsFolder) {
       CollectMediaFiles(Folder + Name + "/", UpperFilter, Visited, Found);
       continue;
     }

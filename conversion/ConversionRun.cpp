@@ -128,8 +128,8 @@ TItemFigures TConversionRun::Figures(const TMediaItemData& Item) const {
 }
 
 void TConversionRun::OnProgress(TMediaItemData& Item, int64_t CurrentUs, int64_t TotalUs) {
-  FProgress.Report(&Item, CurrentUs, TotalUs);
   const int64_t At = Now();
+  FProgress.Report(&Item, CurrentUs, TotalUs, At);
   // Displays change at most a few times a second, however often the tasks report.
   if (!FProgress.Due(&Item, At, FigureIntervalUs)) return;
   if (FEvents.Figures && !Item.Info().Stopping) FEvents.Figures(Item, FProgress.Figures(&Item, At));

@@ -81,8 +81,9 @@ void TRunProgress::Begin(int64_t NowUs) {
   FStoppedByUser = false;
 }
 
-void TRunProgress::Report(TKey Task, int64_t CurrentUs, int64_t TotalUs) {
+void TRunProgress::Report(TKey Task, int64_t CurrentUs, int64_t TotalUs, int64_t NowUs) {
   TTask& T = FTasks[Task];
+  if (T.StartActiveUs < 0) T.StartActiveUs = FClock.ActiveUs(NowUs);
   T.CurrentUs = CurrentUs;
   T.TotalUs = TotalUs;
 }
@@ -103,7 +104,7 @@ TItemFigures TRunProgress::Figures(TKey Task, int64_t NowUs) const {
   TItemFigures F;
   auto It = FTasks.find(Task);
   if (It == FTasks.end()) return F;
-  const int64_t Active = FClock.ActiveUs(NowUs);
+  const int64_t Active = FClock.ActiveUs(NowUs) - std::max<int64_t>(0, It->second.StartActiveUs);
   F.CurrentUs = It->second.CurrentUs;
   F.TotalUs = It->second.TotalUs;
   F.Percent = TaskPercent(F.CurrentUs, F.TotalUs);

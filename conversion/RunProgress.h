@@ -58,8 +58,9 @@ struct TRunTally {
   int Stopped = 0;  // ended by a stop (also the tasks a failed start never ran)
 };
 
-// One run: every task starts with the run (they all start at once), so one clock serves all.
-// Tasks are told apart by a key (the item the queue reports about).
+// One run: one clock, paused with the run; each task's converting time counts from its first
+// report, since a task may wait in the run until others end. Tasks are told apart by a key (the
+// item the queue reports about).
 class TRunProgress {
  public:
   using TKey = const void*;
@@ -70,8 +71,8 @@ class TRunProgress {
   // The user stopped the run.
   void Stop() { FStoppedByUser = true; }
 
-  // A progress report of a task.
-  void Report(TKey Task, int64_t CurrentUs, int64_t TotalUs);
+  // A progress report of a task at NowUs; its first report is the task's start.
+  void Report(TKey Task, int64_t CurrentUs, int64_t TotalUs, int64_t NowUs);
   // A task ended; a finished task counts as wholly converted in the overall percentage.
   void Ended(TKey Task, bool Finished, bool Failed);
 
@@ -96,6 +97,7 @@ class TRunProgress {
     int64_t CurrentUs = 0;
     int64_t TotalUs = 0;
     int64_t LastShownUs = -1;
+    int64_t StartActiveUs = -1;  // the run's converting time at the task's first report
   };
   TActiveClock FClock;
   std::map<TKey, TTask> FTasks;

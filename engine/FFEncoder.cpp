@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <new>
 #include <thread>
@@ -213,6 +214,10 @@ struct TFFEncoder::TImpl {
     return std::max(1, Cores() / Concurrency);
   }
   static int Cores() { return UsableCores(); }
+  // The sound lane pays when a task has more than one processor to itself: with as many tasks
+  // as processors every one is busy anyway, and the lane's thread only costs memory (about
+  // 5 MB a task, its stack and allocator arena). A task alone always has it.
+  bool SpareProcessorForSound() const { return Concurrency <= 1 || Cores() > Concurrency; }
 
   void PostTerminate(const TTerminateInfo& Info, bool Last) {
     const TAliveWatch Watch = Alive.Watch();
@@ -302,19 +307,20 @@ struct TFFEncoder::TImpl {
     }
   }
 
-  // Progress of task Index, reported at most once per ProgressInterval. The reporter lives on
+  // Progress of task Index: the first at once, so that the run sees when the task began (it
+  // may have waited for others), then at most once per ProgressInterval. The reporter lives on
   // the task's thread, as long as the task runs.
   std::function<void(int64_t)> ProgressReporter(int Index, int64_t Total) {
     const int Interval = Owner->ProgressInterval > 0 ? Owner->ProgressInterval : 500;
     struct TLast {
-      std::chrono::steady_clock::time_point Report = std::chrono::steady_clock::now();
+      std::optional<std::chrono::steady_clock::time_point> Report;
       int64_t Current = 0;
     };
     auto Last = std::make_shared<TLast>();
     return [Last, Interval, Index, Total, Watch = Alive.Watch(), E = Owner](int64_t Us) {
       Last->Current = std::max(Last->Current, Us);
       const auto Now = std::chrono::steady_clock::now();
-      if (Now - Last->Report < std::chrono::milliseconds(Interval)) return;
+      if (Last->Report && Now - *Last->Report < std::chrono::milliseconds(Interval)) return;
       Last->Report = Now;
       TProgressInfo P{Index, Last->Current, Total};
       GetDispatcher().Post(Watch.Guard([E, P] {
@@ -331,6 +337,7 @@ struct TFFEncoder::TImpl {
       std::lock_guard<std::mutex> L(Lock);
       Env.Threads = EncoderShare();
       Env.DecoderThreads = DecoderShare();
+      Env.SoundLane = Env.SoundLane && SpareProcessorForSound();
     }
     Env.InputStartOffset = T.In.StartOffset;
     Env.StopRequested = [this] { return StopFlag.load(); };

@@ -6,9 +6,11 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -34,12 +36,21 @@ extern "C" {
 #include <libavutil/time.h>
 }
 
+bool SoundLaneByDefault() {
+  const char* V = getenv("MEVRANO_SOUND_LANE");
+  return !(V && std::strcmp(V, "0") == 0);
+}
+
 namespace {
 std::string Seconds(int64_t Us) { return Fmt("%.6f", Us / 1e6); }
 
 // Packets that arrive before every stream's encoder is open wait for the header; past this many
 // the header is written without the streams that have not produced anything.
 constexpr size_t MaxQueuedPackets = 4096;
+
+struct TCodecParametersDeleter {
+  void operator()(AVCodecParameters* P) const { avcodec_parameters_free(&P); }
+};
 
 struct TStreamState {
   AVMediaType Type = AVMEDIA_TYPE_UNKNOWN;
@@ -55,6 +66,11 @@ struct TStreamState {
   bool HasEnc = false;  // decoding stage's view
   int EncWidth = 0, EncHeight = 0, EncFormat = -1, EncRate = 0, EncFrameSize = 0;
   TAVChannelLayout EncLayout;
+  AVRational EncTb{0, 1};
+  // Sound: the output stream's parameters, taken when its encoder opened, since the sound lane
+  // may be encoding while the muxing stage writes the header.
+  std::unique_ptr<AVCodecParameters, TCodecParametersDeleter> EncPar;
+  std::vector<std::pair<AVPacketSideDataType, std::string>> EncSideData;
   bool EncReady = false;  // encoding stage's view
   AVStream* Out = nullptr;
   AVRational Rate{0, 1};  // video: output frame rate
@@ -119,14 +135,28 @@ std::string CreationTime(double Days) {
 }
 }  // namespace
 
+// A sound frame on its way through the sound lane: the decoding stage hands it over, the lane
+// encodes it, the muxing stage waits for its packets at its place among the items, so that the
+// muxer is given the packets in the same order as when one thread encodes everything.
+struct TSoundJob {
+  TStreamState* S = nullptr;
+  TAVFramePtr Frame;  // null: the encoder's flush, the lane's last job
+  AVRational Tb{0, 1};
+  // Set by the lane, read by the muxing stage once Done (under the item lock).
+  std::vector<TAVPacketPtr> Packets;
+  int64_t End = AV_NOPTS_VALUE;  // microseconds of output after the frame
+  bool Done = false;
+};
+
 // What the decoding stage hands to the encoding stage.
 struct TItem {
-  enum TKind { Frame, Packet, Ready, Finish, Abort } Kind = Frame;
+  enum TKind { Frame, Packet, Ready, Sound, Finish, Abort } Kind = Frame;
   TStreamState* S = nullptr;
   TAVFramePtr Picture;  // Frame: a filtered frame, timed in Tb
   AVRational Tb{0, 1};
   TAVPacketPtr Copied;  // Packet: a source packet, timed in the source stream's time base
   bool Copy = false;    // Ready: the stream is copied, not encoded
+  std::shared_ptr<TSoundJob> Job;  // Sound: its frame's job; Finish: the sound encoder's flush
 };
 
 // Packets of a copied stream held back until their times show that they can be copied; and at
@@ -161,7 +191,13 @@ struct TTranscoder::TImpl {
   std::condition_variable ItemChanged;
   std::deque<TItem> Items;
   std::thread EncodeStage;
-  bool Aborting = false;  // under ItemLock: the stage ends at once, whatever is queued
+  bool Aborting = false;  // under ItemLock: the stages end at once, whatever is queued
+  // The sound lane: the sound encoder's thread, taking its jobs in order. The same lock and
+  // signal as the items: the muxing stage waits on both.
+  std::thread SoundStage;
+  std::deque<std::shared_ptr<TSoundJob>> SoundJobs;  // under ItemLock
+  bool SoundEnding = false;                           // under ItemLock: no further job comes
+  std::shared_ptr<TSoundJob> SoundFlush;              // encoding stage: the Finish item's job
   TAVFramePtr Frame = MakeFrame();
   TAVFramePtr Filtered = MakeFrame();
   TAVPacketPtr Packet = MakePacket();
@@ -174,19 +210,22 @@ struct TTranscoder::TImpl {
       if (Error.empty()) Error = std::move(Text);
     }
     Failed = true;
+    // Taken so that no stage between testing its condition and waiting misses the signal.
+    { std::lock_guard<std::mutex> L(ItemLock); }
     ItemChanged.notify_all();
     return false;
   }
 
   ~TImpl() {
-    if (EncodeStage.joinable()) {
+    if (EncodeStage.joinable() || SoundStage.joinable()) {
       // A flag rather than an item: queueing one could want memory that is not there.
       {
         std::lock_guard<std::mutex> L(ItemLock);
         Aborting = true;
       }
       ItemChanged.notify_all();
-      EncodeStage.join();
+      if (EncodeStage.joinable()) EncodeStage.join();
+      if (SoundStage.joinable()) SoundStage.join();
     }
   }
 
@@ -203,10 +242,67 @@ struct TTranscoder::TImpl {
       ItemChanged.wait(L, [this] { return Items.size() < MaxItems || Failed; });
       if (Failed) return false;
     }
+    if (Item.Job) SoundJobs.push_back(Item.Job);
     Items.push_back(std::move(Item));
     ItemChanged.notify_all();
     return true;
   }
+
+  void StartSoundStage() {
+    if (!SoundStage.joinable()) SoundStage = std::thread([this] { SoundLoop(); });
+  }
+
+  // Decoding stage, once the muxing stage has ended: the lane ends after what it was given.
+  void EndSoundStage() {
+    if (!SoundStage.joinable()) return;
+    {
+      std::lock_guard<std::mutex> L(ItemLock);
+      SoundEnding = true;
+    }
+    ItemChanged.notify_all();
+    SoundStage.join();
+  }
+
+  void SoundLoop() {
+    for (;;) {
+      std::shared_ptr<TSoundJob> J;
+      {
+        std::unique_lock<std::mutex> L(ItemLock);
+        ItemChanged.wait(L, [this] { return !SoundJobs.empty() || Aborting || SoundEnding; });
+        if (Aborting || SoundJobs.empty()) return;
+        J = std::move(SoundJobs.front());
+        SoundJobs.pop_front();
+      }
+      const bool Last = !J->Frame;
+      // After a failure the jobs are only marked done, so that no stage waits for them.
+      if (!Failed) {
+        try {
+          EncodeSound(*J->S, J->Frame.get(), J->Tb, J->Packets, J->End);
+        } catch (const std::bad_alloc&) {
+          Fail("out of memory");
+        } catch (...) {
+          Fail("internal error");
+        }
+      }
+      J->Frame.reset();
+      {
+        std::lock_guard<std::mutex> L(ItemLock);
+        J->Done = true;
+      }
+      ItemChanged.notify_all();
+      if (Last) return;
+    }
+  }
+
+  // Encoding stage: waits for the lane to have encoded J; false when it never will.
+  bool AwaitSound(const TSoundJob& J) {
+    std::unique_lock<std::mutex> L(ItemLock);
+    ItemChanged.wait(L, [&] { return J.Done || Failed || Aborting; });
+    return J.Done && !Failed;
+  }
+
+  // Encoding stage: a job's packets into the output, where its frame's packets would have gone.
+  bool MuxSound(TSoundJob& J) { return AwaitSound(J) && MuxPackets(*J.S, J.Packets, J.End); }
 
   void EncodeLoop() {
     for (;;) {
@@ -241,6 +337,7 @@ struct TTranscoder::TImpl {
   bool HandleItem(TItem& I) {
     if (I.Kind == TItem::Abort) return false;
     if (I.Kind == TItem::Finish) {
+      SoundFlush = std::move(I.Job);
       if (!Failed) FinishOutput();
       return false;
     }
@@ -251,6 +348,8 @@ struct TTranscoder::TImpl {
       TryWriteHeader(false);
     } else if (I.Kind == TItem::Packet) {
       MuxCopied(*I.S, I.Copied.get());
+    } else if (I.Kind == TItem::Sound) {
+      MuxSound(*I.Job);
     } else {
       Encode(*I.S, I.Picture.get(), I.Tb);
     }
@@ -573,6 +672,7 @@ struct TTranscoder::TImpl {
               "parameters such as %s: %s",
               Codec->name, Kind, Parameters, AVErrorText(Ret).c_str()));
     LogUnused(D, S.Type == AVMEDIA_TYPE_VIDEO ? "Video encoder" : "Audio encoder");
+    S.EncTb = S.Enc->time_base;
     S.HasEnc = true;
     return true;
   }
@@ -614,6 +714,15 @@ struct TTranscoder::TImpl {
     S.EncFormat = E->sample_fmt;
     S.EncRate = E->sample_rate;
     S.EncLayout.Assign(E->ch_layout);
+    S.EncPar.reset(avcodec_parameters_alloc());
+    if (!S.EncPar) return Fail("Out of memory.");
+    if (const int Ret = avcodec_parameters_from_context(S.EncPar.get(), E); Ret < 0)
+      return Fail("Could not set up the output stream: " + AVErrorText(Ret));
+    for (int K = 0; K < E->nb_coded_side_data; ++K) {
+      const AVPacketSideData& Sd = E->coded_side_data[K];
+      S.EncSideData.emplace_back(Sd.type,
+                                 std::string(reinterpret_cast<const char*>(Sd.data), Sd.size));
+    }
     return true;
   }
 
@@ -675,9 +784,10 @@ struct TTranscoder::TImpl {
     if (S.OutCopy) return AddCopiedStream(S);
     AVStream* St = avformat_new_stream(Oc, nullptr);
     if (!St) return Fail("Out of memory.");
-    const int Ret = avcodec_parameters_from_context(St->codecpar, S.Enc.get());
+    const int Ret = S.EncPar ? avcodec_parameters_copy(St->codecpar, S.EncPar.get())
+                             : avcodec_parameters_from_context(St->codecpar, S.Enc.get());
     if (Ret < 0) return Fail("Could not set up the output stream: " + AVErrorText(Ret));
-    St->time_base = S.Enc->time_base;
+    St->time_base = S.EncTb;
     if (S.Type == AVMEDIA_TYPE_VIDEO)
       RetagHeader(St->codecpar->extradata, St->codecpar->extradata_size);
     if (S.Type == AVMEDIA_TYPE_VIDEO) {
@@ -686,10 +796,16 @@ struct TTranscoder::TImpl {
     }
     TagLanguage(S, St);
     // The encoder's buffer size and rates (CPB properties) tell disc muxers their VBV size.
-    for (int K = 0; K < S.Enc->nb_coded_side_data; ++K) {
-      const AVPacketSideData& Sd = S.Enc->coded_side_data[K];
-      if (uint8_t* Dst = av_stream_new_side_data(St, Sd.type, Sd.size))
-        memcpy(Dst, Sd.data, Sd.size);
+    if (S.EncPar) {
+      for (const auto& [Type, Data] : S.EncSideData)
+        if (uint8_t* Dst = av_stream_new_side_data(St, Type, Data.size()))
+          memcpy(Dst, Data.data(), Data.size());
+    } else {
+      for (int K = 0; K < S.Enc->nb_coded_side_data; ++K) {
+        const AVPacketSideData& Sd = S.Enc->coded_side_data[K];
+        if (uint8_t* Dst = av_stream_new_side_data(St, Sd.type, Sd.size))
+          memcpy(Dst, Sd.data, Sd.size);
+      }
     }
     S.Out = St;
     return true;
@@ -827,11 +943,13 @@ struct TTranscoder::TImpl {
     const int64_t Ts = Pkt->dts != AV_NOPTS_VALUE ? Pkt->dts : Pkt->pts;
     if (Ts != AV_NOPTS_VALUE) {
       std::string E;
-      const AVRational Tb = S.OutCopy ? S.In->time_base : S.Enc->time_base;
+      const AVRational Tb = S.OutCopy ? S.In->time_base : S.EncTb;
       if (!Subs.MuxDue(Oc, av_rescale_q(Ts, Tb, AV_TIME_BASE_Q), E)) return Fail(E);
     }
+    // The header went out without this stream (it started too late): its packets have no place.
+    if (!S.Out) return true;
     Pkt->stream_index = S.Out->index;
-    av_packet_rescale_ts(Pkt, S.OutCopy ? S.In->time_base : S.Enc->time_base, S.Out->time_base);
+    av_packet_rescale_ts(Pkt, S.OutCopy ? S.In->time_base : S.EncTb, S.Out->time_base);
     const int Ret = av_interleaved_write_frame(Oc, Pkt);
     if (Ret < 0) return Fail("Error writing the output file: " + AVErrorText(Ret));
     return true;
@@ -892,37 +1010,67 @@ struct TTranscoder::TImpl {
     if (Fr->pts != AV_NOPTS_VALUE) S.NextSamplePts = Fr->pts + Fr->nb_samples;
   }
 
-  bool Encode(TStreamState& S, AVFrame* Fr, AVRational SinkTb) {
+  // One sound frame (null: the flush) through the encoder, its packets kept for the muxer; End:
+  // microseconds of output after the frame. On the sound lane, or the encoding stage without it.
+  bool EncodeSound(TStreamState& S, AVFrame* Fr, AVRational SinkTb,
+                   std::vector<TAVPacketPtr>& Packets, int64_t& End) {
     AVCodecContext* E = S.Enc.get();
     if (Fr) {
       if (Fr->pts != AV_NOPTS_VALUE) Fr->pts = av_rescale_q(Fr->pts, SinkTb, E->time_base);
-      int64_t End = 0;
-      if (S.Type == AVMEDIA_TYPE_VIDEO) {
-        // Without the fps filter two source times can land on one output tick: keep the first.
-        if (!S.UseFps && S.LastEncPts != AV_NOPTS_VALUE && Fr->pts <= S.LastEncPts) return true;
-        S.LastEncPts = Fr->pts;
-        Fr->pict_type = AV_PICTURE_TYPE_NONE;
-        if (Plan.VideoOutputHook) RunHook(S, Fr, true);
-        End = av_rescale_q(Fr->pts + 1, E->time_base, AV_TIME_BASE_Q);
-      } else {
-        CountInSamples(S, Fr, E->sample_rate);
-        if (Plan.AudioHook && Env.AudioHook) {
-          TAudioHookInfo A;
-          A.TaskIndex = Env.TaskIndex;
-          A.PTS = av_rescale_q(Fr->pts, E->time_base, AV_TIME_BASE_Q);
-          A.Buffer = Fr->data[0];
-          A.Size = av_samples_get_buffer_size(nullptr, Fr->ch_layout.nb_channels, Fr->nb_samples,
-                                              static_cast<AVSampleFormat>(Fr->format), 1);
-          if (av_sample_fmt_is_planar(static_cast<AVSampleFormat>(Fr->format)))
-            A.Size /= Fr->ch_layout.nb_channels;
-          A.SampleRate = Fr->sample_rate;
-          A.Channels = Fr->ch_layout.nb_channels;
-          A.SampleFormat = Fr->format;
-          Env.AudioHook(A);
-        }
-        End = av_rescale_q(Fr->pts + Fr->nb_samples, E->time_base, AV_TIME_BASE_Q);
+      CountInSamples(S, Fr, E->sample_rate);
+      if (Plan.AudioHook && Env.AudioHook) {
+        TAudioHookInfo A;
+        A.TaskIndex = Env.TaskIndex;
+        A.PTS = av_rescale_q(Fr->pts, E->time_base, AV_TIME_BASE_Q);
+        A.Buffer = Fr->data[0];
+        A.Size = av_samples_get_buffer_size(nullptr, Fr->ch_layout.nb_channels, Fr->nb_samples,
+                                            static_cast<AVSampleFormat>(Fr->format), 1);
+        if (av_sample_fmt_is_planar(static_cast<AVSampleFormat>(Fr->format)))
+          A.Size /= Fr->ch_layout.nb_channels;
+        A.SampleRate = Fr->sample_rate;
+        A.Channels = Fr->ch_layout.nb_channels;
+        A.SampleFormat = Fr->format;
+        Env.AudioHook(A);
       }
-      if (Env.Progress) Env.Progress(End);
+      End = av_rescale_q(Fr->pts + Fr->nb_samples, E->time_base, AV_TIME_BASE_Q);
+    }
+    int Ret = avcodec_send_frame(E, Fr);
+    if (Ret < 0 && Ret != AVERROR_EOF) return Fail("Error while encoding: " + AVErrorText(Ret));
+    TAVPacketPtr P = MakePacket();
+    while (P && (Ret = avcodec_receive_packet(E, P.get())) >= 0) {
+      Packets.push_back(std::move(P));
+      P = MakePacket();
+    }
+    if (!P) return Fail("Out of memory.");
+    if (Ret != AVERROR(EAGAIN) && Ret != AVERROR_EOF)
+      return Fail("Error while encoding: " + AVErrorText(Ret));
+    return true;
+  }
+
+  // Encoding stage: packets of S to the muxer, after the progress they stand for.
+  bool MuxPackets(TStreamState& S, std::vector<TAVPacketPtr>& Packets, int64_t End) {
+    if (End != AV_NOPTS_VALUE && Env.Progress) Env.Progress(End);
+    for (auto& P : Packets)
+      if (!Mux(S, P.get())) return false;
+    Packets.clear();
+    return true;
+  }
+
+  bool Encode(TStreamState& S, AVFrame* Fr, AVRational SinkTb) {
+    if (S.Type != AVMEDIA_TYPE_VIDEO) {
+      std::vector<TAVPacketPtr> Packets;
+      int64_t End = AV_NOPTS_VALUE;
+      return EncodeSound(S, Fr, SinkTb, Packets, End) && MuxPackets(S, Packets, End);
+    }
+    AVCodecContext* E = S.Enc.get();
+    if (Fr) {
+      if (Fr->pts != AV_NOPTS_VALUE) Fr->pts = av_rescale_q(Fr->pts, SinkTb, E->time_base);
+      // Without the fps filter two source times can land on one output tick: keep the first.
+      if (!S.UseFps && S.LastEncPts != AV_NOPTS_VALUE && Fr->pts <= S.LastEncPts) return true;
+      S.LastEncPts = Fr->pts;
+      Fr->pict_type = AV_PICTURE_TYPE_NONE;
+      if (Plan.VideoOutputHook) RunHook(S, Fr, true);
+      if (Env.Progress) Env.Progress(av_rescale_q(Fr->pts + 1, E->time_base, AV_TIME_BASE_Q));
     }
     int Ret = avcodec_send_frame(E, Fr);
     if (Ret < 0 && Ret != AVERROR_EOF) return Fail("Error while encoding: " + AVErrorText(Ret));
@@ -944,6 +1092,19 @@ struct TTranscoder::TImpl {
       if (Ret < 0) return Fail("Error while filtering: " + AVErrorText(Ret));
       TItem I;
       I.S = &S;
+      // Sound goes to the sound lane; the encoding stage gets its place in the order.
+      if (S.Type == AVMEDIA_TYPE_AUDIO && Env.SoundLane && EncodeStage.joinable()) {
+        I.Kind = TItem::Sound;
+        I.Job = std::make_shared<TSoundJob>();
+        I.Job->S = &S;
+        I.Job->Frame = MakeFrame();
+        if (!I.Job->Frame) return Fail("Out of memory.");
+        av_frame_move_ref(I.Job->Frame.get(), Filtered.get());
+        I.Job->Tb = av_buffersink_get_time_base(S.Filters.Sink);
+        StartSoundStage();
+        if (!Push(std::move(I))) return false;
+        continue;
+      }
       I.Picture = MakeFrame();
       if (!I.Picture) return Fail("Out of memory.");
       av_frame_move_ref(I.Picture.get(), Filtered.get());
@@ -1124,8 +1285,13 @@ struct TTranscoder::TImpl {
   // trailer.
   bool FinishOutput() {
     if (!TryWriteHeader(true)) return false;
-    for (auto& S : States)
-      if (S->Out && !S->OutCopy && !Encode(*S, nullptr, AVRational{0, 1})) return false;
+    for (auto& S : States) {
+      if (!S->Out || S->OutCopy) continue;
+      // The sound lane flushes its encoder meanwhile; its packets come after the picture's.
+      const bool Ok = SoundFlush && SoundFlush->S == S.get() ? MuxSound(*SoundFlush)
+                                                             : Encode(*S, nullptr, AVRational{0, 1});
+      if (!Ok) return false;
+    }
     std::string SubError;
     if (!Subs.MuxDue(Oc, INT64_MAX, SubError)) return Fail(SubError);
     const int Ret = av_write_trailer(Oc);
@@ -1201,8 +1367,15 @@ struct TTranscoder::TImpl {
     // Stopped before anything was decoded: nothing is written, and the empty file goes.
     TItem Last;
     Last.Kind = Ok && Any && !Failed ? TItem::Finish : TItem::Abort;
+    if (Last.Kind == TItem::Finish && SoundStage.joinable())
+      for (auto& S : States)
+        if (S->Type == AVMEDIA_TYPE_AUDIO && !S->Copy) {
+          Last.Job = std::make_shared<TSoundJob>();
+          Last.Job->S = S.get();
+        }
     Push(std::move(Last), true);
     if (EncodeStage.joinable()) EncodeStage.join();
+    EndSoundStage();
     return !Failed;
   }
 };

@@ -1,7 +1,8 @@
 #pragma once
 // One task's conversion: demux, decode, filter (trim, crop, scale, aspect, rate, volume,
 // resampling, the task's own filters), the frame hooks, encode and mux, from start to trailer.
-// Runs on the task's thread; internal to the converter.
+// Runs on the task's thread and two of its own (encoding and muxing; the sound's encoding);
+// internal to the converter.
 
 #include <functional>
 #include <memory>
@@ -10,6 +11,10 @@
 #include "engine/FFHooks.h"
 #include "engine/FFOutputPlan.h"
 #include "engine/FFRaii.h"
+
+// Whether sound is encoded on a lane of its own: yes, unless MEVRANO_SOUND_LANE=0 (comparisons
+// with the two-stage path, which makes the same bytes).
+bool SoundLaneByDefault();
 
 struct TTranscodeEnv {
   int TaskIndex = -1;
@@ -23,7 +28,10 @@ struct TTranscodeEnv {
   std::function<bool(TVideoHookInfo&, bool Output)> VideoHook;
   // Whether a handler is bound at all: without one no picture is converted for it.
   std::function<bool(bool Output)> HasVideoHook;
+  // Called on the thread that encodes the sound (the sound lane's, when there is one).
   std::function<void(const TAudioHookInfo&)> AudioHook;
+  // Sound is encoded on a thread of its own, and only its packets reach the muxing stage.
+  bool SoundLane = SoundLaneByDefault();
 };
 
 class TTranscoder {

@@ -177,10 +177,9 @@ TEST_F(FindMediaFiles, TakesFilesWhoseExtensionOccursInTheFilter) {
   TPFTools T;
   // Blanks around the folder text are removed and a "/" is added.
   std::vector<std::string> Found = T.FindMediaFiles("  " + FDir.Path() + " ", OpenFilter);
-  std::vector<std::string> Sorted = Found;
-  std::sort(Sorted.begin(), Sorted.end());
   // ".MP" occurs inside ".MP4", so clip.mp is taken; ".TXT" and ".LAST" do not occur; a file
   // without an extension never is; a folder named like a media file is searched, not taken.
+  // Each folder is taken in name order, and a sub-folder's files come where it comes.
   const std::vector<std::string> Expected = {
       Root() + "a.mp4",
       Root() + "b.Mp3",
@@ -189,20 +188,23 @@ TEST_F(FindMediaFiles, TakesFilesWhoseExtensionOccursInTheFilter) {
       Root() + "sub/deeper/x.avi",
       Root() + "sub/deeper/y.JPG",
   };
-  EXPECT_EQ(Sorted, Expected);
+  EXPECT_EQ(Found, Expected);
+}
 
-  // A sub-folder's files come as one block, where the sub-folder was met.
-  auto Block = [&](const std::string& Prefix) {
-    std::vector<std::size_t> At;
-    for (std::size_t I = 0; I < Found.size(); ++I)
-      if (Found[I].rfind(Prefix, 0) == 0) At.push_back(I);
-    return At;
-  };
-  for (const char* Sub : {"sub/", "sub/deeper/"}) {
-    std::vector<std::size_t> At = Block(Root() + Sub);
-    ASSERT_FALSE(At.empty());
-    EXPECT_EQ(At.back() - At.front() + 1, At.size()) << Sub;
-  }
+// Episodes and camera clips come in the order a file manager shows them.
+TEST(FindMediaFilesOrder, NamesInFileManagerOrder) {
+  TTempFolder Dir;
+  for (const char* Name : {"clip10.mp4", "Clip2.mp4", "clip1.mp4", "b.mp4", "A.mp4", "clip02b.mp4",
+                           "clip002.mp4", "a.mp4", "x9y10.mp4", "x9y9.mp4"})
+    Dir.Write(Name, "x");
+  const std::vector<std::string> Found = TPFTools().FindMediaFiles(Dir.Path(), OpenFilter);
+  std::vector<std::string> Names;
+  for (const std::string& F : Found) Names.push_back(fs::path(F).filename().string());
+  // Names equal but for case and leading zeros keep their byte order.
+  const std::vector<std::string> Expected = {"A.mp4",       "a.mp4",      "b.mp4",    "clip1.mp4",
+                                             "Clip2.mp4",   "clip002.mp4", "clip02b.mp4",
+                                             "clip10.mp4",  "x9y9.mp4",   "x9y10.mp4"};
+  EXPECT_EQ(Names, Expected);
 }
 
 TEST_F(FindMediaFiles, MissingOrEmptyFolderGivesNothing) {

@@ -117,10 +117,18 @@ TEST_F(ConversionRun, ThreeItemsPausedResumedAndStopped) {
   // An item with a task stays in the list.
   EXPECT_EQ(Run.TakeItem(*Items[0]), nullptr);
 
-  Clock = 4 * S;
+  // Each task's converting time counts from its first report, here at 0 s.
   DeliverUntil([&] {
     for (TMediaItemData* I : Items)
       if (Traces[I].Figures.empty() || Traces[I].States.empty()) return false;
+    return true;
+  });
+  std::map<TMediaItemData*, size_t> FirstReports;
+  for (TMediaItemData* I : Items) FirstReports[I] = Traces[I].Figures.size();
+  Clock = 4 * S;
+  DeliverUntil([&] {
+    for (TMediaItemData* I : Items)
+      if (Traces[I].Figures.size() <= FirstReports[I]) return false;
     return true;
   });
   for (TMediaItemData* I : Items) {

@@ -49,7 +49,8 @@ TEST(RunProgress, PausedTimeIsNotCountedAsConvertingTime) {
   TRunProgress Run;
   int Row = 0;
   Run.Begin(0);
-  Run.Report(&Row, 8 * S, 40 * S);
+  Run.Report(&Row, 0, 40 * S, 0);
+  Run.Report(&Row, 8 * S, 40 * S, 4 * S);
   Run.Pause(4 * S);
   EXPECT_EQ(Run.Speed(&Row, 60 * S), "×2.0");
   Run.Resume(60 * S);
@@ -58,17 +59,35 @@ TEST(RunProgress, PausedTimeIsNotCountedAsConvertingTime) {
   EXPECT_EQ(Run.Speed(&Row + 1, 60 * S), "");  // a task that never reported
 }
 
+// With more tasks than run at once, the later ones wait: their speed and time left count from
+// their own first report, not from the run's start, and a pause still does not count.
+TEST(RunProgress, ATaskThatWaitedCountsFromItsOwnStart) {
+  TRunProgress Run;
+  int First = 0, Later = 0;
+  Run.Begin(0);
+  Run.Report(&First, 0, 20 * S, 0);
+  Run.Report(&First, 20 * S, 20 * S, 10 * S);
+  EXPECT_EQ(Run.Speed(&First, 10 * S), "×2.0");
+  Run.Ended(&First, true, false);
+  Run.Report(&Later, 0, 20 * S, 10 * S);  // starts when the first one ends
+  Run.Pause(12 * S);
+  Run.Resume(30 * S);
+  Run.Report(&Later, 8 * S, 20 * S, 32 * S);
+  EXPECT_EQ(Run.Speed(&Later, 32 * S), "×2.0");  // 8 s in 4 s of its own converting time
+  EXPECT_EQ(Run.TimeLeft(&Later, 32 * S), "剩余 00:00:06");
+}
+
 TEST(RunProgress, OverallPercentWeighsTasksByLengthAndSkipsUnknownOnes) {
   TRunProgress Run;
   int A = 0, B = 0, C = 0;
   Run.Begin(0);
   EXPECT_EQ(Run.Percent(), -1);
-  Run.Report(&C, 5 * S, 0);  // unknown length: not part of the figure
+  Run.Report(&C, 5 * S, 0, S);  // unknown length: not part of the figure
   EXPECT_EQ(Run.Percent(), -1);
-  Run.Report(&A, 10 * S, 10 * S);
-  Run.Report(&B, 0, 30 * S);
+  Run.Report(&A, 10 * S, 10 * S, S);
+  Run.Report(&B, 0, 30 * S, S);
   EXPECT_EQ(Run.Percent(), 25);
-  Run.Report(&B, 15 * S, 30 * S);
+  Run.Report(&B, 15 * S, 30 * S, 2 * S);
   EXPECT_EQ(Run.Percent(), 62);  // 25 of 40 seconds, truncated
   Run.Ended(&B, true, false);    // finished: all of it counts
   EXPECT_EQ(Run.Percent(), 100);
