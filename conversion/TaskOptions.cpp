@@ -252,6 +252,15 @@ std::function<std::string(int)> NameCandidates(const TMediaInfo& Item, const TTa
   };
 }
 
+TCropPixels CropOfPicture(const TCropEft& Crop, int W, int H) {
+  TCropPixels C;
+  C.Top = CropPixels(H, Crop.TopPercent);
+  C.Bottom = CropPixels(H, Crop.BottomPercent);
+  C.Left = CropPixels(W, Crop.LeftPercent);
+  C.Right = CropPixels(W, Crop.RightPercent);
+  return C;
+}
+
 // Never replace a file the user already has (nor an output an earlier task claimed): new letters
 // are drawn, or the pattern's name numbered, until the name is free.
 void ChooseOutputName(const TMediaInfo& Item, const TTaskOptionsEnv& Env, TOutputOptions& O) {
@@ -279,10 +288,11 @@ void ApplyCrop(const TMediaInfo& Item, const TTaskOptionsEnv& Env, TOutputOption
   int W = 0, H = 0;
   bool Known = SplitFrameSize(Item.SourceFrameSize, W, H) || SplitFrameSize(O.VideoFrameSize, W, H);
   if (Known) {
-    O.CropTop = CropPixels(H, Item.CropEft->TopPercent);
-    O.CropBottom = CropPixels(H, Item.CropEft->BottomPercent);
-    O.CropLeft = CropPixels(W, Item.CropEft->LeftPercent);
-    O.CropRight = CropPixels(W, Item.CropEft->RightPercent);
+    const TCropPixels C = CropOfPicture(*Item.CropEft, W, H);
+    O.CropTop = C.Top;
+    O.CropBottom = C.Bottom;
+    O.CropLeft = C.Left;
+    O.CropRight = C.Right;
   } else if (Env.Log) {
     Env.Log(QCoreApplication::translate("Conversion", "***无法裁剪 %1: 画面尺寸未知, 转换时不裁剪")
                 .arg(QString::fromStdString(Item.FileName))
@@ -305,6 +315,12 @@ void WarnOfPictureTracksLeftOut(const TMediaInfo& Item, const TTaskOptionsEnv& E
 }
 
 }  // namespace
+
+TCropPixels SourceCropOf(const TMediaInfo& Item) {
+  int W = 0, H = 0;
+  if (!Item.CropEft || !SplitFrameSize(Item.SourceFrameSize, W, H)) return {};
+  return CropOfPicture(*Item.CropEft, W, H);
+}
 
 TCopyConditions CopyConditionsOf(const TMediaInfo& Item) {
   TCopyConditions C;

@@ -53,6 +53,9 @@ int BitsPerSecFromText(const std::string& Text, int FallbackKbit);
 bool SplitFrameSize(const std::string& Text, int& Width, int& Height);
 // Crop margin in pixels: Trunc(Pixels * Percent / 100) rounded down to an even count.
 int CropPixels(int Pixels, long double Percent);
+// The margins the converter cuts from the item's source picture (none without a crop or a known
+// source size).
+TCropPixels SourceCropOf(const TMediaInfo& Item);
 // The H.264 tools and level (as ExtraOptions lines) that keep a libx264 picture of that size
 // playable on the iPhone generation the size belongs to; empty when the size is unknown or too
 // large for any of them. Items of an "iPhone" profile get them.

@@ -30,6 +30,12 @@ struct TSubtitleTrack {
   std::string Language;  // language tag of the output's stream; empty: the source's own
 };
 
+// Margins in pixels of the upright source picture, as the output cuts them (CropLeft, ...).
+struct TCropPixels {
+  int Left = 0, Top = 0, Right = 0, Bottom = 0;
+  bool Any() const { return Left > 0 || Top > 0 || Right > 0 || Bottom > 0; }
+};
+
 struct TInputOptions {
   std::string InFileName;           // empty: the file name given to AddTask
   std::string ForceFormat;          // -f before the input; empty: detected

@@ -42,7 +42,7 @@ bool TFFPlayer::OpenMedia(const std::string& FileName, TDisplaySink* ScreenHandl
       FileName, ScreenHandle,
       TPositionReports([this](int64_t Pts) { DeliverPosition(Pts); }, FPlayback.Watch()), Paused,
       FAspectRatio, FAudioVolume, FMute);
-  S->SetBurnTrack(FBurnTrack);
+  S->SetBurnTrack(FBurnTrack, FBurnCrop);
   S->SetSoundTrack(FSoundTrack);
   FSession = S;
   FSerial = ++FSerials;

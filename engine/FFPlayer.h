@@ -55,8 +55,12 @@ class TFFPlayer {
   // 0: the video's own proportions, negative: fill the screen, positive: width / height.
   float AspectRatio() const { return FAspectRatio; }
   void SetAspectRatio(float Value);
-  // The subtitle track drawn into the pictures from the next OpenMedia on (none: nothing).
-  void SetBurnSubtitle(std::optional<TSubtitleTrack> Track) { FBurnTrack = std::move(Track); }
+  // The subtitle track drawn into the pictures from the next OpenMedia on (none: nothing), on
+  // the part of the picture an output keeps after cutting Crop off.
+  void SetBurnSubtitle(std::optional<TSubtitleTrack> Track, const TCropPixels& Crop = {}) {
+    FBurnTrack = std::move(Track);
+    FBurnCrop = Crop;
+  }
   // The sound track played from the next OpenMedia on, counted from 0 as the converter's
   // TInputOptions::AudioTrack (negative: the file's best). A file without it plays its best.
   void SetSoundTrack(int Track) { FSoundTrack = Track; }
@@ -113,6 +117,7 @@ class TFFPlayer {
   std::string FLastErrorText;
   float FAspectRatio = 0;
   std::optional<TSubtitleTrack> FBurnTrack;
+  TCropPixels FBurnCrop;
   int FSoundTrack = -1;
   int FAudioVolume = 128;
   bool FMute = false;

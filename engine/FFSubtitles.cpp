@@ -746,6 +746,7 @@ bool TSubtitleTracks::Burning() const { return F->Burn; }
 
 struct TSubtitleBurner::TImpl {
   TSubtitleTracks Tracks;
+  TCropPixels Crop;
   TFilterGraph Graph;
   int Width = 0, Height = 0, Format = -1;
   bool Broken = false;
@@ -773,8 +774,21 @@ struct TSubtitleBurner::TImpl {
     Inputs->name = av_strdup("out");
     Inputs->filter_ctx = Graph.Sink;
     // The picture keeps its own format, so the player's scaler sees what it saw before.
-    const std::string Desc = Tracks.BurnFilters(Fr->width, Fr->height) + ",format=pix_fmts=" +
-                             av_get_pix_fmt_name(static_cast<AVPixelFormat>(Fr->format));
+    const std::string Format = std::string(",format=pix_fmts=") +
+                               av_get_pix_fmt_name(static_cast<AVPixelFormat>(Fr->format));
+    // With a crop, the cues are drawn on the part the output keeps, which goes back in its
+    // place (a crop larger than the picture: on the whole picture).
+    const int KeptW = Fr->width - Crop.Left - Crop.Right;
+    const int KeptH = Fr->height - Crop.Top - Crop.Bottom;
+    const std::string Desc =
+        Crop.Any() && KeptW > 0 && KeptH > 0
+            ? Fmt("split[mvfull][mvpart];[mvpart]crop=w=%d:h=%d:x=%d:y=%d:exact=1,", KeptW, KeptH,
+                  Crop.Left, Crop.Top) +
+                  Tracks.BurnFilters(KeptW, KeptH) + Format +
+                  Fmt("[mvkept];[mvfull][mvkept]overlay=x=%d:y=%d:eof_action=pass:format=auto",
+                      Crop.Left, Crop.Top) +
+                  Format
+            : Tracks.BurnFilters(Fr->width, Fr->height) + Format;
     AVFilterInOut* In = Inputs.release();
     AVFilterInOut* Out = Outputs.release();
     int Ret = avfilter_graph_parse_ptr(G, Desc.c_str(), &In, &Out, nullptr);
@@ -788,7 +802,9 @@ struct TSubtitleBurner::TImpl {
 TSubtitleBurner::TSubtitleBurner() : F(std::make_unique<TImpl>()) {}
 TSubtitleBurner::~TSubtitleBurner() = default;
 
-bool TSubtitleBurner::Open(AVFormatContext* Input, const TSubtitleTrack& Track) {
+bool TSubtitleBurner::Open(AVFormatContext* Input, const TSubtitleTrack& Track,
+                           const TCropPixels& Crop) {
+  F->Crop = Crop;
   TOutputPlan Plan;
   Plan.BurnSubtitle = true;
   Plan.BurnTrack = Track;

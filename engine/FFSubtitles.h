@@ -102,8 +102,10 @@ class TSubtitleBurner {
  public:
   TSubtitleBurner();
   ~TSubtitleBurner();
-  // Track of the open Input; false (with a log line) when it cannot be drawn.
-  bool Open(AVFormatContext* Input, const TSubtitleTrack& Track);
+  // Track of the open Input; false (with a log line) when it cannot be drawn. The output cuts
+  // Crop off before it draws the cues, so they are drawn on what is left of each picture, in
+  // its place: where and as large as the output has them.
+  bool Open(AVFormatContext* Input, const TSubtitleTrack& Track, const TCropPixels& Crop = {});
   // Frame replaced by itself with the cues of Us (microseconds from the file's start) drawn
   // in; left as it is when drawing fails.
   void Draw(AVFrame* Frame, int64_t Us);

@@ -356,7 +356,7 @@ void TPlaySession::ReadTiming(TOpenResult& R) {
   UprightSize(FUpright.Orientation(), R.FrameWidth, R.FrameHeight);
   if (FBurnTrack) {
     FBurner = std::make_unique<TSubtitleBurner>();
-    if (!FBurner->Open(FFormat.get(), *FBurnTrack)) FBurner.reset();
+    if (!FBurner->Open(FFormat.get(), *FBurnTrack, FBurnCrop)) FBurner.reset();
   }
   AVRational Rate = av_guess_frame_rate(FFormat.get(), St, nullptr);
   if (Rate.num > 0 && Rate.den > 0)

@@ -82,8 +82,12 @@ class TPlaySession {
   TPlaySession(std::string FileName, TDisplaySink* Sink, TPositionReports Positions, bool Paused,
                float Aspect, int Volume, bool Mute);
   ~TPlaySession();
-  // Before Start: the subtitle track the pictures are shown with, as an output burns it in.
-  void SetBurnTrack(std::optional<TSubtitleTrack> Track) { FBurnTrack = std::move(Track); }
+  // Before Start: the subtitle track the pictures are shown with, as an output burns it in
+  // after cutting Crop off.
+  void SetBurnTrack(std::optional<TSubtitleTrack> Track, const TCropPixels& Crop = {}) {
+    FBurnTrack = std::move(Track);
+    FBurnCrop = Crop;
+  }
   // Before Start: the sound track played, counted from 0 as the converter counts it (negative:
   // the file's best).
   void SetSoundTrack(int Track) { FSoundTrack = Track; }
@@ -194,6 +198,7 @@ class TPlaySession {
   TSwsContextPtr FScaler;
   std::unique_ptr<TSubtitleBurner> FBurner;  // play thread: the burnt-in subtitles drawn
   std::optional<TSubtitleTrack> FBurnTrack;
+  TCropPixels FBurnCrop;
   int FSoundTrack = -1;
   TUprightTurner FUpright;  // play thread: pictures shown upright
   TPlayerAudio FAudio;

@@ -17,6 +17,7 @@
 
 #include "catalogue/EntyMediaInfo.h"
 #include "catalogue/UnitPfDataAdapter.h"
+#include "conversion/TaskOptions.h"
 #include "conversion/WaterMarkPainter.h"
 #include "engine/FFPlayer.h"
 #include "engine/MediaLibraries.h"
@@ -376,7 +377,7 @@ void TEffectForm::showEvent(QShowEvent* Event) {
 void TEffectForm::FormShow() {
   if (!PfDataAdapter || !PfDataAdapter->CurrentItem) return;
   FItem = PfDataAdapter->CurrentItem;
-  if (FFPlayer) FFPlayer->SetBurnSubtitle(PreviewSubtitleOf(*FItem));
+  if (FFPlayer) FFPlayer->SetBurnSubtitle(PreviewSubtitleOf(*FItem), SourceCropOf(*FItem));
   if (FFPlayer) FFPlayer->SetSoundTrack(FItem->AudioTrack);
   if (FFPlayer && FFPlayer->OpenMedia(FItem->FilePath, spnlOriginalVdo, false))
     SetPlayControlsEnabled(true);
@@ -440,7 +441,7 @@ void TEffectForm::SetPlayPauseImage(int Image) {
 
 void TEffectForm::OpenItem() {
   if (!FItem || !FFPlayer) return;
-  FFPlayer->SetBurnSubtitle(PreviewSubtitleOf(*FItem));
+  FFPlayer->SetBurnSubtitle(PreviewSubtitleOf(*FItem), SourceCropOf(*FItem));
   FFPlayer->SetSoundTrack(FItem->AudioTrack);
   if (!FFPlayer->OpenMedia(FItem->FilePath, spnlOriginalVdo, false)) Log(FFPlayer->LastErrorText());
   SetPlayPauseImage(PlayImage::Pause);

@@ -12,6 +12,7 @@
 
 #include "catalogue/UnitPfDataAdapter.h"
 #include "conversion/MediaFiles.h"
+#include "conversion/TaskOptions.h"
 #include "engine/FFPlayer.h"
 #include "views/Globals.h"
 #include "views/PlayerImages.h"
@@ -271,7 +272,7 @@ bool TPlayControlFrm::OpenItem(bool Paused) {
   if (!FFPlayer || !FItem) return false;
   const auto Keep = FFPlayer;
   FStill = MediaKindOf(FItem->FilePath) == TMediaKind::Picture;
-  Keep->SetBurnSubtitle(PreviewSubtitleOf(*FItem));
+  Keep->SetBurnSubtitle(PreviewSubtitleOf(*FItem), SourceCropOf(*FItem));
   // The item's sound track, as its outputs will have it; a new choice counts from the next play.
   Keep->SetSoundTrack(FItem->AudioTrack);
   const bool Opened = Keep->OpenMedia(FItem->FilePath, spnlPlay, Paused);

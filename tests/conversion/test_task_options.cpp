@@ -288,6 +288,36 @@ TEST(TaskOptions, CropMarginsAreEvenPixelsOfTheSourcePicture) {
   }
 }
 
+// The preview draws burnt-in cues on the part of the source picture the output keeps: the same
+// margins as the output's; none where the source size (the preview's picture) is not known.
+TEST(TaskOptions, ThePreviewsCropIsTheOutputsOnTheSourcePicture) {
+  const std::pair<const char*, const char*> Sizes[] = {
+      {"321x240", "ignore_me"}, {"640x480", "320x240"}, {"", "320x240"}};
+  for (const auto& [Source, Frame] : Sizes) {
+    SCOPED_TRACE(Source);
+    TItemFixture F;
+    F.Item.SourceFrameSize = Source;
+    F.Item.FrameSize = Frame;
+    EXPECT_FALSE(SourceCropOf(F.Item).Any());  // no crop record
+    F.Item.CropEft = std::make_unique<TCropEft>();
+    F.Item.CropEft->LeftPercent = 5;
+    F.Item.CropEft->TopPercent = 10;
+    F.Item.CropEft->RightPercent = 12.5;
+    F.Item.CropEft->BottomPercent = 20;
+    const TOutputOptions O = Build(F);
+    const TCropPixels C = SourceCropOf(F.Item);
+    if (*Source) {
+      EXPECT_TRUE(C.Any());
+      EXPECT_EQ(C.Left, O.CropLeft);
+      EXPECT_EQ(C.Top, O.CropTop);
+      EXPECT_EQ(C.Right, O.CropRight);
+      EXPECT_EQ(C.Bottom, O.CropBottom);
+    } else {
+      EXPECT_FALSE(C.Any());
+    }
+  }
+}
+
 TEST(TaskOptions, CropWithoutAKnownSizeIsLeftOutWithOneLogLine) {
   TItemFixture F;
   F.Item.SourceFrameSize = "";  // an audio-only source

@@ -513,3 +513,83 @@ TEST_F(SubtitlesTest, ABurntInPictureCueChangesOnlyItsRowsDuringItsTime) {
     }
   }
 }
+
+// With a crop, the output draws the cue on the picture it keeps (at the kept part's bottom, not
+// under the cut margin), a text cue or a picture cue alike: the preview draws it there too, in
+// the kept part's place, and leaves the margins as they were.
+TEST_F(SubtitlesTest, ThePreviewDrawsTheCueOnTheCroppedPictureAsTheOutputHasIt) {
+  for (const bool Pictures : {false, true}) {
+    const std::string Tag = Pictures ? "pictures" : "text";
+    SCOPED_TRACE(Tag);
+    const std::string Src = Pictures ? PictureFilm(Dir) : Film();
+    const std::string Plain = Dir.Path(Tag + ".plain.mkv"), Burnt = Dir.Path(Tag + ".cropped.mkv");
+    ASSERT_TRUE(Convert(Src, InputRecord(), Plain, LosslessRecord()).Task.Finished);
+    TCropPixels Crop;
+    Crop.Left = 20;
+    Crop.Top = 10;
+    Crop.Bottom = 40;
+    const int W = 160, H = 120, KeptW = W - Crop.Left, KeptH = H - Crop.Top - Crop.Bottom;
+    TOutputOptions O = LosslessRecord();
+    O.CropLeft = Crop.Left;
+    O.CropTop = Crop.Top;
+    O.CropBottom = Crop.Bottom;
+    O.BurnSubtitle = true;
+    O.BurnTrack = Track(0);
+    ASSERT_TRUE(Convert(Src, InputRecord(), Burnt, O).Task.Finished);
+    const std::string PlainFrames = RawFrames(Plain, "yuv420p");
+    const std::string BurntFrames = RawFrames(Burnt, "yuv420p");
+    const size_t Size = W * H * 3 / 2, KeptSize = KeptW * KeptH * 3 / 2;
+    ASSERT_EQ(PlainFrames.size(), 40 * Size);
+    ASSERT_EQ(BurntFrames.size(), 40 * KeptSize);
+
+    AVFormatContext* Raw = nullptr;
+    ASSERT_EQ(avformat_open_input(&Raw, Src.c_str(), nullptr, nullptr), 0);
+    TAVInputContextPtr Input(Raw);
+    ASSERT_GE(avformat_find_stream_info(Raw, nullptr), 0);
+    TSubtitleBurner Burner;
+    ASSERT_TRUE(Burner.Open(Raw, Track(0), Crop));
+    // Planes of a yuv420p picture within [X, X+Cw) x [Y, Y+Ch), as one string.
+    auto Part = [](const std::string& Picture, int Pw, int Ph, int X, int Y, int Cw, int Ch) {
+      std::string Out;
+      for (int Plane = 0, Offset = 0; Plane < 3; ++Plane) {
+        const int S = Plane ? 1 : 0, Stride = Pw >> S;
+        for (int Row = Y >> S; Row < (Y + Ch) >> S; ++Row)
+          Out.append(Picture, Offset + Row * Stride + (X >> S), Cw >> S);
+        Offset += Stride * (Ph >> S);
+      }
+      return Out;
+    };
+    for (int Picture : {5, 15}) {
+      TAVFramePtr F = MakeFrame();
+      F->width = W;
+      F->height = H;
+      F->format = AV_PIX_FMT_YUV420P;
+      ASSERT_GE(av_frame_get_buffer(F.get(), 0), 0);
+      const std::string Before = PlainFrames.substr(Picture * Size, Size);
+      for (int Plane = 0, Offset = 0; Plane < 3; ++Plane) {
+        const int Pw = Plane ? W / 2 : W, Ph = Plane ? H / 2 : H;
+        for (int Y = 0; Y < Ph; ++Y)
+          memcpy(F->data[Plane] + Y * F->linesize[Plane], Before.data() + Offset + Y * Pw, Pw);
+        Offset += Pw * Ph;
+      }
+      Burner.Draw(F.get(), Picture * 100000);
+      std::string Shown;
+      for (int Plane = 0; Plane < 3; ++Plane) {
+        const int Pw = Plane ? W / 2 : W, Ph = Plane ? H / 2 : H;
+        for (int Y = 0; Y < Ph; ++Y)
+          Shown.append(reinterpret_cast<const char*>(F->data[Plane] + Y * F->linesize[Plane]), Pw);
+      }
+      const std::string Output = BurntFrames.substr(Picture * KeptSize, KeptSize);
+      EXPECT_EQ(Part(Shown, W, H, Crop.Left, Crop.Top, KeptW, KeptH), Output)
+          << "picture " << Picture;
+      if (Picture == 15)
+        EXPECT_NE(Output, Part(Before, W, H, Crop.Left, Crop.Top, KeptW, KeptH));  // the cue's time
+      // The margins the output cuts stay as the source has them.
+      EXPECT_EQ(Part(Shown, W, H, 0, H - Crop.Bottom, W, Crop.Bottom),
+                Part(Before, W, H, 0, H - Crop.Bottom, W, Crop.Bottom))
+          << "picture " << Picture;
+      EXPECT_EQ(Part(Shown, W, H, 0, 0, Crop.Left, H), Part(Before, W, H, 0, 0, Crop.Left, H))
+          << "picture " << Picture;
+    }
+  }
+}
