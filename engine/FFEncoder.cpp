@@ -214,6 +214,10 @@ struct TFFEncoder::TImpl {
     return std::max(1, Cores() / Concurrency);
   }
   static int Cores() { return UsableCores(); }
+  // The sound lane pays when a task has more than one processor to itself: with as many tasks
+  // as processors every one is busy anyway, and the lane's thread only costs memory (about
+  // 5 MB a task, its stack and allocator arena). A task alone always has it.
+  bool SpareProcessorForSound() const { return Concurrency <= 1 || Cores() > Concurrency; }
 
   void PostTerminate(const TTerminateInfo& Info, bool Last) {
     const TAliveWatch Watch = Alive.Watch();
@@ -333,6 +337,7 @@ struct TFFEncoder::TImpl {
       std::lock_guard<std::mutex> L(Lock);
       Env.Threads = EncoderShare();
       Env.DecoderThreads = DecoderShare();
+      Env.SoundLane = Env.SoundLane && SpareProcessorForSound();
     }
     Env.InputStartOffset = T.In.StartOffset;
     Env.StopRequested = [this] { return StopFlag.load(); };

@@ -3,6 +3,7 @@
 // another thread.
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -206,3 +208,77 @@ TEST_F(SoundLane, AStopWhileTheLaneIsBusyEndsTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// The threads that ran each task's sound hook and picture output hook.
+struct THookThreads {
+  std::map<int, std::set<std::thread::id>> Sound, Picture;
+};
+
+// Two tasks of Clip at once, on the processors in Cpus; the hooks' threads per task.
+THookThreads TwoTasksAtOnce(const std::string& Clip, const cpu_set_t& Cpus, TTempDir& Tmp,
+                            const std::string& Name) {
+  THookThreads T;
+  cpu_set_t Before;
+  sched_getaffinity(0, sizeof Before, &Before);
+  EXPECT_EQ(sched_setaffinity(0, sizeof Cpus, &Cpus), 0);
+  std::mutex Lock;
+  TFFEncoder E;
+  E.OnAudioHook = [&](const TAudioHookInfo& H) {
+    std::lock_guard<std::mutex> L(Lock);
+    T.Sound[H.TaskIndex].insert(std::this_thread::get_id());
+  };
+  E.OnVideoOutputHook = [&](TVideoHookInfo& H) {
+    std::lock_guard<std::mutex> L(Lock);
+    T.Picture[H.TaskIndex].insert(std::this_thread::get_id());
+  };
+  TOutputOptions O = Phone();
+  O.EnableAudioHook = true;
+  O.EnableVideoOutputHook = true;
+  int Finished = 0;
+  bool Ended = false;
+  E.OnTerminate = [&](const TTerminateInfo& Info) {
+    if (Info.TaskIndex < 0) Ended = true;
+    else if (Info.Finished) ++Finished;
+  };
+  for (int K = 0; K < 2; ++K) {
+    const int Index = E.AddTask(Clip, InputRecord());
+    EXPECT_TRUE(E.SetOutputFile(Index, Tmp.Path(Name + std::to_string(K) + ".mp4"), O));
+  }
+  if (E.Start(2)) PumpUntil([&] { return Ended; });
+  EXPECT_EQ(Finished, 2);
+  sched_setaffinity(0, sizeof Before, &Before);
+  return T;
+}
+
+}  // namespace
+
+// With as many tasks at once as processors, every processor is busy already: a task's sound
+// stays on its encoding thread and the lane's memory is saved; with processors to spare the
+// lane is used.
+TEST_F(SoundLane, TasksThatFillTheProcessorsKeepTheSoundOnTheEncodingThread) {
+  cpu_set_t Mine;
+  ASSERT_EQ(sched_getaffinity(0, sizeof Mine, &Mine), 0);
+  if (CPU_COUNT(&Mine) < 4) GTEST_SKIP() << "needs four processors to choose from";
+  cpu_set_t Two, Four;
+  CPU_ZERO(&Two);
+  CPU_ZERO(&Four);
+  for (int C = 0, Taken = 0; C < CPU_SETSIZE && Taken < 4; ++C)
+    if (CPU_ISSET(C, &Mine)) {
+      if (Taken < 2) CPU_SET(C, &Two);
+      CPU_SET(C, &Four);
+      ++Taken;
+    }
+  const std::string Clip = AviClip(1.0);
+  for (const bool Spare : {false, true}) {
+    SCOPED_TRACE(Spare ? "four processors" : "two processors");
+    const THookThreads T = TwoTasksAtOnce(Clip, Spare ? Four : Two, Tmp, Spare ? "spare" : "busy");
+    ASSERT_EQ(T.Sound.size(), 2u);
+    for (const auto& [Task, Threads] : T.Sound) {
+      ASSERT_EQ(Threads.size(), 1u);
+      ASSERT_EQ(T.Picture.at(Task).size(), 1u);
+      EXPECT_EQ(*Threads.begin() != *T.Picture.at(Task).begin(), Spare) << "task " << Task;
+    }
+  }
+}
