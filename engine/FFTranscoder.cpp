@@ -198,6 +198,8 @@ struct TTranscoder::TImpl {
   std::deque<std::shared_ptr<TSoundJob>> SoundJobs;  // under ItemLock
   bool SoundEnding = false;                           // under ItemLock: no further job comes
   std::shared_ptr<TSoundJob> SoundFlush;              // encoding stage: the Finish item's job
+  // Chosen before the first frame and kept: the sound encoder is never used by two threads.
+  bool SoundOnLane = false;
   TAVFramePtr Frame = MakeFrame();
   TAVFramePtr Filtered = MakeFrame();
   TAVPacketPtr Packet = MakePacket();
@@ -1093,7 +1095,7 @@ struct TTranscoder::TImpl {
       TItem I;
       I.S = &S;
       // Sound goes to the sound lane; the encoding stage gets its place in the order.
-      if (S.Type == AVMEDIA_TYPE_AUDIO && Env.SoundLane && EncodeStage.joinable()) {
+      if (S.Type == AVMEDIA_TYPE_AUDIO && SoundOnLane && EncodeStage.joinable()) {
         I.Kind = TItem::Sound;
         I.Job = std::make_shared<TSoundJob>();
         I.Job->S = &S;
@@ -1360,6 +1362,10 @@ struct TTranscoder::TImpl {
     OpenSubtitles(StreamStart);
     for (auto& S : States)
       if (!S->Copy) StartEncodeStage();
+    // The lane frees the thread that feeds the picture's encoder; without one (sound alone, the
+    // picture copied) it would only add a hand-over per frame.
+    SoundOnLane = Env.SoundLane && !States.empty() && States.front()->Type == AVMEDIA_TYPE_VIDEO &&
+                  !States.front()->Copy;
     const bool Ok = DecodeAll();
     bool Any = false;
     for (auto& S : States) Any = Any || S->HasEnc || S->CopyStarted;

@@ -30,7 +30,8 @@ struct TTranscodeEnv {
   std::function<bool(bool Output)> HasVideoHook;
   // Called on the thread that encodes the sound (the sound lane's, when there is one).
   std::function<void(const TAudioHookInfo&)> AudioHook;
-  // Sound is encoded on a thread of its own, and only its packets reach the muxing stage.
+  // Sound is encoded on a thread of its own, and only its packets reach the muxing stage, when
+  // a picture is encoded too.
   bool SoundLane = SoundLaneByDefault();
 };
 
