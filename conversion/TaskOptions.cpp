@@ -330,11 +330,11 @@ void TellBurntAndKeptTracks(const TMediaInfo& Item, const TOutputOptions& O,
         }))
       Kept << QString::number(I + 1);
   if (Kept.isEmpty()) return;
-  Env.Log(QCoreApplication::translate("Conversion",
-                                      "%1: 字幕 %2 烧录进画面, 字幕 %3 作为字幕流保留")
-              .arg(QString::fromStdString(Item.FileName),
-                   QString::number(Item.SubtitleChoice.Burnt + 1), Kept.join(", "))
-              .toStdString());
+  Env.Log(
+      QCoreApplication::translate("Conversion", "%1: 字幕 %2 烧录进画面, 字幕 %3 作为字幕流保留")
+          .arg(QString::fromStdString(Item.FileName),
+               QString::number(Item.SubtitleChoice.Burnt + 1), Kept.join(", "))
+          .toStdString());
 }
 
 }  // namespace
