@@ -125,7 +125,7 @@ TMainApp::TMainApp(QWidget* Parent) : QMainWindow(Parent) {
     PfDataAdapter->AppendLog(
         tr("***转换方案加载失败: %1").arg(Q(PfDataAdapter->LoadErrorText)).toStdString());
 
-  FLinks = ReadInstallationLinks(Q(PfDataAdapter->AppPath));
+  FLinks = ReadInstallationLinks(Q(PfDataAdapter->AppPath), StartupLanguage());
   FAfterRun = std::make_unique<TAfterRun>(this, DesktopAfterRunPlatform());
   FAfterRun->Log = [](const std::string& Line) {
     if (PfDataAdapter) PfDataAdapter->AppendLog(Line);

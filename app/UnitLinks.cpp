@@ -20,8 +20,17 @@ QUrl ReadUrl(const QSettings& Settings, const char* Key, const QUrl& Default) {
 
 }  // namespace
 
-TInstallationLinks ReadInstallationLinks(const QString& AppPath) {
-  const QUrl Help = QUrl::fromLocalFile(AppPath + "Resource/help.html");
+QString HelpPagePath(const QString& AppPath, TTextLanguage Language) {
+  // An installation without the translated page still has a help page to open.
+  if (Language == TTextLanguage::English) {
+    const QString English = AppPath + "Resource/help.en.html";
+    if (QFileInfo::exists(English)) return English;
+  }
+  return AppPath + "Resource/help.html";
+}
+
+TInstallationLinks ReadInstallationLinks(const QString& AppPath, TTextLanguage Language) {
+  const QUrl Help = QUrl::fromLocalFile(HelpPagePath(AppPath, Language));
   QUrl Contact = Help;
   Contact.setFragment("contact");
   const QSettings Settings(AppPath + "mevrano.ini", QSettings::IniFormat);

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QStringList>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <filesystem>
@@ -314,6 +316,27 @@ void WarnOfPictureTracksLeftOut(const TMediaInfo& Item, const TTaskOptionsEnv& E
                 .toStdString());
 }
 
+// Beside a burnt-in track the others asked for stay as streams ("全部" with the burn box): say
+// which is which, or a user who sees one track in the pictures may look no further.
+void TellBurntAndKeptTracks(const TMediaInfo& Item, const TOutputOptions& O,
+                            const TTaskOptionsEnv& Env) {
+  if (!Env.Log || !O.BurnSubtitle) return;
+  QStringList Kept;
+  for (int I : Item.SubtitleChoice.Kept)
+    if (I != Item.SubtitleChoice.Burnt && I >= 0 && I < static_cast<int>(Item.Subtitles.size()) &&
+        !Kept.contains(QString::number(I + 1)) &&
+        std::any_of(O.SubtitleTracks.begin(), O.SubtitleTracks.end(), [&](const TSubtitleTrack& T) {
+          return T.FileName == Item.Subtitles[I].FileName && T.Index == Item.Subtitles[I].Index;
+        }))
+      Kept << QString::number(I + 1);
+  if (Kept.isEmpty()) return;
+  Env.Log(
+      QCoreApplication::translate("Conversion", "%1: 字幕 %2 烧录进画面, 字幕 %3 作为字幕流保留")
+          .arg(QString::fromStdString(Item.FileName),
+               QString::number(Item.SubtitleChoice.Burnt + 1), Kept.join(", "))
+          .toStdString());
+}
+
 }  // namespace
 
 TCropPixels SourceCropOf(const TMediaInfo& Item) {
@@ -376,6 +399,7 @@ TOutputOptions BuildOutputOptions(const TMediaInfo& Item, const TTaskOptionsEnv&
   ApplyCrop(Item, Env, O);
   ApplySubtitleChoice(Item, O);
   WarnOfPictureTracksLeftOut(Item, Env);
+  TellBurntAndKeptTracks(Item, O, Env);
   if (Env.Source) ApplyStreamCopy(*Env.Source, CopyConditionsOf(Item), O);
   return O;
 }

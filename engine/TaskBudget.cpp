@@ -35,18 +35,13 @@ TMachineShare CurrentMachineShare() {
   return S;
 }
 
-int TasksAtOnce(const TMachineShare& Share) {
-  uint64_t Count = static_cast<uint64_t>(std::max(1, Share.Cores));
-  if (Share.AvailableBytes > 0) Count = std::min(Count, Share.AvailableBytes / TaskMemoryBudget);
-  if (Share.AddressLimit > 0) Count = std::min(Count, Share.AddressLimit / TaskAddressBudget);
-  return static_cast<int>(std::max<uint64_t>(1, Count));
-}
-
-int DefaultTasksAtOnce() { return TasksAtOnce(CurrentMachineShare()); }
-
 int TasksMemoryHolds(int Asked, const TMachineShare& Share) {
   uint64_t Count = static_cast<uint64_t>(std::max(1, Asked));
   if (Share.AvailableBytes > 0) Count = std::min(Count, Share.AvailableBytes / TaskMemoryBudget);
   if (Share.AddressLimit > 0) Count = std::min(Count, Share.AddressLimit / TaskAddressBudget);
   return static_cast<int>(std::max<uint64_t>(1, Count));
 }
+
+int TasksAtOnce(const TMachineShare& Share) { return TasksMemoryHolds(Share.Cores, Share); }
+
+int DefaultTasksAtOnce() { return TasksAtOnce(CurrentMachineShare()); }

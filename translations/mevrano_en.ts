@@ -208,6 +208,10 @@
         <source>***%1: 字幕 %2 是图形字幕, %3 格式不能保留 (只有 MKV 能), 输出中没有这条字幕; 勾选&quot;烧录字幕&quot; (mevrano-cli: --burn-subtitles %2) 可将其画入画面</source>
         <translation>***%1: subtitle track %2 holds pictures, which %3 cannot keep (only MKV can), so the output has no such track; &quot;Burn in subtitles&quot; (mevrano-cli: --burn-subtitles %2) draws it into the picture</translation>
     </message>
+    <message>
+        <source>%1: 字幕 %2 烧录进画面, 字幕 %3 作为字幕流保留</source>
+        <translation>%1: subtitle track %2 is burnt into the picture, tracks %3 are kept as subtitle streams</translation>
+    </message>
 </context>
 <context>
     <name>Language</name>

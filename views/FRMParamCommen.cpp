@@ -145,9 +145,13 @@ void TParamCommenFrm::cbbExtNameChange() {
   if (!Item) return;
   Item->OutputExt = PickedText(cbbExtName);
   // A track kept as a stream becomes burnt in where the new container takes no text subtitles.
-  if (!ExtensionTakesSoftSubtitles(Item->OutputExt) && Item->SubtitleChoice.Burnt < 0 &&
-      !Item->SubtitleChoice.Kept.empty())
-    Item->SubtitleChoice = {{}, Item->SubtitleChoice.Kept.front()};
+  // Streams kept beside a burnt-in track go too: that container has no place for them.
+  if (!ExtensionTakesSoftSubtitles(Item->OutputExt)) {
+    if (Item->SubtitleChoice.Burnt < 0 && !Item->SubtitleChoice.Kept.empty())
+      Item->SubtitleChoice = {{}, Item->SubtitleChoice.Kept.front()};
+    else if (Item->SubtitleChoice.Burnt >= 0)
+      Item->SubtitleChoice.Kept.clear();
+  }
   FillSubtitles();
   if (PfDataAdapter) PfDataAdapter->ItemSettingsChanged(Item);
 }

@@ -62,16 +62,20 @@ TSubtitleChoice SubtitleChoiceOf(int Row, bool Burn, int Count, bool Soft) {
     else
       C.Kept = {Row - 1};
   } else if (Row == Count + 1 && Soft && Count > 1) {
-    // Only one track can be drawn into the pictures: the first.
-    if (Burn)
-      C.Burnt = 0;
-    else
-      for (int I = 0; I < Count; ++I) C.Kept.push_back(I);
+    // Only one track can be drawn into the pictures: the first; the others stay as streams, so
+    // no track the user asked for is lost.
+    for (int I = Burn ? 1 : 0; I < Count; ++I) C.Kept.push_back(I);
+    if (Burn) C.Burnt = 0;
   }
   return C;
 }
 
 int SubtitleRowOf(const TSubtitleChoice& Choice, int Count) {
+  if (Count > 1 && Choice.Burnt == 0 && static_cast<int>(Choice.Kept.size()) == Count - 1) {
+    bool Others = true;
+    for (int I = 0; I < Count - 1; ++I) Others = Others && Choice.Kept[I] == I + 1;
+    if (Others) return Count + 1;
+  }
   if (Choice.Burnt >= 0 && Choice.Burnt < Count) return Choice.Burnt + 1;
   if (Count > 1 && static_cast<int>(Choice.Kept.size()) == Count) return Count + 1;
   if (Choice.Kept.size() == 1 && Choice.Kept[0] < Count) return Choice.Kept[0] + 1;

@@ -12,7 +12,8 @@
 
 // The entries for Item's tracks; Soft: the output takes text subtitles as streams.
 QStringList SubtitleEntries(const TMediaInfo& Item, bool Soft);
-// The choice an entry (its row in the list) and the box give.
+// The choice an entry (its row in the list) and the box give. "全部" with the box burns the first
+// track in and keeps the others as streams.
 TSubtitleChoice SubtitleChoiceOf(int Row, bool Burn, int Count, bool Soft);
 // The row that shows Choice.
 int SubtitleRowOf(const TSubtitleChoice& Choice, int Count);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -19,6 +20,7 @@
 #include "app/UnitLinks.h"
 #include "app/UnitMainCommands.h"
 #include "app/UnitMessages.h"
+#include "app/UnitUserSettings.h"
 #include "views/Globals.h"
 
 namespace fs = std::filesystem;
@@ -70,6 +72,45 @@ TEST(NothingOpensText, NamesTheKindAndThePlace) {
     const QString Text = NothingOpensText(C.Url);
     EXPECT_TRUE(Text.contains(QString::fromUtf8(C.Kind))) << Text.toStdString();
     EXPECT_TRUE(Text.endsWith(C.Named)) << Text.toStdString();
+  }
+}
+
+TEST(HelpLinks, FollowTheInterfaceLanguageUnlessTheInstallationNamesAddresses) {
+  using L = TTextLanguage;
+  const struct {
+    const char* Case;
+    L Language;
+    bool EnglishPage;
+    const char* Ini;      // mevrano.ini, none when empty
+    const char* Help;     // a file of Resource/, or an address
+    const char* Contact;  // likewise; the page's "#contact" part when it is a file
+  } Cases[] = {
+      {"Chinese", L::Chinese, true, "", "help.html", "help.html"},
+      {"English", L::English, true, "", "help.en.html", "help.en.html"},
+      {"English, page missing", L::English, false, "", "help.html", "help.html"},
+      {"English, help address set", L::English, true,
+       "[Links]\nHelpOnline=https://help.example.org/en\n", "https://help.example.org/en",
+       "help.en.html"},
+      {"Chinese, both set", L::Chinese, true,
+       "[Links]\nHelpOnline=https://help.example.org/\nContactUs=https://example.org/c\n",
+       "https://help.example.org/", "https://example.org/c"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Case);
+    TTempFolder T;
+    T.Write("Resource/help.html", "<html/>");
+    if (C.EnglishPage) T.Write("Resource/help.en.html", "<html/>");
+    if (*C.Ini) T.Write("mevrano.ini", C.Ini);
+    const QString App = QString::fromStdString(T.Path()) + "/";
+    const auto Expected = [&](const char* Named, bool Contact) {
+      if (QString(Named).startsWith("https:")) return QUrl(Named);
+      QUrl Page = QUrl::fromLocalFile(App + "Resource/" + Named);
+      if (Contact) Page.setFragment("contact");
+      return Page;
+    };
+    const TInstallationLinks Links = ReadInstallationLinks(App, C.Language);
+    EXPECT_EQ(Links.HelpOnline, Expected(C.Help, false));
+    EXPECT_EQ(Links.ContactUs, Expected(C.Contact, true));
   }
 }
 
@@ -138,6 +179,21 @@ TEST_F(DesktopWindow, HelpContactAndAboutHandTheirPagesOverOrSaySo) {
   ASSERT_EQ(Asked.size(), 3u);
   ASSERT_EQ(Catcher.Messages.size(), 2u);
   EXPECT_TRUE(Catcher.Messages[1].Text.contains(Asked[2].toLocalFile()));
+}
+
+TEST_F(DesktopWindow, AnEnglishStartOpensTheEnglishPage) {
+  // The language is taken at the start: a window made after the pick.
+  Main.reset();
+  RememberLanguage("en");
+  Main = std::make_unique<TMainApp>();
+  Main->Action(A::actHelpOnline)->trigger();
+  Main->Action(A::actContactUs)->trigger();
+  ASSERT_EQ(Asked.size(), 2u);
+  EXPECT_TRUE(Asked[0].toLocalFile().endsWith("Resource/help.en.html"))
+      << Asked[0].toString().toStdString();
+  EXPECT_TRUE(QFile::exists(Asked[0].toLocalFile()));
+  EXPECT_EQ(Asked[1].toLocalFile(), Asked[0].toLocalFile());
+  EXPECT_EQ(Asked[1].fragment(), QString("contact"));
 }
 
 TEST_F(DesktopWindow, OutputFolderOpenButtonSaysWhenNothingOpensTheFolder) {

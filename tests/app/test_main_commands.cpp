@@ -330,13 +330,13 @@ TEST_F(MainWindow, HelpAndContactAddressesAreSettingsOfTheInstallation) {
   // without mevrano.ini both lead to the shipped help page
   const QString Help = QString::fromStdString(PfDataAdapter->AppPath) + "Resource/help.html";
   const TInstallationLinks Links =
-      ReadInstallationLinks(QString::fromStdString(PfDataAdapter->AppPath));
+      ReadInstallationLinks(QString::fromStdString(PfDataAdapter->AppPath), TTextLanguage::Chinese);
   EXPECT_EQ(Links.HelpOnline, QUrl::fromLocalFile(Help));
   EXPECT_TRUE(QFile::exists(Help));
   EXPECT_EQ(Links.ContactUs.fragment(), QString("contact"));
   Program->Folder().Write("mevrano.ini", "[Links]\nHelpOnline=https://help.example.org/mevrano\n");
   const TInstallationLinks Set =
-      ReadInstallationLinks(QString::fromStdString(PfDataAdapter->AppPath));
+      ReadInstallationLinks(QString::fromStdString(PfDataAdapter->AppPath), TTextLanguage::Chinese);
   EXPECT_EQ(Set.HelpOnline, QUrl("https://help.example.org/mevrano"));
   EXPECT_EQ(Set.ContactUs.fragment(), QString("contact"));  // the unset key keeps its default
 }

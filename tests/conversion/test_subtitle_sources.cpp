@@ -160,6 +160,11 @@ TEST(CliSubtitles, KeptTracksAndABurntInTrackInTheGeneralPagesNumbering) {
   };
   EXPECT_GT(Differ(Frame(Plain, 1.5), Frame(Drawn, 1.5)), 20);
   EXPECT_EQ(Differ(Frame(Plain, 0.5), Frame(Drawn, 0.5)), 0);
+  // One track drawn in and the other kept as a stream in the same output.
+  const TRunResult Both = Cli("both", "--burn-subtitles 1 --subtitles 2");
+  ASSERT_EQ(Both.ExitCode, 0) << Both.Err;
+  EXPECT_EQ(SubtitleStreams(OutputOf(Both)), "mov_text,chi\n");
+  EXPECT_GT(Differ(Frame(Plain, 1.5), Frame(OutputOf(Both), 1.5)), 20);
 
   // A file without the track asked for fails with the reason; a number that is none is a
   // usage error.

@@ -643,3 +643,43 @@ TEST(TaskOptions, APictureTrackTheOutputCannotKeepIsNamedInTheLog) {
     }
   }
 }
+
+// A burnt-in track with others kept as streams ("全部" with the burn box): one line says which
+// track is drawn in and which stay as streams; nothing is said where no stream goes beside it.
+TEST(TaskOptions, TracksKeptBesideABurntInOneAreNamedInTheLog) {
+  struct TCase {
+    const char* Ext;
+    std::vector<int> Kept;
+    int Burnt;
+    const char* Line;  // empty: no such line
+  } Cases[] = {
+      {"mp4", {1, 2}, 0, "clip.avi: 字幕 1 烧录进画面, 字幕 3 作为字幕流保留"},  // 2: pictures
+      {"mkv", {0, 1, 2}, 1, "clip.avi: 字幕 2 烧录进画面, 字幕 1, 3 作为字幕流保留"},
+      {"mp4", {1}, 0, ""},  // a picture track MP4 cannot keep: the warning of its own says so
+      {"mp4", {}, 2, ""},
+      {"mp4", {0, 2}, -1, ""},
+  };
+  for (const TCase& C : Cases) {
+    TItemFixture F;
+    F.Item.OutputExt = C.Ext;
+    F.Item.Subtitles.resize(3);
+    F.Item.Subtitles[0].Index = 0;
+    F.Item.Subtitles[1].Index = 1;
+    F.Item.Subtitles[1].Text = false;
+    F.Item.Subtitles[1].Codec = "dvd_subtitle";
+    F.Item.Subtitles[2].FileName = "/media/v/clip.zh.srt";
+    F.Item.SubtitleChoice.Kept = C.Kept;
+    F.Item.SubtitleChoice.Burnt = C.Burnt;
+    std::vector<std::string> Lines;
+    TTaskOptionsEnv Env = FixedLetters();
+    Env.Log = [&](const std::string& L) {
+      if (L.find("烧录进画面") != std::string::npos) Lines.push_back(L);
+    };
+    const TOutputOptions O = BuildOutputOptions(F.Item, Env);
+    EXPECT_EQ(O.BurnSubtitle, C.Burnt >= 0) << C.Ext;
+    if (*C.Line)
+      EXPECT_EQ(Lines, std::vector<std::string>{C.Line}) << C.Ext;
+    else
+      EXPECT_TRUE(Lines.empty()) << C.Ext << ": " << Lines.front();
+  }
+}

@@ -13,6 +13,7 @@ set(_missing "")
 foreach(_f bin/mevrano bin/mevrano-cli
            share/mevrano/Profile/general.xml share/mevrano/Skin/Aluminium.qss
            share/mevrano/Resource/profile_phone.png share/mevrano/mevrano.ini
+           share/mevrano/Resource/help.html share/mevrano/Resource/help.en.html
            share/applications/com.mevrano.videoconverter.desktop
            share/metainfo/com.mevrano.videoconverter.metainfo.xml
            share/doc/mevrano/copyright share/doc/mevrano/changelog.gz

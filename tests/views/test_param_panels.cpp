@@ -399,6 +399,14 @@ TEST_F(ParamPanels, TheSubtitleListKeepsOrBurnsInTheItemsTracks) {
   W->Select(Rows[0]);
   EXPECT_EQ(Commen().cbbSubtitles->currentIndex(), 2);
   EXPECT_TRUE(Commen().chkBurnSubtitles->isChecked());
+  // "全部" with the box: the first track drawn in, the other kept; the page shows that choice
+  // as it was made.
+  List->setCurrentIndex(3);
+  List->activated(3);
+  EXPECT_EQ(Item.SubtitleChoice.Burnt, 0);
+  EXPECT_EQ(Item.SubtitleChoice.Kept, (std::vector<int>{1}));
+  EXPECT_EQ(List->currentIndex(), 3);
+  EXPECT_TRUE(Commen().chkBurnSubtitles->isChecked());
 }
 
 TEST(SubtitleChoice, RowsAndTheBurnBoxMapToTheChoiceAndBack) {
@@ -409,15 +417,21 @@ TEST(SubtitleChoice, RowsAndTheBurnBoxMapToTheChoiceAndBack) {
     int Burnt;
   } Cases[] = {
       {0, false, true, {}, -1},  {1, false, true, {0}, -1}, {3, false, true, {0, 1}, -1},
-      {3, true, true, {}, 0},    {2, true, true, {}, 1},    {2, false, false, {}, 1},
+      {3, true, true, {1}, 0},   {2, true, true, {}, 1},    {2, false, false, {}, 1},
       {3, false, false, {}, -1},  // no "all" where tracks can only be burnt in
   };
   for (const TCase& C : Cases) {
     const TSubtitleChoice Got = SubtitleChoiceOf(C.Row, C.Burn, 2, C.Soft);
     EXPECT_EQ(Got.Kept, C.Kept) << C.Row << C.Burn << C.Soft;
     EXPECT_EQ(Got.Burnt, C.Burnt) << C.Row << C.Burn << C.Soft;
-    if (C.Soft && !(C.Row == 3 && C.Burn)) EXPECT_EQ(SubtitleRowOf(Got, 2), C.Row);
+    if (C.Soft) EXPECT_EQ(SubtitleRowOf(Got, 2), C.Row);
   }
+  // Over three tracks "全部" with the box keeps the two others; a burnt track beside some other
+  // pick shows as that burnt track.
+  EXPECT_EQ(SubtitleChoiceOf(4, true, 3, true).Kept, (std::vector<int>{1, 2}));
+  EXPECT_EQ(SubtitleRowOf(SubtitleChoiceOf(4, true, 3, true), 3), 4);
+  EXPECT_EQ(SubtitleRowOf(TSubtitleChoice{{2}, 0}, 3), 1);
+  EXPECT_EQ(SubtitleRowOf(TSubtitleChoice{{0}, 1}, 2), 2);
   TMediaInfo Item;
   Item.Subtitles.resize(2);
   EXPECT_EQ(SubtitleEntries(Item, true).size(), 4);
