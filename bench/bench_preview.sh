@@ -5,7 +5,7 @@
 #   ffplay -autoexit, showing the same clip in a 220x157 window,
 # both on the same Xvfb display with SDL's dummy sound driver, and compares their CPU seconds
 # (user + system, the program's start-up included) over BENCH_RUNS pairs run in alternation:
-# the ratio's min/median/max; the target is a median of at most 0.9. BENCH_CPUS pins it.
+# the ratio's min/median/max; the target is a median of at most 0.7. BENCH_CPUS pins it.
 # Needs a build (scripts/build.sh; $BUILD_DIR, default build/) and the ffmpeg and xvfb packages.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
@@ -32,4 +32,4 @@ side_ref() {
 }
 : >"$WORK/ours"; : >"$WORK/ref"
 alternate side_ours side_ref
-report_cpu_pair "preview CPU" mevrano ffplay 0.9
+report_cpu_pair "preview CPU" mevrano ffplay 0.7
