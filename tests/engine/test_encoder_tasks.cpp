@@ -227,14 +227,19 @@ TEST_F(EncoderTasksTest, StopWhilePausedEndsEveryTaskAndKeepsTheOutputPlayable) 
   TFFEncoder E;
   Queue(E, 2, true);
   std::atomic<int> Pictures{0};
+  // The hooks run one at a time: holding the tenth picture holds both tasks until the pause has
+  // been asked for, however fast the machine converts.
+  std::atomic<bool> PauseAsked{false};
   E.OnVideoInputHook = [&](TVideoHookInfo& H) {
     H.HasChangedRect = true;
-    ++Pictures;
+    if (++Pictures == 10)
+      while (!PauseAsked) std::this_thread::sleep_for(1ms);
   };
   Watch(E);
   ASSERT_TRUE(E.Start(2));
-  ASSERT_TRUE(PumpUntil([&] { return Pictures > 10; }));
+  ASSERT_TRUE(PumpUntil([&] { return Pictures >= 10; }));
   E.Pause();
+  PauseAsked = true;
   E.Stop(true);  // resumes the paused tasks so they can end
   EXPECT_FALSE(E.Paused());
   EXPECT_LT(Pictures, 100);
