@@ -323,7 +323,7 @@ void TellBurntAndKeptTracks(const TMediaInfo& Item, const TOutputOptions& O,
   if (!Env.Log || !O.BurnSubtitle) return;
   QStringList Kept;
   for (int I : Item.SubtitleChoice.Kept)
-    if (I != Item.SubtitleChoice.Burnt && I >= 0 && I < static_cast<int>(Item.Subtitles.size()) &&
+    if (I >= 0 && I < static_cast<int>(Item.Subtitles.size()) &&
         !Kept.contains(QString::number(I + 1)) &&
         std::any_of(O.SubtitleTracks.begin(), O.SubtitleTracks.end(), [&](const TSubtitleTrack& T) {
           return T.FileName == Item.Subtitles[I].FileName && T.Index == Item.Subtitles[I].Index;

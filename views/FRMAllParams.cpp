@@ -28,7 +28,10 @@ TAllParamsFrm::TAllParamsFrm(QWidget* Owner) : QFrame(Owner) {
       MakeTitleStrip(this, "panelAPHeader", QT_TRANSLATE_NOOP("Params", "详细转换参数设置"), 24);
   panelAPFooter = new QFrame(this);
   panelAPFooter->setObjectName("panelAPFooter");
-  panelAPFooter->setFixedHeight(24);
+  // Empty: its room goes to the pages, so that every row of the open pages shows at the
+  // window's default size.
+  panelAPFooter->setFixedHeight(0);
+  panelAPFooter->hide();
   scrlbxAPContent = new QScrollArea(this);
   scrlbxAPContent->setObjectName("scrlbxAPContent");
   scrlbxAPContent->setWidgetResizable(true);

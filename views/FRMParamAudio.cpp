@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <algorithm>
 
@@ -38,21 +39,26 @@ TParamAudioFrm::TParamAudioFrm(QWidget* Parent) : TStripedPage(Parent) {
   setObjectName("ParamAudioFrm");
   resize(216, 140);
 
-  cbbATrack = MakePickList(this, "cbbATrack", ListWidth);
   // A track's entry ("1: undetermined, aac, 2-channel") is twice as wide as the other lists'
-  // values: its list has a row of its own, as wide as the page, under its label.
-  cbbATrack->setMinimumWidth(ListWidth);
-  cbbATrack->setMaximumWidth(QWIDGETSIZE_MAX);
-  cbbATrack->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  // values: its list takes the whole row beside its label, its text cut in the middle where it
+  // is still too wide; the page stays as many rows high as its bands.
+  cbbATrack = MakeMiddleCutPickList(this, "cbbATrack", ListWidth);
   lblATrack = MakeBuddyLabel(this, "lblATrack", "", cbbATrack);
   lblATrack->setText(tr("音轨:"));
+  auto* TrackRow = new QWidget(this);
+  TrackRow->setObjectName("TrackRow");
+  auto* TrackLine = new QHBoxLayout(TrackRow);
+  TrackLine->setContentsMargins(0, 0, 0, 0);
+  TrackLine->setSpacing(4);
+  TrackLine->addWidget(lblATrack);
+  TrackLine->addWidget(cbbATrack, 1);
   cbbACdc = MakePickList(this, "cbbACdc", ListWidth);
   lblACdc = MakeBuddyLabel(this, "lblACdc", QT_TRANSLATE_NOOP("Params", "音频编码器:"), cbbACdc);
   FRows = MakeSettingRows(this, AudioSettings(), ListWidth);
   cbbVolumn = MakePickList(this, "cbbVolumn", ListWidth);
   SetChoiceEntries(cbbVolumn, VolumeChoices(), DefaultVolumeIndex);
   lblVolumn = MakeBuddyLabel(this, "lblVolumn", QT_TRANSLATE_NOOP("Params", "音量:"), cbbVolumn);
-  TParamRows Layout = {{lblATrack, nullptr}, {nullptr, cbbATrack}, {lblACdc, cbbACdc}};
+  TParamRows Layout = {{nullptr, TrackRow}, {lblACdc, cbbACdc}};
   for (const TSettingListRow<TAudioCodc>& R : FRows) Layout.push_back({R.Label, R.List});
   Layout.push_back({lblVolumn, cbbVolumn});
   LayOutRows(Layout);
@@ -92,8 +98,8 @@ void TParamAudioFrm::FillSoundTracks() {
   if (!Item || !Tracks) return;
   cbbATrack->addItems(SoundTrackEntries(*Tracks));
   cbbATrack->setCurrentIndex(SoundTrackIndex(*Item, static_cast<int>(Tracks->size())));
-  // A long title may still not fit the page: the opened list is as wide as its longest entry,
-  // and the chosen one's whole text shows on hover.
+  // The closed list may cut an entry: the opened list is as wide as its longest entry, and the
+  // chosen one's whole text shows on hover.
   int Widest = 0;
   for (int I = 0; I < cbbATrack->count(); ++I)
     Widest = std::max(Widest, cbbATrack->fontMetrics().horizontalAdvance(cbbATrack->itemText(I)));

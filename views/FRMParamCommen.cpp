@@ -1,12 +1,12 @@
 #include "views/FRMParamCommen.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QAbstractItemView>
 #include <QMessageBox>
 
 #include "catalogue/UnitPfDataAdapter.h"
@@ -63,16 +63,19 @@ TParamCommenFrm::TParamCommenFrm(QWidget* Parent) : QFrame(Parent) {
   chkBurnSubtitles->setToolTip(tr("把选中的字幕画进画面 (在裁剪之后, 水印之前)"));
   chkBurnSubtitles->setEnabled(false);
 
+  // This page has no bands to keep to: rows a little closer than the striped pages' leave room
+  // for every row of the pages below it in the window's default size.
+  constexpr int RowHeight = 24;
   QGridLayout* Grid = LayOutParamRows(
       this,
       {{lblExtName, cbbExtName}, {lblStartTime, sTimePickerStart}, {lblEndTime, sTimePickerEnd}},
-      QMargins(8, 1, 6, 1), 28, 0);
-  Grid->setRowMinimumHeight(3, 28);
+      QMargins(8, 1, 6, 1), RowHeight, 0);
+  Grid->setRowMinimumHeight(3, RowHeight);
   Grid->addWidget(chkAlwaysEncode, 3, 0, 1, 2, Qt::AlignLeft | Qt::AlignVCenter);
-  Grid->setRowMinimumHeight(4, 28);
+  Grid->setRowMinimumHeight(4, RowHeight);
   Grid->addWidget(lblSubtitles, 4, 0, Qt::AlignLeft | Qt::AlignVCenter);
   Grid->addWidget(cbbSubtitles, 4, 1, Qt::AlignLeft | Qt::AlignVCenter);
-  Grid->setRowMinimumHeight(5, 28);
+  Grid->setRowMinimumHeight(5, RowHeight);
   Grid->addWidget(chkBurnSubtitles, 5, 0, 1, 2, Qt::AlignLeft | Qt::AlignVCenter);
 
   connect(cbbExtName, &QComboBox::activated, this, &TParamCommenFrm::cbbExtNameChange);

@@ -6,6 +6,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 
 #include "catalogue/TextLanguage.h"
 #include "views/UnitParamRules.h"
@@ -18,13 +20,50 @@ QColor Rgb(unsigned Value) {
 
 }  // namespace
 
-QComboBox* MakePickList(QWidget* Parent, const char* Name, int Width) {
-  auto* List = new QComboBox(Parent);
+namespace {
+
+class TMiddleCutList : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter Painter(this);
+    QStyleOptionComboBox Opt;
+    initStyleOption(&Opt);
+    Painter.drawComplexControl(QStyle::CC_ComboBox, Opt);
+    const QRect Field =
+        style()->subControlRect(QStyle::CC_ComboBox, &Opt, QStyle::SC_ComboBoxEditField, this);
+    Opt.currentText = fontMetrics().elidedText(Opt.currentText, Qt::ElideMiddle, Field.width());
+    Painter.drawControl(QStyle::CE_ComboBoxLabel, Opt);
+  }
+};
+
+void SetUpPickList(QComboBox* List, const char* Name) {
   List->setObjectName(QString::fromUtf8(Name));
   List->setEditable(false);
-  List->setFixedSize(Width, 22);
   List->setFocusPolicy(Qt::StrongFocus);
   List->setEnabled(false);
+}
+
+}  // namespace
+
+QComboBox* MakePickList(QWidget* Parent, const char* Name, int Width) {
+  auto* List = new QComboBox(Parent);
+  SetUpPickList(List, Name);
+  List->setFixedSize(Width, 22);
+  return List;
+}
+
+QComboBox* MakeMiddleCutPickList(QWidget* Parent, const char* Name, int MinimumWidth) {
+  auto* List = new TMiddleCutList(Parent);
+  SetUpPickList(List, Name);
+  List->setMinimumWidth(MinimumWidth);
+  List->setFixedHeight(22);
+  List->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  // Its own width, not its longest entry's, decides how wide the row lets it be.
+  List->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  List->setMinimumContentsLength(1);
   return List;
 }
 

@@ -20,6 +20,10 @@ class QPainter;
 
 // A pick-only drop-down list (the user cannot type), disabled until a panel enables it.
 QComboBox* MakePickList(QWidget* Parent, const char* Name, int Width);
+// A pick-only list as wide as its row gives it whose closed text, when too wide, is cut in the
+// middle ("1: undeter…1-channel"), so that both the number and the end show; the whole text is
+// in the opened list and, for a reader, in the list's current text.
+QComboBox* MakeMiddleCutPickList(QWidget* Parent, const char* Name, int MinimumWidth);
 // A label for Buddy: a keyboard user reaches the list through it, and the list's accessible name
 // is the label's text.
 QLabel* MakeBuddyLabel(QWidget* Parent, const char* Name, const char* Text, QWidget* Buddy);

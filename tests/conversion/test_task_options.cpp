@@ -654,7 +654,9 @@ TEST(TaskOptions, TracksKeptBesideABurntInOneAreNamedInTheLog) {
     const char* Line;  // empty: no such line
   } Cases[] = {
       {"mp4", {1, 2}, 0, "clip.avi: 字幕 1 烧录进画面, 字幕 3 作为字幕流保留"},  // 2: pictures
-      {"mkv", {0, 1, 2}, 1, "clip.avi: 字幕 2 烧录进画面, 字幕 1, 3 作为字幕流保留"},
+      {"mkv", {0, 1, 2}, 1, "clip.avi: 字幕 2 烧录进画面, 字幕 1, 2, 3 作为字幕流保留"},
+      // mevrano-cli --subtitles all --burn-subtitles 1: the burnt one is a stream as well.
+      {"mp4", {0, 2}, 0, "clip.avi: 字幕 1 烧录进画面, 字幕 1, 3 作为字幕流保留"},
       {"mp4", {1}, 0, ""},  // a picture track MP4 cannot keep: the warning of its own says so
       {"mp4", {}, 2, ""},
       {"mp4", {0, 2}, -1, ""},

@@ -3,12 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QComboBox>
-#include <QLabel>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QLayout>
 #include <QLocale>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
@@ -24,6 +25,29 @@
 namespace {
 
 using TStrings = std::vector<std::string>;
+
+// Notes the text a list's label is drawn with.
+class TLabelCatcher : public QProxyStyle {
+ public:
+  QString Text;
+  void drawControl(ControlElement Element, const QStyleOption* Opt, QPainter* Painter,
+                   const QWidget* Widget) const override {
+    if (Element == CE_ComboBoxLabel)
+      if (const auto* Combo = qstyleoption_cast<const QStyleOptionComboBox*>(Opt))
+        const_cast<TLabelCatcher*>(this)->Text = Combo->currentText;
+    QProxyStyle::drawControl(Element, Opt, Painter, Widget);
+  }
+};
+
+// The text the closed list shows, as it paints it.
+QString ClosedText(QComboBox* List) {
+  TLabelCatcher Catcher;
+  QStyle* Was = List->style();
+  List->setStyle(&Catcher);
+  List->grab();
+  List->setStyle(Was == QApplication::style() ? nullptr : Was);
+  return Catcher.Text;
+}
 
 class SoundTrackPage : public testing::Test {
  protected:
@@ -84,8 +108,10 @@ TEST_F(SoundTrackPage, ListsTheSourcesTracksAndStoresThePick) {
   EXPECT_FALSE(Audio().cbbATrack->isEnabled());
 }
 
-// The closed list shows the whole entry of a track, the undetermined one included, in either
-// language, within the page; the opened list is as wide as its longest entry.
+// The list shares its row with its label (the page keeps one row per band) and is as wide as
+// the rest of the row; an entry too wide for it is cut in the middle, so both its number and its
+// end show, and its whole text is the list's tooltip and shows in the opened list, which is as
+// wide as its longest entry; in either language, the undetermined track included.
 TEST_F(SoundTrackPage, AnEntryFitsTheListInBothLanguages) {
   for (const TTextLanguage Language : {TTextLanguage::English, TTextLanguage::Chinese}) {
     const char* Name = Language == TTextLanguage::English ? "English" : "Chinese";
@@ -100,6 +126,7 @@ TEST_F(SoundTrackPage, AnEntryFitsTheListInBothLanguages) {
     Audio().layout()->activate();
     QComboBox* List = Audio().cbbATrack;
     QStringList Seen;
+    int Cut = 0;
     for (TVidoeItemFrm* Row : Rows) {
       Show(Row);
       QStyleOptionComboBox Opt;
@@ -114,12 +141,30 @@ TEST_F(SoundTrackPage, AnEntryFitsTheListInBothLanguages) {
         const QString Text = List->itemText(I);
         Seen << Text;
         Widest = std::max(Widest, List->fontMetrics().horizontalAdvance(Text));
-        EXPECT_LE(List->fontMetrics().horizontalAdvance(Text), Room)
-            << Name << ": " << Text.toStdString();
       }
       EXPECT_GE(List->view()->minimumWidth(), Widest) << Name;
-      EXPECT_LE(List->geometry().right(), Audio().width()) << Name;
+      EXPECT_EQ(List->toolTip(), List->currentText()) << Name;
+      // What the closed list draws: the whole text where it fits, else its two ends.
+      const QString Drawn = ClosedText(List);
+      const QString Whole = List->currentText();
+      if (List->fontMetrics().horizontalAdvance(Whole) <= Room) {
+        EXPECT_EQ(Drawn, Whole) << Name;
+      } else {
+        const QString Head = Drawn.section(QChar(0x2026), 0, 0);
+        const QString Tail = Drawn.section(QChar(0x2026), 1);
+        EXPECT_TRUE(Drawn.contains(QChar(0x2026))) << Name << ": " << Drawn.toStdString();
+        EXPECT_TRUE(!Head.isEmpty() && Whole.startsWith(Head))
+            << Name << ": " << Drawn.toStdString();
+        EXPECT_TRUE(!Tail.isEmpty() && Whole.endsWith(Tail)) << Name << ": " << Drawn.toStdString();
+        ++Cut;
+      }
+      // Beside its label on one row, reaching the row's right end.
+      EXPECT_EQ(List->geometry().center().y(), Audio().lblATrack->geometry().center().y()) << Name;
+      EXPECT_GE(List->width(), 96) << Name;
+      EXPECT_LE(List->mapTo(&Audio(), List->rect().bottomRight()).x(), Audio().width()) << Name;
     }
+    // The English undetermined entry is wider than the list: cut.
+    if (Language == TTextLanguage::English) EXPECT_GE(Cut, 1);
     const QString Undetermined = Language == TTextLanguage::English
                                      ? QStringLiteral("1: undetermined, aac, 1-channel")
                                      : QStringLiteral("1: 未定, aac, 1 声道");
