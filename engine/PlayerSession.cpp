@@ -505,9 +505,9 @@ void TPlaySession::WaitForWork() {
     int64_t Due = kLongestNap;
     if (FHaveNext) Due = std::min(Due, FNextPts - MasterClock());
     if (FAudioLane.Active()) Due = std::min(Due, FAudio.Buffered() - kAudioAhead / 2);
-    // To the microsecond: waking a little early finds nothing due and costs a second wake-up
-    // (and a position report the picture's repaint cannot take along).
-    Wait = microseconds(std::clamp<int64_t>(Due, 500, kLongestNap));
+    // To the microsecond (at least a millisecond): waking a little early finds nothing due and
+    // costs a second wake-up (and a position report the picture's repaint cannot take along).
+    Wait = microseconds(std::clamp<int64_t>(Due, 1000, kLongestNap));
   }
   std::unique_lock<std::mutex> L(FLock);
   FWake.wait_for(L, Wait, [this] {
