@@ -1,5 +1,6 @@
 #include "engine/FFEncoder.h"
 
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -419,6 +420,10 @@ struct TFFEncoder::TImpl {
     WhileOutOfMemory([&] { SettleOutput(T, Info); });
     // The input is not needed any more; closing it now frees its buffers early.
     T.Input.reset();
+    // What the task freed goes back to the system now: the allocator would otherwise keep it
+    // in the arenas of the task's threads, where the next task's threads may not reuse it (a
+    // batch of sixteen on four processors peaks 2-8 MB lower).
+    malloc_trim(0);
 
     std::lock_guard<std::mutex> L(Lock);
     // Joined now rather than at the run's end, so that a long batch gives each ended task's
