@@ -577,11 +577,17 @@ int main(int Argc, char** Argv) {
   IgnoreWriteSignals();
   BoundAllocatorArenas();
   qInstallMessageHandler(QuietQtMessages);
-  // Text is drawn with QPainter, which needs a GUI application. It never opens a window, so the
-  // offscreen platform serves unless the user names another: a display that is set but cannot
-  // be reached (a stale DISPLAY over ssh) would otherwise end the program before it starts.
+  // A watermark's text is drawn with QPainter, which needs a GUI application. It never opens a
+  // window, so the offscreen platform serves unless the user names another: a display that is
+  // set but cannot be reached (a stale DISPLAY over ssh) would otherwise end the program before
+  // it starts.
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QGuiApplication App(Argc, Argv);
+  std::unique_ptr<QCoreApplication> Application;
+  if (NeedsGuiApplication(Argc, Argv))
+    Application = std::make_unique<QGuiApplication>(Argc, Argv);
+  else
+    Application = std::make_unique<QCoreApplication>(Argc, Argv);
+  QCoreApplication& App = *Application;
   QCoreApplication::setApplicationVersion(MEVRANO_VERSION);
   // The desktop's language, with the translations that ship with this program.
   const QString LanguageNote =

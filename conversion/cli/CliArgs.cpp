@@ -497,6 +497,19 @@ bool IsDigits(const std::string& S) {
   return true;
 }
 
+bool NeedsGuiApplication(int Argc, char** Argv) {
+  static const QStringList GuiOptions = {
+      "platform",    "platformpluginpath", "platformtheme", "plugin",  "qwindowgeometry",
+      "qwindowicon", "qwindowtitle",       "reverse",       "session", "display", "geometry"};
+  for (int I = 1; I < Argc; ++I) {
+    const QString Word = QString::fromLocal8Bit(Argv[I]);
+    if (Word == "--") break;  // file names from here on
+    const QString Name = OptionName(Word);
+    if (Name == "watermark" || GuiOptions.contains(Name)) return true;
+  }
+  return false;
+}
+
 namespace {
 // The bytes behind a decoded argument: the first raw argument after From that decodes to it.
 // Only names that are not valid in the locale's encoding differ from Decoded.toStdString().

@@ -82,3 +82,9 @@ TCliArgs ParseCliArgs(const QStringList& Arguments,
                       const std::vector<std::string>& RawArguments = {});
 
 bool IsDigits(const std::string& S);
+
+// Whether the program's words (argv, the program's name first) need a GUI application: a
+// watermark's text is drawn with Qt's fonts, and Qt's own GUI options (-platform, -display, …)
+// are read by one. Without either a core application serves, and the process keeps the
+// platform layer's memory out of every conversion.
+bool NeedsGuiApplication(int Argc, char** Argv);

@@ -219,6 +219,16 @@ TEST(Cli, ListsEveryProfileOnce) {
     EXPECT_TRUE(Refs.insert(F[0]).second) << Line;
   }
   EXPECT_TRUE(Refs.count("iphone/0"));
+
+  // Without a watermark the program runs as a core application; Qt's GUI options still work
+  // (they make it a GUI one).
+  for (const std::vector<std::string>& Words :
+       {std::vector<std::string>{"-platform", "offscreen", "--list-profiles"},
+        std::vector<std::string>{"--list-profiles", "-reverse"}}) {
+    const TRunResult WithQtOption = Cli(Words);
+    EXPECT_EQ(WithQtOption.ExitCode, 0) << Words[0] << ": " << WithQtOption.Err;
+    EXPECT_EQ(NonEmptyLines(WithQtOption.Out), L);
+  }
 }
 
 // A setting of the right form that the encoder cannot take fails that file with the field's name
