@@ -35,9 +35,12 @@ TFolderPicker& InstalledPicker() {
   return Picker;
 }
 
+char UpperAsciiChar(char C) {
+  return C >= 'a' && C <= 'z' ? static_cast<char>(C - 'a' + 'A') : C;
+}
+
 std::string UpperAscii(std::string S) {
-  for (char& C : S)
-    if (C >= 'a' && C <= 'z') C = static_cast<char>(C - 'a' + 'A');
+  for (char& C : S) C = UpperAsciiChar(C);
   return S;
 }
 
@@ -70,7 +73,7 @@ bool NameBefore(const std::string& A, const std::string& B) {
       J = EndB;
       continue;
     }
-    const char X = UpperAscii(std::string(1, A[I]))[0], Y = UpperAscii(std::string(1, B[J]))[0];
+    const char X = UpperAsciiChar(A[I]), Y = UpperAsciiChar(B[J]);
     if (X != Y) return static_cast<unsigned char>(X) < static_cast<unsigned char>(Y);
     ++I;
     ++J;

@@ -798,16 +798,15 @@ struct TTranscoder::TImpl {
     }
     TagLanguage(S, St);
     // The encoder's buffer size and rates (CPB properties) tell disc muxers their VBV size.
+    auto AddSideData = [St](AVPacketSideDataType Type, const void* Data, size_t Size) {
+      if (uint8_t* Dst = av_stream_new_side_data(St, Type, Size)) memcpy(Dst, Data, Size);
+    };
     if (S.EncPar) {
-      for (const auto& [Type, Data] : S.EncSideData)
-        if (uint8_t* Dst = av_stream_new_side_data(St, Type, Data.size()))
-          memcpy(Dst, Data.data(), Data.size());
+      for (const auto& [Type, Data] : S.EncSideData) AddSideData(Type, Data.data(), Data.size());
     } else {
-      for (int K = 0; K < S.Enc->nb_coded_side_data; ++K) {
-        const AVPacketSideData& Sd = S.Enc->coded_side_data[K];
-        if (uint8_t* Dst = av_stream_new_side_data(St, Sd.type, Sd.size))
-          memcpy(Dst, Sd.data, Sd.size);
-      }
+      for (int K = 0; K < S.Enc->nb_coded_side_data; ++K)
+        AddSideData(S.Enc->coded_side_data[K].type, S.Enc->coded_side_data[K].data,
+                    S.Enc->coded_side_data[K].size);
     }
     S.Out = St;
     return true;

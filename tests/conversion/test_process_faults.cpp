@@ -30,6 +30,38 @@ int CountCleanFiles(const std::string& Folder) {
   return Count;
 }
 
+// mevrano-cli converting Files copies of Clip (named clipN.mkv beside it) into the folder Out
+// under ulimit -v 4 GB, with Options before the file names.
+struct TLimitedRun {
+  int Code = -1;
+  bool Signalled = false;
+  std::string Out, Err;
+  int Ok = 0;  // "OK" result lines
+};
+TLimitedRun ConvertCopiesUnderALimit(const std::string& Clip, int Files, const std::string& Out,
+                                     std::vector<std::string> Options,
+                                     std::vector<std::string> Environment = {}) {
+  fs::create_directories(Out);
+  std::vector<std::string> Args = std::move(Options);
+  Args.insert(Args.end(), {"--output", Out});
+  const fs::path Folder = fs::path(Clip).parent_path();
+  for (int I = 0; I < Files; ++I) {
+    Args.push_back(Folder / ("clip" + std::to_string(I) + ".mkv"));
+    fs::copy_file(Clip, Args.back());
+  }
+  TChildOptions O;
+  O.Environment = std::move(Environment);
+  O.ShellPrefix = AddressSpaceLimit(4000000);
+  TChildProcess P(CliPath(), Args, O);
+  TLimitedRun R;
+  R.Code = P.Wait();
+  R.Signalled = P.EndedBySignal();
+  R.Out = P.Out;
+  R.Err = P.Err;
+  for (const std::string& Line : NonEmptyLines(P.Out)) R.Ok += Line.rfind("OK\t", 0) == 0;
+  return R;
+}
+
 struct TSignalCase {
   const char* Label;
   bool Cli;  // mevrano-cli, else engine-convert
@@ -165,25 +197,12 @@ TEST(ProcessFaults, CtrlCNeverRemovesAFileMovedOntoAnOutputName) {
 TEST(ProcessFaults, ManyFilesUnderAnAddressSpaceLimitAllEndWell) {
   TTempFolder Dir;
   const std::string Clip = MakeClip(Dir, "clip.mkv", "64x48", 1);
-  std::vector<std::string> Args = {"--profile", "video/0", "--output", Dir / "out"};
   constexpr int Files = 40;
-  for (int I = 0; I < Files; ++I) {
-    const std::string Copy = Dir / ("clip" + std::to_string(I) + ".mkv");
-    fs::copy_file(Clip, Copy);
-    Args.push_back(Copy);
-  }
-  fs::create_directories(Dir / "out");
-  TChildOptions O;
-  O.ShellPrefix = AddressSpaceLimit(4000000);
-  TChildProcess P(CliPath(), Args, O);
-  const int Code = P.Wait();
-  EXPECT_FALSE(P.EndedBySignal()) << P.Err;
-  EXPECT_EQ(Code, 0) << P.Err;
-  int Ok = 0;
-  for (size_t At = P.Out.find("OK\t"); At != std::string::npos; At = P.Out.find("OK\t", At + 1))
-    ++Ok;
-  EXPECT_EQ(Ok, Files) << P.Out;
-  EXPECT_EQ(CountCleanFiles(Dir / "out"), Ok);
+  const TLimitedRun R = ConvertCopiesUnderALimit(Clip, Files, Dir / "out", {"--profile", "video/0"});
+  EXPECT_FALSE(R.Signalled) << R.Err;
+  EXPECT_EQ(R.Code, 0) << R.Err;
+  EXPECT_EQ(R.Ok, Files) << R.Out;
+  EXPECT_EQ(CountCleanFiles(Dir / "out"), R.Ok);
 }
 
 // --jobs far past what ulimit -v 4 GB holds: the run says how many tasks it runs at once, fewer
@@ -193,28 +212,19 @@ TEST(ProcessFaults, JobsPastTheAddressSpaceLimitAreCutDownWithANotice) {
   TTempFolder Dir;
   const std::string Clip = MakeClip(Dir, "clip.mkv", "64x48", 1);
   const std::string Out = Dir / "out";
-  fs::create_directories(Out);
   constexpr int Files = 5;
-  std::vector<std::string> Args = {"--profile", "video/0", "--jobs", "200", "--output", Out};
-  for (int I = 0; I < Files; ++I) {
-    Args.push_back(Dir / ("clip" + std::to_string(I) + ".mkv"));
-    fs::copy_file(Clip, Args.back());
-  }
-  TChildOptions O;
-  O.Environment = {"LC_ALL=C.UTF-8", "LANGUAGE="};
-  O.ShellPrefix = AddressSpaceLimit(4000000);
-  TChildProcess P(CliPath(), Args, O);
-  EXPECT_EQ(P.Wait(), 0) << P.Err;
+  const TLimitedRun R = ConvertCopiesUnderALimit(Clip, Files, Out,
+                                                 {"--profile", "video/0", "--jobs", "200"},
+                                                 {"LC_ALL=C.UTF-8", "LANGUAGE="});
+  EXPECT_EQ(R.Code, 0) << R.Err;
   const std::string Notice = "mevrano-cli: --jobs 200: ";
-  const size_t At = P.Err.find(Notice);
-  ASSERT_NE(At, std::string::npos) << P.Err;
-  const int AtOnce = std::atoi(P.Err.c_str() + At + Notice.size());
-  EXPECT_GE(AtOnce, 1) << P.Err;
-  EXPECT_LT(AtOnce, Files) << P.Err;
-  int Ok = 0;
-  for (const std::string& Line : NonEmptyLines(P.Out)) Ok += Line.rfind("OK\t", 0) == 0;
-  EXPECT_EQ(Ok, Files) << P.Out << P.Err;
-  EXPECT_EQ(CountCleanFiles(Out), Ok);
+  const size_t At = R.Err.find(Notice);
+  ASSERT_NE(At, std::string::npos) << R.Err;
+  const int AtOnce = std::atoi(R.Err.c_str() + At + Notice.size());
+  EXPECT_GE(AtOnce, 1) << R.Err;
+  EXPECT_LT(AtOnce, Files) << R.Err;
+  EXPECT_EQ(R.Ok, Files) << R.Out << R.Err;
+  EXPECT_EQ(CountCleanFiles(Out), R.Ok);
 }
 
 // Two hundred tiny files in one run under ulimit -v 4 GB: the task budget keeps as many at once
@@ -224,21 +234,10 @@ TEST(ProcessFaults, TwoHundredFilesUnderAnAddressSpaceLimitAllConvert) {
   const std::string Clip = MakeClip(Dir, "clip.mkv", "64x48", 1, "-t 0.2");
   constexpr int Files = 200;
   const std::string Out = Dir / "out";
-  fs::create_directories(Out);
-  std::vector<std::string> Args = {"--profile", "video/0", "--output", Out};
-  for (int I = 0; I < Files; ++I) {
-    Args.push_back(Dir / ("clip" + std::to_string(I) + ".mkv"));
-    fs::copy_file(Clip, Args.back());
-  }
-  TChildOptions O;
-  O.ShellPrefix = AddressSpaceLimit(4000000);
-  TChildProcess P(CliPath(), Args, O);
-  const int Code = P.Wait();
-  EXPECT_FALSE(P.EndedBySignal()) << P.Err;
-  EXPECT_EQ(Code, 0) << P.Err;
-  int Ok = 0;
-  for (const std::string& Line : NonEmptyLines(P.Out)) Ok += Line.rfind("OK\t", 0) == 0;
-  EXPECT_EQ(Ok, Files) << P.Out << P.Err;
-  EXPECT_EQ(CountCleanFiles(Out), Ok);
+  const TLimitedRun R = ConvertCopiesUnderALimit(Clip, Files, Out, {"--profile", "video/0"});
+  EXPECT_FALSE(R.Signalled) << R.Err;
+  EXPECT_EQ(R.Code, 0) << R.Err;
+  EXPECT_EQ(R.Ok, Files) << R.Out << R.Err;
+  EXPECT_EQ(CountCleanFiles(Out), R.Ok);
 }
 }  // namespace

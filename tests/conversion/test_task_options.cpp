@@ -603,6 +603,21 @@ TEST(TaskOptions, TheZoomModesTheConverterKnowsPassAndOtherWordsStretch) {
   }
 }
 
+// The item's subtitles: a text track of the source, a DVD (picture) track of the source, a
+// side file; Kept and Burnt chosen as the subtitle page would.
+void GiveThreeSubtitleTracks(TItemFixture& F, const char* Ext, const std::vector<int>& Kept,
+                             int Burnt) {
+  F.Item.OutputExt = Ext;
+  F.Item.Subtitles.resize(3);
+  F.Item.Subtitles[0].Index = 0;
+  F.Item.Subtitles[1].Index = 1;
+  F.Item.Subtitles[1].Text = false;
+  F.Item.Subtitles[1].Codec = "dvd_subtitle";
+  F.Item.Subtitles[2].FileName = "/media/v/clip.zh.srt";
+  F.Item.SubtitleChoice.Kept = Kept;
+  F.Item.SubtitleChoice.Burnt = Burnt;
+}
+
 // A kept picture track that the output cannot carry would vanish without a word: the log names
 // the file and the track, once per track; a track that arrives in some form is not mentioned.
 TEST(TaskOptions, APictureTrackTheOutputCannotKeepIsNamedInTheLog) {
@@ -622,15 +637,7 @@ TEST(TaskOptions, APictureTrackTheOutputCannotKeepIsNamedInTheLog) {
   };
   for (const TCase& C : Cases) {
     TItemFixture F;
-    F.Item.OutputExt = C.Ext;
-    F.Item.Subtitles.resize(3);
-    F.Item.Subtitles[0].Index = 0;
-    F.Item.Subtitles[1].Index = 1;
-    F.Item.Subtitles[1].Text = false;  // a DVD track
-    F.Item.Subtitles[1].Codec = "dvd_subtitle";
-    F.Item.Subtitles[2].FileName = "/media/v/clip.zh.srt";
-    F.Item.SubtitleChoice.Kept = C.Kept;
-    F.Item.SubtitleChoice.Burnt = C.Burnt;
+    GiveThreeSubtitleTracks(F, C.Ext, C.Kept, C.Burnt);
     std::vector<std::string> Lines;
     TTaskOptionsEnv Env = FixedLetters();
     Env.Log = [&](const std::string& L) { Lines.push_back(L); };
@@ -663,15 +670,7 @@ TEST(TaskOptions, TracksKeptBesideABurntInOneAreNamedInTheLog) {
   };
   for (const TCase& C : Cases) {
     TItemFixture F;
-    F.Item.OutputExt = C.Ext;
-    F.Item.Subtitles.resize(3);
-    F.Item.Subtitles[0].Index = 0;
-    F.Item.Subtitles[1].Index = 1;
-    F.Item.Subtitles[1].Text = false;
-    F.Item.Subtitles[1].Codec = "dvd_subtitle";
-    F.Item.Subtitles[2].FileName = "/media/v/clip.zh.srt";
-    F.Item.SubtitleChoice.Kept = C.Kept;
-    F.Item.SubtitleChoice.Burnt = C.Burnt;
+    GiveThreeSubtitleTracks(F, C.Ext, C.Kept, C.Burnt);
     std::vector<std::string> Lines;
     TTaskOptionsEnv Env = FixedLetters();
     Env.Log = [&](const std::string& L) {

@@ -15,6 +15,19 @@ TOutputOptions OutputRecord() {
   return O;
 }
 
+TOutputOptions SmallPhoneRecord() {
+  TOutputOptions O = OutputRecord();
+  O.VideoEncoder = "libx264";
+  O.AudioEncoder = "aac";
+  O.VideoFrameSize = "48x32";
+  O.VideoFrameRate = "30";
+  O.VideoBitsPerSec = 200000;
+  O.AudioBitsPerSec = 64000;
+  O.AudioSampleRate = 22050;
+  O.AudioChannels = 2;
+  return O;
+}
+
 TConvertResult Convert(TFFEncoder& Encoder, const std::string& In, const TInputOptions& InOpts,
                        const std::string& Out, const TOutputOptions& OutOpts) {
   TConvertResult R;

@@ -23,4 +23,7 @@ TConvertResult Convert(const std::string& In, const TInputOptions& InOpts, const
 
 TInputOptions InputRecord();
 TOutputOptions OutputRecord();
+// A phone's kind of output at a tiny size: H.264 48x32 at 30 fps, 200 kbit/s, AAC 22.05 kHz
+// stereo at 64 kbit/s.
+TOutputOptions SmallPhoneRecord();
 }  // namespace EngineMedia

@@ -61,15 +61,7 @@ std::string FileText(const std::string& Path) {
 TEST_F(EncoderTest, PhoneOutputHasTheAskedCodecsSizesRatesAndLength) {
   const std::string In = AviClip(2.0);
   ASSERT_FALSE(In.empty());
-  TOutputOptions O = OutputRecord();
-  O.VideoEncoder = "libx264";
-  O.AudioEncoder = "aac";
-  O.VideoFrameSize = "48x32";
-  O.VideoFrameRate = "30";
-  O.VideoBitsPerSec = 200000;
-  O.AudioBitsPerSec = 64000;
-  O.AudioSampleRate = 22050;
-  O.AudioChannels = 2;
+  TOutputOptions O = SmallPhoneRecord();
   const std::string Out = Tmp.Path("out.mp4");
   const auto R = Convert(In, InputRecord(), Out, O);
   ASSERT_TRUE(R.Accepted) << R.SetupError;

@@ -48,18 +48,6 @@ std::string ConvertedWith(bool Lane, TFFEncoder& E, const std::string& In, const
   return R.Task.Finished ? FileText(Out) : std::string();
 }
 
-TOutputOptions Phone() {
-  TOutputOptions O = OutputRecord();
-  O.VideoEncoder = "libx264";
-  O.AudioEncoder = "aac";
-  O.VideoFrameSize = "48x32";
-  O.VideoFrameRate = "30";
-  O.VideoBitsPerSec = 200000;
-  O.AudioBitsPerSec = 64000;
-  O.AudioSampleRate = 22050;
-  O.AudioChannels = 2;
-  return O;
-}
 
 struct TLaneCase {
   const char* Label;
@@ -86,18 +74,18 @@ TEST_F(SoundLane, TheLaneMakesTheSameBytesAsOneEncodingThread) {
   TOutputOptions AviMp3 = OutputRecord();
   AviMp3.VideoEncoder = "mpeg4";
   AviMp3.AudioEncoder = "libmp3lame";
-  TOutputOptions Trim = Phone();
+  TOutputOptions Trim = SmallPhoneRecord();
   Trim.RecordingTime = 1200000;
   TOutputOptions SoundAlone = OutputRecord();
   SoundAlone.DisableVideo = true;
   SoundAlone.AudioEncoder = "aac";
   const TLaneCase Cases[] = {
-      {"PhoneMp4", Clip, ".mp4", Phone(), UnsetTime, "aac", 2.5},
+      {"PhoneMp4", Clip, ".mp4", SmallPhoneRecord(), UnsetTime, "aac", 2.5},
       {"AviWithMp3", Clip, ".avi", AviMp3, UnsetTime, "mp3", 2.5},
       {"Trimmed", Clip, ".mp4", Trim, 500000, "aac", 1.2},
       {"SoundAlone", Clip, ".m4a", SoundAlone, UnsetTime, "aac", 2.5},
-      {"SoundEndsFirst", ShortSound, ".mp4", Phone(), UnsetTime, "aac", 0.4},
-      {"PictureEndsFirst", ShortPicture, ".mp4", Phone(), UnsetTime, "aac", 2.5},
+      {"SoundEndsFirst", ShortSound, ".mp4", SmallPhoneRecord(), UnsetTime, "aac", 0.4},
+      {"PictureEndsFirst", ShortPicture, ".mp4", SmallPhoneRecord(), UnsetTime, "aac", 2.5},
   };
   for (const TLaneCase& C : Cases) {
     SCOPED_TRACE(C.Label);
@@ -122,7 +110,7 @@ TEST_F(SoundLane, TheLaneMakesTheSameBytesAsOneEncodingThread) {
 // bytes are the same both ways with the hooks bound too.
 TEST_F(SoundLane, SoundIsEncodedOffThePictureEncodersThread) {
   const std::string Clip = AviClip(1.0);
-  TOutputOptions O = Phone();
+  TOutputOptions O = SmallPhoneRecord();
   O.EnableAudioHook = true;
   O.EnableVideoOutputHook = true;
   std::string Bytes[2];
@@ -162,7 +150,7 @@ TEST_F(SoundLane, TheSoundEncodersFailureFailsTheTaskWithItsMessage) {
     SCOPED_TRACE(Lane ? "lane" : "no lane");
     setenv("MEVRANO_SOUND_LANE", Lane ? "1" : "0", 1);
     const std::string Out = Tmp.Path(std::string("bad-") + (Lane ? "on" : "off") + ".mp4");
-    const TConvertResult R = Convert(Bad, InputRecord(), Out, Phone());
+    const TConvertResult R = Convert(Bad, InputRecord(), Out, SmallPhoneRecord());
     ASSERT_TRUE(R.Accepted) << R.SetupError;
     EXPECT_FALSE(R.Task.Finished);
     EXPECT_TRUE(R.Task.Failed);
@@ -176,7 +164,7 @@ TEST_F(SoundLane, TheSoundEncodersFailureFailsTheTaskWithItsMessage) {
 TEST_F(SoundLane, AStopWhileTheLaneIsBusyEndsTheRun) {
   setenv("MEVRANO_SOUND_LANE", "1", 1);
   const std::string Clip = AviClip(2.5);
-  TOutputOptions O = Phone();
+  TOutputOptions O = SmallPhoneRecord();
   O.EnableAudioHook = true;
   TFFEncoder E;
   std::promise<void> Reached, Release;
@@ -233,7 +221,7 @@ THookThreads TwoTasksAtOnce(const std::string& Clip, const cpu_set_t& Cpus, TTem
     std::lock_guard<std::mutex> L(Lock);
     T.Picture[H.TaskIndex].insert(std::this_thread::get_id());
   };
-  TOutputOptions O = Phone();
+  TOutputOptions O = SmallPhoneRecord();
   O.EnableAudioHook = true;
   O.EnableVideoOutputHook = true;
   int Finished = 0;
